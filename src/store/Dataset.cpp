@@ -1,0 +1,488 @@
+#include "store/Dataset.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace qv {
+
+namespace {
+
+const QString kSelectColumn = QStringLiteral("Select");
+
+StoreError closedError() { return StoreError(QStringLiteral("Cannot perform this operation on a closed dataset")); }
+
+} // namespace
+
+Dataset::Dataset(const QString& name, const QString& sql, QObject* parent) : QObject(parent), m_sql(sql)
+{
+    setObjectName(name);
+    parseSql();
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setConnectionString(const QString& path)
+{
+    if (path == m_path) return;
+    close();
+    m_path = path;
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    parseSql();
+}
+
+void Dataset::parseSql()
+{
+    // Only our own texts come here: "SELECT * FROM t [WHERE ...] [ORDER BY ...]".
+    static const QRegularExpression re(
+        QString::fromLatin1(R"re(^\s*select\s+\*\s+from\s+"?(\w+)"?(?:\s+where\s+(.*?))?(?:\s+order\s+by\s+(.*?))?\s*;?\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(m_sql);
+    m_table = m.hasMatch() ? m.captured(1) : QString();
+    m_where = m.hasMatch() ? m.captured(2).trimmed() : QString();
+    m_order = m.hasMatch() ? m.captured(3).trimmed() : QString();
+}
+
+void Dataset::execSql()
+{
+    auto db = m_db ? m_db : SqliteDb::shared(m_path);
+    Statement st = db->prepare(m_sql);
+    st.run();
+}
+
+void Dataset::open()
+{
+    if (active()) return;
+    if (m_table.isEmpty()) throw StoreError(QStringLiteral("The query \"%1\" does not return rows").arg(m_sql));
+    auto db = SqliteDb::shared(m_path);
+    if (!db->hasTable(m_table))
+        throw StoreError(QStringLiteral("The data file \"%1\" has no table %2").arg(db->path(), m_table));
+    m_db = db;
+    m_columns = m_db->tableColumns(m_table);
+    m_columnIndex.clear();
+    for (int i = 0; i < m_columns.size(); ++i) m_columnIndex.insert(m_columns[i].first.toLower(), i);
+    try {
+        loadRowIds();
+    } catch (...) {
+        m_db.reset();
+        m_statements.clear();
+        throw;
+    }
+    m_state = State::Browse;
+    moveTo(m_rowIds.isEmpty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rowIds.isEmpty();
+    emit rowsReset();
+    emit afterOpen();
+}
+
+void Dataset::close()
+{
+    if (!active()) return;
+    m_buffer.clear();
+    m_rowCache.clear();
+    m_statements.clear();
+    m_rowIds.clear();
+    m_positions.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    m_db.reset();
+    emit rowsReset();
+    emit afterClose();
+}
+
+void Dataset::requery()
+{
+    close();
+    open();
+}
+
+void Dataset::setFilterSelected(bool on)
+{
+    if (on == m_filterSelected) return;
+    m_filterSelected = on;
+    if (active()) {
+        if (m_state != State::Browse) cancel();
+        loadRowIds();
+        moveTo(m_rowIds.isEmpty() ? -1 : 0);
+        m_bof = true;
+        m_eof = m_rowIds.isEmpty();
+        emit rowsReset();
+    }
+}
+
+QString Dataset::whereClause() const
+{
+    QStringList parts;
+    if (!m_where.isEmpty()) parts << QLatin1Char('(') + m_where + QLatin1Char(')');
+    if (m_filterSelected) parts << quoteIdentifier(kSelectColumn) + QStringLiteral(" = 1");
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Dataset::orderClause() const
+{
+    // rowid breaks ties so the order is the same every time the query is read.
+    if (m_order.isEmpty()) return QStringLiteral(" ORDER BY rowid");
+    const bool desc = m_order.endsWith(QStringLiteral("desc"), Qt::CaseInsensitive);
+    return QStringLiteral(" ORDER BY ") + m_order + (desc ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid"));
+}
+
+void Dataset::loadRowIds()
+{
+    Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) + whereClause() +
+                                 orderClause());
+    QVector<qint64> ids;
+    while (st.step()) ids.append(st.columnInt64(0));
+    st.reset();
+    m_rowIds = std::move(ids);
+    m_positions.clear();
+    m_rowCache.clear();
+    m_cur = -1;
+}
+
+void Dataset::requireActive() const
+{
+    if (!active()) throw closedError();
+}
+
+void Dataset::requireBrowse() const
+{
+    requireActive();
+}
+
+int Dataset::recordCount() const
+{
+    requireActive();
+    return int(m_rowIds.size());
+}
+
+int Dataset::recNo() const
+{
+    requireActive();
+    return m_cur + 1;
+}
+
+void Dataset::moveTo(int index)
+{
+    if (index != m_cur) m_rowCache.clear();
+    m_cur = index;
+}
+
+void Dataset::first()
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    moveTo(m_rowIds.isEmpty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Dataset::last()
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    moveTo(int(m_rowIds.size()) - 1);
+    m_eof = true;
+    m_bof = m_rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Dataset::next()
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    if (m_cur + 1 < m_rowIds.size()) {
+        moveTo(m_cur + 1);
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+    m_bof = m_rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    if (m_cur > 0) {
+        moveTo(m_cur - 1);
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+    m_eof = m_rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    requireActive();
+    if (recNo < 1 || recNo > m_rowIds.size()) return;
+    if (m_state != State::Browse) post();
+    moveTo(recNo - 1);
+    m_bof = m_eof = false;
+    emit afterScroll();
+}
+
+Statement& Dataset::statementFor(const QString& key, const QString& sql) const
+{
+    auto it = m_statements.find(key);
+    if (it == m_statements.end()) it = m_statements.emplace(key, m_db->prepare(sql)).first;
+    return it->second;
+}
+
+QString Dataset::canonicalField(const QString& field) const
+{
+    const auto it = m_columnIndex.constFind(field.toLower());
+    if (it == m_columnIndex.constEnd()) throw StoreError(QStringLiteral("Field '%1' not found").arg(field));
+    return m_columns.at(it.value()).first;
+}
+
+QString Dataset::columnType(const QString& field) const
+{
+    const auto it = m_columnIndex.constFind(field.toLower());
+    return it == m_columnIndex.constEnd() ? QString() : m_columns.at(it.value()).second;
+}
+
+QVariant Dataset::fromStored(const QString& field, const QVariant& v) const
+{
+    if (v.isNull()) return v;
+    const QString type = columnType(field);
+    if (type == QLatin1String("BOOLEAN")) return QVariant(v.toLongLong() != 0);
+    if (type == QLatin1String("DATE")) return QVariant(QDate::fromString(v.toString(), Qt::ISODate));
+    if (type == QLatin1String("TIME")) return QVariant(QTime::fromString(v.toString(), Qt::ISODate));
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = v.toLongLong();
+        if (n >= INT_MIN && n <= INT_MAX) return QVariant(int(n));
+    }
+    return v;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& c : m_columns) names << c.first;
+    return names;
+}
+
+bool Dataset::hasField(const QString& field) const { return m_columnIndex.contains(field.toLower()); }
+
+QVariant Dataset::value(const QString& field) const
+{
+    requireActive();
+    const QString name = canonicalField(field);
+    if (m_state == State::Insert || m_state == State::Edit) {
+        const auto it = m_buffer.constFind(name);
+        if (it != m_buffer.constEnd()) return it.value();
+        if (m_state == State::Insert) return QVariant();
+    }
+    if (m_cur < 0) return QVariant();
+    const auto cached = m_rowCache.constFind(name);
+    if (cached != m_rowCache.constEnd()) return cached.value();
+    Statement& st = statementFor(QStringLiteral("col:") + name, QStringLiteral("SELECT ") + quoteIdentifier(name) +
+                                                                   QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
+                                                                   QStringLiteral(" WHERE rowid = ?1"));
+    st.bind(1, m_rowIds.at(m_cur));
+    QVariant v;
+    if (st.step()) v = fromStored(name, st.column(0));
+    st.reset();
+    m_rowCache.insert(name, v);
+    return v;
+}
+
+void Dataset::setValue(const QString& field, const QVariant& value)
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw StoreError(QStringLiteral("Dataset not in edit or insert mode"));
+    m_buffer.insert(canonicalField(field), value);
+}
+
+void Dataset::insert()
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    m_buffer.clear();
+    m_state = State::Insert;
+    emit afterInsert();
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (m_cur < 0) {
+        insert();
+        return;
+    }
+    m_buffer.clear();
+    m_state = State::Edit;
+}
+
+void Dataset::cancel()
+{
+    requireActive();
+    m_buffer.clear();
+    m_state = State::Browse;
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (m_state == State::Browse) return;
+    const QStringList cols = m_buffer.keys();
+    if (m_state == State::Insert) {
+        QStringList quoted;
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i) {
+            quoted << quoteIdentifier(cols[i]);
+            marks << QStringLiteral("?%1").arg(i + 1);
+        }
+        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_table))
+                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(quoteIdentifier(m_table), quoted.join(u','), marks.join(u','));
+        Statement& st = statementFor(QStringLiteral("ins:") + cols.join(u','), sql);
+        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, m_buffer.value(cols[i]));
+        st.run();
+        const qint64 id = m_db->lastInsertRowId();
+        m_rowIds.append(id);
+        if (!m_positions.isEmpty()) m_positions.insert(id, int(m_rowIds.size()) - 1);
+        m_buffer.clear();
+        m_state = State::Browse;
+        moveTo(int(m_rowIds.size()) - 1);
+        m_bof = m_eof = false;
+        emit rowAppended(m_cur);
+    } else {
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
+            Statement& st = statementFor(QStringLiteral("upd:") + cols.join(u','),
+                                         QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                             .arg(quoteIdentifier(m_table), sets.join(u','))
+                                             .arg(cols.size() + 1));
+            for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, m_buffer.value(cols[i]));
+            st.bind(int(cols.size()) + 1, m_rowIds.at(m_cur));
+            st.run();
+            for (const QString& c : cols) m_rowCache.insert(c, fromStored(c, m_buffer.value(c)));
+        }
+        m_buffer.clear();
+        m_state = State::Browse;
+        emit rowChanged(m_cur);
+    }
+    emit afterPost();
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_cur < 0) throw StoreError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    m_buffer.clear();
+    m_state = State::Browse;
+    Statement& st = statementFor(QStringLiteral("del"), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_table)));
+    st.bind(1, m_rowIds.at(m_cur));
+    st.run();
+    const int removed = m_cur;
+    m_rowIds.removeAt(removed);
+    m_positions.clear();
+    m_rowCache.clear();
+    // The row after the deleted one becomes current, or the new last row.
+    m_cur = m_rowIds.isEmpty() ? -1 : qMin(removed, int(m_rowIds.size()) - 1);
+    m_eof = m_rowIds.isEmpty();
+    m_bof = m_rowIds.isEmpty();
+    emit rowRemoved(removed);
+    emit afterDelete();
+}
+
+int Dataset::indexOfRowId(qint64 rowId) const
+{
+    if (m_positions.isEmpty() && !m_rowIds.isEmpty()) {
+        m_positions.reserve(m_rowIds.size());
+        for (int i = 0; i < m_rowIds.size(); ++i) m_positions.insert(m_rowIds[i], i);
+    }
+    return m_positions.value(rowId, -1);
+}
+
+bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions options)
+{
+    requireActive();
+    if (m_state != State::Browse) post();
+    const QString name = canonicalField(field);
+    const QString col = quoteIdentifier(name);
+    QString cond;
+    if (!key.isValid() || key.isNull())
+        cond = col + QStringLiteral(" IS NULL");
+    else if (options == NoOptions)
+        cond = col + QStringLiteral(" = ?1");
+    else
+        cond = QStringLiteral("qv_match(%1, ?1, %2, %3)")
+                   .arg(col)
+                   .arg(options.testFlag(CaseInsensitive) ? 1 : 0)
+                   .arg(options.testFlag(PartialKey) ? 1 : 0);
+    const QString where = whereClause();
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
+                        (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) + cond +
+                        orderClause();
+    Statement& st = statementFor(QStringLiteral("loc:") + sql, sql);
+    if (key.isValid() && !key.isNull()) st.bind(1, key);
+    int found = -1;
+    while (found < 0 && st.step()) found = indexOfRowId(st.columnInt64(0));
+    st.reset();
+    if (found < 0) return false;
+    moveTo(found);
+    m_bof = m_eof = false;
+    emit afterScroll();
+    return true;
+}
+
+QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int count) const
+{
+    requireActive();
+    QStringList names;
+    for (const QString& f : fields) names << quoteIdentifier(canonicalField(f));
+    Statement& st = statementFor(QStringLiteral("rows:") + names.join(u','),
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(names.join(u','), quoteIdentifier(m_table)));
+    QVector<QVariantList> rows;
+    const int end = qMin(int(m_rowIds.size()), from + count);
+    rows.reserve(qMax(0, end - from));
+    for (int i = from; i < end; ++i) {
+        st.bind(1, m_rowIds.at(i));
+        QVariantList row;
+        row.reserve(fields.size());
+        if (st.step()) {
+            for (int c = 0; c < fields.size(); ++c) row << fromStored(fields[c], st.column(c));
+        } else {
+            for (int c = 0; c < fields.size(); ++c) row << QVariant();
+        }
+        st.reset();
+        rows.append(row);
+    }
+    return rows;
+}
+
+void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
+{
+    requireActive();
+    if (index < 0 || index >= m_rowIds.size()) return;
+    const QString name = canonicalField(field);
+    Statement& st = statementFor(QStringLiteral("set:") + name, QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                                                    .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
+    st.bind(1, value).bind(2, m_rowIds.at(index));
+    st.run();
+    if (index == m_cur) m_rowCache.insert(name, fromStored(name, value));
+    emit rowChanged(index);
+    emit afterPost();
+}
+
+} // namespace qv

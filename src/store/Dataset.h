@@ -1,0 +1,136 @@
+#pragma once
+
+#include "store/SqliteDb.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <map>
+#include <memory>
+
+namespace qv {
+
+// A query over one table with a static cursor: opening takes a snapshot of the rows in query order,
+// and the current row is read column by column on demand (a list never pulls message bodies).
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    // name: the query's name (also the folder name users see); sql: its design text.
+    Dataset(const QString& name, const QString& sql, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return objectName(); }
+
+    // The data file this query reads.
+    void setConnectionString(const QString& path);
+    QString connectionString() const { return m_path; }
+
+    void setSql(const QString& sql);
+    QString sql() const { return m_sql; }
+    // Runs the SQL text as a statement (for DELETE and the like).
+    void execSql();
+
+    void open();
+    void close();
+    // Close and open again, as the query order says.
+    void requery();
+    bool active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Only rows whose check mark is set.
+    void setFilterSelected(bool on);
+    bool filterSelected() const { return m_filterSelected; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rowIds.isEmpty(); }
+    int recordCount() const;
+    // 1-based position of the current row; 0 when there is none.
+    int recNo() const;
+    void setRecNo(int recNo);
+
+    // Moves to the first row in query order whose field matches; false leaves the position.
+    bool locate(const QString& field, const QVariant& key, LocateOptions options = NoOptions);
+
+    QStringList fieldNames() const;
+    bool hasField(const QString& field) const;
+    QVariant value(const QString& field) const;
+    void setValue(const QString& field, const QVariant& value);
+
+    void insert();
+    void append() { insert(); }
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    // For list models: the snapshot's row ids and the reading of a few columns of many rows.
+    qint64 rowIdAt(int index) const { return m_rowIds.at(index); }
+    QVector<QVariantList> readRows(const QStringList& fields, int from, int count) const;
+    // Writes one column of a row by its position, outside the edit buffer (a grid's check box).
+    void setValueAt(int index, const QString& field, const QVariant& value);
+
+    QString tableName() const { return m_table; }
+    std::shared_ptr<SqliteDb> database() const { return m_db; }
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterInsert();
+    void afterPost();
+    void afterDelete();
+    void afterScroll();
+    // For models: the snapshot changed as a whole, or by one row.
+    void rowsReset();
+    void rowAppended(int index);
+    void rowRemoved(int index);
+    void rowChanged(int index);
+
+private:
+    void requireActive() const;
+    void requireBrowse() const;
+    void parseSql();
+    void loadRowIds();
+    void moveTo(int index);
+    QString orderClause() const;
+    QString whereClause() const;
+    Statement& statementFor(const QString& key, const QString& sql) const;
+    int indexOfRowId(qint64 rowId) const;
+    QString columnType(const QString& field) const;
+    QVariant fromStored(const QString& field, const QVariant& v) const;
+    QString canonicalField(const QString& field) const;
+
+    QString m_path;
+    QString m_sql;
+    QString m_table;      // the table a "SELECT * FROM t" reads, empty for other SQL
+    QString m_where;      // the WHERE condition of the design text
+    QString m_order;      // the ORDER BY of the design text
+    std::shared_ptr<SqliteDb> m_db;
+    QList<QPair<QString, QString>> m_columns; // name, declared type
+    QHash<QString, int> m_columnIndex;        // lower-case name -> position
+    QVector<qint64> m_rowIds;
+    mutable QHash<qint64, int> m_positions;   // built on first locate
+    int m_cur = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_filterSelected = false;
+    State m_state = State::Inactive;
+    mutable QHash<QString, QVariant> m_rowCache;   // columns of the current row read so far
+    QHash<QString, QVariant> m_buffer;             // columns written in Edit/Insert
+    mutable std::map<QString, Statement> m_statements; // prepared per shape, dropped at close
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)
+
+} // namespace qv

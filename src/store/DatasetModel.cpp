@@ -1,0 +1,174 @@
+#include "store/DatasetModel.h"
+
+namespace qv {
+
+namespace {
+bool isBody(const QString& field)
+{
+    return field.compare(QLatin1String("Msg"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("PureMsg"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent), m_dataset(dataset)
+{
+    for (const ModelColumn& c : columns) {
+        if (isBody(c.field)) {
+            qWarning("A list never shows a message body; column %s dropped", qPrintable(c.field));
+            continue;
+        }
+        m_columns << c;
+        if (!c.field.isEmpty() && !m_fields.contains(c.field, Qt::CaseInsensitive)) m_fields << c.field;
+    }
+    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::resetFromDataset);
+    connect(dataset, &Dataset::rowAppended, this, [this](int index) {
+        dropCache();
+        if (index == m_loaded) {
+            beginInsertRows({}, index, index);
+            ++m_loaded;
+            endInsertRows();
+        }
+    });
+    connect(dataset, &Dataset::rowRemoved, this, [this](int index) {
+        dropCache();
+        if (index < m_loaded) {
+            beginRemoveRows({}, index, index);
+            --m_loaded;
+            endRemoveRows();
+        }
+    });
+    connect(dataset, &Dataset::rowChanged, this, [this](int index) {
+        m_blocks.remove(index / kBlock);
+        m_blockOrder.removeAll(index / kBlock);
+        if (index < m_loaded) emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+    });
+    m_loaded = qMin(kBatch, datasetCount());
+}
+
+void DatasetModel::setRowRole(int role, const QString& field, std::function<QVariant(const QVariant&)> look)
+{
+    if (isBody(field)) return;
+    int at = -1;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0) at = i;
+    if (at < 0) {
+        m_fields << field;
+        at = int(m_fields.size()) - 1;
+        dropCache();
+    }
+    m_rowRoles.append({role, at, std::move(look)});
+}
+
+int DatasetModel::datasetCount() const
+{
+    return m_dataset && m_dataset->active() ? m_dataset->recordCount() : 0;
+}
+
+void DatasetModel::dropCache()
+{
+    m_blocks.clear();
+    m_blockOrder.clear();
+}
+
+void DatasetModel::resetFromDataset()
+{
+    beginResetModel();
+    dropCache();
+    m_loaded = qMin(kBatch, datasetCount());
+    endResetModel();
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_loaded; }
+
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_loaded < datasetCount();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid()) return;
+    const int more = qMin(kBatch, datasetCount() - m_loaded);
+    if (more <= 0) return;
+    beginInsertRows({}, m_loaded, m_loaded + more - 1);
+    m_loaded += more;
+    endInsertRows();
+}
+
+const QVariantList* DatasetModel::rowValues(int row) const
+{
+    if (!m_dataset || !m_dataset->active() || row < 0 || row >= m_dataset->recordCount()) return nullptr;
+    const int block = row / kBlock;
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end()) {
+        if (m_blocks.size() >= kMaxBlocks) m_blocks.remove(m_blockOrder.takeFirst());
+        it = m_blocks.insert(block, m_dataset->readRows(m_fields, block * kBlock, kBlock));
+        m_blockOrder.append(block);
+    } else if (m_blockOrder.last() != block) {
+        m_blockOrder.removeOne(block);
+        m_blockOrder.append(block);
+    }
+    const int offset = row - block * kBlock;
+    return offset < it->size() ? &it->at(offset) : nullptr;
+}
+
+QVariant DatasetModel::rowValue(int row, const QString& field) const
+{
+    const QVariantList* values = rowValues(row);
+    if (!values) return {};
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0) return values->value(i);
+    return {};
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_loaded) return {};
+    const QVariantList* values = rowValues(index.row());
+    if (!values) return {};
+    for (const RowRole& r : m_rowRoles)
+        if (r.role == role) return r.look(values->value(r.fieldIndex));
+    const ModelColumn& col = m_columns.at(index.column());
+    if (col.field.isEmpty()) return {};
+    const QVariant v = values->value(int(m_fields.indexOf(col.field)));
+    if (role == ValueRole) return v;
+    switch (col.kind) {
+    case ModelColumn::Check:
+        if (role == Qt::CheckStateRole) return v.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case ModelColumn::Icon:
+        if (role == Qt::DecorationRole && m_icons && !v.isNull()) return m_icons(v.toInt());
+        return {};
+    case ModelColumn::Text:
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return v.isNull() ? QVariant(QString()) : v;
+        return {};
+    }
+    return {};
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || !m_dataset) return false;
+    const ModelColumn& col = m_columns.at(index.column());
+    if (col.kind != ModelColumn::Check) return false;
+    m_dataset->setValueAt(index.row(), col.field, value.toInt() == Qt::Checked);
+    return true;
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size()) return {};
+    return m_columns.at(section).title;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_columns.at(index.column()).kind == ModelColumn::Check) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+} // namespace qv

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <functional>
+
+namespace qv {
+
+struct ModelColumn
+{
+    enum Kind { Text, Check, Icon };
+    QString field;
+    QString title;
+    Kind kind = Text;
+};
+
+// A grid's view of a Dataset. Rows arrive in batches as the view scrolls, values are read in blocks of
+// list columns only; message bodies are never read to draw a list.
+class DatasetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kBatch = 256;
+    static constexpr int kBlock = 128;
+    static constexpr int kMaxBlocks = 64;
+    // The stored value of a cell, whatever its kind.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+    DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns, QObject* parent = nullptr);
+
+    Dataset* dataset() const { return m_dataset; }
+    const QVector<ModelColumn>& columns() const { return m_columns; }
+    // Turns an icon column's stored index into what the view draws (a QIcon); unset draws nothing.
+    void setIconProvider(std::function<QVariant(int)> provider) { m_icons = std::move(provider); }
+    // Extra per-row looks (a bold font for unread rows, say), given the row's stored values by field.
+    void setRowRole(int role, const QString& field, std::function<QVariant(const QVariant&)> look);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The stored value of a field for a row (only fields the model reads).
+    QVariant rowValue(int row, const QString& field) const;
+
+private:
+    void resetFromDataset();
+    void dropCache();
+    const QVariantList* rowValues(int row) const;
+    int datasetCount() const;
+
+    QPointer<Dataset> m_dataset;
+    QVector<ModelColumn> m_columns;
+    QStringList m_fields; // every field read per row: the columns', then the row roles'
+    std::function<QVariant(int)> m_icons;
+    struct RowRole
+    {
+        int role;
+        int fieldIndex;
+        std::function<QVariant(const QVariant&)> look;
+    };
+    QVector<RowRole> m_rowRoles;
+    int m_loaded = 0;
+    mutable QHash<int, QVector<QVariantList>> m_blocks;
+    mutable QList<int> m_blockOrder; // least recently read first
+};
+
+} // namespace qv

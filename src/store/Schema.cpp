@@ -1,0 +1,126 @@
+#include "store/Schema.h"
+
+#include "store/SqliteDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+// Short list columns first, long texts last: drawing a list then never walks a body's overflow pages.
+const char* const kMessageColumns = R"(
+    Number INTEGER, Ran INTEGER, MessageId TEXT, FromName TEXT, FromEmailAddress TEXT,
+    ToEmailAddress TEXT, Cc TEXT, Subject TEXT, DateTimeStr TEXT,
+    SentDate DATE, SentTime TIME, CDate DATE, CTime TIME,
+    ImgIndex SMALLINT, AttCount INTEGER, AttImgIndex SMALLINT, AttName TEXT, "Select" BOOLEAN,
+    Msg TEXT, PureMsg TEXT, Att TEXT)";
+
+QString messageTable(const QString& name)
+{
+    return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n")
+        .arg(name, QString::fromLatin1(kMessageColumns));
+}
+
+QString mainSchema()
+{
+    QString sql;
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t));
+    sql += QStringLiteral(R"(
+CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
+    POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
+    Username TEXT, Password TEXT, Type TEXT);
+CREATE TABLE AddressBook (ContactName TEXT, EmailAddress TEXT, PhoneNumber TEXT, "Select" BOOLEAN);
+CREATE TABLE SafeSenders (Adrs TEXT);
+CREATE TABLE BlockedSenders (Adrs TEXT);
+CREATE TABLE SndRecv (Tasks TEXT, Status TEXT);
+CREATE TABLE TstAcc (Tasks TEXT, Status TEXT);
+CREATE TABLE AppData (Signature TEXT);
+INSERT INTO SndRecv (Tasks, Status) VALUES (' - Receiving', 'Pending'), (' - Sending', 'Pending');
+INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)', 'Pending'),
+    ('Send test e-mail message', 'Pending');
+INSERT INTO AppData (Signature) VALUES ('');
+)");
+    return sql;
+}
+
+QString impExpSchema()
+{
+    return messageTable(QStringLiteral("Inbox")) + messageTable(QStringLiteral("Spam"));
+}
+
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+const QStringList& messageColumns()
+{
+    static const QStringList cols = [] {
+        QStringList names;
+        for (QString part : QString::fromLatin1(kMessageColumns).split(u',')) {
+            part = part.trimmed();
+            names << part.left(part.indexOf(u' ')).remove(u'"');
+        }
+        return names;
+    }();
+    return cols;
+}
+
+void createDataFileIfMissing(const QString& path, DataFileKind kind)
+{
+    if (QFileInfo::exists(path)) return;
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    auto failed = [&](const QString& why) {
+        return StoreError(QStringLiteral("The data file \"%1\" could not be created: %2").arg(shown, why));
+    };
+
+    // Build the file beside its final name, then link it into place so a half-made file is never seen
+    // and a file that appeared meanwhile is never replaced.
+    const QString tmp = path + QStringLiteral(".new-%1").arg(::getpid());
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    ::unlink(tmpName.constData());
+    const int fd = ::open(tmpName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmpName.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* err = nullptr;
+    if (rc == SQLITE_OK) {
+        const QString sql = QStringLiteral("PRAGMA journal_mode=WAL; BEGIN; ") +
+                            (kind == DataFileKind::Main ? mainSchema() : impExpSchema()) + QStringLiteral("COMMIT;");
+        rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    }
+    const QString why = err ? QString::fromUtf8(err) : (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+    sqlite3_free(err);
+    if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+        ::unlink(tmpName.constData());
+        throw failed(why);
+    }
+    const QByteArray finalName = QFile::encodeName(path);
+    const int linked = ::link(tmpName.constData(), finalName.constData());
+    const int linkErr = errno;
+    ::unlink(tmpName.constData());
+    ::unlink((tmpName + "-wal").constData());
+    ::unlink((tmpName + "-shm").constData());
+    if (linked != 0 && linkErr != EEXIST) throw failed(QString::fromLocal8Bit(std::strerror(linkErr)));
+    syncFolderOf(path);
+}
+
+} // namespace qv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+enum class DataFileKind { Main, ImpExp };
+
+// Creates a data file with the built-in schema and fixed rows, if no file is at that path.
+// An existing file is never touched. Throws StoreError when the file cannot be made.
+void createDataFileIfMissing(const QString& path, DataFileKind kind);
+
+// The columns of every mail folder table, in table order.
+const QStringList& messageColumns();
+
+} // namespace qv

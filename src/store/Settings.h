@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace qv {
+
+// The user's settings store, organisation "Quorvane". Value names are fixed: "DBLocation", "AddSignature".
+class Settings
+{
+public:
+    static std::unique_ptr<QSettings> open();
+
+    static std::optional<QString> dbLocation();
+    static void setDbLocation(const QString& folder);
+    static bool addSignature();
+    static void setAddSignature(bool on);
+};
+
+} // namespace qv

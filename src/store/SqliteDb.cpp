@@ -1,0 +1,283 @@
+#include "store/SqliteDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <sqlite3.h>
+
+namespace qv {
+
+namespace {
+
+QMutex registryLock;
+QHash<QString, std::weak_ptr<SqliteDb>>& registry()
+{
+    static QHash<QString, std::weak_ptr<SqliteDb>> map;
+    return map;
+}
+
+QString argText(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+// qv_match(value, key, caseInsensitive, partial): the comparison of a locate.
+void matchFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const QString value = argText(argv[0]);
+    const QString key = argText(argv[1]);
+    const auto cs = sqlite3_value_int(argv[2]) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = sqlite3_value_int(argv[3]) != 0;
+    const bool hit = partial ? value.startsWith(key, cs) : value.compare(key, cs) == 0;
+    sqlite3_result_int(ctx, hit ? 1 : 0);
+}
+
+bool looksLikeSqlite(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(16);
+    return head == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+SqliteDb::SqliteDb(const QString& path) : m_path(path) {}
+
+SqliteDb::~SqliteDb()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
+{
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo::exists(path))
+        throw StoreError(QStringLiteral("The data file \"%1\" does not exist.").arg(shown));
+    // Check the header ourselves: SQLite would treat an empty file as a fresh database and write to it.
+    if (!looksLikeSqlite(path))
+        throw StoreError(
+            QStringLiteral("The data file \"%1\" is not a valid data file. It was left unchanged.").arg(shown));
+
+    std::shared_ptr<SqliteDb> db(new SqliteDb(path));
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QStringLiteral("out of memory");
+        throw StoreError(QStringLiteral("The data file \"%1\" could not be opened: %2").arg(shown, why));
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    sqlite3_busy_timeout(db->m_db, 5000);
+    try {
+        // Reading the schema proves the file is a database before anything is written to it.
+        db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // Both of our files hold an Inbox; any other database is not ours to convert.
+        if (!db->hasTable(QStringLiteral("Inbox"))) throw StoreError(QStringLiteral("it holds no mail folders"));
+        db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } catch (const StoreError& e) {
+        throw StoreError(
+            QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.")
+                .arg(shown, e.text()));
+    }
+    sqlite3_create_function_v2(db->m_db, "qv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &matchFunction, nullptr, nullptr, nullptr);
+    return db;
+}
+
+std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    QMutexLocker lock(&registryLock);
+    if (auto existing = registry().value(key).lock()) return existing;
+    auto db = openExisting(path);
+    registry().insert(key, db);
+    return db;
+}
+
+void SqliteDb::fail(const QString& what) const
+{
+    throw StoreError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+Statement SqliteDb::prepare(const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Could not prepare the statement"));
+    return Statement(shared_from_this(), stmt);
+}
+
+void SqliteDb::exec(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(err);
+        throw StoreError(text);
+    }
+}
+
+qint64 SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+bool SqliteDb::hasTable(const QString& table)
+{
+    Statement st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    st.bind(1, table);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+QList<QPair<QString, QString>> SqliteDb::tableColumns(const QString& table)
+{
+    QList<QPair<QString, QString>> cols;
+    Statement st = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+    st.bind(1, table);
+    while (st.step()) cols.append({st.column(0).toString(), st.column(1).toString().toUpper()});
+    st.reset();
+    return cols;
+}
+
+void SqliteDb::sync()
+{
+    // A full checkpoint writes the log into the file and syncs both.
+    int logFrames = 0;
+    int done = 0;
+    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &done) != SQLITE_OK)
+        fail(QStringLiteral("Could not write the data file to disk"));
+    if (logFrames >= 0 && done < logFrames)
+        throw StoreError(QStringLiteral("Could not write the data file to disk: the log is still in use"));
+}
+
+Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt) : m_db(std::move(db)), m_stmt(stmt) {}
+
+Statement::Statement(Statement&& other) noexcept : m_db(std::move(other.m_db)), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt) sqlite3_finalize(m_stmt);
+        m_db = std::move(other.m_db);
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QTime:
+            rc = sqlite3_bind_text(m_stmt, index, value.toTime().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        default: {
+            // An empty text stays an empty text, never NULL.
+            const QByteArray s = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, s.isNull() ? "" : s.constData(), sqlite3_uint64(s.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) m_db->fail(QStringLiteral("Could not bind a value"));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(m_stmt);
+    m_db->fail(QStringLiteral("The data file could not be read or written"));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, col)); }
+
+qint64 Statement::columnInt64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+QVariant Statement::column(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, col));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, col)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, col)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace qv

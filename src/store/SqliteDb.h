@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv {
+
+// Errors of the data layer; the text is what the user sees.
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class SqliteDb;
+
+// One prepared statement. Values are always bound, never spliced into the text.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool valid() const { return m_stmt != nullptr; }
+    Statement& bind(int index, const QVariant& value); // 1-based
+    // Runs one step; true while a row is available. Throws on error.
+    bool step();
+    // Runs the statement to its end and resets it.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    QVariant column(int col) const;
+    qint64 columnInt64(int col) const;
+
+private:
+    std::shared_ptr<SqliteDb> m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One open SQLite file. Files are shared: every query on the same path uses one connection.
+class SqliteDb : public std::enable_shared_from_this<SqliteDb>
+{
+public:
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    // Opens an existing data file, refusing anything that is not one. Never creates or rewrites a file.
+    static std::shared_ptr<SqliteDb> openExisting(const QString& path);
+    // The connection already open on this path, or a new one.
+    static std::shared_ptr<SqliteDb> shared(const QString& path);
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql);
+    qint64 lastInsertRowId() const;
+    bool hasTable(const QString& table);
+    // Column names and declared types of a table, in table order.
+    QList<QPair<QString, QString>> tableColumns(const QString& table);
+
+    // Makes every committed write durable on disk.
+    void sync();
+
+    [[noreturn]] void fail(const QString& what) const;
+
+private:
+    explicit SqliteDb(const QString& path);
+    QString m_path;
+    sqlite3* m_db = nullptr;
+};
+
+QString quoteIdentifier(const QString& name);
+
+} // namespace qv

@@ -1,0 +1,143 @@
+#include "store/dmUnit.h"
+
+#include "store/DataFolder.h"
+#include "store/Schema.h"
+
+namespace qv {
+
+Tdm::Tdm(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
+    auto folder = [this](const char* name) {
+        const QString n = QString::fromLatin1(name);
+        return new Dataset(n, QStringLiteral("Select * from %1\nOrder by Number DESC").arg(n), this);
+    };
+    auto table = [this](const char* name, const char* table) {
+        return new Dataset(QString::fromLatin1(name), QStringLiteral("Select * from %1").arg(QString::fromLatin1(table)),
+                           this);
+    };
+    Inbox = folder("Inbox");
+    Drafts = folder("Drafts");
+    Sent = folder("Sent");
+    Spam = folder("Spam");
+    Trash = folder("Trash");
+    AddressBook = table("AddressBook", "AddressBook");
+    Account = table("Account", "Accounts");
+    SafeSenders = table("SafeSenders", "SafeSenders");
+    BlockedSenders = table("BlockedSenders", "BlockedSenders");
+    TstAcc = table("TstAcc", "TstAcc");
+    Search = table("Search", "Search");
+    SndRecv = table("SndRecv", "SndRecv");
+    ImpExp = table("ImpExp", "Inbox");
+    AppData = table("AppData", "AppData");
+
+    connect(Inbox, &Dataset::afterPost, this, &Tdm::InboxAfterPost);
+    connect(Inbox, &Dataset::afterDelete, this, &Tdm::InboxAfterDelete);
+    connect(Drafts, &Dataset::afterPost, this, &Tdm::DraftsAfterDelete);
+    connect(Drafts, &Dataset::afterDelete, this, &Tdm::DraftsAfterDelete);
+    connect(Sent, &Dataset::afterInsert, this, &Tdm::SentAfterDelete);
+    connect(Sent, &Dataset::afterPost, this, &Tdm::SentAfterDelete);
+    connect(Sent, &Dataset::afterDelete, this, &Tdm::SentAfterDelete);
+    connect(Spam, &Dataset::afterPost, this, &Tdm::SpamAfterDelete);
+    connect(Spam, &Dataset::afterDelete, this, &Tdm::SpamAfterDelete);
+    connect(Trash, &Dataset::afterPost, this, &Tdm::TrashAfterDelete);
+    connect(Trash, &Dataset::afterDelete, this, &Tdm::TrashAfterDelete);
+    connect(AddressBook, &Dataset::afterInsert, this, &Tdm::AddressBookAfterInsert);
+    connect(AddressBook, &Dataset::afterDelete, this, &Tdm::AddressBookAfterDelete);
+    connect(Account, &Dataset::afterInsert, this, &Tdm::AccountAfterInsert);
+    connect(Account, &Dataset::afterDelete, this, &Tdm::AccountAfterDelete);
+    connect(SafeSenders, &Dataset::afterDelete, this, &Tdm::SafeSendersAfterDelete);
+    connect(BlockedSenders, &Dataset::afterDelete, this, &Tdm::BlockedSendersAfterDelete);
+}
+
+QList<Dataset*> Tdm::queries() const
+{
+    return {Inbox, Drafts, Sent, Spam, Trash, AddressBook, Account, SafeSenders, BlockedSenders,
+            TstAcc, Search, SndRecv, ImpExp, AppData};
+}
+
+bool Tdm::DataModuleCreate()
+{
+    m_lastError.clear();
+    try {
+        DataFolder = resolveDataFolder();
+        ensureProgramFolders();
+        createDataFileIfMissing(mainFilePath(), DataFileKind::Main);
+        createDataFileIfMissing(impExpFilePath(), DataFileKind::ImpExp);
+        for (Dataset* q : queries()) {
+            q->close();
+            q->setConnectionString(mainFilePath());
+            q->open();
+        }
+        ImpExp->close();
+        ImpExp->setConnectionString(impExpFilePath());
+        ImpExp->open();
+    } catch (const StoreError& e) {
+        m_lastError = e.text();
+        return false;
+    }
+    return true;
+}
+
+void Tdm::makeDurable()
+{
+    SqliteDb::shared(mainFilePath())->sync();
+}
+
+QString Tdm::folderCaption(const QString& name, int count)
+{
+    return count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name;
+}
+
+Dataset* Tdm::folderOfPage(int page) const
+{
+    switch (page) {
+    case pgInbox: return Inbox;
+    case pgDrafts: return Drafts;
+    case pgSent: return Sent;
+    case pgSpam: return Spam;
+    case pgTrash: return Trash;
+    default: return nullptr;
+    }
+}
+
+void Tdm::folderChanged(int page, bool hidesPanel)
+{
+    Dataset* folder = folderOfPage(page);
+    const int count = folder->recordCount();
+    if (page == m_activePage) {
+        const bool rows = count > 0;
+        const bool replyForward = rows && page != pgDrafts;
+        emit folderButtonsChanged(replyForward, replyForward, rows);
+    }
+    emit pageCaptionChanged(page, folderCaption(folder->name(), count));
+    if (hidesPanel && page == m_activePage) emit noMailPanelHidden();
+}
+
+void Tdm::InboxAfterPost() { folderChanged(pgInbox, true); }
+void Tdm::InboxAfterDelete() { folderChanged(pgInbox, false); }
+void Tdm::DraftsAfterDelete() { folderChanged(pgDrafts, false); }
+void Tdm::SentAfterDelete() { folderChanged(pgSent, false); }
+void Tdm::SpamAfterDelete() { folderChanged(pgSpam, true); }
+void Tdm::TrashAfterDelete() { folderChanged(pgTrash, false); }
+
+void Tdm::AccountAfterInsert() { emit accountButtonsEnabled(true); }
+void Tdm::AccountAfterDelete()
+{
+    if (Account->isEmpty()) emit accountButtonsEnabled(false);
+}
+void Tdm::AddressBookAfterInsert() { emit addressBookButtonsEnabled(true); }
+void Tdm::AddressBookAfterDelete()
+{
+    if (AddressBook->isEmpty()) emit addressBookButtonsEnabled(false);
+}
+void Tdm::SafeSendersAfterDelete()
+{
+    if (SafeSenders->isEmpty()) emit safeSendersButtonsEnabled(false);
+}
+void Tdm::BlockedSendersAfterDelete()
+{
+    if (BlockedSenders->isEmpty()) emit blockedSendersButtonsEnabled(false);
+}
+
+} // namespace qv

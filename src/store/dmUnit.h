@@ -1,0 +1,94 @@
+#pragma once
+
+#include "store/Dataset.h"
+
+#include <QObject>
+#include <QString>
+
+namespace qv {
+
+// The data module: one query per table, opened at creation, and the events that keep folder captions and
+// buttons in step with row counts. Windows connect to the signals below; the module never sees a widget.
+class Tdm : public QObject
+{
+    Q_OBJECT
+public:
+    // Folder pages of the main window's pager, by index.
+    enum Page { pgInbox = 0, pgDrafts = 1, pgSent = 2, pgSpam = 3, pgTrash = 4, pgSearch = 5 };
+
+    explicit Tdm(QObject* parent = nullptr);
+
+    // Finds the data folder, creates missing files and folders, and opens every query in order.
+    // On the first failure the remaining queries stay closed and false is returned; lastError() says why.
+    bool DataModuleCreate();
+    QString lastError() const { return m_lastError; }
+
+    QString DataFolder;
+
+    Dataset* Inbox;
+    Dataset* Drafts;
+    Dataset* Sent;
+    Dataset* Spam;
+    Dataset* Trash;
+    Dataset* AddressBook;
+    Dataset* Account;
+    Dataset* SafeSenders;
+    Dataset* BlockedSenders;
+    Dataset* TstAcc;
+    Dataset* Search;
+    Dataset* SndRecv;
+    Dataset* ImpExp;
+    Dataset* AppData;
+
+    // Every query in creation order.
+    QList<Dataset*> queries() const;
+    QString mainFilePath() const { return DataFolder + QStringLiteral("quorvane.mdb"); }
+    QString impExpFilePath() const { return DataFolder + QStringLiteral("impexp.mdb"); }
+
+    // Makes everything written so far durable on disk (before a server may delete what we stored).
+    void makeDurable();
+
+    // The page the main window shows; the folder events act on buttons of that page only.
+    void setActivePage(int page) { m_activePage = page; }
+    int activePage() const { return m_activePage; }
+
+    // "Inbox (3)", or the bare name when the folder is empty.
+    static QString folderCaption(const QString& name, int count);
+    // The folder table of a page (0..4), else nullptr.
+    Dataset* folderOfPage(int page) const;
+
+public slots:
+    void InboxAfterPost();
+    void InboxAfterDelete();
+    void DraftsAfterDelete();
+    void SentAfterDelete();
+    void SpamAfterDelete();
+    void TrashAfterDelete();
+    void AccountAfterInsert();
+    void AccountAfterDelete();
+    void AddressBookAfterInsert();
+    void AddressBookAfterDelete();
+    void SafeSendersAfterDelete();
+    void BlockedSendersAfterDelete();
+
+signals:
+    void pageCaptionChanged(int page, const QString& caption);
+    // Reply, Forward and Delete of the main window, sent only when the folder's page is active.
+    void folderButtonsChanged(bool reply, bool forward, bool del);
+    // The active page's table got a row (or lost one, for Spam): hide the "no e-mails" panel.
+    void noMailPanelHidden();
+    // Change, Remove, Set as Default and Export of the account list.
+    void accountButtonsEnabled(bool on);
+    // Edit, Delete and Export of the address book.
+    void addressBookButtonsEnabled(bool on);
+    // Edit and Remove of the safe and of the blocked sender list in the options window.
+    void safeSendersButtonsEnabled(bool on);
+    void blockedSendersButtonsEnabled(bool on);
+
+private:
+    void folderChanged(int page, bool hidesPanel);
+    QString m_lastError;
+    int m_activePage = -1;
+};
+
+} // namespace qv

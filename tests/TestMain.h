@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qv::test {
+
+// Points HOME and the XDG folders at a private temporary folder, so settings and data files of a
+// test never touch the user's own.
+inline QTemporaryDir& isolateHome()
+{
+    static QTemporaryDir home;
+    const QByteArray h = QFile::encodeName(home.path());
+    qputenv("HOME", h);
+    qputenv("XDG_DATA_HOME", h + "/data");
+    qputenv("XDG_CONFIG_HOME", h + "/config");
+    qputenv("XDG_CACHE_HOME", h + "/cache");
+    return home;
+}
+
+} // namespace qv::test
+
+#define QV_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv)                                                                              \
+    {                                                                                                            \
+        qv::test::isolateHome();                                                                                 \
+        QCoreApplication app(argc, argv);                                                                        \
+        TestClass tc;                                                                                            \
+        return QTest::qExec(&tc, argc, argv);                                                                    \
+    }
