@@ -1,0 +1,146 @@
+// Store benchmark: "generate FILE N" writes a data file with N Inbox messages;
+// "measure FOLDER KEY" opens the data module there and prints timings as name=value lines.
+#include "store/DatasetModel.h"
+#include "store/Schema.h"
+#include "store/Settings.h"
+#include "store/dmUnit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace qv;
+
+namespace {
+
+QString words(QRandomGenerator& rng, int bytes)
+{
+    static const char* const vocab[] = {"meeting", "invoice", "report", "tomorrow", "project", "update", "please",
+                                        "review", "attached", "thanks", "regards", "schedule", "budget", "team"};
+    QString out;
+    out.reserve(bytes + 16);
+    while (out.size() < bytes) {
+        out += QLatin1String(vocab[rng.bounded(int(std::size(vocab)))]);
+        out += rng.bounded(12) == 0 ? QLatin1String(".\n") : QLatin1String(" ");
+    }
+    return out;
+}
+
+int generate(const QString& file, int n)
+{
+    createDataFileIfMissing(file, DataFileKind::Main);
+    auto db = SqliteDb::shared(file);
+    QRandomGenerator rng(42);
+    Statement st = db->prepare(QStringLiteral(
+        "INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, ToEmailAddress, Subject, DateTimeStr,"
+        " ImgIndex, AttCount, AttImgIndex, AttName, \"Select\", Msg, PureMsg) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14)"));
+    db->exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= n; ++i) {
+        const int size = 2048 + rng.bounded(18 * 1024);
+        const QString text = words(rng, size / 2);
+        const bool att = i % 100 == 0;
+        st.bind(1, i)
+            .bind(2, rng.bounded(9999999))
+            .bind(3, QStringLiteral("<%1@bench.example>").arg(i))
+            .bind(4, QStringLiteral("Sender %1").arg(i % 997))
+            .bind(5, QStringLiteral("sender%1@host%2.example.com").arg(i).arg(i % 53))
+            .bind(6, QStringLiteral("me@example.org"))
+            .bind(7, QStringLiteral("Subject %1 %2").arg(i).arg(words(rng, 30)))
+            .bind(8, QStringLiteral("Mon, 07 Dec 2026 10:%1:00 +0000").arg(i % 60, 2, 10, QLatin1Char('0')))
+            .bind(9, i % 3 == 0 ? 0 : 2)
+            .bind(10, att ? 1 : 0)
+            .bind(11, att ? 1 : 5)
+            .bind(12, att ? QStringLiteral("report.pdf") : QString(QLatin1String("")))
+            .bind(13, QStringLiteral("<html><body><p>") + text + QStringLiteral("</p><p>") + text + QStringLiteral("</p></body></html>"))
+            .bind(14, text);
+        st.run();
+    }
+    db->exec(QStringLiteral("COMMIT"));
+    db->sync();
+    return 0;
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+int measure(const QString& folder, const QString& key)
+{
+    Settings::setDbLocation(folder);
+    QElapsedTimer t;
+    t.start();
+    Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    const double moduleMs = ms(t);
+
+    // (a) a fresh Inbox query and a grid model with its first screen of cells read.
+    t.restart();
+    Dataset inbox(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
+    inbox.setConnectionString(dm.mainFilePath());
+    inbox.open();
+    DatasetModel model(&inbox, {{QStringLiteral("Select"), QString(), ModelColumn::Check},
+                                {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
+                                {QStringLiteral("AttImgIndex"), QString(), ModelColumn::Icon},
+                                {QStringLiteral("FromName"), QStringLiteral("From"), ModelColumn::Text},
+                                {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
+                                {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), ModelColumn::Text}});
+    model.setIconProvider([](int i) { return QVariant(i); });
+    for (int r = 0; r < 60 && r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c) {
+            model.data(model.index(r, c), Qt::DisplayRole);
+            model.data(model.index(r, c), Qt::CheckStateRole);
+            model.data(model.index(r, c), Qt::DecorationRole);
+        }
+    const double openMs = ms(t);
+
+    // (b) record count of the open query.
+    t.restart();
+    const int count = inbox.recordCount();
+    const double countMs = ms(t);
+
+    // (c) locate by a case-insensitive prefix of the sender address.
+    t.restart();
+    const bool found = inbox.locate(QStringLiteral("FromEmailAddress"), key, Dataset::CaseInsensitive | Dataset::PartialKey);
+    const double locateMs = ms(t);
+
+    // (d) append one row the way the receive path does.
+    t.restart();
+    inbox.insert();
+    inbox.setValue(QStringLiteral("Number"), inbox.recordCount() + 1);
+    inbox.setValue(QStringLiteral("FromEmailAddress"), QStringLiteral("new@example.com"));
+    inbox.setValue(QStringLiteral("Subject"), QStringLiteral("appended"));
+    inbox.setValue(QStringLiteral("Msg"), QStringLiteral("<p>hello</p>"));
+    inbox.setValue(QStringLiteral("Select"), false);
+    inbox.post();
+    const double appendMs = ms(t);
+    // Leave the file as it was for the next round.
+    inbox.deleteRecord();
+
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("module_open_ms=%.3f\nopen_ms=%.3f\ncount=%d\ncount_ms=%.4f\nlocate_found=%d\nlocate_ms=%.3f\n"
+                "append_ms=%.3f\npeak_rss_mb=%.1f\n",
+                moduleMs, openMs, count, countMs, found ? 1 : 0, locateMs, appendMs, double(ru.ru_maxrss) / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() == 4 && args[1] == QLatin1String("generate")) return generate(args[2], args[3].toInt());
+        if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    std::fprintf(stderr, "usage: bench_store generate FILE N | measure FOLDER KEY\n");
+    return 2;
+}
