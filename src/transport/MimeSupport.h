@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+#include <memory>
+
+namespace qv {
+
+// Owning pointers for GLib objects and strings.
+struct GObjectUnref
+{
+    void operator()(void* p) const
+    {
+        if (p) g_object_unref(p);
+    }
+};
+template <class T> using GPtr = std::unique_ptr<T, GObjectUnref>;
+struct GFree
+{
+    void operator()(void* p) const { g_free(p); }
+};
+using GString_ = std::unique_ptr<char, GFree>;
+
+// Once per process, before the first message is parsed; the first call must come from the main thread.
+void initMime();
+
+// A part's content with its transfer encoding undone.
+QByteArray decodedContent(GMimePart* part);
+// A text part's content as text: the declared charset, strictly; else GMime's 8-bit guess; never invalid UTF-8.
+QString decodedText(GMimePart* part);
+// Bytes of unknown or doubtful charset as text.
+QString textFromBytes(const QByteArray& bytes, const char* declaredCharset);
+
+// A file name from mail, made safe to create inside one folder: the last path component only, no control or
+// direction-override characters, no leading dots, bounded length. Never empty.
+QString safeFileName(const QString& name, const QString& fallback = QStringLiteral("attachment"));
+
+// Creates a new file in folder under name (adding " (2)", " (3)" ... before the extension when taken), never
+// replacing anything, private to the user, not executable. Returns its path, or an empty string on failure.
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace qv

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// GMime stays out of headers: its GLib headers clash with Qt's keywords in moc'ed files.
+typedef struct _GMimeObject GMimeObject;
+typedef struct _GMimePart GMimePart;
+typedef struct _GMimeMessage GMimeMessage;
+
+namespace qv {
+
+class TMessage;
+struct MessageUnref
+{
+    void operator()(GMimeMessage* m) const;
+};
+
+// One attachment of a received message.
+class TAttachment
+{
+public:
+    // The name the sender gave it, decoded (RFC 2047/2231); hostile, so only ever used through safeFileName().
+    QString FileName() const { return m_name; }
+    QByteArray content() const;
+    // Stores the attachment in folder as prefix + its safe name, never replacing a file.
+    // Returns the name of the file created (without the folder), or an empty string when it could not be written.
+    QString SaveFile(const QString& folder, const QString& prefix, QString* error = nullptr) const;
+
+private:
+    friend class TMessage;
+    friend struct MessageWalker;
+    GMimeObject* m_part = nullptr; // owned by the message
+    QString m_name;
+};
+
+// A received message, parsed with GMime. Texts come out as UTF-8 whatever the charset of the mail.
+class TMessage
+{
+public:
+    ~TMessage();
+    TMessage(const TMessage&) = delete;
+    TMessage& operator=(const TMessage&) = delete;
+
+    // Parses raw RFC 5322 bytes; nullptr when nothing usable is there.
+    static std::unique_ptr<TMessage> parse(const QByteArray& raw);
+
+    QString FromAddr() const { return m_fromAddr; }
+    QString FromFriendlyName() const { return m_fromName; }
+    QString Subject() const { return m_subject; }
+    // The date in local time as display text ("Sat, 12 Dec 2026 14:22").
+    QString DateText() const { return m_dateText; }
+    // The Date header as the sender wrote it.
+    QString RawDateText() const { return m_rawDate; }
+    QString MessageID() const { return m_messageId; }
+    // 1 when the main body is HTML (the plain text is then the alternative body), else 0.
+    int BodyFormat() const { return m_html.isNull() ? 0 : 1; }
+    QString BodyText() const { return m_html.isNull() ? m_plain : m_html; }
+    QString AltBodyText() const;
+    // The body as HTML with its embedded parts (inline images) written into folder and references pointing
+    // there. Created files are added to written.
+    QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr) const;
+    const QList<TAttachment>& Attachments() const { return m_attachments; }
+    qsizetype size() const { return m_size; }
+
+private:
+    TMessage() = default;
+    friend struct MessageWalker;
+    struct Embedded
+    {
+        GMimePart* part;
+        QString contentId;
+        QString location;
+        QString name;
+    };
+    std::unique_ptr<GMimeMessage, MessageUnref> m_message;
+    QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId;
+    QString m_html;  // null when there is no HTML body
+    QString m_plain; // null when there is no plain body
+    QList<Embedded> m_embedded;
+    QList<TAttachment> m_attachments;
+    qsizetype m_size = 0;
+};
+
+} // namespace qv

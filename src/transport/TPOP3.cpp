@@ -1,0 +1,217 @@
+#include "transport/TPOP3.h"
+
+#include "transport/WorkerCall.h"
+
+#include <string>
+
+namespace qv {
+
+struct TPOP3::Session
+{
+    CURL* h = nullptr;
+    std::string base;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string lastReply;
+    QByteArray body;
+    bool reconnected = false;
+
+    ~Session()
+    {
+        // Cleanup sends QUIT on a live connection.
+        if (h) curl_easy_cleanup(h);
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto* s = static_cast<Session*>(self);
+        std::string line(data, size * count);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0) s->lastReply = line;
+        return size * count;
+    }
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        static_cast<Session*>(self)->body.append(data, qsizetype(size * count));
+        return size * count;
+    }
+
+    // One command on the session's connection; "" for path means the mailbox itself.
+    CURLcode perform(const std::string& path, const char* custom, bool noBody)
+    {
+        errorBuffer[0] = 0;
+        lastReply.clear();
+        body.clear();
+        const std::string url = base + path;
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, custom);
+        curl_easy_setopt(h, CURLOPT_NOBODY, noBody ? 1L : 0L);
+        const CURLcode rc = curl_easy_perform(h);
+        // Every command after the login must reuse its connection.
+        long connects = 0;
+        curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+        if (loggedIn && connects > 0) reconnected = true;
+        loggedIn = loggedIn || rc == CURLE_OK;
+        return rc;
+    }
+    bool loggedIn = false;
+
+    QString errorText(CURLcode rc) const
+    {
+        // The server's own words when it refused, else the library's.
+        if (lastReply.rfind("-ERR", 0) == 0) return QString::fromUtf8(lastReply.c_str()).mid(4).trimmed();
+        if (errorBuffer[0]) return QString::fromUtf8(errorBuffer);
+        return QString::fromUtf8(curl_easy_strerror(rc));
+    }
+};
+
+TPOP3::TPOP3(QObject* parent) : QObject(parent)
+{
+    initCurl();
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
+}
+
+TPOP3::~TPOP3()
+{
+    m_pool.waitForDone();
+    m_session.reset();
+}
+
+template <class F> auto TPOP3::run(F&& work)
+{
+    m_busy = true;
+    auto result = callOnWorker(m_pool, std::forward<F>(work));
+    m_busy = false;
+    return result;
+}
+
+bool TPOP3::Connect(const QString& server, int port, const QString& user, const QString& password)
+{
+    m_failed = false;
+    m_error.clear();
+    if (!m_enabled) {
+        m_error = QStringLiteral("The POP3 client is switched off");
+        m_failed = true;
+        return false;
+    }
+    if (m_session) Disconnect();
+    auto session = std::make_unique<Session>();
+    session->h = curl_easy_init();
+    session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
+    applyCommonOptions(session->h, m_tls, session->errorBuffer);
+    const QByteArray u = user.toUtf8();
+    const QByteArray p = password.toUtf8();
+    curl_easy_setopt(session->h, CURLOPT_USERNAME, u.constData());
+    curl_easy_setopt(session->h, CURLOPT_PASSWORD, p.constData());
+    curl_easy_setopt(session->h, CURLOPT_HEADERFUNCTION, &Session::onHeader);
+    curl_easy_setopt(session->h, CURLOPT_HEADERDATA, session.get());
+    curl_easy_setopt(session->h, CURLOPT_WRITEFUNCTION, &Session::onBody);
+    curl_easy_setopt(session->h, CURLOPT_WRITEDATA, session.get());
+    Session* s = session.get();
+    const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
+    if (rc != CURLE_OK) {
+        m_error = s->errorText(rc);
+        m_failed = true;
+        m_connected = false;
+        return false;
+    }
+    m_session = std::move(session);
+    m_connected = true;
+    return true;
+}
+
+int TPOP3::MessageCount()
+{
+    m_failed = false;
+    if (!m_session || !m_connected) {
+        m_error = QStringLiteral("Not connected");
+        m_failed = true;
+        return -1;
+    }
+    Session* s = m_session.get();
+    const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
+    if (rc != CURLE_OK || s->reconnected) {
+        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+        m_failed = true;
+        m_connected = false;
+        return -1;
+    }
+    // "+OK <count> <octets>"
+    const QList<QByteArray> parts = QByteArray::fromStdString(s->lastReply).split(' ');
+    bool ok = false;
+    const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
+    if (!ok) {
+        m_error = QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply));
+        m_failed = true;
+        return -1;
+    }
+    return count;
+}
+
+QByteArray TPOP3::RetrieveRaw(int index)
+{
+    m_failed = false;
+    if (!m_session || !m_connected) {
+        m_error = QStringLiteral("Not connected");
+        m_failed = true;
+        return {};
+    }
+    Session* s = m_session.get();
+    const std::string path = std::to_string(index);
+    const CURLcode rc = run([s, path] { return s->perform(path, nullptr, false); });
+    if (rc != CURLE_OK || s->reconnected) {
+        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+        m_failed = true;
+        m_connected = false;
+        return {};
+    }
+    QByteArray raw = std::move(s->body);
+    s->body = QByteArray();
+    if (raw.isNull()) raw = QByteArray("");
+    return raw;
+}
+
+std::unique_ptr<TMessage> TPOP3::RetrieveSingleMessage(int index)
+{
+    const QByteArray raw = RetrieveRaw(index);
+    if (m_failed) return nullptr;
+    // Parsing a large message takes time too: keep it off the window's thread.
+    auto parsed = run([&raw] { return TMessage::parse(raw); });
+    if (!parsed) m_error = QStringLiteral("Message %1 could not be read").arg(index);
+    return parsed;
+}
+
+bool TPOP3::DeleteMessage(int index)
+{
+    m_failed = false;
+    if (!m_session || !m_connected) {
+        m_error = QStringLiteral("Not connected");
+        m_failed = true;
+        return false;
+    }
+    Session* s = m_session.get();
+    const std::string path = std::to_string(index);
+    const CURLcode rc = run([s, path] { return s->perform(path, "DELE", true); });
+    if (rc != CURLE_OK || s->reconnected) {
+        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+        m_failed = true;
+        m_connected = false;
+        return false;
+    }
+    return true;
+}
+
+bool TPOP3::Disconnect()
+{
+    if (!m_session) return false;
+    auto session = std::move(m_session);
+    const bool wasConnected = m_connected;
+    m_connected = false;
+    run([&session] {
+        session.reset();
+        return 0;
+    });
+    return wasConnected;
+}
+
+} // namespace qv

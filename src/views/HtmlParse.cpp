@@ -1,0 +1,63 @@
+#include "views/HtmlParse.h"
+
+#include <gumbo.h>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+bool isBlock(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_LI: case GUMBO_TAG_TR:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_TABLE: case GUMBO_TAG_HR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void collect(const GumboNode* node, QString& out)
+{
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        out += QString::fromUtf8(node->v.text.text);
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                      : &node->v.element.children;
+    if (node->type == GUMBO_NODE_ELEMENT) {
+        const GumboTag tag = node->v.element.tag;
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_TITLE) return;
+    }
+    for (unsigned i = 0; i < children->length; ++i) collect(static_cast<const GumboNode*>(children->data[i]), out);
+    if (node->type == GUMBO_NODE_ELEMENT && isBlock(node->v.element.tag) && !out.endsWith(u'\n')) out += u'\n';
+}
+
+} // namespace
+
+QString htmlToPlainText(const QString& html)
+{
+    const QByteArray utf8 = html.toUtf8();
+    std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> doc(
+        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())),
+        [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+    QString out;
+    collect(doc->document, out);
+    // Collapse the runs of blank lines that markup leaves behind.
+    QString result;
+    int newlines = 0;
+    for (const QChar c : out) {
+        if (c == u'\n') {
+            if (++newlines > 2) continue;
+        } else if (c != u' ' && c != u'\t' && c != u'\r') {
+            newlines = 0;
+        }
+        result += c;
+    }
+    return result.trimmed();
+}
+
+} // namespace qv

@@ -1,0 +1,57 @@
+// Runs one receive run headless. The data folder comes from the settings ("DBLocation") or the program
+// folder, the account from the environment:
+//   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD, QV_MAIL_ADDRESS
+// Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open.
+#include "store/dmUnit.h"
+#include "transport/MimeSupport.h"
+#include "transport/ReceiveRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+class PrintStatus : public qv::ReceiveStatus
+{
+public:
+    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void messageStored(bool) override
+    {
+        if (qEnvironmentVariableIsSet("QV_RECEIVE_TRACE")) {
+            std::printf("stored one\n");
+            std::fflush(stdout);
+        }
+    }
+};
+
+QString env(const char* name) { return qEnvironmentVariable(name); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qv::initMime();
+    qv::Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    qv::MailAccount account;
+    account.POP3 = env("QV_POP3_HOST");
+    account.POP3Port = env("QV_RECEIVE_PORT");
+    account.SSLMode = env("QV_RECEIVE_SSLMODE").toInt();
+    account.Username = env("QV_MAIL_USER");
+    account.Password = env("QV_MAIL_PASSWORD");
+    account.EmailAddress = env("QV_MAIL_ADDRESS");
+    qv::RunFlags flags;
+    qv::TPOP3 pop3;
+    PrintStatus status;
+    qv::MailReceiver receiver(dm, pop3, flags, account, status);
+    QElapsedTimer t;
+    t.start();
+    receiver.timerRecvMailTimer();
+    std::printf("stored=%d\nseconds=%.3f\n", receiver.storedCount(), double(t.nsecsElapsed()) / 1e9);
+    return 0;
+}
