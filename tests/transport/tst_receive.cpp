@@ -76,7 +76,12 @@ class TestReceive : public QObject
 
 private slots:
     void initTestCase();
-    void init() { server.clear(); }
+    void init()
+    {
+        server.clear();
+        QDir(downloadsFolder()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+    }
     void receive_worksInEveryTlsMode_data();
     void receive_worksInEveryTlsMode();
     void receive_endsQuietlyWhenTheServerCannotBeUsed_data();
@@ -267,7 +272,7 @@ void TestReceive::receive_hostileNamesStayInDownloads()
     QStringList expected;
     for (const char* n : {"x", "b.txt", "fdp.exe", "b (2).txt"}) expected << ran + QLatin1String(n);
     expected.sort();
-    QStringList files = QDir(downloadsFolder()).entryList({ran + u'*'}, QDir::Files);
+    QStringList files = QDir(downloadsFolder()).entryList(QDir::Files);
     files.sort();
     QCOMPARE(files, expected);
     QCOMPARE(QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
