@@ -99,8 +99,20 @@ void Dataset::close()
 
 void Dataset::requery()
 {
-    close();
-    open();
+    if (!active()) {
+        open();
+        return;
+    }
+    // Same as close and open, without giving up the connection and the prepared statements.
+    m_buffer.clear();
+    m_state = State::Browse;
+    emit afterClose();
+    loadRowIds();
+    moveTo(m_rowIds.isEmpty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rowIds.isEmpty();
+    emit rowsReset();
+    emit afterOpen();
 }
 
 void Dataset::setFilterSelected(bool on)

@@ -120,20 +120,29 @@ bool TPOP3::Connect(const QString& server, int port, const QString& user, const 
     return true;
 }
 
-int TPOP3::MessageCount()
+bool TPOP3::ready()
 {
     m_failed = false;
-    if (!m_session || !m_connected) {
-        m_error = QStringLiteral("Not connected");
-        m_failed = true;
-        return -1;
-    }
+    if (m_session && m_connected) return true;
+    return !failedWith(QStringLiteral("Not connected"));
+}
+
+bool TPOP3::failedWith(const QString& error)
+{
+    m_error = error;
+    m_failed = true;
+    return false;
+}
+
+int TPOP3::MessageCount()
+{
+    if (!ready()) return -1;
+    dropPrefetch();
     Session* s = m_session.get();
     const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
     if (rc != CURLE_OK || s->reconnected) {
-        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
-        m_failed = true;
         m_connected = false;
+        failedWith(s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc));
         return -1;
     }
     // "+OK <count> <octets>"
@@ -141,54 +150,83 @@ int TPOP3::MessageCount()
     bool ok = false;
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
     if (!ok) {
-        m_error = QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply));
-        m_failed = true;
+        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply)));
         return -1;
     }
+    m_count = count;
     return count;
 }
 
-QByteArray TPOP3::RetrieveRaw(int index)
+struct TPOP3::Retrieved
 {
-    m_failed = false;
-    if (!m_session || !m_connected) {
-        m_error = QStringLiteral("Not connected");
-        m_failed = true;
-        return {};
-    }
-    Session* s = m_session.get();
-    const std::string path = std::to_string(index);
-    const CURLcode rc = run([s, path] { return s->perform(path, nullptr, false); });
+    bool failed = false;
+    QString error;
+    std::unique_ptr<TMessage> message;
+};
+
+namespace {
+
+// RETR and parsing both run on the worker: a large message never holds up the window.
+template <class Session, class Retrieved> std::shared_ptr<Retrieved> fetchMessage(Session* s, int index)
+{
+    auto r = std::make_shared<Retrieved>();
+    const CURLcode rc = s->perform(std::to_string(index), nullptr, false);
     if (rc != CURLE_OK || s->reconnected) {
-        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
-        m_failed = true;
-        m_connected = false;
-        return {};
+        r->failed = true;
+        r->error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+        return r;
     }
-    QByteArray raw = std::move(s->body);
-    s->body = QByteArray();
-    if (raw.isNull()) raw = QByteArray("");
-    return raw;
+    const QByteArray raw = std::exchange(s->body, QByteArray());
+    r->message = TMessage::parse(raw);
+    if (!r->message) r->error = QStringLiteral("Message %1 could not be read").arg(index);
+    return r;
+}
+
+} // namespace
+
+void TPOP3::dropPrefetch()
+{
+    if (m_prefetchIndex == 0) return;
+    m_prefetchIndex = 0;
+    waitInEventLoop(m_prefetch);
+    m_prefetch = {};
 }
 
 std::unique_ptr<TMessage> TPOP3::RetrieveSingleMessage(int index)
 {
-    const QByteArray raw = RetrieveRaw(index);
-    if (m_failed) return nullptr;
-    // Parsing a large message takes time too: keep it off the window's thread.
-    auto parsed = run([&raw] { return TMessage::parse(raw); });
-    if (!parsed) m_error = QStringLiteral("Message %1 could not be read").arg(index);
-    return parsed;
+    if (!ready()) return nullptr;
+    Session* s = m_session.get();
+    QFuture<std::shared_ptr<Retrieved>> future;
+    if (m_prefetchIndex == index) {
+        future = std::exchange(m_prefetch, {});
+        m_prefetchIndex = 0;
+    } else {
+        dropPrefetch();
+        future = QtConcurrent::run(&m_pool, [s, index] { return fetchMessage<Session, Retrieved>(s, index); });
+    }
+    m_busy = true;
+    waitInEventLoop(future);
+    m_busy = false;
+    const std::shared_ptr<Retrieved> r = future.result();
+    if (r->failed) {
+        m_connected = false;
+        failedWith(r->error);
+        return nullptr;
+    }
+    // Fetch the next one while the caller files this one; the worker runs commands in order, so anything
+    // asked later waits behind it.
+    if (index < m_count) {
+        m_prefetchIndex = index + 1;
+        m_prefetch = QtConcurrent::run(&m_pool, [s, next = index + 1] { return fetchMessage<Session, Retrieved>(s, next); });
+    }
+    if (!r->message) m_error = r->error;
+    return std::move(r->message);
 }
 
 bool TPOP3::DeleteMessage(int index)
 {
-    m_failed = false;
-    if (!m_session || !m_connected) {
-        m_error = QStringLiteral("Not connected");
-        m_failed = true;
-        return false;
-    }
+    if (!ready()) return false;
+    dropPrefetch();
     Session* s = m_session.get();
     const std::string path = std::to_string(index);
     const CURLcode rc = run([s, path] { return s->perform(path, "DELE", true); });
@@ -204,6 +242,7 @@ bool TPOP3::DeleteMessage(int index)
 bool TPOP3::Disconnect()
 {
     if (!m_session) return false;
+    dropPrefetch();
     auto session = std::move(m_session);
     const bool wasConnected = m_connected;
     m_connected = false;

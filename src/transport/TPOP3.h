@@ -4,6 +4,7 @@
 #include "transport/TMessage.h"
 
 #include <QObject>
+#include <QFuture>
 #include <QThreadPool>
 #include <memory>
 
@@ -31,8 +32,6 @@ public:
     // Retrieves message index (1-based). nullptr when there is none: LastCallFailed() tells a transfer error
     // (the session is then unusable) from a message that could not be parsed.
     std::unique_ptr<TMessage> RetrieveSingleMessage(int index);
-    // The raw bytes of message index (1-based), or a null array on failure.
-    QByteArray RetrieveRaw(int index);
     // Marks message index for deletion; the server deletes it when the session ends with QUIT.
     bool DeleteMessage(int index);
     // Ends the session with QUIT, which commits the deletions.
@@ -47,7 +46,16 @@ public:
 
 private:
     struct Session;
+    struct Retrieved;
     template <class F> auto run(F&& work);
+    bool ready();
+    bool failedWith(const QString& error);
+    void dropPrefetch();
+
+    // The next message is fetched while the caller stores the current one.
+    int m_prefetchIndex = 0;
+    QFuture<std::shared_ptr<Retrieved>> m_prefetch;
+    int m_count = 0;
 
     QThreadPool m_pool;
     std::unique_ptr<Session> m_session;

@@ -7,19 +7,23 @@
 
 namespace qv {
 
-// Runs network work on the pool's thread while the calling thread waits in a local event loop, so windows
-// keep painting and timers keep ticking during a transfer.
+// Waits for a future in a local event loop, so windows keep painting and timers keep ticking meanwhile.
+template <class T> void waitInEventLoop(const QFuture<T>& future)
+{
+    if (future.isFinished()) return;
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) loop.exec();
+}
+
+// Runs network work on the pool's thread while the caller waits in a local event loop.
 template <class F> auto callOnWorker(QThreadPool& pool, F&& work) -> decltype(work())
 {
     using R = decltype(work());
     QFuture<R> future = QtConcurrent::run(&pool, std::forward<F>(work));
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<R> watcher;
-        QObject::connect(&watcher, &QFutureWatcher<R>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished()) loop.exec();
-    }
+    waitInEventLoop(future);
     if constexpr (std::is_void_v<R>) {
         future.waitForFinished();
     } else {
