@@ -59,7 +59,7 @@ int generate(const QString& file, int n)
         st.run();
     }
     db->exec(QStringLiteral("COMMIT"));
-    db->sync();
+    SqliteDb::syncFile(file);
     return 0;
 }
 

@@ -21,7 +21,9 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
         m_columns << c;
         if (!c.field.isEmpty() && !m_fields.contains(c.field, Qt::CaseInsensitive)) m_fields << c.field;
     }
-    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::resetFromDataset);
+    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
+    m_resetTimer.setSingleShot(true);
+    connect(&m_resetTimer, &QTimer::timeout, this, &DatasetModel::resetFromDataset);
     connect(dataset, &Dataset::rowAppended, this, [this](int index) {
         dropCache();
         if (index == m_loaded) {
@@ -71,8 +73,22 @@ void DatasetModel::dropCache()
     m_blockOrder.clear();
 }
 
+void DatasetModel::datasetReset()
+{
+    // A folder read again once per received message would repaint the list a thousand times a second;
+    // between resets the view keeps its row count but always reads the current rows.
+    dropCache();
+    if (!m_dataset || !m_dataset->active() || !m_lastReset.isValid() || m_lastReset.elapsed() >= kResetIntervalMs) {
+        resetFromDataset();
+    } else if (!m_resetTimer.isActive()) {
+        m_resetTimer.start(int(kResetIntervalMs - m_lastReset.elapsed()));
+    }
+}
+
 void DatasetModel::resetFromDataset()
 {
+    m_resetTimer.stop();
+    m_lastReset.start();
     beginResetModel();
     dropCache();
     m_loaded = qMin(kBatch, datasetCount());

@@ -3,6 +3,8 @@
 #include "store/Dataset.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPointer>
 #include <functional>
 
@@ -25,6 +27,7 @@ public:
     static constexpr int kBatch = 256;
     static constexpr int kBlock = 128;
     static constexpr int kMaxBlocks = 64;
+    static constexpr qint64 kResetIntervalMs = 100;
     // The stored value of a cell, whatever its kind.
     static constexpr int ValueRole = Qt::UserRole + 1;
 
@@ -50,6 +53,7 @@ public:
     QVariant rowValue(int row, const QString& field) const;
 
 private:
+    void datasetReset();
     void resetFromDataset();
     void dropCache();
     const QVariantList* rowValues(int row) const;
@@ -67,6 +71,8 @@ private:
     };
     QVector<RowRole> m_rowRoles;
     int m_loaded = 0;
+    QElapsedTimer m_lastReset;
+    QTimer m_resetTimer;
     mutable QHash<int, QVector<QVariantList>> m_blocks;
     mutable QList<int> m_blockOrder; // least recently read first
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 #include <sqlite3.h>
 
 namespace qv {
@@ -103,6 +104,9 @@ std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
     QMutexLocker lock(&registryLock);
     if (auto existing = registry().value(key).lock()) return existing;
     auto db = openExisting(path);
+    // Checkpoints wait for the disk; they run on a connection of their own, off this thread.
+    db->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    sqlite3_wal_hook(db->m_db, &SqliteDb::onCommit, db.get());
     registry().insert(key, db);
     return db;
 }
@@ -153,15 +157,40 @@ QList<QPair<QString, QString>> SqliteDb::tableColumns(const QString& table)
     return cols;
 }
 
-void SqliteDb::sync()
+int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
 {
-    // A full checkpoint writes the log into the file and syncs both.
+    auto* db = static_cast<SqliteDb*>(self);
+    if (pages >= kCheckpointPages && !db->m_checkpointing.exchange(true)) {
+        const QString path = db->m_path;
+        std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
+        (void)QtConcurrent::run([path, flag] {
+            try {
+                openExisting(path)->checkpoint(false);
+            } catch (const StoreError&) {
+                // The next commit tries again.
+            }
+            flag->store(false);
+        });
+    }
+    return SQLITE_OK;
+}
+
+void SqliteDb::checkpoint(bool full)
+{
     int logFrames = 0;
     int done = 0;
-    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &done) != SQLITE_OK)
+    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                  &done) != SQLITE_OK)
         fail(QStringLiteral("Could not write the data file to disk"));
-    if (logFrames >= 0 && done < logFrames)
+    if (full && logFrames >= 0 && done < logFrames)
         throw StoreError(QStringLiteral("Could not write the data file to disk: the log is still in use"));
+}
+
+void SqliteDb::syncFile(const QString& path)
+{
+    // A full checkpoint syncs the log, copies it into the file and syncs that too. It runs on a connection
+    // of its own, so it may be called from any thread and never holds up the readers of the shared one.
+    openExisting(path)->checkpoint(true);
 }
 
 Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt) : m_db(std::move(db)), m_stmt(stmt) {}

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -77,15 +78,20 @@ public:
     // Column names and declared types of a table, in table order.
     QList<QPair<QString, QString>> tableColumns(const QString& table);
 
-    // Makes every committed write durable on disk.
-    void sync();
+    // Makes every committed write to the file at path durable on disk. Safe from any thread.
+    static void syncFile(const QString& path);
 
     [[noreturn]] void fail(const QString& what) const;
 
 private:
     explicit SqliteDb(const QString& path);
+    static int onCommit(void* self, sqlite3* db, const char* name, int pages);
+    void checkpoint(bool full);
+    static constexpr int kCheckpointPages = 1000;
+
     QString m_path;
     sqlite3* m_db = nullptr;
+    std::atomic<bool> m_checkpointing{false};
 };
 
 QString quoteIdentifier(const QString& name);

@@ -81,7 +81,7 @@ bool Tdm::DataModuleCreate()
 
 void Tdm::makeDurable()
 {
-    SqliteDb::shared(mainFilePath())->sync();
+    SqliteDb::syncFile(mainFilePath());
 }
 
 QString Tdm::folderCaption(const QString& name, int count)

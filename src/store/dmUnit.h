@@ -46,6 +46,7 @@ public:
     QString impExpFilePath() const { return DataFolder + QStringLiteral("impexp.mdb"); }
 
     // Makes everything written so far durable on disk (before a server may delete what we stored).
+    // Safe to call from a worker thread.
     void makeDurable();
 
     // The page the main window shows; the folder events act on buttons of that page only.

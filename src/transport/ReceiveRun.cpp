@@ -3,6 +3,7 @@
 #include "store/DataFolder.h"
 #include "transport/JunkRule.h"
 #include "transport/MimeSupport.h"
+#include "transport/WorkerCall.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,21 +112,24 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
 
 bool MailReceiver::makeDurable()
 {
-    QSet<QString> folders;
-    for (const QString& f : std::as_const(m_written)) {
-        if (!syncPath(f, false)) return false;
-        folders.insert(QFileInfo(f).absolutePath());
-    }
-    for (const QString& d : std::as_const(folders)) syncPath(d, true);
-    syncPath(m_downloads, true);
-    syncPath(m_temp, true);
-    try {
-        m_dm.makeDurable();
-    } catch (const StoreError&) {
-        return false;
-    }
-    m_written.clear();
-    return true;
+    // Syncing waits on the disk: off the window's thread.
+    const QStringList files = std::exchange(m_written, {});
+    const QStringList folders{m_downloads, m_temp};
+    Tdm* dm = &m_dm;
+    return waitFor(QtConcurrent::run([files, folders, dm] {
+        QSet<QString> dirs(folders.begin(), folders.end());
+        for (const QString& f : files) {
+            if (!syncPath(f, false)) return false;
+            dirs.insert(QFileInfo(f).absolutePath());
+        }
+        for (const QString& d : std::as_const(dirs)) syncPath(d, true);
+        try {
+            dm->makeDurable();
+        } catch (const StoreError&) {
+            return false;
+        }
+        return true;
+    }));
 }
 
 void MailReceiver::UpdateNoMailPanel()

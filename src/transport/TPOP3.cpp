@@ -3,6 +3,8 @@
 #include "transport/WorkerCall.h"
 
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -69,6 +71,8 @@ TPOP3::TPOP3(QObject* parent) : QObject(parent)
     initCurl();
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    // Transfers yield the processor to the window's thread when both want it.
+    (void)QtConcurrent::run(&m_pool, [] { ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5); });
 }
 
 TPOP3::~TPOP3()

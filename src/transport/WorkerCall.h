@@ -18,6 +18,12 @@ template <class T> void waitInEventLoop(const QFuture<T>& future)
     if (!future.isFinished()) loop.exec();
 }
 
+template <class T> T waitFor(QFuture<T> future)
+{
+    waitInEventLoop(future);
+    return future.takeResult();
+}
+
 // Runs network work on the pool's thread while the caller waits in a local event loop.
 template <class F> auto callOnWorker(QThreadPool& pool, F&& work) -> decltype(work())
 {

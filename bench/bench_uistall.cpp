@@ -1,0 +1,76 @@
+// Runs one receive run inside a GUI process showing the Inbox list, and measures the longest gap between
+// event-loop ticks while mail moves. Account from the environment as for qv-receive. Prints max_stall_ms.
+#include "store/DatasetModel.h"
+#include "store/dmUnit.h"
+#include "transport/MimeSupport.h"
+#include "transport/ReceiveRun.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    qv::initMime();
+    qv::Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    qv::DatasetModel model(dm.Inbox, {{QStringLiteral("Select"), QString(), qv::ModelColumn::Check},
+                                      {QStringLiteral("FromName"), QStringLiteral("From"), qv::ModelColumn::Text},
+                                      {QStringLiteral("Subject"), QStringLiteral("Subject"), qv::ModelColumn::Text},
+                                      {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), qv::ModelColumn::Text}});
+    QTableView view;
+    view.setModel(&model);
+    view.resize(900, 600);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.show();
+
+    qv::MailAccount account;
+    account.POP3 = qEnvironmentVariable("QV_POP3_HOST");
+    account.POP3Port = qEnvironmentVariable("QV_RECEIVE_PORT");
+    account.SSLMode = qEnvironmentVariableIntValue("QV_RECEIVE_SSLMODE");
+    account.Username = qEnvironmentVariable("QV_MAIL_USER");
+    account.Password = qEnvironmentVariable("QV_MAIL_PASSWORD");
+    account.EmailAddress = qEnvironmentVariable("QV_MAIL_ADDRESS");
+    qv::RunFlags flags;
+    qv::TPOP3 pop3;
+    qv::ReceiveStatus status;
+    qv::MailReceiver receiver(dm, pop3, flags, account, status);
+
+    // A tick every millisecond; the longest gap between two is the longest the window could not respond.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    bool measuring = false;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (measuring) worst = qMax(worst, now - last);
+        last = now;
+    });
+    QTimer::singleShot(300, [&] {
+        clock.start();
+        last = 0;
+        measuring = true;
+        tick.start();
+        QElapsedTimer run;
+        run.start();
+        receiver.timerRecvMailTimer();
+        const double seconds = double(run.nsecsElapsed()) / 1e9;
+        // The run returns inside a tick handler; one more tick closes the last gap.
+        QTimer::singleShot(5, [&, seconds] {
+            measuring = false;
+            std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", receiver.storedCount(), seconds,
+                        double(worst) / 1e6);
+            app.quit();
+        });
+    });
+    return app.exec();
+}
