@@ -4,6 +4,7 @@
 #include "store/dmUnit.h"
 #include "transport/MimeSupport.h"
 #include "transport/ReceiveRun.h"
+#include "../tools/EnvAccount.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,13 +32,7 @@ int main(int argc, char** argv)
     view.horizontalHeader()->setStretchLastSection(true);
     view.show();
 
-    qv::MailAccount account;
-    account.POP3 = qEnvironmentVariable("QV_POP3_HOST");
-    account.POP3Port = qEnvironmentVariable("QV_RECEIVE_PORT");
-    account.SSLMode = qEnvironmentVariableIntValue("QV_RECEIVE_SSLMODE");
-    account.Username = qEnvironmentVariable("QV_MAIL_USER");
-    account.Password = qEnvironmentVariable("QV_MAIL_PASSWORD");
-    account.EmailAddress = qEnvironmentVariable("QV_MAIL_ADDRESS");
+    const qv::MailAccount account = accountFromEnvironment();
     qv::RunFlags flags;
     qv::TPOP3 pop3;
     qv::ReceiveStatus status;

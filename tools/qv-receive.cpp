@@ -5,6 +5,7 @@
 #include "store/dmUnit.h"
 #include "transport/MimeSupport.h"
 #include "transport/ReceiveRun.h"
+#include "EnvAccount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,8 +26,6 @@ public:
     }
 };
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,13 +37,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
         return 1;
     }
-    qv::MailAccount account;
-    account.POP3 = env("QV_POP3_HOST");
-    account.POP3Port = env("QV_RECEIVE_PORT");
-    account.SSLMode = env("QV_RECEIVE_SSLMODE").toInt();
-    account.Username = env("QV_MAIL_USER");
-    account.Password = env("QV_MAIL_PASSWORD");
-    account.EmailAddress = env("QV_MAIL_ADDRESS");
+    const qv::MailAccount account = accountFromEnvironment();
     qv::RunFlags flags;
     qv::TPOP3 pop3;
     PrintStatus status;

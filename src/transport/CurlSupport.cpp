@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -48,6 +51,56 @@ std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mo
     url.setPort(port);
     url.setPath(QStringLiteral("/"));
     return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line))
+    : m_h(curl_easy_init()), m_isStatusLine(isStatusLine)
+{
+    curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
+    curl_easy_setopt(m_h, CURLOPT_HEADERDATA, this);
+}
+
+CurlSession::~CurlSession()
+{
+    if (m_h) curl_easy_cleanup(m_h);
+}
+
+size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* s = static_cast<CurlSession*>(self);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (s->m_isStatusLine(line)) s->m_lastReply = line;
+    return size * count;
+}
+
+CURLcode CurlSession::perform()
+{
+    m_errorBuffer[0] = 0;
+    m_lastReply.clear();
+    const CURLcode rc = curl_easy_perform(m_h);
+    long connects = 0;
+    curl_easy_getinfo(m_h, CURLINFO_NUM_CONNECTS, &connects);
+    if (m_loggedIn && connects > 0) m_reconnected = true;
+    m_loggedIn = m_loggedIn || rc == CURLE_OK;
+    return rc;
+}
+
+QString CurlSession::errorText(CURLcode rc, bool serverRefused, int skip) const
+{
+    if (m_reconnected) return QStringLiteral("The connection to the server was lost");
+    if (serverRefused) return QString::fromUtf8(m_lastReply.c_str()).mid(skip).trimmed();
+    if (m_errorBuffer[0]) return QString::fromUtf8(m_errorBuffer);
+    return QString::fromUtf8(curl_easy_strerror(rc));
+}
+
+void setUpWorkerPool(QThreadPool& pool)
+{
+    initCurl();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    // Transfers yield the processor to the window's thread when both want it.
+    (void)QtConcurrent::run(&pool, [] { ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5); });
 }
 
 } // namespace qv

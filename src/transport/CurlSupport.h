@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QThreadPool>
 #include <curl/curl.h>
 #include <string>
 
@@ -18,5 +19,37 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer);
 
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port);
+
+// One protocol session on a curl handle. Every command after the login must reuse its connection: a silent
+// reconnect would start a new session (undoing POP3 deletions and renumbering messages).
+class CurlSession
+{
+public:
+    // isStatusLine picks the server's status lines out of what the header callback sees.
+    explicit CurlSession(bool (*isStatusLine)(const std::string& line));
+    ~CurlSession(); // ends the session (QUIT) on a live connection
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    CURL* handle() const { return m_h; }
+    char* errorBuffer() { return m_errorBuffer; }
+    CURLcode perform();
+    bool reconnected() const { return m_reconnected; }
+    const std::string& lastReply() const { return m_lastReply; }
+    // The server's own words when it refused (its reply, minus skip leading characters), else the library's.
+    QString errorText(CURLcode rc, bool serverRefused, int skip = 0) const;
+
+private:
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    CURL* m_h;
+    bool (*m_isStatusLine)(const std::string&);
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string m_lastReply;
+    bool m_loggedIn = false;
+    bool m_reconnected = false;
+};
+
+// One worker thread per client, kept for its lifetime, a little nicer than the window's thread.
+void setUpWorkerPool(QThreadPool& pool);
 
 } // namespace qv

@@ -3,34 +3,19 @@
 #include "transport/WorkerCall.h"
 
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace qv {
 
-struct TPOP3::Session
+struct TPOP3::Session : CurlSession
 {
-    CURL* h = nullptr;
     std::string base;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::string lastReply;
     QByteArray body;
-    bool reconnected = false;
 
-    ~Session()
+    Session()
+        : CurlSession([](const std::string& line) { return line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0; })
     {
-        // Cleanup sends QUIT on a live connection.
-        if (h) curl_easy_cleanup(h);
     }
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* self)
-    {
-        auto* s = static_cast<Session*>(self);
-        std::string line(data, size * count);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0) s->lastReply = line;
-        return size * count;
-    }
     static size_t onBody(char* data, size_t size, size_t count, void* self)
     {
         static_cast<Session*>(self)->body.append(data, qsizetype(size * count));
@@ -40,39 +25,20 @@ struct TPOP3::Session
     // One command on the session's connection; "" for path means the mailbox itself.
     CURLcode perform(const std::string& path, const char* custom, bool noBody)
     {
-        errorBuffer[0] = 0;
-        lastReply.clear();
         body.clear();
         const std::string url = base + path;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, custom);
-        curl_easy_setopt(h, CURLOPT_NOBODY, noBody ? 1L : 0L);
-        const CURLcode rc = curl_easy_perform(h);
-        // Every command after the login must reuse its connection.
-        long connects = 0;
-        curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
-        if (loggedIn && connects > 0) reconnected = true;
-        loggedIn = loggedIn || rc == CURLE_OK;
-        return rc;
+        curl_easy_setopt(handle(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle(), CURLOPT_CUSTOMREQUEST, custom);
+        curl_easy_setopt(handle(), CURLOPT_NOBODY, noBody ? 1L : 0L);
+        return CurlSession::perform();
     }
-    bool loggedIn = false;
 
-    QString errorText(CURLcode rc) const
-    {
-        // The server's own words when it refused, else the library's.
-        if (lastReply.rfind("-ERR", 0) == 0) return QString::fromUtf8(lastReply.c_str()).mid(4).trimmed();
-        if (errorBuffer[0]) return QString::fromUtf8(errorBuffer);
-        return QString::fromUtf8(curl_easy_strerror(rc));
-    }
+    QString errorText(CURLcode rc) const { return CurlSession::errorText(rc, lastReply().rfind("-ERR", 0) == 0, 4); }
 };
 
 TPOP3::TPOP3(QObject* parent) : QObject(parent)
 {
-    initCurl();
-    m_pool.setMaxThreadCount(1);
-    m_pool.setExpiryTimeout(-1);
-    // Transfers yield the processor to the window's thread when both want it.
-    (void)QtConcurrent::run(&m_pool, [] { ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5); });
+    setUpWorkerPool(m_pool);
 }
 
 TPOP3::~TPOP3()
@@ -100,17 +66,13 @@ bool TPOP3::Connect(const QString& server, int port, const QString& user, const 
     }
     if (m_session) Disconnect();
     auto session = std::make_unique<Session>();
-    session->h = curl_easy_init();
+    CURL* h = session->handle();
     session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
-    applyCommonOptions(session->h, m_tls, session->errorBuffer);
-    const QByteArray u = user.toUtf8();
-    const QByteArray p = password.toUtf8();
-    curl_easy_setopt(session->h, CURLOPT_USERNAME, u.constData());
-    curl_easy_setopt(session->h, CURLOPT_PASSWORD, p.constData());
-    curl_easy_setopt(session->h, CURLOPT_HEADERFUNCTION, &Session::onHeader);
-    curl_easy_setopt(session->h, CURLOPT_HEADERDATA, session.get());
-    curl_easy_setopt(session->h, CURLOPT_WRITEFUNCTION, &Session::onBody);
-    curl_easy_setopt(session->h, CURLOPT_WRITEDATA, session.get());
+    applyCommonOptions(h, m_tls, session->errorBuffer());
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Session::onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, session.get());
     Session* s = session.get();
     const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
     if (rc != CURLE_OK) {
@@ -144,17 +106,17 @@ int TPOP3::MessageCount()
     dropPrefetch();
     Session* s = m_session.get();
     const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
-    if (rc != CURLE_OK || s->reconnected) {
+    if (rc != CURLE_OK || s->reconnected()) {
         m_connected = false;
-        failedWith(s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc));
+        failedWith(s->errorText(rc));
         return -1;
     }
     // "+OK <count> <octets>"
-    const QList<QByteArray> parts = QByteArray::fromStdString(s->lastReply).split(' ');
+    const QList<QByteArray> parts = QByteArray::fromStdString(s->lastReply()).split(' ');
     bool ok = false;
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
     if (!ok) {
-        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply)));
+        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply())));
         return -1;
     }
     m_count = count;
@@ -175,9 +137,9 @@ template <class Session, class Retrieved> std::shared_ptr<Retrieved> fetchMessag
 {
     auto r = std::make_shared<Retrieved>();
     const CURLcode rc = s->perform(std::to_string(index), nullptr, false);
-    if (rc != CURLE_OK || s->reconnected) {
+    if (rc != CURLE_OK || s->reconnected()) {
         r->failed = true;
-        r->error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+        r->error = s->errorText(rc);
         return r;
     }
     const QByteArray raw = std::exchange(s->body, QByteArray());
@@ -234,8 +196,8 @@ bool TPOP3::DeleteMessage(int index)
     Session* s = m_session.get();
     const std::string path = std::to_string(index);
     const CURLcode rc = run([s, path] { return s->perform(path, "DELE", true); });
-    if (rc != CURLE_OK || s->reconnected) {
-        m_error = s->reconnected ? QStringLiteral("The connection to the server was lost") : s->errorText(rc);
+    if (rc != CURLE_OK || s->reconnected()) {
+        m_error = s->errorText(rc);
         m_failed = true;
         m_connected = false;
         return false;

@@ -8,29 +8,14 @@
 
 namespace qv {
 
-struct TSMTP::Session
+struct TSMTP::Session : CurlSession
 {
-    CURL* h = nullptr;
     std::string url;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::string lastReply;
     QByteArray upload;
     qsizetype uploaded = 0;
-    bool loggedIn = false;
-    bool reconnected = false;
 
-    ~Session()
-    {
-        if (h) curl_easy_cleanup(h);
-    }
+    Session() : CurlSession([](const std::string& line) { return !line.empty() && std::isdigit(uchar(line[0])); }) {}
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* self)
-    {
-        std::string line(data, size * count);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) static_cast<Session*>(self)->lastReply = line;
-        return size * count;
-    }
     static size_t onRead(char* buffer, size_t size, size_t count, void* self)
     {
         auto* s = static_cast<Session*>(self);
@@ -41,32 +26,15 @@ struct TSMTP::Session
     }
     static size_t onBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-    CURLcode perform()
-    {
-        errorBuffer[0] = 0;
-        lastReply.clear();
-        const CURLcode rc = curl_easy_perform(h);
-        long connects = 0;
-        curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
-        if (loggedIn && connects > 0) reconnected = true;
-        loggedIn = loggedIn || rc == CURLE_OK;
-        return rc;
-    }
-
     QString errorText(CURLcode rc) const
     {
-        // The server's own words when it refused, else the library's.
-        if (!lastReply.empty() && (lastReply[0] == '4' || lastReply[0] == '5')) return QString::fromUtf8(lastReply.c_str());
-        if (errorBuffer[0]) return QString::fromUtf8(errorBuffer);
-        return QString::fromUtf8(curl_easy_strerror(rc));
+        return CurlSession::errorText(rc, !lastReply().empty() && (lastReply()[0] == '4' || lastReply()[0] == '5'));
     }
 };
 
 TSMTP::TSMTP(QObject* parent) : QObject(parent)
 {
-    initCurl();
-    m_pool.setMaxThreadCount(1);
-    m_pool.setExpiryTimeout(-1);
+    setUpWorkerPool(m_pool);
 }
 
 TSMTP::~TSMTP()
@@ -84,20 +52,17 @@ bool TSMTP::Connect()
     }
     Disconnect();
     auto session = std::make_unique<Session>();
-    session->h = curl_easy_init();
     // The URL's path is the name we greet the server with.
     QString helo = QSysInfo::machineHostName();
     if (helo.isEmpty()) helo = QStringLiteral("localhost");
     session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
-    CURL* h = session->h;
-    applyCommonOptions(h, m_tls, session->errorBuffer);
+    CURL* h = session->handle();
+    applyCommonOptions(h, m_tls, session->errorBuffer());
     curl_easy_setopt(h, CURLOPT_URL, session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, Password.toUtf8().constData());
     }
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Session::onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, session.get());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Session::onBody);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -128,7 +93,7 @@ bool TSMTP::Send()
         return false;
     }
     Session* s = m_session.get();
-    CURL* h = s->h;
+    CURL* h = s->handle();
     s->upload = Message.toMime();
     s->uploaded = 0;
     const std::string mailFrom = ('<' + from + '>').toStdString();
@@ -149,7 +114,7 @@ bool TSMTP::Send()
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_slist_free_all(rcpt);
     s->upload.clear();
-    if (rc != CURLE_OK) {
+    if (rc != CURLE_OK || s->reconnected()) {
         m_error = s->errorText(rc);
         m_connected = false;
         return false;
