@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace qv::test {
 
@@ -27,6 +28,18 @@ inline QTemporaryDir& isolateHome()
     {                                                                                                            \
         qv::test::isolateHome();                                                                                 \
         QCoreApplication app(argc, argv);                                                                        \
+        TestClass tc;                                                                                            \
+        return QTest::qExec(&tc, argc, argv);                                                                    \
+    }
+
+// For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program does.
+#define QV_GUI_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char** argv)                                                                              \
+    {                                                                                                            \
+        qv::test::isolateHome();                                                                                 \
+        if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                       \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                              \
+        QApplication app(argc, argv);                                                                            \
         TestClass tc;                                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                    \
     }

@@ -1,22 +1,50 @@
 #include "app/MainUnit.h"
 #include "store/dmUnit.h"
+#include "transport/MimeSupport.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 #include <unistd.h>
+
 
 int main(int argc, char* argv[])
 {
     // Chromium refuses its sandbox as root (CI); elsewhere the sandbox stays on.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    qv::initMime();
 
     qv::Tdm dm;
     if (!dm.DataModuleCreate()) QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), dm.lastError());
 
     qv::TfrmMain frmMain(&dm);
+    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    if (qEnvironmentVariableIsSet("QV_PROBE_FIRST_PAINT")) {
+        // Start-up benchmark: print when the Inbox list has painted, then leave.
+        struct Probe : QObject
+        {
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && !done) {
+                    done = true;
+                    QTimer::singleShot(0, [] {
+                        std::printf("painted\n");
+                        std::fflush(stdout);
+                        if (!qEnvironmentVariableIsSet("QV_PROBE_STAY")) QApplication::quit();
+                    });
+                }
+                return false;
+            }
+            bool done = false;
+        };
+        frmMain.dbgInbox->viewport()->installEventFilter(new Probe);
+    }
     frmMain.show();
     return app.exec();
 }

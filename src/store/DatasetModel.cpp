@@ -170,7 +170,9 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::CheckStateRole || !m_dataset) return false;
     const ModelColumn& col = m_columns.at(index.column());
     if (col.kind != ModelColumn::Check) return false;
-    m_dataset->setValueAt(index.row(), col.field, value.toInt() == Qt::Checked);
+    const bool checked = value.toInt() == Qt::Checked;
+    m_dataset->setValueAt(index.row(), col.field, checked);
+    emit checkToggled(index.row(), checked);
     return true;
 }
 

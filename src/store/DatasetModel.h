@@ -52,6 +52,10 @@ public:
     // The stored value of a field for a row (only fields the model reads).
     QVariant rowValue(int row, const QString& field) const;
 
+signals:
+    // The user set or cleared a check mark.
+    void checkToggled(int row, bool checked);
+
 private:
     void datasetReset();
     void resetFromDataset();

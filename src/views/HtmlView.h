@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QQueue>
+#include <QWebEngineView>
+#include <functional>
+
+class QPrinter;
+
+namespace qv {
+
+// An HTML view for mail. Mail is hostile: page scripts never run, and nothing loads from the network or from
+// a local file outside the one folder the current document may use (its inline images). Our own calls run in
+// a separate script world, which still works with page scripts off.
+class HtmlView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit HtmlView(QWidget* parent = nullptr);
+    ~HtmlView() override;
+
+    // A new empty document; local images may come from folder (empty: none).
+    void navigateBlank(const QString& folder = QString());
+    // Pastes html at the end of the body.
+    void AppendHtml(const QString& html);
+    // The whole document's HTML; waits for it in a local event loop.
+    QString ReadDocumentHtml();
+    void setDesignMode(bool on);
+    // An editing command on the current selection ("bold", "fontname", ...); value may be null.
+    void execCommand(const QString& command, const QVariant& value = QVariant());
+    void SetZoom(double factor);
+    // Print with the print dialog; print preview without prompting.
+    void printWithDialog();
+    void printPreview();
+    // Renders the document into printer; waits until it is done.
+    bool printTo(QPrinter* printer);
+
+    bool isLoaded() const { return m_loaded; }
+    // Runs a script in our own world once the document has loaded; for tests and editing tools.
+    QVariant evaluate(const QString& script);
+
+    // Requests that were refused, for tests and diagnostics.
+    QStringList blockedRequests() const;
+
+signals:
+    void documentComplete();
+
+private:
+    void whenLoaded(std::function<void()> call);
+    class Guard;
+    Guard* m_guard;
+    bool m_loaded = false;
+    QQueue<std::function<void()>> m_pending;
+};
+
+QString ColorToHtml(const QColor& color);
+
+} // namespace qv
