@@ -404,8 +404,7 @@ void TfrmMain::buildRight()
     wbMain = new HtmlView(pnWb);
     wbLayout->addWidget(wbMain);
     column->addWidget(pnWb, 1);
-    wbPrnt = new HtmlView(this);
-    wbPrnt->hide();
+    wbPrnt = nullptr; // made when first printing: nobody waits for it at start-up
     connect(wbMain, &HtmlView::documentComplete, this, [this] {
         if (isVisible()) wbMain->setFocus();
     });
@@ -810,6 +809,10 @@ void TfrmMain::btnZoomInClick(QToolButton* sender)
 
 void TfrmMain::PreparePrint()
 {
+    if (!wbPrnt) {
+        wbPrnt = new HtmlView(this);
+        wbPrnt->hide();
+    }
     Dataset* t = activeTable();
     wbPrnt->navigateBlank(QDir(tempFolder()).filePath(t->value(QStringLiteral("Ran")).toString()));
     state.PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();

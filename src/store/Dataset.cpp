@@ -66,17 +66,10 @@ void Dataset::open()
     m_columns = m_db->tableColumns(m_table);
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i) m_columnIndex.insert(m_columns[i].first.toLower(), i);
-    try {
-        loadRowIds();
-    } catch (...) {
-        m_db.reset();
-        m_statements.clear();
-        throw;
-    }
+    m_rowIds.clear();
+    m_rowsRead = false;
+    m_cur = -1;
     m_state = State::Browse;
-    moveTo(m_rowIds.isEmpty() ? -1 : 0);
-    m_bof = true;
-    m_eof = m_rowIds.isEmpty();
     emit rowsReset();
     emit afterOpen();
 }
@@ -88,6 +81,7 @@ void Dataset::close()
     m_rowCache.clear();
     m_statements.clear();
     m_rowIds.clear();
+    m_rowsRead = false;
     m_positions.clear();
     m_cur = -1;
     m_eof = m_bof = true;
@@ -153,6 +147,7 @@ void Dataset::loadRowIds()
     while (st.step()) ids.append(st.columnInt64(0));
     st.reset();
     m_rowIds = std::move(ids);
+    m_rowsRead = true;
     m_positions.clear();
     m_rowCache.clear();
     m_cur = -1;
@@ -161,6 +156,19 @@ void Dataset::loadRowIds()
 void Dataset::requireActive() const
 {
     if (!active()) throw closedError();
+    rows();
+}
+
+const QVector<qint64>& Dataset::rows() const
+{
+    if (!m_rowsRead && active()) {
+        auto* self = const_cast<Dataset*>(this);
+        self->loadRowIds();
+        self->m_cur = m_rowIds.isEmpty() ? -1 : 0;
+        self->m_bof = true;
+        self->m_eof = m_rowIds.isEmpty();
+    }
+    return m_rowIds;
 }
 
 void Dataset::requireBrowse() const

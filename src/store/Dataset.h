@@ -52,9 +52,9 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_rowIds.isEmpty(); }
+    bool eof() const { return rows(), m_eof; }
+    bool bof() const { return rows(), m_bof; }
+    bool isEmpty() const { return rows().isEmpty(); }
     int recordCount() const;
     // 1-based position of the current row; 0 when there is none.
     int recNo() const;
@@ -76,7 +76,7 @@ public:
     void deleteRecord();
 
     // For list models: the snapshot's row ids and the reading of a few columns of many rows.
-    qint64 rowIdAt(int index) const { return m_rowIds.at(index); }
+    qint64 rowIdAt(int index) const { return rows().at(index); }
     QVector<QVariantList> readRows(const QStringList& fields, int from, int count) const;
     // Writes one column of a row by its position, outside the edit buffer (a grid's check box).
     void setValueAt(int index, const QString& field, const QVariant& value);
@@ -102,6 +102,8 @@ private:
     void requireBrowse() const;
     void parseSql();
     void loadRowIds();
+    // The snapshot, read on first use: opening a query costs nothing until its rows are wanted.
+    const QVector<qint64>& rows() const;
     void moveTo(int index);
     QString orderClause() const;
     QString whereClause() const;
@@ -120,6 +122,7 @@ private:
     QList<QPair<QString, QString>> m_columns; // name, declared type
     QHash<QString, int> m_columnIndex;        // lower-case name -> position
     QVector<qint64> m_rowIds;
+    bool m_rowsRead = false;
     mutable QHash<qint64, int> m_positions;   // built on first locate
     int m_cur = -1;
     bool m_eof = true;

@@ -1,0 +1,52 @@
+// Opens the main window on the data folder of the settings and clicks through 1,000 rows of the Inbox list,
+// timing how long each click keeps the window busy. Prints max_click_ms and the median.
+#include "app/MainUnit.h"
+#include "transport/MimeSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    qv::initMime();
+    qv::Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    qv::TfrmMain w(&dm);
+    w.resize(1100, 700);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return 1;
+    QTest::qWait(500);
+    QTableView* grid = w.dbgInbox;
+    QList<double> times;
+    int slowest = -1;
+    double slowestMs = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const QModelIndex index = grid->model()->index(i, 4);
+        grid->scrollTo(index);
+        const QPoint at = grid->visualRect(index).center();
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents(); // the repaint the click causes
+        times << double(t.nsecsElapsed()) / 1e6;
+        if (times.last() > slowestMs) {
+            slowestMs = times.last();
+            slowest = i;
+        }
+        QTest::qWait(2);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("clicks=%lld\nmedian_click_ms=%.2f\np99_click_ms=%.2f\nmax_click_ms=%.2f (click %d)\n",
+                (long long)times.size(), times.at(times.size() / 2), times.at(times.size() * 99 / 100), times.last(), slowest + 1);
+    return 0;
+}
