@@ -4,6 +4,7 @@
 #include "store/DataFolder.h"
 #include "transport/ReceiveRun.h"
 #include "transport/frmLoginUnit.h"
+#include "views/FolderOps.h"
 #include "views/PreviewRules.h"
 
 #include <QApplication>
@@ -192,6 +193,11 @@ void TfrmMain::buildToolbar()
     connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomIn); });
     connect(btnZoomOut, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomOut); });
     connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
+    connect(btnDelete, &QToolButton::clicked, this, &TfrmMain::btnDeleteClick);
+    connect(btnSpam, &QToolButton::clicked, this, &TfrmMain::btnSpamClick);
+    connect(btnNSpam, &QToolButton::clicked, this, &TfrmMain::btnNSpamClick);
+    connect(btnSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnSpamAdrsClick);
+    connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnNoSpamAdrsClick);
     connect(btnPrintP, &QToolButton::clicked, this, &TfrmMain::btnPrintPClick);
     connect(btnSndRecv, &QToolButton::clicked, this, [this] {
         // The full Send/Receive window comes later; until then the button starts a receive run at once.
@@ -663,15 +669,11 @@ void TfrmMain::mnuSelectAllClick()
     const bool clear = mnuSelectAllTag == 1;
     try {
         if (t->recordCount() > 3) showWaitPanel();
-        QElapsedTimer sinceEvents;
-        sinceEvents.start();
+        WriteBatch batch(t->database());
         const int rows = t->recordCount();
         for (int i = 0; i < rows; ++i) {
-            // Let the window breathe without paying for an event round per row.
-            if (sinceEvents.elapsed() > 30) {
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-            }
+            // Let the window breathe between batches, not after every row.
+            if (batch.tick()) QCoreApplication::processEvents();
             t->setValueAt(i, QStringLiteral("Select"), !clear);
             state.CheckedCount[size_t(page)] += clear ? -1 : 1;
         }
@@ -708,7 +710,110 @@ void TfrmMain::ArrowDownClick()
 
 void TfrmMain::Delete1Click()
 {
-    btnDelete->click();
+    // The key works even while the button is disabled; the command checks for itself.
+    btnDeleteClick();
+}
+
+void TfrmMain::markLeft(int page, bool wasMarked)
+{
+    if (wasMarked && page >= 0 && page < 5) state.CheckedCount[size_t(page)] = qMax(0, state.CheckedCount[size_t(page)] - 1);
+}
+
+void TfrmMain::btnDeleteClick()
+{
+    const int page = opMain->currentIndex();
+    Dataset* t = activeTable();
+    if (m_deleting || !t->active() || t->isEmpty()) return;
+    m_deleting = true;
+    try {
+        if (page > Trash || state.CheckedCount[size_t(page)] < 2) {
+            const bool marked = t->value(QStringLiteral("Select")).toBool();
+            if (page == Inbox) CopyMessageRecord(dm->Trash, dm->Inbox);
+            t->deleteRecord();
+            markLeft(page, marked);
+        } else {
+            showWaitPanel();
+            const int removed = deleteMarkedRows(t, page == Inbox ? dm->Trash : nullptr, [] { QCoreApplication::processEvents(); });
+            state.CheckedCount[size_t(page)] = qMax(0, state.CheckedCount[size_t(page)] - removed);
+        }
+    } catch (const StoreError& e) {
+        endWait();
+        m_deleting = false;
+        showError(e.text());
+        return;
+    }
+    if (!t->isEmpty()) pnNone_->hide();
+    endWait();
+    opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+    RefreshFolderPage(page);
+    m_deleting = false;
+}
+
+void TfrmMain::btnSpamClick()
+{
+    const int page = opMain->currentIndex();
+    Dataset* t = activeTable();
+    if (!t->active() || t->isEmpty() || t == dm->Spam) return;
+    try {
+        const bool marked = t->value(QStringLiteral("Select")).toBool();
+        CopyMessageRecord(dm->Spam, t);
+        t->deleteRecord();
+        markLeft(page, marked);
+    } catch (const StoreError& e) {
+        showError(e.text());
+    }
+    SetActionButtons(page);
+}
+
+void TfrmMain::btnNSpamClick()
+{
+    const int page = opMain->currentIndex();
+    Dataset* t = activeTable();
+    if (!t->active() || t->isEmpty() || t != dm->Spam) return;
+    try {
+        const bool marked = t->value(QStringLiteral("Select")).toBool();
+        CopyMessageRecord(dm->Inbox, dm->Spam);
+        t->deleteRecord();
+        markLeft(page, marked);
+    } catch (const StoreError& e) {
+        showError(e.text());
+    }
+    SetActionButtons(page);
+}
+
+namespace {
+void addSender(Dataset* list, const QVariant& address)
+{
+    list->insert();
+    list->setValue(QStringLiteral("Adrs"), address);
+    list->post();
+}
+} // namespace
+
+void TfrmMain::btnSpamAdrsClick()
+{
+    Dataset* t = activeTable();
+    if (!t->active() || t->isEmpty()) return;
+    try {
+        addSender(dm->BlockedSenders, t->value(QStringLiteral("FromEmailAddress")));
+    } catch (const StoreError& e) {
+        showError(e.text());
+        return;
+    }
+    if (opMain->currentIndex() == Inbox) btnSpamClick();
+}
+
+void TfrmMain::btnNoSpamAdrsClick()
+{
+    Dataset* t = activeTable();
+    if (!t->active() || t->isEmpty()) return;
+    try {
+        addSender(dm->SafeSenders, t->value(QStringLiteral("FromEmailAddress")));
+    } catch (const StoreError& e) {
+        showError(e.text());
+        return;
+    }
+    if (opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)

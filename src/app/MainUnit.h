@@ -162,6 +162,11 @@ public:
     void ArrowUpClick();
     void ArrowDownClick();
     void Delete1Click();
+    void btnDeleteClick();
+    void btnSpamClick();
+    void btnNSpamClick();
+    void btnSpamAdrsClick();
+    void btnNoSpamAdrsClick();
 
     void timerRefreshTimer();
     void timerMyAccTimer();
@@ -205,7 +210,10 @@ private:
     void wireDataModule();
     QAction* hiddenAction(const QString& name, const QKeySequence& key, std::function<void()> act);
 
+    // Lowers the page's check-mark count when a marked row leaves it.
+    void markLeft(int page, bool wasMarked);
     std::unique_ptr<MailReceiver> m_receiver;
+    bool m_deleting = false;
     bool m_exiting = false;
 };
 

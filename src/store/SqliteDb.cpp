@@ -1,8 +1,10 @@
 #include "store/SqliteDb.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <sqlite3.h>
 
@@ -11,6 +13,8 @@ namespace qv {
 namespace {
 
 QMutex registryLock;
+// Checkpoints of this process take turns: a second one would find the first holding the file and give up.
+QMutex checkpointLock;
 QHash<QString, std::weak_ptr<SqliteDb>>& registry()
 {
     static QHash<QString, std::weak_ptr<SqliteDb>> map;
@@ -165,6 +169,7 @@ int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
         std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
         (void)QtConcurrent::run([path, flag] {
             try {
+                QMutexLocker lock(&checkpointLock);
                 openExisting(path)->checkpoint(false);
             } catch (const StoreError&) {
                 // The next commit tries again.
@@ -190,7 +195,45 @@ void SqliteDb::syncFile(const QString& path)
 {
     // A full checkpoint syncs the log, copies it into the file and syncs that too. It runs on a connection
     // of its own, so it may be called from any thread and never holds up the readers of the shared one.
-    openExisting(path)->checkpoint(true);
+    QMutexLocker lock(&checkpointLock);
+    auto db = openExisting(path);
+    // Another program's checkpoint may hold the file for a moment.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db->checkpoint(true);
+            return;
+        } catch (const StoreError&) {
+            if (attempt >= 50) throw;
+            QThread::msleep(100);
+        }
+    }
+}
+
+WriteBatch::WriteBatch(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
+{
+    m_db->exec(QStringLiteral("BEGIN"));
+    m_open = true;
+    m_started = QDateTime::currentMSecsSinceEpoch();
+}
+
+WriteBatch::~WriteBatch()
+{
+    try {
+        if (m_open) m_db->exec(QStringLiteral("COMMIT"));
+    } catch (const StoreError&) {
+        // Nothing more can be done here; what was committed before stays.
+    }
+}
+
+bool WriteBatch::tick()
+{
+    if (QDateTime::currentMSecsSinceEpoch() - m_started < 40) return false;
+    m_db->exec(QStringLiteral("COMMIT"));
+    m_open = false;
+    m_db->exec(QStringLiteral("BEGIN"));
+    m_open = true;
+    m_started = QDateTime::currentMSecsSinceEpoch();
+    return true;
 }
 
 Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt) : m_db(std::move(db)), m_stmt(stmt) {}

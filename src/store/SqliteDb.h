@@ -96,4 +96,22 @@ private:
 
 QString quoteIdentifier(const QString& name);
 
+// Groups many small writes into few transactions. A batch ends after a short time (tick() says so), so the
+// caller can let the window run between batches.
+class WriteBatch
+{
+public:
+    explicit WriteBatch(std::shared_ptr<SqliteDb> db);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    // True when a batch was just committed and a new one begun.
+    bool tick();
+
+private:
+    std::shared_ptr<SqliteDb> m_db;
+    qint64 m_started = 0;
+    bool m_open = false;
+};
+
 } // namespace qv
