@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     if (!dm.DataModuleCreate()) QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), dm.lastError());
 
     qv::TfrmMain frmMain(&dm);
+    // The other windows, in their order; each runs its creation step once now.
+    frmMain.recreateSndRecv();
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     if (qEnvironmentVariableIsSet("QV_PROBE_FIRST_PAINT")) {
         // Start-up benchmark: print when the Inbox list has painted, then leave.

@@ -4,6 +4,7 @@
 #include "store/DataFolder.h"
 #include "transport/ReceiveRun.h"
 #include "transport/frmLoginUnit.h"
+#include "transport/frmSndRecvUnit.h"
 #include "views/FolderOps.h"
 #include "views/PreviewRules.h"
 
@@ -106,6 +107,9 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     timerAppendWb->setInterval(200);
     timerAppend = new QTimer(this);
     timerAppend->setInterval(500);
+    timerSndRecv = new QTimer(this);
+    timerSndRecv->setInterval(2000);
+    connect(timerSndRecv, &QTimer::timeout, this, &TfrmMain::timerSndRecvTimer);
     connect(timerRefresh, &QTimer::timeout, this, &TfrmMain::timerRefreshTimer);
     connect(timerMyAcc, &QTimer::timeout, this, &TfrmMain::timerMyAccTimer);
     connect(timerRecvMail, &QTimer::timeout, this, &TfrmMain::timerRecvMailTimer);
@@ -199,10 +203,7 @@ void TfrmMain::buildToolbar()
     connect(btnSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnSpamAdrsClick);
     connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnNoSpamAdrsClick);
     connect(btnPrintP, &QToolButton::clicked, this, &TfrmMain::btnPrintPClick);
-    connect(btnSndRecv, &QToolButton::clicked, this, [this] {
-        // The full Send/Receive window comes later; until then the button starts a receive run at once.
-        if (!state.Run.Receiving && !state.MyAcc.EmailAddress.isEmpty()) timerRecvMailTimer();
-    });
+    connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
 }
 
 void TfrmMain::buildLeft()
@@ -985,10 +986,58 @@ void TfrmMain::timerRecvMailTimer()
 
 void TfrmMain::runStarted() { timerRecvMail->stop(); }
 
+void TfrmMain::setRunStatus(bool animate, const QString& text)
+{
+    sbPanels[4]->findChild<QProgressBar*>()->setVisible(animate);
+    setPanelText(5, text);
+}
+
+void TfrmMain::clearStatusPanels()
+{
+    setPanelText(1, QString());
+    sbPanels[4]->findChild<QProgressBar*>()->setVisible(false);
+}
+
 void TfrmMain::showReceiving(bool on)
 {
-    sbPanels[4]->findChild<QProgressBar*>()->setVisible(on);
-    setPanelText(5, on ? QStringLiteral("Send/Receive...") : QString());
+    setRunStatus(on, on ? QStringLiteral("Send/Receive...") : QString());
+}
+
+void TfrmMain::runFinished()
+{
+    if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(state.Run.Sending);
+}
+
+void TfrmMain::recreateSndRecv()
+{
+    delete frmSndRecv;
+    frmSndRecv = new TfrmSndRecv(this, this);
+}
+
+void TfrmMain::btnSndRecvClick()
+{
+    if (objPOP3->Busy() || state.MyAcc.EmailAddress.isEmpty()) return;
+    if (frmSndRecv && frmSndRecv->isVisible()) {
+        frmSndRecv->raise();
+        frmSndRecv->activateWindow();
+        return;
+    }
+    if (btnSndRecvTag == 0) {
+        btnSndRecvTag = 1;
+        setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
+        timerSndRecv->start();
+        recreateSndRecv();
+    }
+    if (!frmSndRecv) recreateSndRecv();
+    frmSndRecv->show();
+}
+
+void TfrmMain::timerSndRecvTimer()
+{
+    timerSndRecv->stop();
+    setPanelText(5, QStringLiteral("Send/Receive..."));
+    btnSndRecvTag = 0;
+    timerRecvMailTimer();
 }
 
 void TfrmMain::showNoMailPanel(int page)

@@ -28,6 +28,7 @@
 namespace qv {
 
 class MailReceiver;
+class TfrmSndRecv;
 
 // What the windows share, owned by the main window for the whole run.
 struct MainState
@@ -131,6 +132,9 @@ public:
     QTimer* timerRecvMail;
     QTimer* timerAppendWb;
     QTimer* timerAppend;
+    QTimer* timerSndRecv;
+    int btnSndRecvTag = 0;
+    TfrmSndRecv* frmSndRecv = nullptr;
 
     // Hidden shortcut items.
     QAction* Delete1;
@@ -171,6 +175,14 @@ public:
     void timerRefreshTimer();
     void timerMyAccTimer();
     void timerRecvMailTimer();
+    void btnSndRecvClick();
+    void timerSndRecvTimer();
+    // Status panels 4 (animation) and 5 (run text).
+    void setRunStatus(bool animate, const QString& text);
+    // Cancel All: panel 1 empty, panel 4 still.
+    void clearStatusPanels();
+    // Releases the send/receive window and makes a fresh one.
+    void recreateSndRecv();
     void timerAppendWbTimer();
     void timerAppendTimer();
 
@@ -185,10 +197,16 @@ public:
     void showReceiving(bool on) override;
     void showNoMailPanel(int page) override;
     void showError(const QString& text) override;
+    void runFinished() override;
+    void messageStored(bool spam) override { emit messageFiled(spam); }
 
     void showWaitPanel();
     void endWait();
     void Exit();
+
+signals:
+    // A received message has been filed.
+    void messageFiled(bool spam);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
