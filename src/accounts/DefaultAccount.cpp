@@ -1,6 +1,8 @@
 #include "accounts/DefaultAccount.h"
 
+#include "accounts/PasswordStore.h"
 #include "store/Dataset.h"
+#include "store/Schema.h"
 
 namespace qv {
 
@@ -23,10 +25,43 @@ bool loadCurrentAccount(Dataset* Account, MailAccount& account)
     copy("POP3", account.POP3);
     copy("SMTP", account.SMTP);
     copy("Username", account.Username);
-    copy("Password", account.Password);
+    if (const auto password = storedPassword(Account)) account.Password = *password;
     copy("SMTPPort", account.SMTPPort);
     copy("POP3Port", account.POP3Port);
     return true;
+}
+
+QString accountKey(const Dataset* Account)
+{
+    const QVariant id = Account->value(QStringLiteral("Id"));
+    if (id.isNull()) return {};
+    return dataFileIdentity(*Account->database()) + QStringLiteral("/account-") + id.toString();
+}
+
+std::optional<QString> storedPassword(const Dataset* Account)
+{
+    const QVariant inFile = Account->value(QStringLiteral("Password"));
+    if (!inFile.isNull() && !inFile.toString().isEmpty()) return inFile.toString();
+    const QString key = accountKey(Account);
+    if (key.isEmpty()) return std::nullopt;
+    return PasswordStore::read(key);
+}
+
+void migratePasswords(Dataset* Account)
+{
+    if (!Account->active()) return;
+    for (int row = 1; row <= Account->recordCount(); ++row) {
+        Account->setRecNo(row);
+        const QVariant inFile = Account->value(QStringLiteral("Password"));
+        const QString key = accountKey(Account);
+        if (inFile.isNull() || key.isEmpty()) continue;
+        if (!inFile.toString().isEmpty() && PasswordStore::save(key, inFile.toString()) != PasswordStore::Result::Stored)
+            continue;
+        Account->edit();
+        Account->setValue(QStringLiteral("Password"), QVariant());
+        Account->post();
+    }
+    Account->first();
 }
 
 } // namespace qv

@@ -2,6 +2,8 @@
 
 #include "accounts/MailAccount.h"
 
+#include <optional>
+
 namespace qv {
 
 class Dataset;
@@ -10,7 +12,19 @@ extern const QString kDefaultAccountType; // "POP/SMTP (Send from this account b
 extern const QString kAccountType;        // "POP/SMTP"
 
 // Moves Account to the default account (the first row whose Type begins with the default text, ignoring
-// case), else to its first row, and copies every non-null column into account. False when there are no rows.
+// case), else to its first row, and copies every non-null column into account; the password comes from the
+// keyring (a stored one counts as a non-null column). False when there are no rows.
 bool loadCurrentAccount(Dataset* Account, MailAccount& account);
+
+// The keyring key of Account's current row: the data file's own identity and the row's Id, so that two data
+// files never share a password. Empty when the row has no Id.
+QString accountKey(const Dataset* Account);
+
+// The password of Account's current row: the keyring's, or what an older data file still holds.
+std::optional<QString> storedPassword(const Dataset* Account);
+
+// Moves passwords that older data files keep in clear text into the keyring, and clears them from the file.
+// A password stays where it is when no keyring takes it.
+void migratePasswords(Dataset* Account);
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "accounts/DefaultAccount.h"
 #include "store/DataFolder.h"
 #include "transport/ReceiveRun.h"
+#include "accounts/frmAccSettingsUnit.h"
 #include "transport/frmLoginUnit.h"
 #include "transport/frmSndRecvUnit.h"
 #include "views/FolderOps.h"
@@ -204,6 +205,7 @@ void TfrmMain::buildToolbar()
     connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnNoSpamAdrsClick);
     connect(btnPrintP, &QToolButton::clicked, this, &TfrmMain::btnPrintPClick);
     connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
+    connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
 }
 
 void TfrmMain::buildLeft()
@@ -536,7 +538,8 @@ void TfrmMain::FormCreate()
     state.PageBeforeSearch = 0;
     opMain->setTabVisible(Search, false);
     try {
-        // 5: the current account.
+        // 5: the current account (passwords an older file kept in clear go to the keyring first).
+        migratePasswords(dm->Account);
         loadCurrentAccount(dm->Account, state.MyAcc);
         // 6: captions.
         for (int page = Inbox; page <= Trash; ++page) {
@@ -960,8 +963,7 @@ void TfrmMain::timerAppendTimer()
 
 void TfrmMain::timerRefreshTimer()
 {
-    const bool accountWindows = accountWindowsShowing && accountWindowsShowing();
-    if (!timerRecvMail->isActive() && !accountWindows) timerMyAcc->start();
+    if (!timerRecvMail->isActive() && !accountWindowsShowing()) timerMyAcc->start();
 }
 
 void TfrmMain::timerMyAccTimer()
@@ -974,14 +976,26 @@ void TfrmMain::timerMyAccTimer()
         TfrmLogin frmLogin(this, this);
         if (dialogHook) dialogHook(&frmLogin);
         frmLogin.exec();
-    } else if (showAccountList && !(accountWindowsShowing && accountWindowsShowing())) {
-        showAccountList();
+    } else if (!accountWindowsShowing()) {
+        toolBtnAccSettingsClick();
     }
 }
 
 void TfrmMain::timerRecvMailTimer()
 {
     m_receiver->timerRecvMailTimer();
+}
+
+void TfrmMain::toolBtnAccSettingsClick()
+{
+    if (m_accountListOpen) return;
+    m_accountListOpen = true;
+    {
+        TfrmAccSettings list(this, this);
+        if (accountListHook) accountListHook(&list);
+        list.exec();
+    }
+    m_accountListOpen = false;
 }
 
 void TfrmMain::runStarted() { timerRecvMail->stop(); }

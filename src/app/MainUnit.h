@@ -186,9 +186,11 @@ public:
     void timerAppendWbTimer();
     void timerAppendTimer();
 
-    // The automatic check asks for these; a later window fills them in.
-    std::function<void()> showAccountList;
-    std::function<bool()> accountWindowsShowing;
+    // Opens the account list modally (toolbar, the automatic check with no accounts).
+    void toolBtnAccSettingsClick();
+    bool accountWindowsShowing() const { return m_accountListOpen; }
+    // Runs with each account list before it is shown (tests drive it).
+    std::function<void(QDialog*)> accountListHook;
     // A modal dialog about to open (tests close it).
     std::function<void(QDialog*)> dialogHook;
 
@@ -232,6 +234,7 @@ private:
     void markLeft(int page, bool wasMarked);
     std::unique_ptr<MailReceiver> m_receiver;
     bool m_deleting = false;
+    bool m_accountListOpen = false;
     bool m_exiting = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUuid>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,6 +67,21 @@ void syncFolderOf(const QString& path)
 }
 
 } // namespace
+
+QString dataFileIdentity(SqliteDb& db)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS StoreIdentity (Uuid TEXT)"));
+    Statement read = db.prepare(QStringLiteral("SELECT Uuid FROM StoreIdentity LIMIT 1"));
+    QString uuid = read.step() ? read.column(0).toString() : QString();
+    read.reset();
+    if (uuid.isEmpty()) {
+        uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        Statement write = db.prepare(QStringLiteral("INSERT INTO StoreIdentity (Uuid) VALUES (?1)"));
+        write.bind(1, uuid);
+        write.run();
+    }
+    return uuid;
+}
 
 const QStringList& messageColumns()
 {

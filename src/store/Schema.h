@@ -4,11 +4,16 @@
 
 namespace qv {
 
+class SqliteDb;
+
 enum class DataFileKind { Main, ImpExp };
 
 // Creates a data file with the built-in schema and fixed rows, if no file is at that path.
 // An existing file is never touched. Throws StoreError when the file cannot be made.
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
+
+// A random identity of a data file, made on first use and kept in the file.
+QString dataFileIdentity(SqliteDb& db);
 
 // The columns of every mail folder table, in table order.
 const QStringList& messageColumns();

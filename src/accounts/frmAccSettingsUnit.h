@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/DatasetModel.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+
+namespace qv {
+
+class TfrmMain;
+class TfrmAcc;
+
+// "Settings": the list of accounts, with the default one marked in its Type.
+class TfrmAccSettings : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAccSettings(TfrmMain* main, QWidget* parent = nullptr);
+
+    QTableView* dbgAcc;
+    QPushButton* AdvGlassButton3; // New...
+    QPushButton* btnEdt;          // Change...
+    QPushButton* btnSetAsDefault;
+    QPushButton* btnDelete;       // Remove
+    QPushButton* btnImport;
+    QPushButton* btnExport;
+    QPushButton* B2;              // Close
+
+    // Runs with each editor before it is shown (tests fill it in).
+    std::function<void(TfrmAcc*)> editorHook;
+
+    void FormShow();
+    void dbgAccClickCell(int row);
+    void AdvGlassButton3Click();
+    void btnEdtClick();
+    void btnSetAsDefaultClick();
+    void btnDeleteClick();
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openEditor(const QString& mode);
+    void setDefaultButton();
+    TfrmMain* m_main;
+    DatasetModel* m_model;
+};
+
+} // namespace qv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qv {
+
+class TfrmMain;
+
+// "Add/Edit Account": one account's settings; AccEditMode of the main window says which.
+class TfrmAcc : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAcc(TfrmMain* main, QWidget* parent = nullptr);
+
+    QLineEdit* edtName;
+    QLineEdit* edtEmailAddress;
+    QLineEdit* edtInMS;
+    QLineEdit* edtOutMS;
+    QLineEdit* edtUserName;
+    QLineEdit* edtPassword;
+    QLineEdit* edtSMTPPort;
+    QLineEdit* edtPOP3Port;
+    QComboBox* cbSSLMode;
+    QPushButton* btnOK;
+    QPushButton* B2;
+    QPushButton* btnSetAsDefault; // "Test account settings..."
+    // Says, once, that a typed password cannot be kept beyond this run.
+    QLabel* lblKeyring;
+
+    void FormShow();
+    void btnOKClick();
+    void edtChange();
+
+private:
+    TfrmMain* m_main;
+};
+
+} // namespace qv

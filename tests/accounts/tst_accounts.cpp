@@ -1,0 +1,196 @@
+#include "AccountsFixture.h"
+#include "TestMain.h"
+#include "accounts/PasswordStore.h"
+
+using namespace qv;
+using namespace qv::test;
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(PasswordStore::keyringAvailable(), "run under scripts/with-keyring (scripts/test does)"); }
+    void add_firstIsDefaultSecondIsNot();
+    void edit_defaultLosesItsMarkAndTheFirstRowServes();
+    void setAsDefault_movesTheMark();
+    void remove_lastAccountDisablesButtonsKeepsCurrentAccount();
+    void okRule_data();
+    void okRule();
+    void edit_opensWithTheStoredValues();
+    void password_isInTheKeyringAndNotInTheFile();
+    void password_inAnOlderFileIsMigrated();
+    void noAccounts_theCheckOpensTheList();
+};
+
+void TestAccounts::add_firstIsDefaultSecondIsNot()
+{
+    Window win;
+    TfrmAccSettings list(win.w.get());
+    typeAccount(list, {QStringLiteral("a@x")});
+    list.AdvGlassButton3->click();
+    typeAccount(list, {QStringLiteral("b@x")});
+    list.AdvGlassButton3->click();
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
+    QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
+    list.accept();
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("pw"));
+}
+
+void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
+{
+    Window win;
+    TfrmAccSettings list(win.w.get());
+    typeAccount(list, {QStringLiteral("a@x")});
+    list.AdvGlassButton3->click();
+    typeAccount(list, {QStringLiteral("b@x")});
+    list.AdvGlassButton3->click();
+    list.dbgAccClickCell(1);
+    list.btnSetAsDefault->click(); // b@x is the default now
+    list.dbgAccClickCell(1);
+    typeAccount(list, {QStringLiteral("b2@x"), QStringLiteral("new")});
+    list.btnEdt->click();
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=POP/SMTP")}));
+    list.accept();
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("a@x"));
+}
+
+void TestAccounts::setAsDefault_movesTheMark()
+{
+    Window win;
+    TfrmAccSettings list(win.w.get());
+    for (const char* a : {"a@x", "b@x", "c@x"}) {
+        typeAccount(list, {QLatin1String(a)});
+        list.AdvGlassButton3->click();
+    }
+    list.show();
+    list.dbgAccClickCell(0);
+    QVERIFY(!list.btnSetAsDefault->isEnabled()); // already the default
+    list.dbgAccClickCell(2);
+    QVERIFY(list.btnSetAsDefault->isEnabled());
+    list.btnSetAsDefault->click();
+    QVERIFY(!list.btnSetAsDefault->isEnabled());
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b@x=POP/SMTP"),
+                                                        QStringLiteral("c@x=") + kDefaultAccountType}));
+    list.accept();
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("c@x"));
+}
+
+void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
+{
+    Window win;
+    TfrmAccSettings list(win.w.get());
+    typeAccount(list, {QStringLiteral("only@x"), QStringLiteral("gone")});
+    list.AdvGlassButton3->click();
+    list.accept();
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("only@x"));
+    win.store.dm->Account->first();
+    const QString key = accountKey(win.store.dm->Account);
+
+    TfrmAccSettings again(win.w.get());
+    again.btnDelete->click();
+    QCOMPARE(win.store.dm->Account->recordCount(), 0);
+    for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport}) QVERIFY(!b->isEnabled());
+    again.btnDelete->click(); // nothing left: nothing happens
+    again.accept();
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("only@x"));
+    QVERIFY(!PasswordStore::read(key)); // its keyring entry went with it
+}
+
+void TestAccounts::okRule_data()
+{
+    QTest::addColumn<QString>("outgoing");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("all three") << "smtp" << "u" << "p" << true;
+    QTest::newRow("no outgoing server") << "" << "u" << "p" << false;
+    QTest::newRow("no user name") << "smtp" << "" << "p" << false;
+    QTest::newRow("no password") << "smtp" << "u" << "" << false;
+}
+
+void TestAccounts::okRule()
+{
+    QFETCH(QString, outgoing);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, ok);
+    Window win;
+    win.w->state.AccEditMode = QStringLiteral("Add");
+    TfrmAcc editor(win.w.get());
+    QVERIFY(!editor.btnOK->isEnabled());
+    QCOMPARE(editor.edtSMTPPort->text(), QStringLiteral("25"));
+    QCOMPARE(editor.edtPOP3Port->text(), QStringLiteral("110"));
+    QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("None"));
+    editor.edtName->setText(QStringLiteral("not checked"));
+    editor.edtOutMS->setText(outgoing);
+    editor.edtUserName->setText(user);
+    editor.edtPassword->setText(password);
+    QCOMPARE(editor.btnOK->isEnabled(), ok);
+    QVERIFY(!editor.lblKeyring->isVisible());
+}
+
+void TestAccounts::edit_opensWithTheStoredValues()
+{
+    Window win;
+    TfrmAccSettings list(win.w.get());
+    typeAccount(list, {QStringLiteral("tls@x"), QStringLiteral("secret"), 2});
+    list.AdvGlassButton3->click();
+    win.w->state.AccEditMode = QStringLiteral("Edit");
+    TfrmAcc editor(win.w.get());
+    QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
+    QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("tls@x"));
+    QCOMPARE(editor.edtPassword->text(), QStringLiteral("secret"));
+    QVERIFY(editor.btnOK->isEnabled());
+}
+
+void TestAccounts::password_isInTheKeyringAndNotInTheFile()
+{
+    const QString secret = QStringLiteral("Very-Secret-Passw0rd-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QString file;
+    {
+        Window win;
+        file = win.store.dm->mainFilePath();
+        TfrmAccSettings list(win.w.get());
+        typeAccount(list, {QStringLiteral("a@x"), secret});
+        list.AdvGlassButton3->click();
+        list.accept();
+        QCOMPARE(win.w->state.MyAcc.Password, secret);
+        win.store.dm->Account->first();
+        QVERIFY(win.store.dm->Account->value(QStringLiteral("Password")).isNull());
+        QCOMPARE(PasswordStore::read(accountKey(win.store.dm->Account)), std::optional(secret));
+        win.store.dm->makeDurable();
+        for (const QString& f : {file, file + QStringLiteral("-wal")}) {
+            const QByteArray bytes = fileBytes(f);
+            QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(f));
+            QVERIFY(!bytes.contains(secret.toUtf8().toBase64()));
+        }
+    }
+}
+
+void TestAccounts::password_inAnOlderFileIsMigrated()
+{
+    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("old@x"), kDefaultAccountType, QStringLiteral("clear-text")); });
+    // The window's start-up moved it.
+    Dataset* a = win.store.dm->Account;
+    a->requery();
+    QVERIFY(a->value(QStringLiteral("Password")).isNull());
+    QCOMPARE(PasswordStore::read(accountKey(a)), std::optional(QStringLiteral("clear-text")));
+    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("clear-text"));
+}
+
+void TestAccounts::noAccounts_theCheckOpensTheList()
+{
+    Window win;
+    QStringList opened;
+    win.w->accountListHook = [&](QDialog* d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    win.w->timerMyAccTimer();
+    QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
+    QVERIFY(!win.w->accountWindowsShowing());
+}
+
+QV_GUI_TEST_MAIN(TestAccounts)
+#include "tst_accounts.moc"
