@@ -1,3 +1,4 @@
+#include "app/EngineSetup.h"
 // Opens the main window on the data folder of the settings and clicks through 1,000 rows of the Inbox list,
 // timing how long each click keeps the window busy. Prints max_click_ms and the median.
 #include "app/MainUnit.h"
@@ -8,12 +9,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qv::prepareBrowserEngine();
     QApplication app(argc, argv);
     qv::initMime();
     qv::Tdm dm;

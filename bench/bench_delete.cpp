@@ -1,3 +1,4 @@
+#include "app/EngineSetup.h"
 // With the main window shown on the data folder of the settings: mark every Inbox row and delete them all
 // (they move to Trash). Prints the time taken and the longest time the event loop could not run.
 #include "app/MainUnit.h"
@@ -7,12 +8,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qv::prepareBrowserEngine();
     QApplication app(argc, argv);
     qv::initMime();
     qv::Tdm dm;

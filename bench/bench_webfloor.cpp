@@ -1,15 +1,15 @@
 // The floor for any program on this browser engine: one window with one empty web view. Prints "painted"
 // once the view has shown its blank document, then quits.
+#include "app/EngineSetup.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qv::prepareBrowserEngine();
     QApplication app(argc, argv);
     QWebEngineView view;
     view.resize(885, 615);

@@ -32,13 +32,14 @@ inline QTemporaryDir& isolateHome()
         return QTest::qExec(&tc, argc, argv);                                                                    \
     }
 
+#include "app/EngineSetup.h"
+
 // For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program does.
 #define QV_GUI_TEST_MAIN(TestClass)                                                                              \
     int main(int argc, char** argv)                                                                              \
     {                                                                                                            \
         qv::test::isolateHome();                                                                                 \
-        if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                       \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                              \
+        qv::prepareBrowserEngine();                                                                              \
         QApplication app(argc, argv);                                                                            \
         TestClass tc;                                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                    \

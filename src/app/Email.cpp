@@ -1,3 +1,4 @@
+#include "app/EngineSetup.h"
 #include "app/MainUnit.h"
 #include "store/dmUnit.h"
 #include "transport/MimeSupport.h"
@@ -7,14 +8,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 
 int main(int argc, char* argv[])
 {
-    // Chromium refuses its sandbox as root (CI); elsewhere the sandbox stays on.
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qv::prepareBrowserEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));

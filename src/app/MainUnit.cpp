@@ -753,71 +753,56 @@ void TfrmMain::btnDeleteClick()
     m_deleting = false;
 }
 
-void TfrmMain::btnSpamClick()
+void TfrmMain::moveCurrentTo(Dataset* target)
 {
     const int page = opMain->currentIndex();
     Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty() || t == dm->Spam) return;
     try {
         const bool marked = t->value(QStringLiteral("Select")).toBool();
-        CopyMessageRecord(dm->Spam, t);
+        CopyMessageRecord(target, t);
         t->deleteRecord();
         markLeft(page, marked);
     } catch (const StoreError& e) {
         showError(e.text());
     }
     SetActionButtons(page);
+}
+
+void TfrmMain::btnSpamClick()
+{
+    Dataset* t = activeTable();
+    if (t->active() && !t->isEmpty() && t != dm->Spam) moveCurrentTo(dm->Spam);
 }
 
 void TfrmMain::btnNSpamClick()
 {
-    const int page = opMain->currentIndex();
     Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty() || t != dm->Spam) return;
-    try {
-        const bool marked = t->value(QStringLiteral("Select")).toBool();
-        CopyMessageRecord(dm->Inbox, dm->Spam);
-        t->deleteRecord();
-        markLeft(page, marked);
-    } catch (const StoreError& e) {
-        showError(e.text());
-    }
-    SetActionButtons(page);
+    if (t->active() && !t->isEmpty() && t == dm->Spam) moveCurrentTo(dm->Inbox);
 }
 
-namespace {
-void addSender(Dataset* list, const QVariant& address)
+bool TfrmMain::addSenderOfCurrent(Dataset* list)
 {
-    list->insert();
-    list->setValue(QStringLiteral("Adrs"), address);
-    list->post();
+    Dataset* t = activeTable();
+    if (!t->active() || t->isEmpty()) return false;
+    try {
+        list->insert();
+        list->setValue(QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress")));
+        list->post();
+    } catch (const StoreError& e) {
+        showError(e.text());
+        return false;
+    }
+    return true;
 }
-} // namespace
 
 void TfrmMain::btnSpamAdrsClick()
 {
-    Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return;
-    try {
-        addSender(dm->BlockedSenders, t->value(QStringLiteral("FromEmailAddress")));
-    } catch (const StoreError& e) {
-        showError(e.text());
-        return;
-    }
-    if (opMain->currentIndex() == Inbox) btnSpamClick();
+    if (addSenderOfCurrent(dm->BlockedSenders) && opMain->currentIndex() == Inbox) btnSpamClick();
 }
 
 void TfrmMain::btnNoSpamAdrsClick()
 {
-    Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return;
-    try {
-        addSender(dm->SafeSenders, t->value(QStringLiteral("FromEmailAddress")));
-    } catch (const StoreError& e) {
-        showError(e.text());
-        return;
-    }
-    if (opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
+    if (addSenderOfCurrent(dm->SafeSenders) && opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)

@@ -232,6 +232,10 @@ private:
 
     // Lowers the page's check-mark count when a marked row leaves it.
     void markLeft(int page, bool wasMarked);
+    // Moves the active table's current row to target (Spam, Not Spam).
+    void moveCurrentTo(Dataset* target);
+    // Adds the sender of the active table's current row to a sender list; false when nothing was added.
+    bool addSenderOfCurrent(Dataset* list);
     std::unique_ptr<MailReceiver> m_receiver;
     bool m_deleting = false;
     bool m_accountListOpen = false;

@@ -40,8 +40,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
-        qputenv("SSL_CERT_FILE", QFile::encodeName(server.caFile));
-        initMime();
+        server.trustItsCertificate();
     }
     void init() { server.clear(); }
     void command_needsAnAddress();

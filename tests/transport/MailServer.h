@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/MailAccount.h"
+#include "transport/MimeSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,13 @@ struct MailServer
     int uid = qEnvironmentVariableIntValue("QV_MAIL_UID");
 
     bool available() const { return !host.isEmpty() && pop3 > 0 && QDir(maildir).exists(); }
+
+    // Lets TLS trust the servers' throw-away CA, as a user would with SSL_CERT_FILE.
+    void trustItsCertificate() const
+    {
+        qputenv("SSL_CERT_FILE", QFile::encodeName(caFile));
+        initMime();
+    }
 
     // An account for this server; sslMode 1 uses the dedicated TLS port.
     MailAccount account(int sslMode) const

@@ -100,8 +100,7 @@ private slots:
 void TestReceive::initTestCase()
 {
     QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
-    qputenv("SSL_CERT_FILE", QFile::encodeName(server.caFile));
-    initMime();
+    server.trustItsCertificate();
 }
 
 void TestReceive::receive_worksInEveryTlsMode_data()
