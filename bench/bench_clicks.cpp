@@ -1,8 +1,7 @@
-#include "app/EngineSetup.h"
 // Opens the main window on the data folder of the settings and clicks through 1,000 rows of the Inbox list,
 // timing how long each click keeps the window busy. Prints max_click_ms and the median.
-#include "app/MainUnit.h"
-#include "transport/MimeSupport.h"
+#include "BenchSupport.h"
+#include "app/EngineSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,17 +13,10 @@ int main(int argc, char** argv)
 {
     qv::prepareBrowserEngine();
     QApplication app(argc, argv);
-    qv::initMime();
     qv::Tdm dm;
-    if (!dm.DataModuleCreate()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 1;
-    }
+    if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.resize(1100, 700);
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) return 1;
-    QTest::qWait(500);
+    if (!showMainWindow(w)) return 1;
     QTableView* grid = w.dbgInbox;
     QList<double> times;
     int slowest = -1;

@@ -1,8 +1,7 @@
-#include "app/EngineSetup.h"
 // With the main window shown on the data folder of the settings: mark every Inbox row and delete them all
 // (they move to Trash). Prints the time taken and the longest time the event loop could not run.
-#include "app/MainUnit.h"
-#include "transport/MimeSupport.h"
+#include "BenchSupport.h"
+#include "app/EngineSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,17 +12,10 @@ int main(int argc, char** argv)
 {
     qv::prepareBrowserEngine();
     QApplication app(argc, argv);
-    qv::initMime();
     qv::Tdm dm;
-    if (!dm.DataModuleCreate()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 1;
-    }
+    if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.resize(1100, 700);
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) return 1;
-    QTest::qWait(300);
+    if (!showMainWindow(w)) return 1;
 
     QElapsedTimer clock;
     qint64 last = 0, worst = 0;

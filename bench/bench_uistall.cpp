@@ -1,8 +1,7 @@
 // Runs one receive run inside a GUI process showing the Inbox list, and measures the longest gap between
 // event-loop ticks while mail moves. Account from the environment as for qv-receive. Prints max_stall_ms.
+#include "BenchSupport.h"
 #include "store/DatasetModel.h"
-#include "store/dmUnit.h"
-#include "transport/MimeSupport.h"
 #include "transport/ReceiveRun.h"
 #include "../tools/EnvAccount.h"
 
@@ -16,12 +15,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    qv::initMime();
     qv::Tdm dm;
-    if (!dm.DataModuleCreate()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 1;
-    }
+    if (!openStore(dm)) return 1;
     qv::DatasetModel model(dm.Inbox, {{QStringLiteral("Select"), QString(), qv::ModelColumn::Check},
                                       {QStringLiteral("FromName"), QStringLiteral("From"), qv::ModelColumn::Text},
                                       {QStringLiteral("Subject"), QStringLiteral("Subject"), qv::ModelColumn::Text},
