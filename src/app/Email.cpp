@@ -4,11 +4,9 @@
 #include "transport/MimeSupport.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +27,7 @@ int main(int argc, char* argv[])
         // Start-up benchmark: print when the Inbox list has painted, then leave.
         struct Probe : QObject
         {
+            using QObject::QObject;
             bool eventFilter(QObject*, QEvent* e) override
             {
                 if (e->type() == QEvent::Paint && !done) {
@@ -36,14 +35,14 @@ int main(int argc, char* argv[])
                     QTimer::singleShot(0, [] {
                         std::printf("painted\n");
                         std::fflush(stdout);
-                        if (!qEnvironmentVariableIsSet("QV_PROBE_STAY")) QApplication::quit();
+                        QApplication::quit();
                     });
                 }
                 return false;
             }
             bool done = false;
         };
-        frmMain.dbgInbox->viewport()->installEventFilter(new Probe);
+        frmMain.dbgInbox->viewport()->installEventFilter(new Probe(&frmMain));
     }
     frmMain.show();
     return app.exec();
