@@ -557,9 +557,8 @@ void TfrmMain::FormCreate()
         opMain->blockSignals(false);
         opMainChanging(Inbox);
         setPanelText(0, QStringLiteral("%1 Items").arg(activeTable()->recordCount()));
-    } catch (const StoreError& e) {
+    } catch (const StoreError&) {
         // A data file that did not open leaves its folders empty; the user has already been told.
-        Q_UNUSED(e);
     }
     // 8
     wbMain->navigateBlank();
@@ -629,9 +628,8 @@ void TfrmMain::SetActionButtons(int index)
     btnPrintP->setEnabled(row[8]);
 }
 
-void TfrmMain::CheckBoxClick(int page, int row, bool checked)
+void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 {
-    Q_UNUSED(row);
     if (page < 0 || page > 4) return;
     state.CheckedCount[size_t(page)] += checked ? 1 : -1;
 }
