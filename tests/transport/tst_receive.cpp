@@ -333,7 +333,7 @@ void TestReceive::receive_killedRunLosesNothing()
     while (stored < 3 && child.waitForReadyRead(10000))
         while (child.canReadLine())
             if (child.readLine().startsWith("stored one")) ++stored;
-    QCOMPARE(stored, 3);
+    QVERIFY(stored >= 3); // lines come in bursts; the kill lands a message or two later at most
     child.kill(); // SIGKILL, between messages
     child.waitForFinished();
 
