@@ -16,12 +16,6 @@ QHash<QString, QString>& memoryOnly()
     return passwords;
 }
 
-QString& lastErrorText()
-{
-    static QString text;
-    return text;
-}
-
 bool keyringMissing(QKeychain::Error e)
 {
     return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError ||
@@ -35,7 +29,6 @@ template <class Job> QKeychain::Error run(Job* job, QString* text = nullptr)
     QKeychain::Error error = QKeychain::NoError;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
         error = done->error();
-        if (error != QKeychain::NoError) lastErrorText() = done->errorString();
         if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
             if (text && error == QKeychain::NoError) *text = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
         }
@@ -90,7 +83,5 @@ bool PasswordStore::keyringAvailable()
     job->setKey(QStringLiteral("probe"));
     return !keyringMissing(run(job));
 }
-
-QString PasswordStore::lastError() { return lastErrorText(); }
 
 } // namespace qv

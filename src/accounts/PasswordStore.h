@@ -18,8 +18,6 @@ public:
     static void remove(const QString& account);
     // Whether a keyring answers now (tried once, quickly, per call).
     static bool keyringAvailable();
-    // The reason the last keyring call failed, in the keyring's own words.
-    static QString lastError();
 };
 
 } // namespace qv

@@ -171,11 +171,6 @@ const QVector<qint64>& Dataset::rows() const
     return m_rowIds;
 }
 
-void Dataset::requireBrowse() const
-{
-    requireActive();
-}
-
 int Dataset::recordCount() const
 {
     requireActive();

@@ -75,8 +75,7 @@ public:
     void cancel();
     void deleteRecord();
 
-    // For list models: the snapshot's row ids and the reading of a few columns of many rows.
-    qint64 rowIdAt(int index) const { return rows().at(index); }
+    // For list models: the reading of a few columns of many rows.
     QVector<QVariantList> readRows(const QStringList& fields, int from, int count) const;
     // Writes one column of a row by its position, outside the edit buffer (a grid's check box).
     void setValueAt(int index, const QString& field, const QVariant& value);
@@ -99,7 +98,6 @@ signals:
 
 private:
     void requireActive() const;
-    void requireBrowse() const;
     void parseSql();
     void loadRowIds();
     // The snapshot, read on first use: opening a query costs nothing until its rows are wanted.

@@ -39,12 +39,6 @@ MailReceiver::MailReceiver(Tdm& dm, TPOP3& pop3, RunFlags& flags, const MailAcco
 {
 }
 
-void MailReceiver::setFolders(const QString& downloads, const QString& temp)
-{
-    m_downloads = downloads;
-    m_temp = temp;
-}
-
 bool MailReceiver::IsJunkSender(const QString& address)
 {
     return isJunkSender(m_dm.SafeSenders, m_dm.BlockedSenders, address);

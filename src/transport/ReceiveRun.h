@@ -26,9 +26,6 @@ public:
     bool StoreInSpam(const TMessage& message);
     void UpdateNoMailPanel();
 
-    // Folders for attachments and embedded parts (the program folder's "downloads" and "temp" by default).
-    void setFolders(const QString& downloads, const QString& temp);
-
     int storedCount() const { return m_stored; }
 
 private:

@@ -189,7 +189,6 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     if (!message) return nullptr;
 
     std::unique_ptr<TMessage> m(new TMessage);
-    m->m_size = raw.size();
     m->m_message.reset(message);
     GMimeMessage* msg = m->m_message.get();
 

@@ -64,7 +64,6 @@ public:
     // there. Created files are added to written.
     QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr) const;
     const QList<TAttachment>& Attachments() const { return m_attachments; }
-    qsizetype size() const { return m_size; }
 
 private:
     TMessage() = default;
@@ -82,7 +81,6 @@ private:
     QString m_plain; // null when there is no plain body
     QList<Embedded> m_embedded;
     QList<TAttachment> m_attachments;
-    qsizetype m_size = 0;
 };
 
 } // namespace qv

@@ -36,7 +36,6 @@ public:
     // Renders the document into printer; waits until it is done.
     bool printTo(QPrinter* printer);
 
-    bool isLoaded() const { return m_loaded; }
     // Runs a script in our own world once the document has loaded; for tests and editing tools.
     QVariant evaluate(const QString& script);
 
