@@ -32,6 +32,13 @@ inline void typeAccount(TfrmAccSettings& list, const AccountInput& in)
     };
 }
 
+// Adds an account through the list's "New..." and the editor.
+inline void addThroughList(TfrmAccSettings& list, const AccountInput& in)
+{
+    typeAccount(list, in);
+    list.AdvGlassButton3->click();
+}
+
 inline QStringList types(Dataset* accounts)
 {
     QStringList out;

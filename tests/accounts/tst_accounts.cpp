@@ -26,10 +26,8 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
 {
     Window win;
     TfrmAccSettings list(win.w.get());
-    typeAccount(list, {QStringLiteral("a@x")});
-    list.AdvGlassButton3->click();
-    typeAccount(list, {QStringLiteral("b@x")});
-    list.AdvGlassButton3->click();
+    addThroughList(list, {QStringLiteral("a@x")});
+    addThroughList(list, {QStringLiteral("b@x")});
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
     list.accept();
@@ -41,10 +39,8 @@ void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
 {
     Window win;
     TfrmAccSettings list(win.w.get());
-    typeAccount(list, {QStringLiteral("a@x")});
-    list.AdvGlassButton3->click();
-    typeAccount(list, {QStringLiteral("b@x")});
-    list.AdvGlassButton3->click();
+    addThroughList(list, {QStringLiteral("a@x")});
+    addThroughList(list, {QStringLiteral("b@x")});
     list.dbgAccClickCell(1);
     list.btnSetAsDefault->click(); // b@x is the default now
     list.dbgAccClickCell(1);
@@ -60,8 +56,7 @@ void TestAccounts::setAsDefault_movesTheMark()
     Window win;
     TfrmAccSettings list(win.w.get());
     for (const char* a : {"a@x", "b@x", "c@x"}) {
-        typeAccount(list, {QLatin1String(a)});
-        list.AdvGlassButton3->click();
+        addThroughList(list, {QLatin1String(a)});
     }
     list.show();
     list.dbgAccClickCell(0);
@@ -80,8 +75,7 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
 {
     Window win;
     TfrmAccSettings list(win.w.get());
-    typeAccount(list, {QStringLiteral("only@x"), QStringLiteral("gone")});
-    list.AdvGlassButton3->click();
+    addThroughList(list, {QStringLiteral("only@x"), QStringLiteral("gone")});
     list.accept();
     QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("only@x"));
     win.store.dm->Account->first();
@@ -134,8 +128,7 @@ void TestAccounts::edit_opensWithTheStoredValues()
 {
     Window win;
     TfrmAccSettings list(win.w.get());
-    typeAccount(list, {QStringLiteral("tls@x"), QStringLiteral("secret"), 2});
-    list.AdvGlassButton3->click();
+    addThroughList(list, {QStringLiteral("tls@x"), QStringLiteral("secret"), 2});
     win.w->state.AccEditMode = QStringLiteral("Edit");
     TfrmAcc editor(win.w.get());
     QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
@@ -152,8 +145,7 @@ void TestAccounts::password_isInTheKeyringAndNotInTheFile()
         Window win;
         file = win.store.dm->mainFilePath();
         TfrmAccSettings list(win.w.get());
-        typeAccount(list, {QStringLiteral("a@x"), secret});
-        list.AdvGlassButton3->click();
+        addThroughList(list, {QStringLiteral("a@x"), secret});
         list.accept();
         QCOMPARE(win.w->state.MyAcc.Password, secret);
         win.store.dm->Account->first();

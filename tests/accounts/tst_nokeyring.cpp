@@ -24,8 +24,7 @@ void TestNoKeyring::password_livesForTheRunAndTheUserIsTold()
         QVERIFY(!editor.lblKeyring->text().contains(u'\n'));
     }
     TfrmAccSettings list(win.w.get());
-    typeAccount(list, {QStringLiteral("a@x"), QStringLiteral("typed-now")});
-    list.AdvGlassButton3->click();
+    addThroughList(list, {QStringLiteral("a@x"), QStringLiteral("typed-now")});
     list.accept();
     QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("typed-now"));
     win.store.dm->Account->first();
