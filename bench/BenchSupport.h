@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MainUnit.h"
+#include "MainUnit.h"
 #include "store/dmUnit.h"
-#include "transport/MimeSupport.h"
+#include "mail/MimeSupport.h"
 
 #include <QTest>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Opens the main window on the data folder of the settings and clicks through 1,000 rows of the Inbox list,
 // timing how long each click keeps the window busy. Prints max_click_ms and the median.
 #include "BenchSupport.h"
-#include "app/EngineSetup.h"
+#include "EngineSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

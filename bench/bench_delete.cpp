@@ -1,7 +1,7 @@
 // With the main window shown on the data folder of the settings: mark every Inbox row and delete them all
 // (they move to Trash). Prints the time taken and the longest time the event loop could not run.
 #include "BenchSupport.h"
-#include "app/EngineSetup.h"
+#include "EngineSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // event-loop ticks while mail moves. Account from the environment as for qv-receive. Prints max_stall_ms.
 #include "BenchSupport.h"
 #include "store/DatasetModel.h"
-#include "transport/ReceiveRun.h"
+#include "runs/ReceiveRun.h"
 #include "../tools/EnvAccount.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The floor for any program on this browser engine: one window with one empty web view. Prints "painted"
 // once the view has shown its blank document, then quits.
-#include "app/EngineSetup.h"
+#include "EngineSetup.h"
 
 #include <QApplication>
 #include <QTimer>

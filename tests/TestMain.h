@@ -32,7 +32,9 @@ inline QTemporaryDir& isolateHome()
         return QTest::qExec(&tc, argc, argv);                                                                    \
     }
 
-#include "app/EngineSetup.h"
+// Window tests only: core tests cannot even see the window layer.
+#if __has_include("EngineSetup.h")
+#include "EngineSetup.h"
 
 // For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program does.
 #define QV_GUI_TEST_MAIN(TestClass)                                                                              \
@@ -44,3 +46,4 @@ inline QTemporaryDir& isolateHome()
         TestClass tc;                                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                    \
     }
+#endif

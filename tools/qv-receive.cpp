@@ -3,8 +3,8 @@
 //   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD, QV_MAIL_ADDRESS
 // Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open.
 #include "store/dmUnit.h"
-#include "transport/MimeSupport.h"
-#include "transport/ReceiveRun.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveRun.h"
 #include "EnvAccount.h"
 
 #include <QCoreApplication>

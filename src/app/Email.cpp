@@ -1,7 +1,7 @@
-#include "app/EngineSetup.h"
-#include "app/MainUnit.h"
+#include "EngineSetup.h"
+#include "MainUnit.h"
 #include "store/dmUnit.h"
-#include "transport/MimeSupport.h"
+#include "mail/MimeSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,0 +1,99 @@
+#include "html/HtmlParse.h"
+
+#include <gumbo.h>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+bool isBlock(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_LI: case GUMBO_TAG_TR:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_TABLE: case GUMBO_TAG_HR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void collect(const GumboNode* node, QString& out)
+{
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        out += QString::fromUtf8(node->v.text.text);
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                      : &node->v.element.children;
+    if (node->type == GUMBO_NODE_ELEMENT) {
+        const GumboTag tag = node->v.element.tag;
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_TITLE) return;
+    }
+    for (unsigned i = 0; i < children->length; ++i) collect(static_cast<const GumboNode*>(children->data[i]), out);
+    if (node->type == GUMBO_NODE_ELEMENT && isBlock(node->v.element.tag) && !out.endsWith(u'\n')) out += u'\n';
+}
+
+using Document = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
+
+Document parse(const QByteArray& utf8)
+{
+    return Document(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())),
+                    [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+}
+
+void collectImages(const GumboNode* node, QStringList& out)
+{
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                      : &node->v.element.children;
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_IMG) {
+        const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
+        QString value = src ? QString::fromUtf8(src->value) : QString();
+        if (value.startsWith(QLatin1String("about:blank"))) value.remove(0, 11);
+        out << value;
+    }
+    for (unsigned i = 0; i < children->length; ++i) collectImages(static_cast<const GumboNode*>(children->data[i]), out);
+}
+
+} // namespace
+
+QStringList ListImageSources(const QString& html)
+{
+    const auto doc = parse(html.toUtf8());
+    QStringList sources;
+    collectImages(doc->document, sources);
+    return sources;
+}
+
+QString ColorToHtml(int red, int green, int blue)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(red & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(green & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(blue & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString htmlToPlainText(const QString& html)
+{
+    const auto doc = parse(html.toUtf8());
+    QString out;
+    collect(doc->document, out);
+    // Collapse the runs of blank lines that markup leaves behind.
+    QString result;
+    int newlines = 0;
+    for (const QChar c : out) {
+        if (c == u'\n') {
+            if (++newlines > 2) continue;
+        } else if (c != u' ' && c != u'\t' && c != u'\r') {
+            newlines = 0;
+        }
+        result += c;
+    }
+    return result.trimmed();
+}
+
+} // namespace qv

@@ -1,0 +1,106 @@
+#include "mail/CurlSupport.h"
+
+#include <QFile>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace qv {
+
+TlsMode tlsModeFrom(int sslMode)
+{
+    switch (sslMode) {
+    case 1: return TlsMode::DedicatedPort;
+    case 2: return TlsMode::StartTls;
+    default: return TlsMode::None;
+    }
+}
+
+void initCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
+{
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A stalled server ends the transfer instead of hanging the run.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 120L);
+    // One run stays on one connection: a silent reconnect would undo deletions and renumber messages.
+    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, 86400L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (mode == TlsMode::StartTls) curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    const QByteArray caFile = qgetenv("SSL_CERT_FILE");
+    const QByteArray caDir = qgetenv("SSL_CERT_DIR");
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    if (!caDir.isEmpty()) curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
+}
+
+std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(mode == TlsMode::DedicatedPort ? tlsScheme : plainScheme));
+    url.setHost(host.trimmed());
+    url.setPort(port);
+    url.setPath(QStringLiteral("/"));
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line))
+    : m_h(curl_easy_init()), m_isStatusLine(isStatusLine)
+{
+    curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
+    curl_easy_setopt(m_h, CURLOPT_HEADERDATA, this);
+}
+
+CurlSession::~CurlSession()
+{
+    if (m_h) curl_easy_cleanup(m_h);
+}
+
+size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* s = static_cast<CurlSession*>(self);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (s->m_isStatusLine(line)) s->m_lastReply = line;
+    return size * count;
+}
+
+CURLcode CurlSession::perform()
+{
+    m_errorBuffer[0] = 0;
+    m_lastReply.clear();
+    const CURLcode rc = curl_easy_perform(m_h);
+    long connects = 0;
+    curl_easy_getinfo(m_h, CURLINFO_NUM_CONNECTS, &connects);
+    if (m_loggedIn && connects > 0) m_reconnected = true;
+    m_loggedIn = m_loggedIn || rc == CURLE_OK;
+    return rc;
+}
+
+QString CurlSession::errorText(CURLcode rc, bool serverRefused, int skip) const
+{
+    if (m_reconnected) return QStringLiteral("The connection to the server was lost");
+    if (serverRefused) return QString::fromUtf8(m_lastReply.c_str()).mid(skip).trimmed();
+    if (m_errorBuffer[0]) return QString::fromUtf8(m_errorBuffer);
+    return QString::fromUtf8(curl_easy_strerror(rc));
+}
+
+void setUpWorkerPool(QThreadPool& pool)
+{
+    initCurl();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    // Transfers yield the processor to the window's thread when both want it.
+    (void)QtConcurrent::run(&pool, [] { ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5); });
+}
+
+} // namespace qv

@@ -1,0 +1,132 @@
+#include "mail/MimeSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace qv {
+
+void initMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+QByteArray decodedContent(GMimePart* part)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content) return {};
+    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(content, out.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
+}
+
+QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
+{
+    if (declaredCharset && *declaredCharset) {
+        const char* charset = g_mime_charset_iconv_name(declaredCharset);
+        gsize written = 0;
+        GError* error = nullptr;
+        GString_ converted(g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8", charset, nullptr, &written, &error));
+        if (converted && !error) return QString::fromUtf8(converted.get(), qsizetype(written));
+        if (error) g_error_free(error);
+    } else if (g_utf8_validate(bytes.constData(), gssize(bytes.size()), nullptr)) {
+        return QString::fromUtf8(bytes);
+    }
+    // Mislabelled or unlabelled 8-bit text: let GMime try its fallback charsets.
+    GString_ guessed(g_mime_utils_decode_8bit(nullptr, bytes.constData(), size_t(bytes.size())));
+    return guessed ? QString::fromUtf8(guessed.get()) : QString::fromLatin1(bytes);
+}
+
+QString decodedText(GMimePart* part)
+{
+    const QByteArray bytes = decodedContent(part);
+    GMimeContentType* type = g_mime_object_get_content_type(GMIME_OBJECT(part));
+    const char* charset = type ? g_mime_content_type_get_parameter(type, "charset") : nullptr;
+    return textFromBytes(bytes, charset);
+}
+
+namespace {
+
+bool isUnsafeChar(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return true;
+    // Direction marks and overrides can disguise "txt.exe" as "exe.txt".
+    if (c == 0x200E || c == 0x200F || c == 0x061C) return true;
+    if (c >= 0x202A && c <= 0x202E) return true;
+    if (c >= 0x2066 && c <= 0x2069) return true;
+    if (c == 0xFEFF) return true;
+    return false;
+}
+
+constexpr int kMaxNameBytes = 180;
+
+} // namespace
+
+QString safeFileName(const QString& name, const QString& fallback)
+{
+    QString base = name;
+    // Both separators: names written on other systems use backslashes.
+    const qsizetype cut = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
+    if (cut >= 0) base = base.mid(cut + 1);
+    QString clean;
+    for (char32_t c : base.toUcs4()) {
+        if (isUnsafeChar(c)) continue;
+        if (c == U':') c = U'_';
+        clean += QString::fromUcs4(&c, 1);
+    }
+    clean = clean.trimmed();
+    while (clean.startsWith(u'.') || clean.startsWith(u' ')) clean.remove(0, 1);
+    while (clean.endsWith(u'.') || clean.endsWith(u' ')) clean.chop(1);
+    if (clean.isEmpty()) return fallback;
+    if (clean.toUtf8().size() > kMaxNameBytes) {
+        // Keep a short extension, shorten the stem.
+        const qsizetype dot = clean.lastIndexOf(u'.');
+        const QString ext = (dot > 0 && clean.size() - dot <= 12) ? clean.mid(dot) : QString();
+        QString stem = clean.left(clean.size() - ext.size());
+        while (!stem.isEmpty() && (stem + ext).toUtf8().size() > kMaxNameBytes) stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+        clean = stem + ext;
+    }
+    return clean;
+}
+
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
+        const QString path = QDir(folder).filePath(candidate);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+                ::close(fd);
+                ::unlink(QFile::encodeName(path).constData());
+                return {};
+            }
+            done += w;
+        }
+        ::close(fd);
+        return path;
+    }
+    if (error) *error = QStringLiteral("too many files with this name");
+    return {};
+}
+
+} // namespace qv

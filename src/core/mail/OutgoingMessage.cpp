@@ -1,0 +1,170 @@
+#include "mail/OutgoingMessage.h"
+
+#include "mail/MimeSupport.h"
+#include "html/HtmlParse.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace qv {
+
+namespace {
+
+// Header values never carry line breaks of their own: no header can be smuggled in.
+QByteArray oneLine(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\r', u' ').replace(u'\n', u' ');
+    return t.trimmed().toUtf8();
+}
+
+QByteArray addressText(const QString& list)
+{
+    QString t = list;
+    t.replace(u';', u',');
+    return oneLine(t);
+}
+
+GPtr<InternetAddressList> parseAddresses(const QString& list)
+{
+    const QByteArray text = addressText(list);
+    return GPtr<InternetAddressList>(internet_address_list_parse(nullptr, text.constData()));
+}
+
+void collectAddresses(InternetAddressList* list, QStringList& out)
+{
+    if (!list) return;
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+        InternetAddress* a = internet_address_list_get_address(list, i);
+        if (INTERNET_ADDRESS_IS_MAILBOX(a))
+            out << QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+        else if (INTERNET_ADDRESS_IS_GROUP(a))
+            collectAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), out);
+    }
+}
+
+void pinUtf8(InternetAddressList* list)
+{
+    if (!list) return;
+    for (int i = 0; i < internet_address_list_length(list); ++i)
+        internet_address_set_charset(internet_address_list_get_address(list, i), "utf-8");
+}
+
+GMimeTextPart* textPart(const char* subtype, const QString& text)
+{
+    GMimeTextPart* part = g_mime_text_part_new_with_subtype(subtype);
+    const QByteArray utf8 = text.toUtf8();
+    g_mime_text_part_set_text(part, utf8.constData());
+    g_mime_text_part_set_charset(part, "utf-8");
+    g_mime_part_set_content_encoding(GMIME_PART(part), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    return part;
+}
+
+} // namespace
+
+bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentId)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    Part p;
+    p.name = QFileInfo(path).fileName();
+    p.contentId = contentId;
+    p.mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+    p.data = f.readAll();
+    m_parts.append(p);
+    return true;
+}
+
+QString OutgoingMessage::senderAddress() const
+{
+    QStringList out;
+    collectAddresses(parseAddresses(FromAddr).get(), out);
+    return out.value(0);
+}
+
+QStringList OutgoingMessage::recipientAddresses() const
+{
+    QStringList out;
+    collectAddresses(parseAddresses(ToAddr).get(), out);
+    collectAddresses(parseAddresses(CcAddr).get(), out);
+    out.removeDuplicates();
+    return out;
+}
+
+QByteArray OutgoingMessage::toMime() const
+{
+    initMime();
+    GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    for (auto [type, text] : {std::pair{GMIME_ADDRESS_TYPE_FROM, FromAddr}, std::pair{GMIME_ADDRESS_TYPE_TO, ToAddr},
+                              std::pair{GMIME_ADDRESS_TYPE_CC, CcAddr}}) {
+        auto parsed = parseAddresses(text);
+        if (!parsed || internet_address_list_length(parsed.get()) == 0) continue;
+        pinUtf8(parsed.get());
+        internet_address_list_append(g_mime_message_get_addresses(message.get(), type), parsed.get());
+    }
+    g_mime_message_set_subject(message.get(), oneLine(Subject).constData(), "utf-8");
+    GDateTime* now = g_date_time_new_now_local();
+    g_mime_message_set_date(message.get(), now);
+    g_date_time_unref(now);
+    const QString sender = senderAddress();
+    const QByteArray domain = sender.contains(u'@') ? sender.section(u'@', -1).toUtf8() : QByteArray("localhost");
+    GString_ id(g_mime_utils_generate_message_id(domain.constData()));
+    g_mime_message_set_message_id(message.get(), id.get());
+
+    // text/plain and text/html alternatives; inline images beside the HTML; files around both.
+    GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
+    GPtr<GMimeTextPart> plain(textPart("plain", htmlToPlainText(BodyText)));
+    GPtr<GMimeTextPart> html(textPart("html", BodyText));
+    g_mime_multipart_add(alternative.get(), GMIME_OBJECT(plain.get()));
+    GMimeObject* body = GMIME_OBJECT(alternative.get());
+
+    GPtr<GMimeMultipart> related;
+    GPtr<GMimeMultipart> mixed;
+    std::vector<GPtr<GMimePart>> parts;
+    for (const Part& p : m_parts) {
+        const QByteArray type = p.mimeType.isEmpty() ? QByteArray("application/octet-stream") : p.mimeType;
+        GPtr<GMimeContentType> ct(g_mime_content_type_parse(nullptr, type.constData()));
+        GPtr<GMimePart> part(g_mime_part_new_with_type(g_mime_content_type_get_media_type(ct.get()),
+                                                        g_mime_content_type_get_media_subtype(ct.get())));
+        GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(p.data.constData(), size_t(p.data.size())));
+        GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+        g_mime_part_set_content(part.get(), content.get());
+        g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+        g_mime_part_set_filename(part.get(), p.name.toUtf8().constData());
+        if (!p.contentId.isEmpty()) {
+            g_mime_object_set_content_id(GMIME_OBJECT(part.get()), p.contentId.toUtf8().constData());
+            g_mime_object_set_disposition(GMIME_OBJECT(part.get()), "inline");
+            if (!related) related.reset(g_mime_multipart_new_with_subtype("related"));
+        } else {
+            g_mime_object_set_disposition(GMIME_OBJECT(part.get()), "attachment");
+            if (!mixed) mixed.reset(g_mime_multipart_new_with_subtype("mixed"));
+        }
+        parts.push_back(std::move(part));
+    }
+    if (related) {
+        g_mime_multipart_add(related.get(), GMIME_OBJECT(html.get()));
+        for (int i = 0; i < m_parts.size(); ++i)
+            if (!m_parts[i].contentId.isEmpty()) g_mime_multipart_add(related.get(), GMIME_OBJECT(parts[i].get()));
+        g_mime_multipart_add(alternative.get(), GMIME_OBJECT(related.get()));
+    } else {
+        g_mime_multipart_add(alternative.get(), GMIME_OBJECT(html.get()));
+    }
+    if (mixed) {
+        g_mime_multipart_add(mixed.get(), body);
+        for (int i = 0; i < m_parts.size(); ++i)
+            if (m_parts[i].contentId.isEmpty()) g_mime_multipart_add(mixed.get(), GMIME_OBJECT(parts[i].get()));
+        body = GMIME_OBJECT(mixed.get());
+    }
+    g_mime_message_set_mime_part(message.get(), body);
+
+    GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(GMIME_OBJECT(message.get()), options, out.get());
+    g_mime_format_options_free(options);
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
+}
+
+} // namespace qv

@@ -1,0 +1,271 @@
+#include "mail/TMessage.h"
+
+#include "mail/MimeSupport.h"
+
+#include "html/HtmlParse.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+
+namespace qv {
+
+namespace {
+
+QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+bool isType(GMimeObject* o, const char* type, const char* subtype)
+{
+    GMimeContentType* ct = g_mime_object_get_content_type(o);
+    return ct && g_mime_content_type_is_type(ct, type, subtype);
+}
+
+QString plainAsHtml(const QString& text)
+{
+    return QStringLiteral("<div style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</div>");
+}
+
+QString extensionFor(GMimeObject* o)
+{
+    GMimeContentType* ct = g_mime_object_get_content_type(o);
+    const QString sub = ct ? utf8(g_mime_content_type_get_media_subtype(ct)).toLower() : QString();
+    if (sub == QLatin1String("jpeg")) return QStringLiteral(".jpg");
+    if (sub == QLatin1String("plain")) return QStringLiteral(".txt");
+    if (sub == QLatin1String("rfc822")) return QStringLiteral(".eml");
+    if (!sub.isEmpty() && sub.size() <= 8 && !sub.contains(u'-') && !sub.contains(u'.')) return u'.' + sub;
+    return QStringLiteral(".bin");
+}
+
+} // namespace
+
+// Walks the MIME tree once: picks the HTML and plain bodies, the embedded parts of the HTML body, and the
+// attachments, in the order they appear.
+struct MessageWalker
+{
+    TMessage& m;
+    bool bodyChosen = false;
+
+    void setHtml(GMimePart* p)
+    {
+        if (m.m_html.isNull()) m.m_html = decodedText(p);
+    }
+    void setPlain(GMimePart* p)
+    {
+        if (m.m_plain.isNull()) m.m_plain = decodedText(p);
+    }
+
+    void attachment(GMimeObject* o, const QString& name)
+    {
+        TAttachment a;
+        a.m_part = o;
+        a.m_name = name;
+        m.m_attachments.append(a);
+    }
+
+    QString nameOf(GMimeObject* o)
+    {
+        if (GMIME_IS_PART(o)) {
+            const QString n = utf8(g_mime_part_get_filename(GMIME_PART(o)));
+            if (!n.isEmpty()) return n;
+        }
+        if (GMIME_IS_MESSAGE_PART(o)) {
+            GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(o));
+            const QString subject = inner ? utf8(g_mime_message_get_subject(inner)).trimmed() : QString();
+            if (!subject.isEmpty()) return subject + QStringLiteral(".eml");
+        }
+        return QStringLiteral("attachment%1%2").arg(m.m_attachments.size() + 1).arg(extensionFor(o));
+    }
+
+    void visitAlternative(GMimeMultipart* mp)
+    {
+        // The richest alternative we can show wins; a plain one is kept as the alternative body.
+        GMimeObject* rich = nullptr;
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (GMIME_IS_PART(child) && isType(child, "text", "plain")) setPlain(GMIME_PART(child));
+            else if (isType(child, "text", "html") || isType(child, "multipart", "related") ||
+                     isType(child, "multipart", "mixed"))
+                rich = child;
+        }
+        if (rich) visitBody(rich);
+    }
+
+    void visitRelated(GMimeMultipart* mp)
+    {
+        const int n = g_mime_multipart_get_count(mp);
+        if (n == 0) return;
+        const char* start = g_mime_content_type_get_parameter(g_mime_object_get_content_type(GMIME_OBJECT(mp)), "start");
+        int root = 0;
+        if (start) {
+            const QString wanted = utf8(start).remove(u'<').remove(u'>');
+            for (int i = 0; i < n; ++i)
+                if (utf8(g_mime_object_get_content_id(g_mime_multipart_get_part(mp, i))) == wanted) root = i;
+        }
+        visitBody(g_mime_multipart_get_part(mp, root));
+        for (int i = 0; i < n; ++i) {
+            if (i == root) continue;
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (!GMIME_IS_PART(child)) {
+                visit(child);
+                continue;
+            }
+            TMessage::Embedded e{GMIME_PART(child), utf8(g_mime_object_get_content_id(child)),
+                                 utf8(g_mime_part_get_content_location(GMIME_PART(child))), nameOf(child)};
+            m.m_embedded.append(e);
+        }
+    }
+
+    // A subtree that holds the message's body.
+    void visitBody(GMimeObject* o)
+    {
+        bodyChosen = true;
+        if (GMIME_IS_MULTIPART(o)) {
+            if (isType(o, "multipart", "alternative")) visitAlternative(GMIME_MULTIPART(o));
+            else if (isType(o, "multipart", "related")) visitRelated(GMIME_MULTIPART(o));
+            else visitChildren(GMIME_MULTIPART(o));
+        } else if (GMIME_IS_PART(o) && isType(o, "text", "html")) {
+            setHtml(GMIME_PART(o));
+        } else if (GMIME_IS_PART(o) && isType(o, "text", "*")) {
+            setPlain(GMIME_PART(o));
+        } else {
+            bodyChosen = false;
+            visit(o);
+        }
+    }
+
+    void visitChildren(GMimeMultipart* mp)
+    {
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+    }
+
+    void visit(GMimeObject* o)
+    {
+        if (GMIME_IS_MESSAGE_PART(o)) {
+            attachment(o, nameOf(o));
+            return;
+        }
+        if (GMIME_IS_MULTIPART(o)) {
+            if (!bodyChosen && (isType(o, "multipart", "alternative") || isType(o, "multipart", "related")))
+                visitBody(o);
+            else
+                visitChildren(GMIME_MULTIPART(o));
+            return;
+        }
+        if (!GMIME_IS_PART(o)) return;
+        GMimePart* part = GMIME_PART(o);
+        const bool isAttachment = g_mime_part_is_attachment(part) || g_mime_part_get_filename(part);
+        if (!isAttachment && isType(o, "text", "*")) {
+            if (!bodyChosen) {
+                visitBody(o);
+                return;
+            }
+            // Further inline text (a list footer, say) belongs to the body.
+            const QString more = decodedText(part);
+            if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
+            if (!m.m_html.isNull())
+                m.m_html += isType(o, "text", "html") ? more : plainAsHtml(more);
+            return;
+        }
+        attachment(o, nameOf(o));
+    }
+};
+
+void MessageUnref::operator()(GMimeMessage* m) const
+{
+    if (m) g_object_unref(m);
+}
+
+TMessage::~TMessage() = default;
+
+std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
+{
+    initMime();
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size())));
+    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_persist_stream(parser.get(), FALSE);
+    GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
+    if (!message) return nullptr;
+
+    std::unique_ptr<TMessage> m(new TMessage);
+    m->m_message.reset(message);
+    GMimeMessage* msg = m->m_message.get();
+
+    if (InternetAddressList* from = g_mime_message_get_from(msg)) {
+        for (int i = 0; i < internet_address_list_length(from); ++i) {
+            InternetAddress* a = internet_address_list_get_address(from, i);
+            if (INTERNET_ADDRESS_IS_GROUP(a)) {
+                InternetAddressList* members = internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a));
+                if (!members || internet_address_list_length(members) == 0) continue;
+                a = internet_address_list_get_address(members, 0);
+            }
+            if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
+            m->m_fromAddr = utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+            m->m_fromName = utf8(internet_address_get_name(a));
+            break;
+        }
+    }
+    m->m_subject = utf8(g_mime_message_get_subject(msg));
+    m->m_messageId = utf8(g_mime_message_get_message_id(msg));
+    if (const char* rawDate = g_mime_object_get_header(GMIME_OBJECT(msg), "Date")) {
+        GString_ decoded(g_mime_utils_header_decode_text(nullptr, rawDate));
+        m->m_rawDate = utf8(decoded.get()).trimmed();
+    }
+    QDateTime when;
+    if (GDateTime* d = g_mime_message_get_date(msg)) when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
+    if (!when.isValid()) when = QDateTime::currentDateTime();
+    m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
+
+    if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
+        MessageWalker walker{*m};
+        walker.visit(top);
+    }
+    if (m->m_html.isNull() && m->m_plain.isNull()) m->m_plain = QString(QLatin1String(""));
+    return m;
+}
+
+QString TMessage::AltBodyText() const
+{
+    if (m_html.isNull()) return QString(QLatin1String(""));
+    return m_plain.isNull() ? htmlToPlainText(m_html) : m_plain;
+}
+
+QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written) const
+{
+    if (m_html.isNull()) return plainAsHtml(m_plain);
+    QString html = m_html;
+    if (m_embedded.isEmpty()) return html;
+    QDir().mkpath(folder);
+    for (const Embedded& e : m_embedded) {
+        const QString file = writeNewFile(folder, safeFileName(e.name, QStringLiteral("part")), decodedContent(e.part));
+        if (file.isEmpty()) continue;
+        if (written) *written << file;
+        const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        if (!e.contentId.isEmpty()) html.replace(QStringLiteral("cid:") + e.contentId, url, Qt::CaseInsensitive);
+        if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
+    }
+    return html;
+}
+
+QByteArray TAttachment::content() const
+{
+    if (GMIME_IS_PART(m_part)) return decodedContent(GMIME_PART(m_part));
+    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    if (GMIME_IS_MESSAGE_PART(m_part)) {
+        if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(m_part)))
+            g_mime_object_write_to_stream(GMIME_OBJECT(inner), nullptr, out.get());
+    } else {
+        g_mime_object_write_to_stream(m_part, nullptr, out.get());
+    }
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
+}
+
+QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error) const
+{
+    const QString path = writeNewFile(folder, prefix + safeFileName(m_name), content(), error);
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+} // namespace qv

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "mail/CurlSupport.h"
+#include "mail/TMessage.h"
+
+#include <QObject>
+#include <QFuture>
+#include <QThreadPool>
+#include <memory>
+
+namespace qv {
+
+// POP3 client over libcurl: one session per connect, the login kept for the whole run. Every network call
+// runs on a worker thread; the caller waits in a local event loop.
+class TPOP3 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPOP3(QObject* parent = nullptr);
+    ~TPOP3() override;
+
+    // The start switch: a switched-off client refuses to connect.
+    void setEnabled(bool on) { m_enabled = on; }
+    void setTls(TlsMode mode) { m_tls = mode; }
+    void setTestMode(bool on) { m_testMode = on; }
+    bool testMode() const { return m_testMode; }
+
+    // true when connected and logged in.
+    bool Connect(const QString& server, int port, const QString& user, const QString& password);
+    // Messages waiting on the server; -1 on failure.
+    int MessageCount();
+    // Retrieves message index (1-based). nullptr when there is none: LastCallFailed() tells a transfer error
+    // (the session is then unusable) from a message that could not be parsed.
+    std::unique_ptr<TMessage> RetrieveSingleMessage(int index);
+    // Marks message index for deletion; the server deletes it when the session ends with QUIT.
+    bool DeleteMessage(int index);
+    // Ends the session with QUIT, which commits the deletions.
+    bool Disconnect();
+    // The closing call at shutdown.
+    void Close() { Disconnect(); }
+
+    QString ErrDesc() const { return m_error; }
+    bool LastCallFailed() const { return m_failed; }
+    bool Busy() const { return m_busy; }
+    bool Connected() const { return m_connected; }
+
+private:
+    struct Session;
+    struct Retrieved;
+    template <class F> auto run(F&& work);
+    bool ready();
+    bool failedWith(const QString& error);
+    void dropPrefetch();
+
+    // The next message is fetched while the caller stores the current one.
+    int m_prefetchIndex = 0;
+    QFuture<std::shared_ptr<Retrieved>> m_prefetch;
+    int m_count = 0;
+
+    QThreadPool m_pool;
+    std::unique_ptr<Session> m_session;
+    TlsMode m_tls = TlsMode::None;
+    bool m_enabled = false;
+    bool m_testMode = false;
+    bool m_busy = false;
+    bool m_connected = false;
+    bool m_failed = false;
+    QString m_error;
+};
+
+} // namespace qv

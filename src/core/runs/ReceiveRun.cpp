@@ -1,0 +1,191 @@
+#include "runs/ReceiveRun.h"
+
+#include "store/DataFolder.h"
+#include "runs/JunkRule.h"
+#include "mail/MimeSupport.h"
+#include "mail/WorkerCall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+bool syncPath(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void removeFiles(const QStringList& files)
+{
+    for (const QString& f : files) QFile::remove(f);
+}
+
+} // namespace
+
+MailReceiver::MailReceiver(Tdm& dm, TPOP3& pop3, RunFlags& flags, const MailAccount& account, ReceiveStatus& status)
+    : m_dm(dm), m_pop3(pop3), m_flags(flags), m_account(account), m_status(status), m_downloads(downloadsFolder()),
+      m_temp(tempFolder())
+{
+}
+
+bool MailReceiver::IsJunkSender(const QString& address)
+{
+    return isJunkSender(m_dm.SafeSenders, m_dm.BlockedSenders, address);
+}
+
+bool MailReceiver::StoreInInbox(const TMessage& message) { return store(m_dm.Inbox, message, false); }
+
+bool MailReceiver::StoreInSpam(const TMessage& message) { return store(m_dm.Spam, message, true); }
+
+bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
+{
+    QStringList written;
+    try {
+        // The folders may have been removed since start-up; never lose attachments for that.
+        ensurePrivateFolder(m_downloads);
+        ensurePrivateFolder(m_temp);
+        folder->insert();
+        folder->setValue(QStringLiteral("Select"), false);
+        folder->setValue(QStringLiteral("FromName"), message.FromFriendlyName());
+        folder->setValue(QStringLiteral("FromEmailAddress"), message.FromAddr());
+        folder->setValue(QStringLiteral("ToEmailAddress"), m_account.EmailAddress);
+        folder->setValue(QStringLiteral("Subject"), message.Subject());
+        folder->setValue(QStringLiteral("ImgIndex"), 0);
+        folder->setValue(QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText());
+        folder->setValue(QStringLiteral("Number"), folder->recordCount() + 1);
+        const int ran = int(QRandomGenerator::global()->bounded(9999999));
+        folder->setValue(QStringLiteral("Ran"), ran);
+        folder->setValue(QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText());
+        // Each message's embedded parts get a folder of their own, so equal names never collide.
+        folder->setValue(QStringLiteral("Msg"),
+                         spam ? message.BodyText()
+                              : message.GetBodyWithEmbeddedObjects(QDir(m_temp).filePath(QString::number(ran)), &written));
+        folder->setValue(QStringLiteral("MessageId"), message.MessageID());
+
+        const auto& attachments = message.Attachments();
+        folder->setValue(QStringLiteral("AttCount"), int(attachments.size()));
+        folder->setValue(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
+        const QString prefix = QString::number(ran);
+        QStringList names;
+        for (const TAttachment& a : attachments) {
+            QString why;
+            const QString file = a.SaveFile(m_downloads, prefix, &why);
+            if (file.isEmpty())
+                throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2").arg(safeFileName(a.FileName()), why));
+            written << QDir(m_downloads).filePath(file);
+            names << file.mid(prefix.size());
+        }
+        folder->setValue(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+        folder->post();
+    } catch (const StoreError&) {
+        if (folder->active() && folder->state() != Dataset::State::Browse) folder->cancel();
+        removeFiles(written);
+        return false;
+    }
+    m_written << written;
+    ++m_stored;
+    try {
+        folder->requery();
+    } catch (const StoreError&) {
+        // The row is stored; the list is read again by the next refresh.
+    }
+    m_status.messageStored(spam);
+    return true;
+}
+
+bool MailReceiver::makeDurable()
+{
+    // Syncing waits on the disk: off the window's thread.
+    const QStringList files = std::exchange(m_written, {});
+    const QStringList folders{m_downloads, m_temp};
+    Tdm* dm = &m_dm;
+    return waitFor(QtConcurrent::run([files, folders, dm] {
+        QSet<QString> dirs(folders.begin(), folders.end());
+        for (const QString& f : files) {
+            if (!syncPath(f, false)) return false;
+            dirs.insert(QFileInfo(f).absolutePath());
+        }
+        for (const QString& d : std::as_const(dirs)) syncPath(d, true);
+        try {
+            dm->makeDurable();
+        } catch (const StoreError&) {
+            return false;
+        }
+        return true;
+    }));
+}
+
+void MailReceiver::UpdateNoMailPanel()
+{
+    const int page = m_status.activePage();
+    try {
+        if (page == Tdm::pgInbox && m_dm.Inbox->isEmpty()) m_status.showNoMailPanel(page);
+        if (page == Tdm::pgSpam && m_dm.Spam->isEmpty()) m_status.showNoMailPanel(page);
+    } catch (const StoreError&) {
+    }
+}
+
+void MailReceiver::timerRecvMailTimer()
+{
+    if (m_flags.Receiving) return;
+    m_flags.CancelRun = false;
+    m_flags.Receiving = true;
+    m_status.runStarted();
+    m_stored = 0;
+    QString error;
+
+    bool portOk = false;
+    const int port = m_account.POP3Port.trimmed().toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535) {
+        error = QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail was not received.")
+                    .arg(m_account.POP3Port);
+    } else {
+        m_pop3.setEnabled(true);
+        m_pop3.setTls(tlsModeFrom(m_account.SSLMode));
+        if (m_pop3.Connect(m_account.POP3, port, m_account.Username, m_account.Password)) {
+            QList<int> stored;
+            if (m_pop3.MessageCount() > 0) {
+                m_status.showReceiving(true);
+                int n = m_pop3.MessageCount();
+                for (int i = 1; n > 0; ++i, --n) {
+                    if (m_flags.CancelRun) break;
+                    auto message = m_pop3.RetrieveSingleMessage(i);
+                    if (message) {
+                        const bool spam = IsJunkSender(message->FromAddr());
+                        if (spam ? StoreInSpam(*message) : StoreInInbox(*message)) stored << i;
+                    }
+                    if (m_pop3.LastCallFailed()) {
+                        error = m_pop3.ErrDesc();
+                        break;
+                    }
+                }
+            }
+            // Deletions go to the server only once everything stored is safely on disk; until the QUIT that
+            // commits them, a failure or a crash leaves the messages on the server.
+            if (!stored.isEmpty() && m_pop3.Connected() && makeDurable()) {
+                for (const int i : std::as_const(stored))
+                    if (!m_pop3.DeleteMessage(i)) break;
+            }
+            m_pop3.Disconnect();
+        }
+    }
+
+    UpdateNoMailPanel();
+    m_status.showReceiving(false);
+    m_flags.Receiving = false;
+    if (!error.isEmpty()) m_status.showError(error);
+    m_status.runFinished();
+}
+
+} // namespace qv

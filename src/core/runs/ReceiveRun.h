@@ -1,0 +1,46 @@
+#pragma once
+
+#include "accounts/MailAccount.h"
+#include "store/dmUnit.h"
+#include "runs/ReceiveStatus.h"
+#include "runs/RunFlags.h"
+#include "mail/TPOP3.h"
+
+#include <QStringList>
+
+namespace qv {
+
+// The receive run: fetch every waiting message of the current account, file it in Inbox or Spam, save its
+// attachments, and remove it from the server once it is safely stored.
+class MailReceiver
+{
+public:
+    MailReceiver(Tdm& dm, TPOP3& pop3, RunFlags& flags, const MailAccount& account, ReceiveStatus& status);
+
+    // The run (a tick of the receive timer, or Send/Receive).
+    void timerRecvMailTimer();
+
+    bool IsJunkSender(const QString& address);
+    // Append one row; false (and nothing left behind) when the message could not be stored completely.
+    bool StoreInInbox(const TMessage& message);
+    bool StoreInSpam(const TMessage& message);
+    void UpdateNoMailPanel();
+
+    int storedCount() const { return m_stored; }
+
+private:
+    bool store(Dataset* folder, const TMessage& message, bool spam);
+    bool makeDurable();
+
+    Tdm& m_dm;
+    TPOP3& m_pop3;
+    RunFlags& m_flags;
+    const MailAccount& m_account;
+    ReceiveStatus& m_status;
+    QString m_downloads;
+    QString m_temp;
+    QStringList m_written; // files of this run not yet synced to disk
+    int m_stored = 0;
+};
+
+} // namespace qv

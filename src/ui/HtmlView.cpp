@@ -1,0 +1,217 @@
+#include "HtmlView.h"
+
+#include "html/HtmlParse.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QMutex>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace qv {
+
+namespace {
+
+constexpr quint32 kOwnWorld = QWebEngineScript::ApplicationWorld;
+
+QString jsString(const QString& text)
+{
+    // A JSON string is a valid JavaScript string literal.
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+const char* const kSkeleton =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">"
+    "<style>body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
+    "img{max-width:100%}</style></head><body></body></html>";
+
+} // namespace
+
+// Decides every request a document makes: its own skeleton and inline parts, files of its own folder.
+class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void setFolder(const QString& folder)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_folder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
+    }
+    QStringList blocked() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_blocked;
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme();
+        bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") || scheme == QLatin1String("cid");
+        if (scheme == QLatin1String("file")) {
+            QMutexLocker lock(&m_mutex);
+            const QString path = QDir::cleanPath(url.toLocalFile());
+            allow = !m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder));
+        }
+        if (!allow) {
+            info.block(true);
+            QMutexLocker lock(&m_mutex);
+            if (m_blocked.size() < 100) m_blocked << url.toString();
+        }
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_folder;
+    QStringList m_blocked;
+};
+
+HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent), m_guard(new Guard(this))
+{
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    page()->setUrlRequestInterceptor(m_guard);
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        m_loaded = true;
+        while (!m_pending.isEmpty()) m_pending.dequeue()();
+        emit documentComplete();
+    });
+    navigateBlank();
+}
+
+HtmlView::~HtmlView()
+{
+    page()->setUrlRequestInterceptor(nullptr);
+}
+
+QStringList HtmlView::blockedRequests() const { return m_guard->blocked(); }
+
+void HtmlView::whenLoaded(std::function<void()> call)
+{
+    if (m_loaded)
+        call();
+    else
+        m_pending.enqueue(std::move(call));
+}
+
+void HtmlView::navigateBlank(const QString& folder)
+{
+    m_loaded = false;
+    m_pending.clear();
+    m_guard->setFolder(folder);
+    // The zoom belongs to the document on display.
+    setZoomFactor(1.0);
+    const QUrl base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
+                                       : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
+    setHtml(QString::fromLatin1(kSkeleton), base);
+}
+
+void HtmlView::AppendHtml(const QString& html)
+{
+    const QString script = QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html));
+    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+}
+
+QVariant HtmlView::evaluate(const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    QEventLoop loop;
+    whenLoaded([&] {
+        page()->runJavaScript(script, kOwnWorld, [&](const QVariant& v) {
+            result = v;
+            done = true;
+            loop.quit();
+        });
+    });
+    if (!done) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done) m_pending.clear(); // the page never answered; do not run the call later
+    return result;
+}
+
+QString HtmlView::ReadDocumentHtml()
+{
+    return evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''")).toString();
+}
+
+void HtmlView::setDesignMode(bool on)
+{
+    const QString script = QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off"));
+    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+}
+
+void HtmlView::execCommand(const QString& command, const QVariant& value)
+{
+    // Without a value the argument is left out: some engines write "null" into the document.
+    const QString script = value.isNull() ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
+                                          : QStringLiteral("document.execCommand(%1, false, %2);")
+                                                .arg(jsString(command), jsString(value.toString()));
+    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+}
+
+void HtmlView::SetZoom(double factor) { setZoomFactor(factor); }
+
+bool HtmlView::printTo(QPrinter* printer)
+{
+    bool ok = false;
+    bool done = false;
+    QEventLoop loop;
+    auto c = connect(this, &QWebEngineView::printFinished, &loop, [&](bool success) {
+        ok = success;
+        done = true;
+        loop.quit();
+    });
+    print(printer);
+    if (!done) loop.exec();
+    disconnect(c);
+    return ok;
+}
+
+void HtmlView::printWithDialog()
+{
+    whenLoaded([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, window());
+        if (dialog.exec() == QDialog::Accepted) printTo(&printer);
+    });
+}
+
+void HtmlView::printPreview()
+{
+    whenLoaded([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog dialog(&printer, window());
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(p); });
+        dialog.exec();
+    });
+}
+
+QString ColorToHtml(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return ColorToHtml(rgb.red(), rgb.green(), rgb.blue());
+}
+
+} // namespace qv

@@ -1,0 +1,169 @@
+#include "frmAccSettingsUnit.h"
+
+#include "accounts/DefaultAccount.h"
+#include "accounts/PasswordStore.h"
+#include "frmAccUnit.h"
+#include "MainUnit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TfrmAccSettings::TfrmAccSettings(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    Dataset* accounts = main->dm->Account;
+    dbgAcc = new QTableView(this);
+    m_model = new DatasetModel(accounts,
+                               {{QString(), QString(), ModelColumn::Text},
+                                {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
+                                {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
+                               dbgAcc);
+    dbgAcc->setModel(m_model);
+    dbgAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgAcc->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgAcc->verticalHeader()->hide();
+    dbgAcc->setColumnWidth(0, 12);
+    dbgAcc->setColumnWidth(1, 200);
+    dbgAcc->horizontalHeader()->setStretchLastSection(true);
+
+    AdvGlassButton3 = new QPushButton(QStringLiteral("New..."), this);
+    btnEdt = new QPushButton(QStringLiteral("Change..."), this);
+    btnSetAsDefault = new QPushButton(QStringLiteral("Set as Default"), this);
+    btnDelete = new QPushButton(QStringLiteral("Remove"), this);
+    btnImport = new QPushButton(QStringLiteral("Import..."), this);
+    btnExport = new QPushButton(QStringLiteral("Export..."), this);
+    B2 = new QPushButton(QStringLiteral("Close"), this);
+    for (QPushButton* b : {btnEdt, btnSetAsDefault, btnDelete, btnExport}) b->setEnabled(false);
+
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : {AdvGlassButton3, btnEdt, btnSetAsDefault, btnDelete, btnImport, btnExport}) side->addWidget(b);
+    side->addStretch(1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(dbgAcc, 1);
+    body->addLayout(side);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(B2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("<b>E-mail Account</b><br>You can add or remove an account. You can select "
+                                                "an account and change its settings."),
+                                 this));
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    resize(560, 340);
+
+    connect(AdvGlassButton3, &QPushButton::clicked, this, &TfrmAccSettings::AdvGlassButton3Click);
+    connect(btnEdt, &QPushButton::clicked, this, &TfrmAccSettings::btnEdtClick);
+    connect(btnSetAsDefault, &QPushButton::clicked, this, &TfrmAccSettings::btnSetAsDefaultClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmAccSettings::btnDeleteClick);
+    connect(B2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(dbgAcc, &QTableView::clicked, this, [this](const QModelIndex& i) { dbgAccClickCell(i.row()); });
+    connect(dbgAcc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!m_main->dm->Account->isEmpty() && i.isValid()) {
+            m_main->dm->Account->setRecNo(i.row() + 1);
+            btnEdtClick();
+        }
+    });
+    connect(main->dm, &Tdm::accountButtonsEnabled, this, [this](bool on) {
+        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(on);
+    });
+
+    if (accounts->active() && !accounts->isEmpty())
+        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(true);
+}
+
+void TfrmAccSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmAccSettings::setDefaultButton()
+{
+    Dataset* a = m_main->dm->Account;
+    if (!a->active() || a->isEmpty()) return;
+    btnSetAsDefault->setEnabled(a->value(QStringLiteral("Type")).toString() != kDefaultAccountType);
+}
+
+void TfrmAccSettings::FormShow() { setDefaultButton(); }
+
+void TfrmAccSettings::dbgAccClickCell(int row)
+{
+    Dataset* a = m_main->dm->Account;
+    if (!a->active() || a->isEmpty() || row < 0) return;
+    a->setRecNo(row + 1);
+    setDefaultButton();
+}
+
+void TfrmAccSettings::openEditor(const QString& mode)
+{
+    m_main->state.AccEditMode = mode;
+    TfrmAcc editor(m_main, this);
+    if (editorHook) editorHook(&editor);
+    editor.exec();
+}
+
+void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add")); }
+
+void TfrmAccSettings::btnEdtClick()
+{
+    if (m_main->dm->Account->isEmpty()) return;
+    openEditor(QStringLiteral("Edit"));
+}
+
+void TfrmAccSettings::btnSetAsDefaultClick()
+{
+    Dataset* a = m_main->dm->Account;
+    if (!a->active() || a->isEmpty()) return;
+    try {
+        const int remembered = a->recNo();
+        if (a->locate(QStringLiteral("Type"), kDefaultAccountType, Dataset::CaseInsensitive | Dataset::PartialKey)) {
+            a->edit();
+            a->setValue(QStringLiteral("Type"), kAccountType);
+            a->post();
+        }
+        a->setRecNo(remembered);
+        a->edit();
+        a->setValue(QStringLiteral("Type"), kDefaultAccountType);
+        a->post();
+    } catch (const StoreError& e) {
+        m_main->showError(e.text());
+    }
+    btnSetAsDefault->setEnabled(false);
+}
+
+void TfrmAccSettings::btnDeleteClick()
+{
+    Dataset* a = m_main->dm->Account;
+    if (!a->active() || a->isEmpty()) return;
+    try {
+        const QString key = accountKey(a);
+        a->deleteRecord();
+        if (!key.isEmpty()) PasswordStore::remove(key);
+    } catch (const StoreError& e) {
+        m_main->showError(e.text());
+    }
+}
+
+void TfrmAccSettings::FormClose()
+{
+    try {
+        loadCurrentAccount(m_main->dm->Account, m_main->state.MyAcc);
+    } catch (const StoreError& e) {
+        m_main->showError(e.text());
+    }
+}
+
+void TfrmAccSettings::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+} // namespace qv

@@ -1,0 +1,177 @@
+#include "frmAccUnit.h"
+
+#include "accounts/DefaultAccount.h"
+#include "accounts/PasswordStore.h"
+#include "MainUnit.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLineEdit* field(QWidget* parent, const QString& text = QString())
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setMinimumWidth(220);
+    return e;
+}
+
+QLabel* hint(const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    return l;
+}
+
+} // namespace
+
+TfrmAcc::TfrmAcc(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setWindowTitle(QStringLiteral("Add/Edit Account"));
+    edtName = field(this);
+    edtEmailAddress = field(this);
+    edtInMS = field(this);
+    edtOutMS = field(this);
+    edtUserName = field(this);
+    edtPassword = field(this);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtSMTPPort = field(this, QStringLiteral("25"));
+    edtPOP3Port = field(this, QStringLiteral("110"));
+    cbSSLMode = new QComboBox(this);
+    cbSSLMode->addItems({QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
+    cbSSLMode->setCurrentIndex(0);
+
+    auto* user = new QGroupBox(QStringLiteral("User Info:"), this);
+    auto* userForm = new QFormLayout(user);
+    userForm->addRow(QStringLiteral("Your name:"), edtName);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(edtEmailAddress);
+    addressRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
+    userForm->addRow(QStringLiteral("E-mail Address:"), addressRow);
+    auto* servers = new QGroupBox(QStringLiteral("Server Information:"), this);
+    auto* serverForm = new QFormLayout(servers);
+    serverForm->addRow(QStringLiteral("Incoming mail server (POP3):"), edtInMS);
+    serverForm->addRow(QStringLiteral("Outgoing mail server (SMTP):"), edtOutMS);
+    serverForm->addRow(QStringLiteral("SMTP Port:"), edtSMTPPort);
+    serverForm->addRow(QStringLiteral("POP3 Port:"), edtPOP3Port);
+    serverForm->addRow(QStringLiteral("SSL Mode:"), cbSSLMode);
+    auto* logon = new QGroupBox(QStringLiteral("Logon Information:"), this);
+    auto* logonForm = new QFormLayout(logon);
+    auto* userRow = new QHBoxLayout;
+    userRow->addWidget(edtUserName);
+    userRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
+    logonForm->addRow(QStringLiteral("User Name:"), userRow);
+    logonForm->addRow(QStringLiteral("Password:"), edtPassword);
+    lblKeyring = new QLabel(QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."), this);
+    lblKeyring->setWordWrap(true);
+    lblKeyring->setStyleSheet(QStringLiteral("color: #a05a00;"));
+    lblKeyring->hide();
+    logonForm->addRow(lblKeyring);
+
+    auto* test = new QGroupBox(QStringLiteral("Test account settings"), this);
+    auto* testColumn = new QVBoxLayout(test);
+    auto* testText = new QLabel(QStringLiteral("After filling out the information on this screen, we recommend you test your "
+                                               "account by clicking the button below. (Requires network connection)"),
+                                test);
+    testText->setWordWrap(true);
+    btnSetAsDefault = new QPushButton(QStringLiteral("Test account settings..."), test);
+    testColumn->addWidget(testText);
+    testColumn->addWidget(btnSetAsDefault, 0, Qt::AlignLeft);
+    testColumn->addStretch(1);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setEnabled(false);
+    btnOK->setDefault(true);
+    B2 = new QPushButton(QStringLiteral("Cancel"), this);
+
+    auto* heading = new QLabel(QStringLiteral("<b>E-mail Settings</b><br>Each of this settings are required to get your "
+                                              "e-mail account working."),
+                               this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(user);
+    left->addWidget(servers);
+    left->addWidget(logon);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addWidget(test, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(B2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+
+    for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword}) connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAcc::btnOKClick);
+    connect(B2, &QPushButton::clicked, this, &QDialog::reject);
+    FormShow();
+}
+
+void TfrmAcc::FormShow()
+{
+    if (m_main->state.AccEditMode == QLatin1String("Edit")) {
+        Dataset* a = m_main->dm->Account;
+        auto load = [a](QLineEdit* e, const char* column) {
+            const QVariant v = a->value(QLatin1String(column));
+            if (!v.isNull()) e->setText(v.toString());
+        };
+        load(edtName, "YourName");
+        load(edtEmailAddress, "EmailAddress");
+        load(edtInMS, "POP3");
+        load(edtPOP3Port, "POP3Port");
+        const QVariant ssl = a->value(QStringLiteral("SSLMode"));
+        if (!ssl.isNull()) cbSSLMode->setCurrentIndex(qBound(0, ssl.toInt(), 2));
+        load(edtOutMS, "SMTP");
+        load(edtSMTPPort, "SMTPPort");
+        load(edtUserName, "Username");
+        if (const auto password = storedPassword(a)) edtPassword->setText(*password);
+    }
+    lblKeyring->setVisible(!PasswordStore::keyringAvailable());
+}
+
+void TfrmAcc::edtChange()
+{
+    btnOK->setEnabled(!edtOutMS->text().isEmpty() && !edtUserName->text().isEmpty() && !edtPassword->text().isEmpty());
+}
+
+void TfrmAcc::btnOKClick()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    Dataset* a = m_main->dm->Account;
+    try {
+        if (m_main->state.AccEditMode == QLatin1String("Edit"))
+            a->edit();
+        else
+            a->insert();
+        // An edited row counts itself, so it is saved without the default mark.
+        const bool none = a->state() == Dataset::State::Insert && a->recordCount() == 0;
+        a->setValue(QStringLiteral("Type"), none ? kDefaultAccountType : kAccountType);
+        a->setValue(QStringLiteral("YourName"), edtName->text());
+        a->setValue(QStringLiteral("EmailAddress"), edtEmailAddress->text());
+        a->setValue(QStringLiteral("POP3"), edtInMS->text());
+        a->setValue(QStringLiteral("POP3Port"), edtPOP3Port->text());
+        a->setValue(QStringLiteral("SSLMode"), cbSSLMode->currentIndex());
+        a->setValue(QStringLiteral("SMTP"), edtOutMS->text());
+        a->setValue(QStringLiteral("SMTPPort"), edtSMTPPort->text());
+        a->setValue(QStringLiteral("Username"), edtUserName->text());
+        // The password goes to the keyring, never into the data file.
+        a->setValue(QStringLiteral("Password"), QVariant());
+        a->post();
+        PasswordStore::save(accountKey(a), edtPassword->text());
+    } catch (const StoreError& e) {
+        QApplication::restoreOverrideCursor();
+        m_main->showError(e.text());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    accept();
+}
+
+} // namespace qv

@@ -1,0 +1,47 @@
+#include "frmLoginUnit.h"
+
+#include "MainUnit.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TfrmLogin::TfrmLogin(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setWindowTitle(QStringLiteral("Enter Network Password"));
+    auto* form = new QFormLayout;
+    edtServer = new QLineEdit(this);
+    edtServer->setReadOnly(true);
+    edtUserName = new QLineEdit(this);
+    edtPassword = new QLineEdit(this);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Server:"), edtServer);
+    form->addRow(QStringLiteral("User Name:"), edtUserName);
+    form->addRow(QStringLiteral("Password:"), edtPassword);
+    B1 = new QPushButton(QStringLiteral("OK"), this);
+    B2 = new QPushButton(QStringLiteral("Cancel"), this);
+    B1->setDefault(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(B1, QDialogButtonBox::AcceptRole);
+    buttons->addButton(B2, QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Please type your password for the incoming mail server."), this));
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(B1, &QPushButton::clicked, this, &TfrmLogin::B1Click);
+    connect(B2, &QPushButton::clicked, this, &TfrmLogin::B2Click);
+}
+
+void TfrmLogin::B1Click()
+{
+    m_main->state.MyAcc.Password = edtPassword->text();
+    m_main->timerMyAcc->start();
+    accept();
+}
+
+void TfrmLogin::B2Click() { reject(); }
+
+} // namespace qv

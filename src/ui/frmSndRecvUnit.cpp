@@ -1,0 +1,116 @@
+#include "frmSndRecvUnit.h"
+
+#include "MainUnit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TfrmSndRecv::TfrmSndRecv(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setWindowTitle(QStringLiteral("Send/Receive"));
+    setModal(false);
+    pages = new QTabWidget(this);
+    auto* tasks = new QWidget;
+    auto* tasksLayout = new QVBoxLayout(tasks);
+    dbgAcc = new QTableView(tasks);
+    m_model = new DatasetModel(main->dm->SndRecv,
+                               {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
+                                {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
+                               dbgAcc);
+    dbgAcc->setModel(m_model);
+    dbgAcc->setColumnWidth(0, 230);
+    dbgAcc->setColumnWidth(1, 160);
+    dbgAcc->verticalHeader()->hide();
+    dbgAcc->setSelectionMode(QAbstractItemView::NoSelection);
+    dbgAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tasksLayout->addWidget(dbgAcc);
+    pages->addTab(tasks, QStringLiteral("Tasks"));
+    btnStop = new QPushButton(QStringLiteral("Cancel All"), this);
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnStop);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    resize(440, 220);
+    timerClose = new QTimer(this);
+    timerClose->setInterval(1000);
+    connect(timerClose, &QTimer::timeout, this, &TfrmSndRecv::timerCloseTimer);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmSndRecv::btnStopClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    FormCreate();
+}
+
+void TfrmSndRecv::setTask(int row, const QString& tasks, const QString& status)
+{
+    Dataset* t = m_main->dm->SndRecv;
+    if (!t->active() || t->recordCount() < row) return;
+    t->setRecNo(row);
+    t->edit();
+    if (!tasks.isNull()) t->setValue(QStringLiteral("Tasks"), tasks);
+    if (!status.isNull()) t->setValue(QStringLiteral("Status"), status);
+    t->post();
+}
+
+void TfrmSndRecv::FormCreate()
+{
+    const QString a = m_main->state.MyAcc.EmailAddress;
+    try {
+        setTask(1, a + QStringLiteral(" - Receiving"), QStringLiteral("In Progress"));
+        setTask(2, a + QStringLiteral(" - Sending"), QStringLiteral("Pending"));
+    } catch (const StoreError& e) {
+        qWarning("%s", qPrintable(e.text()));
+    }
+}
+
+void TfrmSndRecv::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmSndRecv::FormShow()
+{
+    if (!m_main->state.Run.Receiving) m_main->timerRecvMail->start();
+    try {
+        setTask(1, m_main->state.MyAcc.EmailAddress + QStringLiteral(" - Receiving"), QString());
+    } catch (const StoreError& e) {
+        qWarning("%s", qPrintable(e.text()));
+    }
+}
+
+void TfrmSndRecv::btnStopClick()
+{
+    m_main->timerSndRecv->stop();
+    m_main->clearStatusPanels();
+    m_main->state.Run.CancelRun = true;
+    close();
+}
+
+void TfrmSndRecv::timerCloseTimer()
+{
+    timerClose->stop();
+    close();
+}
+
+void TfrmSndRecv::receiveRunFinished(bool sending)
+{
+    try {
+        setTask(1, QString(), QStringLiteral("Completed"));
+        setTask(2, QString(), sending ? QStringLiteral("In Progress") : QStringLiteral("Completed"));
+    } catch (const StoreError& e) {
+        qWarning("%s", qPrintable(e.text()));
+    }
+    if (!sending) {
+        btnStop->setEnabled(false);
+        timerClose->start();
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,108 @@
+#include "TestMain.h"
+#include "html/HtmlParse.h"
+#include "html/PreviewRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qv;
+
+class TestPreviewRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void printHeader_escapesValuesAndTakesNullAsEmpty();
+    void attachmentTokens_data();
+    void attachmentTokens();
+    void zoom_stepsAndLimits();
+    void copyAttachment_staysInTheChosenFolder();
+    void listImageSources_inDocumentOrder();
+    void colorToHtml();
+};
+
+void TestPreviewRules::printHeader_escapesValuesAndTakesNullAsEmpty()
+{
+    const QString header = printHeader(QStringLiteral("Ann <ann@x>"), QStringLiteral("<img src=http://evil/x>"),
+                                       QStringLiteral("Mon & Tue"), QVariant(), QStringLiteral("\"quoted\""));
+    QVERIFY(header.contains(QStringLiteral("Ann &lt;ann@x&gt; [&lt;img src=http://evil/x&gt;] <br>")));
+    QVERIFY(header.contains(QStringLiteral("<b>Sent:</b> Mon &amp; Tue<br>")));
+    QVERIFY(header.contains(QStringLiteral("<b>To:</b> <br>"))); // null: empty, no failure
+    QVERIFY(header.contains(QStringLiteral("<b>Subject:</b> &quot;quoted&quot;</span><p><br>")));
+    QVERIFY(!header.contains(QStringLiteral("<img")));
+    QVERIFY(header.startsWith(QStringLiteral(
+        "<b><span style=\"font-size: 10.0pt; font-family: Tahoma,sans-serif\"><b>From:</b> </span></b>")));
+}
+
+void TestPreviewRules::attachmentTokens_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("two") << "report.pdf, photo.jpg" << 2 << QStringList{"report.pdf", "photo.jpg"};
+    QTest::newRow("one") << "a.pdf" << 1 << QStringList{"a.pdf"};
+    QTest::newRow("count limits") << "a, b, c" << 2 << QStringList{"a", "b"};
+    QTest::newRow("none") << "" << 0 << QStringList{};
+    QTest::newRow("same name twice") << "b.txt, b.txt" << 2 << QStringList{"b.txt", "b.txt"};
+    QTest::newRow("more than twenty") << QStringList(QList<QString>(25, QStringLiteral("f"))).join(QStringLiteral(", ")) << 25
+                                      << QStringList(QList<QString>(25, QStringLiteral("f")));
+}
+
+void TestPreviewRules::attachmentTokens()
+{
+    QFETCH(QString, names);
+    QFETCH(int, count);
+    QFETCH(QStringList, tokens);
+    QCOMPARE(qv::attachmentTokens(names, count), tokens);
+}
+
+void TestPreviewRules::zoom_stepsAndLimits()
+{
+    int level = 4;
+    level = nextZoomLevel(level, false);
+    level = nextZoomLevel(level, false);
+    QCOMPARE(level, 6);
+    QCOMPARE(zoomFactor(level), 3.0);
+    QCOMPARE(nextZoomLevel(level, false), 6);
+    for (int i = 0; i < 4; ++i) level = nextZoomLevel(level, true);
+    QCOMPARE(level, 2);
+    QCOMPARE(zoomFactor(level), 0.5);
+    QCOMPARE(zoomFactor(3), 0.75);
+    QCOMPARE(zoomFactor(4), 1.0);
+    QCOMPARE(zoomFactor(5), 2.0);
+}
+
+void TestPreviewRules::copyAttachment_staysInTheChosenFolder()
+{
+    QTemporaryDir root;
+    const QString downloads = root.filePath(QStringLiteral("downloads"));
+    const QString chosen = root.filePath(QStringLiteral("chosen/inner"));
+    QDir().mkpath(downloads);
+    QDir().mkpath(chosen);
+    QFile f(QDir(downloads).filePath(QStringLiteral("42x.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("data");
+    f.close();
+    QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("x.txt"), chosen), QDir(chosen).filePath(QStringLiteral("x.txt")));
+    // A name with a path in it is only ever a name inside the chosen folder.
+    QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("../../x.txt"), chosen),
+             QDir(chosen).filePath(QStringLiteral("x.txt")));
+    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("x.txt"))));
+    QVERIFY(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("missing.txt"), chosen).isEmpty());
+}
+
+void TestPreviewRules::listImageSources_inDocumentOrder()
+{
+    const QStringList sources = ListImageSources(QStringLiteral(
+        "<p><img src=\"a.png\"><b><IMG SRC='about:blankfile:///tmp/b.png'></b></p><img><img src=\"cid:c\">"));
+    QCOMPARE(sources, (QStringList{QStringLiteral("a.png"), QStringLiteral("file:///tmp/b.png"), QString(), QStringLiteral("cid:c")}));
+}
+
+void TestPreviewRules::colorToHtml()
+{
+    QCOMPARE(ColorToHtml(255, 10, 171), QStringLiteral("#FF0AAB"));
+    QCOMPARE(ColorToHtml(0, 0, 0), QStringLiteral("#000000"));
+}
+
+QV_TEST_MAIN(TestPreviewRules)
+#include "tst_previewrules.moc"

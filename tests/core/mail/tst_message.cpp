@@ -1,0 +1,191 @@
+#include "TestMain.h"
+#include "mail/MimeSupport.h"
+#include "mail/TMessage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+#include <QUrl>
+#include <sys/stat.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/mail/") + name);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+QStringList attachmentNames(const TMessage& m)
+{
+    QStringList names;
+    for (const TAttachment& a : m.Attachments()) names << a.FileName();
+    return names;
+}
+
+} // namespace
+
+class TestMessage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initMime(); }
+    void bodies_decodeToUnicode_data();
+    void bodies_decodeToUnicode();
+    void headers_areDecoded();
+    void alternativeWithRelated_givesHtmlPlainAndAttachments();
+    void htmlOnly_derivesThePlainText();
+    void embeddedParts_areWrittenPerMessageAndReferencesRewritten();
+    void safeFileName_data();
+    void safeFileName();
+    void hostileAttachments_stayInsideTheirFolder();
+    void garbage_stillGivesAMessage();
+};
+
+void TestMessage::bodies_decodeToUnicode_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("latin-1, quoted-printable") << "latin1-qp.eml" << QStringLiteral("Café crème brûlée");
+    QTest::newRow("declared utf-8, really latin-1") << "mislabelled-utf8.eml" << QStringLiteral("naïve café");
+    QTest::newRow("unknown charset") << "unknown-charset.eml" << QStringLiteral("Résumé");
+    QTest::newRow("koi8-r") << "koi8r.eml" << QStringLiteral("Привет");
+}
+
+void TestMessage::bodies_decodeToUnicode()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, body);
+    const auto m = TMessage::parse(fixture(file));
+    QVERIFY(m);
+    QCOMPARE(m->BodyFormat(), 0);
+    QCOMPARE(m->BodyText().trimmed(), body);
+    QCOMPARE(m->AltBodyText(), QString());
+}
+
+void TestMessage::headers_areDecoded()
+{
+    const auto m = TMessage::parse(fixture(QStringLiteral("latin1-qp.eml")));
+    QCOMPARE(m->FromAddr(), QStringLiteral("andre@example.fr"));
+    QCOMPARE(m->FromFriendlyName(), QStringLiteral("André Gide"));
+    QCOMPARE(m->Subject(), QStringLiteral("Grüße ☀ and more"));
+    QCOMPARE(m->MessageID(), QStringLiteral("latin1@example.fr"));
+    QCOMPARE(m->RawDateText(), QStringLiteral("Tue, 01 Dec 2026 09:30:00 +0100"));
+    const QDateTime local = QDateTime(QDate(2026, 12, 1), QTime(8, 30), QTimeZone::utc()).toLocalTime();
+    QCOMPARE(m->DateText(), QLocale::c().toString(local, QStringLiteral("ddd, d MMM yyyy HH:mm")));
+}
+
+void TestMessage::alternativeWithRelated_givesHtmlPlainAndAttachments()
+{
+    const auto m = TMessage::parse(fixture(QStringLiteral("alternative-related.eml")));
+    QCOMPARE(m->BodyFormat(), 1);
+    QVERIFY(m->BodyText().contains(QStringLiteral("HTML <b>version</b>")));
+    QCOMPARE(m->AltBodyText().trimmed(), QStringLiteral("Plain version."));
+    QCOMPARE(m->FromFriendlyName(), QStringLiteral("News Desk"));
+    // The inline logo is part of the body, not an attachment.
+    QCOMPARE(attachmentNames(*m), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+    QCOMPARE(m->Attachments().at(0).content(), QByteArray("%PDF-1.4\n"));
+}
+
+void TestMessage::htmlOnly_derivesThePlainText()
+{
+    const auto m = TMessage::parse(fixture(QStringLiteral("html-only-2231.eml")));
+    QCOMPARE(m->BodyFormat(), 1);
+    QCOMPARE(m->AltBodyText(), QStringLiteral("Total:\n42 EUR"));
+    QCOMPARE(attachmentNames(*m), QStringList{QStringLiteral("€ Rechnung März.pdf")});
+}
+
+void TestMessage::embeddedParts_areWrittenPerMessageAndReferencesRewritten()
+{
+    QTemporaryDir temp;
+    const auto m = TMessage::parse(fixture(QStringLiteral("alternative-related.eml")));
+    QStringList first, second;
+    const QString html1 = m->GetBodyWithEmbeddedObjects(temp.filePath(QStringLiteral("111")), &first);
+    const QString html2 = m->GetBodyWithEmbeddedObjects(temp.filePath(QStringLiteral("222")), &second);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second.size(), 1);
+    QVERIFY(first.first() != second.first());
+    QVERIFY(first.first().startsWith(temp.filePath(QStringLiteral("111/"))));
+    const QString url = QUrl::fromLocalFile(first.first()).toString(QUrl::FullyEncoded);
+    QCOMPARE(html1.count(url), 2); // both spellings of "cid:"
+    QVERIFY(!html1.contains(QStringLiteral("cid:"), Qt::CaseInsensitive));
+    QVERIFY(html2.contains(QUrl::fromLocalFile(second.first()).toString(QUrl::FullyEncoded)));
+    QFile f(first.first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray::fromBase64("iVBORw0KGgo="));
+
+    // A plain message is shown as escaped text.
+    const auto plain = TMessage::parse("From: a@b\r\nSubject: x\r\n\r\n<script>1</script>\r\n");
+    QVERIFY(plain->GetBodyWithEmbeddedObjects(temp.path()).contains(QStringLiteral("&lt;script&gt;")));
+}
+
+void TestMessage::safeFileName_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << "report.pdf" << "report.pdf";
+    QTest::newRow("parent folders") << "../../x" << "x";
+    QTest::newRow("absolute path") << "/etc/passwd" << "passwd";
+    QTest::newRow("windows path") << "C:\\a\\b.txt" << "b.txt";
+    QTest::newRow("direction override") << QStringLiteral("\u202Efdp.exe") << "fdp.exe";
+    QTest::newRow("isolates and marks") << QStringLiteral("a\u2066b\u200Fc.txt") << "abc.txt";
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\u0000.txt") << "abc.txt";
+    QTest::newRow("hidden file") << ".bashrc" << "bashrc";
+    QTest::newRow("only dots") << "..." << "attachment";
+    QTest::newRow("empty") << "" << "attachment";
+    QTest::newRow("trailing slash") << "dir/" << "attachment";
+    QTest::newRow("colon") << "a:b.txt" << "a_b.txt";
+    QTest::newRow("non-ASCII kept") << "Grüße.txt" << "Grüße.txt";
+}
+
+void TestMessage::safeFileName()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, safe);
+    QCOMPARE(qv::safeFileName(given), safe);
+
+    const QString longName = QString(300, u'ä') + QStringLiteral(".pdf");
+    const QString cut = qv::safeFileName(longName);
+    QVERIFY(cut.toUtf8().size() <= 180);
+    QVERIFY(cut.endsWith(QStringLiteral(".pdf")));
+}
+
+void TestMessage::hostileAttachments_stayInsideTheirFolder()
+{
+    QTemporaryDir root;
+    const QString downloads = root.filePath(QStringLiteral("downloads"));
+    QDir().mkpath(downloads);
+    const auto m = TMessage::parse(fixture(QStringLiteral("hostile-names.eml")));
+    QCOMPARE(m->Attachments().size(), 4);
+    QStringList saved;
+    for (const TAttachment& a : m->Attachments()) saved << a.SaveFile(downloads, QStringLiteral("77"));
+    // Two attachments called b.txt: the second never replaces the first.
+    QCOMPARE(saved, (QStringList{QStringLiteral("77x"), QStringLiteral("77b.txt"), QStringLiteral("77fdp.exe"),
+                                 QStringLiteral("77b (2).txt")}));
+    QCOMPARE(QDir(downloads).entryList(QDir::Files).size(), 4);
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("downloads")});
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("77fdp.exe"))).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600); // never executable
+    QFile two(QDir(downloads).filePath(QStringLiteral("77b.txt")));
+    QVERIFY(two.open(QIODevice::ReadOnly));
+    QCOMPARE(two.readAll().trimmed(), QByteArray("two"));
+}
+
+void TestMessage::garbage_stillGivesAMessage()
+{
+    for (const QByteArray& raw : {QByteArray(), QByteArray("\0\0\xff\xfe", 4), QByteArray(5000, '\n'),
+                                  QByteArray("Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n--x--")}) {
+        const auto m = TMessage::parse(raw);
+        if (!m) continue;
+        QVERIFY(m->FromAddr().isEmpty());
+        QVERIFY(!m->DateText().isEmpty());
+        m->GetBodyWithEmbeddedObjects(QDir::tempPath());
+    }
+}
+
+QV_TEST_MAIN(TestMessage)
+#include "tst_message.moc"

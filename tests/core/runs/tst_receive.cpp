@@ -1,0 +1,387 @@
+#include "core/store/StoreFixture.h"
+#include "core/mail/MailServer.h"
+#include "TestMain.h"
+#include "store/DataFolder.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveRun.h"
+
+#include <QProcess>
+#include <QUrl>
+#include <curl/curl.h>
+#include <functional>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+struct Recorder : ReceiveStatus
+{
+    int started = 0;
+    int finished = 0;
+    QList<bool> receiving;
+    QStringList errors;
+    int page = -1;
+    QList<int> panels;
+    int stored = 0;
+    std::function<void(int)> onStored;
+
+    void runStarted() override { ++started; }
+    void showReceiving(bool on) override { receiving << on; }
+    int activePage() const override { return page; }
+    void showNoMailPanel(int p) override { panels << p; }
+    void showError(const QString& text) override { errors << text; }
+    void runFinished() override { ++finished; }
+    void messageStored(bool) override
+    {
+        ++stored;
+        if (onStored) onStored(stored);
+    }
+};
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/mail/") + name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QStringList column(Dataset* folder, const QString& field)
+{
+    QStringList values;
+    folder->requery();
+    for (folder->first(); !folder->eof(); folder->next()) values << folder->value(field).toString();
+    return values;
+}
+
+} // namespace
+
+class TestReceive : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+    // One receive run into a fresh store.
+    struct Run
+    {
+        Store store;
+        TPOP3 pop3;
+        RunFlags flags;
+        MailAccount account;
+        Recorder status;
+        MailReceiver receiver{*store.dm, pop3, flags, account, status};
+        explicit Run(const MailAccount& a) : account(a) {}
+        void go() { receiver.timerRecvMailTimer(); }
+    };
+
+private slots:
+    void initTestCase();
+    void init()
+    {
+        server.clear();
+        QDir(downloadsFolder()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+    }
+    void receive_worksInEveryTlsMode_data();
+    void receive_worksInEveryTlsMode();
+    void receive_endsQuietlyWhenTheServerCannotBeUsed_data();
+    void receive_endsQuietlyWhenTheServerCannotBeUsed();
+    void receive_badPortEndsWithAMessage();
+    void receive_emptyMailboxOnlyUpdatesPanels();
+    void receive_filesBlockedSendersInSpam();
+    void receive_storesAttachmentsAndInlineImages();
+    void receive_hostileNamesStayInDownloads();
+    void receive_cancelAfterThreeOfTenLeavesSeven();
+    void receive_serverDroppingMidRunLosesNothing();
+    void receive_killedRunLosesNothing();
+    void sentOverSmtp_arrivesOverPop3();
+};
+
+void TestReceive::initTestCase()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.trustItsCertificate();
+}
+
+void TestReceive::receive_worksInEveryTlsMode_data()
+{
+    QTest::addColumn<int>("sslMode");
+    QTest::newRow("no TLS") << 0;
+    QTest::newRow("TLS on a dedicated port") << 1;
+    QTest::newRow("STARTTLS") << 2;
+}
+
+void TestReceive::receive_worksInEveryTlsMode()
+{
+    QFETCH(int, sslMode);
+    server.deliver(MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("first")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("second"), QStringLiteral("Grüße")));
+    Run run(server.account(sslMode));
+    run.go();
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    QCOMPARE(run.status.receiving, (QList<bool>{true, false}));
+    QVERIFY(!run.flags.Receiving);
+    QCOMPARE(run.status.finished, 1);
+    Dataset* inbox = run.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 2);
+    // Newest first: the second message got Number 2.
+    QCOMPARE(column(inbox, QStringLiteral("Subject")), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    inbox->last();
+    QCOMPARE(inbox->value(QStringLiteral("FromName")).toString(), QStringLiteral("Ann"));
+    QCOMPARE(inbox->value(QStringLiteral("FromEmailAddress")).toString(), QStringLiteral("ann@example.com"));
+    QCOMPARE(inbox->value(QStringLiteral("ToEmailAddress")).toString(), server.address);
+    QCOMPARE(inbox->value(QStringLiteral("ImgIndex")).toInt(), 0);
+    QCOMPARE(inbox->value(QStringLiteral("AttImgIndex")).toInt(), 5);
+    QCOMPARE(inbox->value(QStringLiteral("Select")), QVariant(false));
+    const int ran = inbox->value(QStringLiteral("Ran")).toInt();
+    QVERIFY(ran >= 0 && ran <= 9999998);
+    inbox->first();
+    QCOMPARE(inbox->value(QStringLiteral("PureMsg")).toString().trimmed(), QStringLiteral("Grüße"));
+    QCOMPARE(server.waiting(), 0);
+}
+
+void TestReceive::receive_endsQuietlyWhenTheServerCannotBeUsed_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("wrong password") << "password";
+    QTest::newRow("untrusted certificate") << "certificate";
+    QTest::newRow("nothing listening") << "port";
+}
+
+void TestReceive::receive_endsQuietlyWhenTheServerCannotBeUsed()
+{
+    QFETCH(QString, what);
+    server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), QStringLiteral("kept")));
+    MailAccount account = server.account(what == QLatin1String("certificate") ? 1 : 2);
+    if (what == QLatin1String("password")) account.Password = QStringLiteral("wrong");
+    if (what == QLatin1String("port")) account.POP3Port = QStringLiteral("1");
+    const QByteArray ca = qgetenv("SSL_CERT_FILE");
+    if (what == QLatin1String("certificate")) qunsetenv("SSL_CERT_FILE");
+    Run run(account);
+    run.go();
+    qputenv("SSL_CERT_FILE", ca);
+    QVERIFY(!run.flags.Receiving);
+    QVERIFY(run.status.errors.isEmpty());
+    QCOMPARE(run.status.finished, 1);
+    QVERIFY(!run.status.receiving.contains(true));
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    QCOMPARE(server.waiting(), 1);
+    QVERIFY(!run.pop3.ErrDesc().isEmpty());
+}
+
+void TestReceive::receive_badPortEndsWithAMessage()
+{
+    MailAccount account = server.account(2);
+    account.POP3Port = QStringLiteral("11O");
+    Run run(account);
+    run.go();
+    QVERIFY(!run.flags.Receiving);
+    QCOMPARE(run.status.errors.size(), 1);
+    QVERIFY(run.status.errors.first().contains(QStringLiteral("\"11O\"")));
+    QCOMPARE(run.status.finished, 1);
+    // The next run is not refused.
+    run.account.POP3Port = QString::number(server.pop3);
+    run.go();
+    QCOMPARE(run.status.errors.size(), 1);
+    QCOMPARE(run.status.finished, 2);
+}
+
+void TestReceive::receive_emptyMailboxOnlyUpdatesPanels()
+{
+    Run run(server.account(2));
+    run.status.page = Tdm::pgInbox;
+    run.go();
+    QCOMPARE(run.status.receiving, QList<bool>{false});
+    QCOMPARE(run.status.panels, QList<int>{Tdm::pgInbox});
+    QVERIFY(run.status.errors.isEmpty());
+}
+
+void TestReceive::receive_filesBlockedSendersInSpam()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("spammer@junk.example"), QStringLiteral("buy now")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("friend@junk.example"), QStringLiteral("hi from a friend")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("someone@bank.co"), QStringLiteral("near miss")));
+    Run run(server.account(2));
+    auto add = [](Dataset* list, const QString& entry) {
+        list->insert();
+        list->setValue(QStringLiteral("Adrs"), entry);
+        list->post();
+    };
+    add(run.store.dm->BlockedSenders, QStringLiteral("JUNK.example"));
+    add(run.store.dm->SafeSenders, QStringLiteral("friend@junk.example"));
+    add(run.store.dm->SafeSenders, QStringLiteral("bank.com"));
+    run.status.page = Tdm::pgSpam;
+    run.go();
+    QCOMPARE(column(run.store.dm->Spam, QStringLiteral("Subject")), QStringList{QStringLiteral("buy now")});
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")),
+             (QStringList{QStringLiteral("near miss"), QStringLiteral("hi from a friend")}));
+    // Spam keeps the sender's own date text.
+    run.store.dm->Spam->first();
+    QCOMPARE(run.store.dm->Spam->value(QStringLiteral("DateTimeStr")).toString(), QStringLiteral("Mon, 07 Dec 2026 10:00:00 +0000"));
+    QVERIFY(run.status.panels.isEmpty());
+}
+
+void TestReceive::receive_storesAttachmentsAndInlineImages()
+{
+    server.deliver(fixture(QStringLiteral("alternative-related.eml")));
+    server.deliver(fixture(QStringLiteral("html-only-2231.eml")));
+    Run run(server.account(1));
+    run.go();
+    Dataset* inbox = run.store.dm->Inbox;
+    inbox->requery();
+    QCOMPARE(inbox->recordCount(), 2);
+    inbox->last(); // the first message
+    QCOMPARE(inbox->value(QStringLiteral("AttCount")).toInt(), 2);
+    QCOMPARE(inbox->value(QStringLiteral("AttImgIndex")).toInt(), 1);
+    QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("a.pdf, b.txt"));
+    QCOMPARE(inbox->value(QStringLiteral("PureMsg")).toString().trimmed(), QStringLiteral("Plain version."));
+    const QString ran = inbox->value(QStringLiteral("Ran")).toString();
+    QFile pdf(QDir(downloadsFolder()).filePath(ran + QStringLiteral("a.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.readAll(), QByteArray("%PDF-1.4\n"));
+    const QString logo = QDir(tempFolder()).filePath(ran + QStringLiteral("/logo.png"));
+    QVERIFY(QFile::exists(logo));
+    QVERIFY(inbox->value(QStringLiteral("Msg")).toString().contains(QUrl::fromLocalFile(logo).toString(QUrl::FullyEncoded)));
+
+    inbox->first();
+    QCOMPARE(inbox->value(QStringLiteral("AttCount")).toInt(), 1);
+    QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("€ Rechnung März.pdf"));
+    QCOMPARE(inbox->value(QStringLiteral("PureMsg")).toString(), QStringLiteral("Total:\n42 EUR"));
+
+    // The folders are made again when they have gone.
+    QDir(downloadsFolder()).removeRecursively();
+    QDir(tempFolder()).removeRecursively();
+    server.deliver(fixture(QStringLiteral("alternative-related.eml")));
+    run.go();
+    QCOMPARE(inbox->recordCount(), 3);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(server.waiting(), 0);
+}
+
+void TestReceive::receive_hostileNamesStayInDownloads()
+{
+    server.deliver(fixture(QStringLiteral("hostile-names.eml")));
+    Run run(server.account(2));
+    const QStringList before = QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    run.go();
+    Dataset* inbox = run.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 1);
+    QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("x, b.txt, fdp.exe, b (2).txt"));
+    const QString ran = inbox->value(QStringLiteral("Ran")).toString();
+    QStringList expected;
+    for (const char* n : {"x", "b.txt", "fdp.exe", "b (2).txt"}) expected << ran + QLatin1String(n);
+    expected.sort();
+    QStringList files = QDir(downloadsFolder()).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, expected);
+    QCOMPARE(QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
+{
+    for (int i = 1; i <= 10; ++i)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    Run run(server.account(2));
+    run.status.onStored = [&run](int n) {
+        if (n == 3) run.flags.CancelRun = true;
+    };
+    run.go();
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 3);
+    QCOMPARE(server.waiting(), 7);
+    QVERIFY(!run.flags.Receiving);
+    // The next run fetches the rest.
+    run.status.onStored = nullptr;
+    run.go();
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 10);
+    QCOMPARE(server.waiting(), 0);
+}
+
+void TestReceive::receive_serverDroppingMidRunLosesNothing()
+{
+    for (int i = 1; i <= 10; ++i)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    Run run(server.account(2));
+    run.status.onStored = [](int n) {
+        // Kill the server's side of the session.
+        if (n == 3) QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-KILL"), QStringLiteral("-x"), QStringLiteral("pop3")});
+    };
+    run.go();
+    QVERIFY(!run.flags.Receiving);
+    QCOMPARE(run.status.errors.size(), 1); // the transfer error is shown
+    QCOMPARE(server.waiting(), 10);        // nothing was deleted
+    QVERIFY(run.store.dm->Inbox->recordCount() >= 3);
+}
+
+void TestReceive::receive_killedRunLosesNothing()
+{
+    for (int i = 1; i <= 10; ++i)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i),
+                                                 QString(20000, u'x')));
+    Store store; // sets the data folder the child process uses
+    const QString file = store.dm->mainFilePath();
+    store.dm.reset();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QV_RECEIVE_TRACE"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+    QVERIFY(child.waitForStarted());
+    int stored = 0;
+    while (stored < 3 && child.waitForReadyRead(10000))
+        while (child.canReadLine())
+            if (child.readLine().startsWith("stored one")) ++stored;
+    QVERIFY(stored >= 3); // lines come in bursts; the kill lands a message or two later at most
+    child.kill(); // SIGKILL, between messages
+    child.waitForFinished();
+
+    QCOMPARE(server.waiting(), 10);
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(dm.mainFilePath(), file);
+    Statement check = dm.Inbox->database()->prepare(QStringLiteral("PRAGMA integrity_check"));
+    QVERIFY(check.step());
+    QCOMPARE(check.column(0).toString(), QStringLiteral("ok"));
+    check.reset();
+    QVERIFY(dm.Inbox->recordCount() >= 3 && dm.Inbox->recordCount() <= 10);
+}
+
+void TestReceive::sentOverSmtp_arrivesOverPop3()
+{
+    // The servers themselves: postfix accepts authenticated mail over STARTTLS and dovecot serves it.
+    const QByteArray message = MailServer::simpleMessage(QStringLiteral("test@quorvane.test"), QStringLiteral("over smtp"));
+    CURL* h = curl_easy_init();
+    const QByteArray url = QStringLiteral("smtp://%1:%2/localhost").arg(server.host).arg(server.smtp).toUtf8();
+    const QByteArray rcpt = ('<' + server.address + '>').toUtf8();
+    curl_slist* rcpts = curl_slist_append(nullptr, rcpt.constData());
+    QByteArray pending = message;
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_CAINFO, QFile::encodeName(server.caFile).constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, server.user.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, server.password.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, "<test@quorvane.test>");
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpts);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READDATA, &pending);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, +[](char* buf, size_t size, size_t n, void* p) -> size_t {
+        auto* data = static_cast<QByteArray*>(p);
+        const size_t len = qMin(size * n, size_t(data->size()));
+        memcpy(buf, data->constData(), len);
+        data->remove(0, qsizetype(len));
+        return len;
+    });
+    const CURLcode rc = curl_easy_perform(h);
+    curl_slist_free_all(rcpts);
+    curl_easy_cleanup(h);
+    QCOMPARE(rc, CURLE_OK);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
+    Run run(server.account(2));
+    run.go();
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")), QStringList{QStringLiteral("over smtp")});
+}
+
+QV_TEST_MAIN(TestReceive)
+#include "tst_receive.moc"

@@ -1,0 +1,286 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "store/DataFolder.h"
+#include "store/Schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 0777);
+}
+
+QByteArray digestOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The bytes of a valid SQLite file that is not one of ours.
+QByteArray otherDatabase()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("other.db")));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE Contacts (Name TEXT); INSERT INTO Contacts VALUES ('x');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile f(QFile::decodeName(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+private slots:
+    void caption_data();
+    void caption();
+    void folderEvents_data();
+    void folderEvents();
+    void spamEvents_hideNoMailPanelEvenWhenEmptied();
+    void listEvents_followRowCounts();
+    void dataFolder_fromSettingOrProgramFolder();
+    void missingFiles_areCreatedPrivateWithFixedRows();
+    void invalidFile_isRefusedAndLeftIntact_data();
+    void invalidFile_isRefusedAndLeftIntact();
+    void makeDurable_putsRowsInTheMainFile();
+};
+
+void TestDataModule::caption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("empty folder shows its bare name") << "Trash" << 0 << "Trash";
+    QTest::newRow("one row") << "Trash" << 1 << "Trash (1)";
+    QTest::newRow("several") << "Inbox" << 3 << "Inbox (3)";
+}
+
+void TestDataModule::caption()
+{
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    QFETCH(QString, caption);
+    QCOMPARE(Tdm::folderCaption(name, count), caption);
+}
+
+void TestDataModule::folderEvents_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("activePage");
+    QTest::addColumn<bool>("emptyAfter");   // delete the only row instead of adding a second one
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("buttons");   // reply/forward/delete as "RFD" letters, "-" when untouched
+    QTest::addColumn<bool>("panelHidden");
+
+    QTest::newRow("inbox post on its page") << int(Tdm::pgInbox) << int(Tdm::pgInbox) << false << "Inbox (2)" << "RFD" << true;
+    QTest::newRow("inbox post on another page") << int(Tdm::pgInbox) << int(Tdm::pgSent) << false << "Inbox (2)" << "-" << false;
+    QTest::newRow("last inbox row deleted") << int(Tdm::pgInbox) << int(Tdm::pgInbox) << true << "Inbox" << "" << false;
+    QTest::newRow("drafts never reply or forward") << int(Tdm::pgDrafts) << int(Tdm::pgDrafts) << false << "Drafts (2)" << "D" << false;
+    QTest::newRow("last draft deleted") << int(Tdm::pgDrafts) << int(Tdm::pgDrafts) << true << "Drafts" << "" << false;
+    QTest::newRow("sent") << int(Tdm::pgSent) << int(Tdm::pgSent) << false << "Sent (2)" << "RFD" << false;
+    QTest::newRow("trash emptied") << int(Tdm::pgTrash) << int(Tdm::pgTrash) << true << "Trash" << "" << false;
+}
+
+void TestDataModule::folderEvents()
+{
+    QFETCH(int, page);
+    QFETCH(int, activePage);
+    QFETCH(bool, emptyAfter);
+    QFETCH(QString, caption);
+    QFETCH(QString, buttons);
+    QFETCH(bool, panelHidden);
+
+    Store s;
+    Dataset* folder = s.dm->folderOfPage(page);
+    addMessage(folder, QStringLiteral("a@x"), QStringLiteral("first"));
+    s.dm->setActivePage(activePage);
+    QSignalSpy captions(s.dm.get(), &Tdm::pageCaptionChanged);
+    QSignalSpy buttonSpy(s.dm.get(), &Tdm::folderButtonsChanged);
+    QSignalSpy panel(s.dm.get(), &Tdm::noMailPanelHidden);
+    if (emptyAfter)
+        folder->deleteRecord();
+    else
+        addMessage(folder, QStringLiteral("b@x"), QStringLiteral("second"));
+
+    QVERIFY(!captions.isEmpty());
+    QCOMPARE(captions.last().at(0).toInt(), page);
+    QCOMPARE(captions.last().at(1).toString(), caption);
+    if (buttons == QLatin1String("-")) {
+        QVERIFY(buttonSpy.isEmpty());
+    } else {
+        QVERIFY(!buttonSpy.isEmpty());
+        const auto last = buttonSpy.last();
+        QString got;
+        if (last.at(0).toBool()) got += u'R';
+        if (last.at(1).toBool()) got += u'F';
+        if (last.at(2).toBool()) got += u'D';
+        QCOMPARE(got, buttons);
+    }
+    QCOMPARE(!panel.isEmpty(), panelHidden);
+}
+
+void TestDataModule::spamEvents_hideNoMailPanelEvenWhenEmptied()
+{
+    Store s;
+    addMessage(s.dm->Spam, QStringLiteral("s@x"), QStringLiteral("junk"));
+    s.dm->setActivePage(Tdm::pgSpam);
+    QSignalSpy panel(s.dm.get(), &Tdm::noMailPanelHidden);
+    QSignalSpy captions(s.dm.get(), &Tdm::pageCaptionChanged);
+    s.dm->Spam->deleteRecord();
+    QCOMPARE(panel.count(), 1);
+    QCOMPARE(captions.last().at(1).toString(), QStringLiteral("Spam"));
+}
+
+void TestDataModule::listEvents_followRowCounts()
+{
+    Store s;
+    QSignalSpy accounts(s.dm.get(), &Tdm::accountButtonsEnabled);
+    QSignalSpy contacts(s.dm.get(), &Tdm::addressBookButtonsEnabled);
+    QSignalSpy safe(s.dm.get(), &Tdm::safeSendersButtonsEnabled);
+
+    for (Dataset* q : {s.dm->Account, s.dm->AddressBook}) {
+        q->insert();
+        q->setValue(QStringLiteral("EmailAddress"), QStringLiteral("a@x"));
+        q->post();
+        q->insert();
+        q->setValue(QStringLiteral("EmailAddress"), QStringLiteral("b@x"));
+        q->post();
+    }
+    QCOMPARE(accounts.count(), 2);
+    QVERIFY(accounts.last().at(0).toBool());
+    QCOMPARE(contacts.count(), 2);
+
+    s.dm->Account->deleteRecord(); // one left: nothing changes
+    QCOMPARE(accounts.count(), 2);
+    s.dm->Account->deleteRecord();
+    QCOMPARE(accounts.count(), 3);
+    QVERIFY(!accounts.last().at(0).toBool());
+
+    s.dm->SafeSenders->insert();
+    s.dm->SafeSenders->setValue(QStringLiteral("Adrs"), QStringLiteral("example.com"));
+    s.dm->SafeSenders->post();
+    QVERIFY(safe.isEmpty());
+    s.dm->SafeSenders->deleteRecord();
+    QCOMPARE(safe.count(), 1);
+    QVERIFY(!safe.last().at(0).toBool());
+}
+
+void TestDataModule::dataFolder_fromSettingOrProgramFolder()
+{
+    Settings::open()->remove(QStringLiteral("DBLocation"));
+    {
+        Tdm dm;
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+        QCOMPARE(dm.DataFolder, programFolder() + u'/');
+        QVERIFY(QFile::exists(programFolder() + QStringLiteral("/quorvane.mdb")));
+        QVERIFY(QFile::exists(programFolder() + QStringLiteral("/impexp.mdb")));
+    }
+    QTemporaryDir elsewhere;
+    // The options window writes the folder with a trailing separator; the doubled one is harmless.
+    Settings::setDbLocation(elsewhere.path() + u'/');
+    QCOMPARE(Settings::open()->value(QStringLiteral("DBLocation")).toString(), elsewhere.path() + u'/');
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(dm.DataFolder, elsewhere.path() + QStringLiteral("//"));
+    QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("quorvane.mdb"))));
+    QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("impexp.mdb"))));
+    for (Dataset* q : dm.queries()) QVERIFY2(q->active(), qPrintable(q->name()));
+}
+
+void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
+{
+    QDir(programFolder()).removeRecursively();
+    QTemporaryDir elsewhere;
+    const QString data = elsewhere.filePath(QStringLiteral("mail"));
+    QDir().mkdir(data);
+    Settings::setDbLocation(data);
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    for (const QString& folder : {programFolder(), downloadsFolder(), tempFolder()}) QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(dm.mainFilePath()), 0600);
+    QCOMPARE(modeOf(dm.impExpFilePath()), 0600);
+    QCOMPARE(dm.SndRecv->recordCount(), 2);
+    QCOMPARE(dm.TstAcc->recordCount(), 2);
+    QCOMPARE(dm.AppData->recordCount(), 1);
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search, dm.ImpExp})
+        QCOMPARE(q->fieldNames(), messageColumns());
+    QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
+    QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
+}
+
+void TestDataModule::invalidFile_isRefusedAndLeftIntact_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("text file") << QByteArray("Standard Jet DB\nnot ours at all\n") << "quorvane.mdb";
+    QTest::newRow("empty file") << QByteArray() << "quorvane.mdb";
+    QTest::newRow("damaged after the header")
+        << (QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xAB')) << "quorvane.mdb";
+    QTest::newRow("another program's database") << otherDatabase() << "quorvane.mdb";
+    QTest::newRow("damaged export file") << QByteArray(2048, '\x01') << "impexp.mdb";
+}
+
+void TestDataModule::invalidFile_isRefusedAndLeftIntact()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    Settings::setDbLocation(folder.path());
+    const QString path = folder.filePath(file);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QByteArray before = digestOf(path);
+
+    Tdm dm;
+    QVERIFY(!dm.DataModuleCreate());
+    QVERIFY2(dm.lastError().contains(path), qPrintable(dm.lastError()));
+    QCOMPARE(digestOf(path), before);
+    QCOMPARE(QFileInfo(path).size(), qint64(content.size()));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    if (file == QLatin1String("quorvane.mdb")) {
+        // The first query failed: it and every later one stay closed.
+        for (Dataset* q : dm.queries()) QVERIFY(!q->active());
+    } else {
+        // Every query but the export one opened on the good main file.
+        for (Dataset* q : dm.queries()) QCOMPARE(q->active(), q != dm.ImpExp);
+    }
+}
+
+void TestDataModule::makeDurable_putsRowsInTheMainFile()
+{
+    QTemporaryDir copy;
+    {
+        Store s;
+        addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("keep me"));
+        s.dm->makeDurable();
+        // Only the main file, not its log: what a crash right now would leave behind.
+        QVERIFY(QFile::copy(s.dm->mainFilePath(), copy.filePath(QStringLiteral("quorvane.mdb"))));
+    }
+    Settings::setDbLocation(copy.path());
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(dm.Inbox->recordCount(), 1);
+    QCOMPARE(dm.Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("keep me"));
+}
+
+QV_TEST_MAIN(TestDataModule)
+#include "tst_datamodule.moc"

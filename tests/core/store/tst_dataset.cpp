@@ -1,0 +1,255 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace qv;
+using namespace qv::test;
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+private slots:
+    void folders_readNewestFirst();
+    void locate_data();
+    void locate();
+    void locate_searchesOnlyTheSnapshotInQueryOrder();
+    void nullAndEmptyStayDifferent();
+    void hostileTextIsStoredAsWritten();
+    void selectFilter_showsOnlyMarkedRows();
+    void events_fireAfterInsertPostAndDelete();
+    void delete_makesTheNextRowCurrent();
+    void sqlReplacement_emptiesAndReopensSearch();
+    void sqlReplacement_readsTheOtherImpExpTable();
+    void closedQuery_refusesWork();
+};
+
+void TestDataset::folders_readNewestFirst()
+{
+    Store s;
+    for (int i = 0; i < 5; ++i) addMessage(s.dm->Inbox, QStringLiteral("a%1@x.org").arg(i), QStringLiteral("s%1").arg(i));
+    s.dm->Inbox->requery();
+    QCOMPARE(s.dm->Inbox->recordCount(), 5);
+    QList<int> numbers;
+    for (s.dm->Inbox->first(); !s.dm->Inbox->eof(); s.dm->Inbox->next())
+        numbers << s.dm->Inbox->value(QStringLiteral("Number")).toInt();
+    QCOMPARE(numbers, (QList<int>{5, 4, 3, 2, 1}));
+    QCOMPARE(s.dm->Inbox->recNo(), 5);
+    s.dm->Inbox->prior();
+    QCOMPARE(s.dm->Inbox->value(QStringLiteral("Number")).toInt(), 2);
+    // Column names are matched without regard to case, as the old engine did.
+    QCOMPARE(s.dm->Inbox->value(QStringLiteral("subject")).toString(), QStringLiteral("s1"));
+}
+
+void TestDataset::locate_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected"); // the Adrs found, "-" for none, "<null>" for the null row
+
+    const int ci = Dataset::CaseInsensitive;
+    const int both = Dataset::CaseInsensitive | Dataset::PartialKey;
+    QTest::newRow("exact") << QVariant(QStringLiteral("Ann@Example.com")) << 0 << "Ann@Example.com";
+    QTest::newRow("exact, other case, case counts") << QVariant(QStringLiteral("ann@example.com")) << 0 << "-";
+    QTest::newRow("exact, other case, ignoring case") << QVariant(QStringLiteral("ann@example.com")) << ci << "Ann@Example.com";
+    QTest::newRow("prefix needs the partial option") << QVariant(QStringLiteral("ann@")) << ci << "-";
+    QTest::newRow("prefix ignoring case") << QVariant(QStringLiteral("ANN@")) << both << "Ann@Example.com";
+    QTest::newRow("stored value shorter than key") << QVariant(QStringLiteral("example.community")) << both << "-";
+    QTest::newRow("non-ASCII case") << QVariant(QStringLiteral("ÉLODIE")) << both << "élodie@exemple.fr";
+    QTest::newRow("empty key matches the first non-null") << QVariant(QString(QLatin1String(""))) << both << "";
+    QTest::newRow("null key finds the null row") << QVariant() << both << "<null>";
+    QTest::newRow("like wildcards are plain text") << QVariant(QStringLiteral("%")) << both << "-";
+}
+
+void TestDataset::locate()
+{
+    QFETCH(QVariant, key);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    Store s;
+    Dataset* list = s.dm->SafeSenders;
+    // Stored in this order; the query reads table order, so the empty entry comes first.
+    for (const QVariant& v : {QVariant(QString(QLatin1String(""))), QVariant(QStringLiteral("Ann@Example.com")), QVariant(),
+                              QVariant(QStringLiteral("élodie@exemple.fr")), QVariant(QStringLiteral("example.com"))}) {
+        list->insert();
+        list->setValue(QStringLiteral("Adrs"), v);
+        list->post();
+    }
+    list->first();
+    const bool found = list->locate(QStringLiteral("Adrs"), key, Dataset::LocateOptions(options));
+    QCOMPARE(found, expected != QLatin1String("-"));
+    if (!found) {
+        QCOMPARE(list->recNo(), 1); // a failed locate keeps the position
+        return;
+    }
+    const QVariant v = list->value(QStringLiteral("Adrs"));
+    QCOMPARE(v.isNull() ? QStringLiteral("<null>") : v.toString(), expected);
+}
+
+void TestDataset::locate_searchesOnlyTheSnapshotInQueryOrder()
+{
+    Store s;
+    addMessage(s.dm->Inbox, QStringLiteral("old@x.org"), QStringLiteral("older"));
+    addMessage(s.dm->Inbox, QStringLiteral("new@x.org"), QStringLiteral("newer"));
+    s.dm->Inbox->requery();
+    // Prefix and case are ignored together; the first match in query order (newest first) wins.
+    QVERIFY(s.dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("NEW"), Dataset::CaseInsensitive | Dataset::PartialKey));
+    QCOMPARE(s.dm->Inbox->recNo(), 1);
+    QVERIFY(s.dm->Inbox->locate(QStringLiteral("FromEmailAddress"), QStringLiteral("O"),
+                                Dataset::CaseInsensitive | Dataset::PartialKey));
+    QCOMPARE(s.dm->Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("older"));
+
+    // A row written through another query is not in this snapshot until it is read again.
+    Dataset other(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox"));
+    other.setConnectionString(s.dm->mainFilePath());
+    other.open();
+    addMessage(&other, QStringLiteral("late@x.org"), QStringLiteral("late"));
+    QVERIFY(!s.dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("late")));
+    QCOMPARE(s.dm->Inbox->recordCount(), 2);
+    s.dm->Inbox->requery();
+    QVERIFY(s.dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("late")));
+    QCOMPARE(s.dm->Inbox->recNo(), 1);
+}
+
+void TestDataset::nullAndEmptyStayDifferent()
+{
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    inbox->insert();
+    inbox->setValue(QStringLiteral("Number"), 1);
+    inbox->setValue(QStringLiteral("Subject"), QString(QLatin1String("")));
+    inbox->setValue(QStringLiteral("Cc"), QVariant());
+    inbox->post();
+    inbox->requery();
+    QVERIFY(!inbox->value(QStringLiteral("Subject")).isNull());
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QString());
+    QVERIFY(inbox->value(QStringLiteral("Cc")).isNull());
+    QVERIFY(inbox->value(QStringLiteral("FromName")).isNull()); // never written
+    QVERIFY(!inbox->locate(QStringLiteral("Subject"), QVariant()));
+    QVERIFY(inbox->locate(QStringLiteral("Cc"), QVariant()));
+}
+
+void TestDataset::hostileTextIsStoredAsWritten()
+{
+    Store s;
+    const QString evil = QStringLiteral("x'); DROP TABLE Inbox; --\" \\ %_ \u202Eevil\u0000tail");
+    Dataset* inbox = s.dm->Inbox;
+    inbox->insert();
+    inbox->setValue(QStringLiteral("Number"), 1);
+    inbox->setValue(QStringLiteral("Subject"), evil);
+    inbox->post();
+    inbox->requery();
+    QCOMPARE(inbox->recordCount(), 1);
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), evil);
+    QVERIFY(inbox->locate(QStringLiteral("Subject"), evil));
+    QVERIFY(inbox->locate(QStringLiteral("Subject"), evil.left(12), Dataset::CaseInsensitive | Dataset::PartialKey));
+}
+
+void TestDataset::selectFilter_showsOnlyMarkedRows()
+{
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    addMessage(inbox, QStringLiteral("a@x"), QStringLiteral("a"), true);
+    addMessage(inbox, QStringLiteral("b@x"), QStringLiteral("b"), false);
+    addMessage(inbox, QStringLiteral("c@x"), QStringLiteral("c"), true);
+    inbox->requery();
+    inbox->setFilterSelected(true);
+    QCOMPARE(inbox->recordCount(), 2);
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("c"));
+    // Clearing a mark through the filtered query keeps the snapshot until it is read again.
+    inbox->edit();
+    inbox->setValue(QStringLiteral("Select"), false);
+    inbox->post();
+    QCOMPARE(inbox->recordCount(), 2);
+    inbox->setFilterSelected(false);
+    inbox->setFilterSelected(true);
+    QCOMPARE(inbox->recordCount(), 1);
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("a"));
+    QCOMPARE(inbox->value(QStringLiteral("Select")), QVariant(true));
+    inbox->setFilterSelected(false);
+    QCOMPARE(inbox->recordCount(), 3);
+}
+
+void TestDataset::events_fireAfterInsertPostAndDelete()
+{
+    Store s;
+    Dataset* sent = s.dm->Sent;
+    QSignalSpy inserted(sent, &Dataset::afterInsert);
+    QSignalSpy posted(sent, &Dataset::afterPost);
+    QSignalSpy deleted(sent, &Dataset::afterDelete);
+    sent->insert();
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(posted.count(), 0);
+    sent->setValue(QStringLiteral("Number"), 1);
+    sent->post();
+    QCOMPARE(posted.count(), 1);
+    QCOMPARE(sent->recordCount(), 1);
+    sent->edit();
+    sent->setValue(QStringLiteral("Subject"), QStringLiteral("changed"));
+    sent->post();
+    QCOMPARE(posted.count(), 2);
+    sent->deleteRecord();
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(sent->recordCount(), 0);
+    QCOMPARE(inserted.count(), 1);
+}
+
+void TestDataset::delete_makesTheNextRowCurrent()
+{
+    Store s;
+    for (int i = 1; i <= 3; ++i) addMessage(s.dm->Trash, QStringLiteral("t@x"), QStringLiteral("m%1").arg(i));
+    Dataset* trash = s.dm->Trash;
+    trash->requery(); // m3, m2, m1
+    trash->next();
+    trash->deleteRecord(); // m2
+    QCOMPARE(trash->value(QStringLiteral("Subject")).toString(), QStringLiteral("m1"));
+    trash->deleteRecord(); // m1, the last: the row before it becomes current
+    QCOMPARE(trash->value(QStringLiteral("Subject")).toString(), QStringLiteral("m3"));
+    trash->requery();
+    QCOMPARE(trash->recordCount(), 1);
+}
+
+void TestDataset::sqlReplacement_emptiesAndReopensSearch()
+{
+    Store s;
+    addMessage(s.dm->Search, QStringLiteral("a@x"), QStringLiteral("found"));
+    addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("kept"));
+    Dataset* search = s.dm->Search;
+    search->close();
+    search->setSql(QStringLiteral("DELETE FROM Search"));
+    search->execSql();
+    search->setSql(QStringLiteral("SELECT * FROM Search"));
+    search->open();
+    QCOMPARE(search->recordCount(), 0);
+    s.dm->Inbox->requery();
+    QCOMPARE(s.dm->Inbox->recordCount(), 1);
+}
+
+void TestDataset::sqlReplacement_readsTheOtherImpExpTable()
+{
+    Store s;
+    Dataset* impexp = s.dm->ImpExp;
+    QCOMPARE(impexp->connectionString(), s.dm->impExpFilePath());
+    addMessage(impexp, QStringLiteral("in@x"), QStringLiteral("inbox row"));
+    impexp->setSql(QStringLiteral("Select * from Spam"));
+    impexp->open();
+    QCOMPARE(impexp->recordCount(), 0);
+    addMessage(impexp, QStringLiteral("spam@x"), QStringLiteral("spam row"));
+    impexp->setSql(QStringLiteral("Select * from Inbox"));
+    impexp->open();
+    QCOMPARE(impexp->recordCount(), 1);
+    QCOMPARE(impexp->value(QStringLiteral("Subject")).toString(), QStringLiteral("inbox row"));
+    // The main file's Inbox is a different table.
+    QCOMPARE(s.dm->Inbox->recordCount(), 0);
+}
+
+void TestDataset::closedQuery_refusesWork()
+{
+    Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, q.recordCount());
+    QVERIFY_THROWS_EXCEPTION(StoreError, q.insert());
+    QVERIFY_THROWS_EXCEPTION(StoreError, q.first());
+}
+
+QV_TEST_MAIN(TestDataset)
+#include "tst_dataset.moc"

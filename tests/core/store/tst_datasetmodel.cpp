@@ -1,0 +1,128 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "store/DatasetModel.h"
+
+#include <QSignalSpy>
+#include <sqlite3.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// Records every column the connection reads, through SQLite's own access check.
+struct ReadLog
+{
+    QStringList columns;
+    static int check(void* self, int action, const char* table, const char* column, const char*, const char*)
+    {
+        if (action == SQLITE_READ && table && column)
+            static_cast<ReadLog*>(self)->columns << QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
+        return SQLITE_OK;
+    }
+};
+
+const QVector<ModelColumn> kListColumns = {
+    {QStringLiteral("Select"), QString(), ModelColumn::Check},
+    {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
+    {QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Text},
+    {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
+    {QStringLiteral("Msg"), QStringLiteral("Body"), ModelColumn::Text},
+};
+
+void fill(Dataset* folder, int rows)
+{
+    folder->database()->exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < rows; ++i) addMessage(folder, QStringLiteral("s%1@x").arg(i), QStringLiteral("m%1").arg(i + 1));
+    folder->database()->exec(QStringLiteral("COMMIT"));
+    folder->requery();
+}
+
+} // namespace
+
+class TestDatasetModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rows_arriveInBatchesNewestFirst();
+    void drawingTheList_neverReadsBodies();
+    void checkBox_writesTheMark();
+    void datasetChanges_reachTheModel();
+};
+
+void TestDatasetModel::rows_arriveInBatchesNewestFirst()
+{
+    Store s;
+    fill(s.dm->Inbox, 600);
+    DatasetModel model(s.dm->Inbox, kListColumns);
+    QCOMPARE(model.columnCount(), 4); // the body column is refused
+    QCOMPARE(model.rowCount(), DatasetModel::kBatch);
+    QVERIFY(model.canFetchMore({}));
+    model.fetchMore({});
+    model.fetchMore({});
+    QCOMPARE(model.rowCount(), 600);
+    QVERIFY(!model.canFetchMore({}));
+    QCOMPARE(model.data(model.index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("m600"));
+    QCOMPARE(model.data(model.index(599, 3), Qt::DisplayRole).toString(), QStringLiteral("m1"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("From"));
+    model.setIconProvider([](int index) { return QVariant(QStringLiteral("icon%1").arg(index)); });
+    QCOMPARE(model.data(model.index(0, 1), Qt::DecorationRole).toString(), QStringLiteral("icon0"));
+    QVERIFY(!model.data(model.index(0, 1), Qt::DisplayRole).isValid());
+}
+
+void TestDatasetModel::drawingTheList_neverReadsBodies()
+{
+    Store s;
+    fill(s.dm->Inbox, 300);
+    ReadLog log;
+    sqlite3_set_authorizer(s.dm->Inbox->database()->handle(), &ReadLog::check, &log);
+    DatasetModel model(s.dm->Inbox, kListColumns);
+    model.setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"), [](const QVariant& v) { return v; });
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            for (int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::DecorationRole), int(Qt::FontRole)})
+                model.data(model.index(r, c), role);
+    sqlite3_set_authorizer(s.dm->Inbox->database()->handle(), nullptr, nullptr);
+    QVERIFY(!log.columns.isEmpty());
+    QVERIFY2(!log.columns.contains(QStringLiteral("Inbox.Msg")), qPrintable(log.columns.join(u' ')));
+    QVERIFY(!log.columns.contains(QStringLiteral("Inbox.PureMsg")));
+}
+
+void TestDatasetModel::checkBox_writesTheMark()
+{
+    Store s;
+    fill(s.dm->Inbox, 3);
+    DatasetModel model(s.dm->Inbox, kListColumns);
+    QVERIFY(model.flags(model.index(1, 0)) & Qt::ItemIsUserCheckable);
+    QVERIFY(!(model.flags(model.index(1, 2)) & Qt::ItemIsUserCheckable));
+    QSignalSpy changed(&model, &DatasetModel::dataChanged);
+    QVERIFY(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    s.dm->Inbox->setFilterSelected(true);
+    QCOMPARE(s.dm->Inbox->recordCount(), 1);
+    QCOMPARE(s.dm->Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("m2"));
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void TestDatasetModel::datasetChanges_reachTheModel()
+{
+    Store s;
+    fill(s.dm->Trash, 2);
+    DatasetModel model(s.dm->Trash, kListColumns);
+    QCOMPARE(model.rowCount(), 2);
+    s.dm->Trash->deleteRecord();
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("m1"));
+    addMessage(s.dm->Trash, QStringLiteral("n@x"), QStringLiteral("new"));
+    QCOMPARE(model.rowCount(), 2);
+    s.dm->Trash->edit();
+    s.dm->Trash->setValue(QStringLiteral("Subject"), QStringLiteral("renamed"));
+    s.dm->Trash->post();
+    QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("renamed"));
+    s.dm->Trash->close();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QV_TEST_MAIN(TestDatasetModel)
+#include "tst_datasetmodel.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAccUnit.h"
+
+#include <QFile>
+
+namespace qv::test {
+
+struct AccountInput
+{
+    QString address;
+    QString password = QStringLiteral("pw");
+    int sslMode = 0;
+};
+
+// Fills the editor once it is up and presses OK.
+inline void typeAccount(TfrmAccSettings& list, const AccountInput& in)
+{
+    list.editorHook = [in](TfrmAcc* editor) {
+        QTimer::singleShot(0, editor, [editor, in] {
+            editor->edtName->setText(QStringLiteral("Name ") + in.address);
+            editor->edtEmailAddress->setText(in.address);
+            editor->edtInMS->setText(QStringLiteral("pop.example.com"));
+            editor->edtOutMS->setText(QStringLiteral("smtp.example.com"));
+            editor->edtUserName->setText(in.address);
+            editor->edtPassword->setText(in.password);
+            editor->cbSSLMode->setCurrentIndex(in.sslMode);
+            editor->btnOK->click();
+        });
+    };
+}
+
+// Adds an account through the list's "New..." and the editor.
+inline void addThroughList(TfrmAccSettings& list, const AccountInput& in)
+{
+    typeAccount(list, in);
+    list.AdvGlassButton3->click();
+}
+
+inline QStringList types(Dataset* accounts)
+{
+    QStringList out;
+    accounts->requery();
+    for (accounts->first(); !accounts->eof(); accounts->next())
+        out << accounts->value(QStringLiteral("EmailAddress")).toString() + u'=' + accounts->value(QStringLiteral("Type")).toString();
+    return out;
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace qv::test

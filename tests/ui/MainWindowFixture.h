@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/store/StoreFixture.h"
+#include "accounts/DefaultAccount.h"
+#include "MainUnit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace qv::test {
+
+
+// A data module with a main window over it.
+struct Window
+{
+    Store store;
+    std::unique_ptr<TfrmMain> w;
+    QStringList dialogs; // classes of the modal dialogs that were opened (and closed at once)
+
+    explicit Window(const std::function<void(Tdm&)>& fill = nullptr)
+    {
+        if (fill) {
+            fill(*store.dm);
+            for (Dataset* q : store.dm->queries()) q->requery();
+        }
+        w = std::make_unique<TfrmMain>(store.dm.get());
+        w->dialogHook = [this](QDialog* d) {
+            dialogs << QString::fromLatin1(d->metaObject()->className());
+            QTimer::singleShot(0, d, &QDialog::reject);
+        };
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    QString itemCount() const { return static_cast<QLabel*>(w->sbPanels[0])->text(); }
+    void click(int page, int row, int column = 3)
+    {
+        w->opMain->setCurrentIndex(page);
+        QTableView* grid = w->grids[size_t(page)];
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+inline void addAccount(Dataset* accounts, const QString& address, const QString& type, const QVariant& password)
+{
+    accounts->insert();
+    accounts->setValue(QStringLiteral("YourName"), QStringLiteral("Name of ") + address);
+    accounts->setValue(QStringLiteral("EmailAddress"), address);
+    accounts->setValue(QStringLiteral("POP3"), QStringLiteral("pop.example.com"));
+    accounts->setValue(QStringLiteral("POP3Port"), QStringLiteral("110"));
+    accounts->setValue(QStringLiteral("Username"), address);
+    accounts->setValue(QStringLiteral("Password"), password);
+    accounts->setValue(QStringLiteral("Type"), type);
+    accounts->post();
+}
+
+inline void fillAll(Tdm& dm, int rows)
+{
+    for (Dataset* t : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
+        for (int i = 0; i < rows; ++i) addMessage(t, QStringLiteral("s%1@example.com").arg(i), QStringLiteral("subject %1").arg(i));
+}
+
+inline QString enabledButtons(TfrmMain* w)
+{
+    QString out;
+    const std::pair<const char*, QToolButton*> buttons[] = {
+        {"R", w->btnR}, {"A", w->btnR2A}, {"F", w->btnF}, {"D", w->btnDelete}, {"S", w->btnSpam},
+        {"N", w->btnNSpam}, {"B", w->btnSpamAdrs}, {"T", w->btnNoSpamAdrs}, {"P", w->btnPrint}, {"V", w->btnPrintP}};
+    for (const auto& [letter, b] : buttons)
+        if (b->isEnabled()) out += QLatin1String(letter);
+    return out;
+}
+
+
+} // namespace qv::test

@@ -1,0 +1,360 @@
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "accounts/DefaultAccount.h"
+#include "MainUnit.h"
+#include "store/DataFolder.h"
+#include "frmLoginUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+using namespace qv;
+using namespace qv::test;
+
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startup_currentAccount_data();
+    void startup_currentAccount();
+    void startup_nullPasswordAsksOnTheFirstCheck();
+    void actionButtons_followThePage_data();
+    void actionButtons_followThePage();
+    void emptyFolder_saysSoAndDisablesEverything();
+    void selectAll_togglesMarksAndCounts();
+    void selectAll_waitsVisiblyOnlyAboveThreeRows();
+    void preview_marksReadAndShowsEachMessageOnce();
+    void preview_attachmentBarAndMenu();
+    void zoom_stepsThroughTheTable();
+    void shortcuts_actOnlyThroughEnabledButtons();
+    void hostileBody_runsNothingAndLoadsNothing();
+    void screenshot();
+};
+
+void TestMainWindow::startup_currentAccount_data()
+{
+    QTest::addColumn<QStringList>("accounts"); // address=type
+    QTest::addColumn<QString>("current");
+    QTest::newRow("no accounts") << QStringList{} << "";
+    QTest::newRow("two, neither default: the first") << QStringList{"a@x=POP/SMTP", "b@x=POP/SMTP"} << "a@x";
+    QTest::newRow("the default one") << QStringList{"a@x=POP/SMTP", "b@x=pop/smtp (send from this account by default)"} << "b@x";
+}
+
+void TestMainWindow::startup_currentAccount()
+{
+    QFETCH(QStringList, accounts);
+    QFETCH(QString, current);
+    Window win([&](Tdm& dm) {
+        for (const QString& a : accounts)
+            addAccount(dm.Account, a.section(u'=', 0, 0), a.section(u'=', 1), QStringLiteral("secret"));
+    });
+    QCOMPARE(win.w->state.MyAcc.EmailAddress, current);
+    QCOMPARE(win.w->state.MyAcc.Password, current.isEmpty() ? QString() : QStringLiteral("secret"));
+    QCOMPARE(win.w->windowTitle(), QStringLiteral("Quorvane"));
+    QCOMPARE(win.w->opMain->currentIndex(), 0);
+    QVERIFY(!win.w->opMain->isTabVisible(5));
+    QCOMPARE(win.w->state.ZoomLevel, 4);
+    QVERIFY(win.w->timerRefresh->isActive());
+    QCOMPARE(win.w->timerRefresh->interval(), 180000);
+}
+
+void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
+{
+    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
+    QVERIFY(win.w->state.MyAcc.Password.isEmpty());
+    win.w->timerRefreshTimer();
+    QVERIFY(win.w->timerMyAcc->isActive());
+    win.w->timerMyAccTimer();
+    QCOMPARE(win.dialogs.size(), 1);
+    QCOMPARE(win.dialogs.first(), QStringLiteral("qv::TfrmLogin"));
+    QVERIFY(!win.w->timerRecvMail->isActive());
+
+    // The typed password goes on with the check.
+    TfrmLogin login(win.w.get());
+    login.edtPassword->setText(QStringLiteral("typed"));
+    login.B1Click();
+    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("typed"));
+    QVERIFY(win.w->timerMyAcc->isActive());
+    win.w->timerMyAccTimer();
+    QVERIFY(win.w->timerRecvMail->isActive());
+}
+
+void TestMainWindow::actionButtons_followThePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("Inbox") << 0 << "RAFDSBPV";
+    QTest::newRow("Drafts") << 1 << "DPV";
+    QTest::newRow("Sent: forward, no reply") << 2 << "FDPV";
+    QTest::newRow("Spam") << 3 << "RAFDNTPV";
+    QTest::newRow("Trash") << 4 << "RAFDSBPV";
+}
+
+void TestMainWindow::actionButtons_followThePage()
+{
+    QFETCH(int, page);
+    QFETCH(QString, enabled);
+    Window win([](Tdm& dm) { fillAll(dm, 1); });
+    win.w->opMain->setCurrentIndex(page == 0 ? 1 : 0);
+    win.w->opMain->setCurrentIndex(page);
+    QCOMPARE(enabledButtons(win.w.get()), enabled);
+    QCOMPARE(win.itemCount(), QStringLiteral("1 Items"));
+    QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->state.PageTables[size_t(page)]->name(), 1));
+    QVERIFY(!win.w->pnNone_->isVisible());
+}
+
+void TestMainWindow::emptyFolder_saysSoAndDisablesEverything()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("hello")); });
+    QCOMPARE(win.w->opMain->tabText(0), QStringLiteral("Inbox (1)"));
+    QCOMPARE(win.w->opMain->tabText(4), QStringLiteral("Trash"));
+    QVERIFY(win.w->btnDelete->isEnabled());
+    win.w->opMain->setCurrentIndex(4);
+    QVERIFY(win.w->pnNone_->isVisible());
+    QCOMPARE(win.w->lblMsg_pnNone_->text(), QStringLiteral("There are no emails in your Trash folder."));
+    QCOMPARE(win.itemCount(), QStringLiteral("0 Items"));
+    QCOMPARE(enabledButtons(win.w.get()), QString());
+    QCOMPARE(win.w->edtSearch->placeholderText(), QStringLiteral("Search Trash"));
+    // A message arriving in the shown folder hides the panel.
+    win.w->opMain->setCurrentIndex(0);
+    QVERIFY(!win.w->pnNone_->isVisible());
+}
+
+void TestMainWindow::selectAll_togglesMarksAndCounts()
+{
+    Window win([](Tdm& dm) {
+        fillAll(dm, 5);
+        dm.Inbox->first();
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Select"), true); // one already marked
+        dm.Inbox->post();
+    });
+    auto marked = [&](Dataset* t) {
+        int n = 0;
+        for (int i = 0; i < t->recordCount(); ++i)
+            if (win.w->models[0]->rowValue(i, QStringLiteral("Select")).toBool()) ++n;
+        return n;
+    };
+    win.w->mnuSelectAllClick();
+    QCOMPARE(marked(win.store.dm->Inbox), 5);
+    QCOMPARE(win.w->state.CheckedCount[0], 5); // raised per row, whatever the mark was
+    QCOMPARE(win.w->state.SelectAllState[0], 1);
+
+    // The toggle belongs to the page.
+    win.w->opMain->setCurrentIndex(3);
+    QCOMPARE(win.w->mnuSelectAllTag, 0);
+    win.w->opMain->setCurrentIndex(0);
+    QCOMPARE(win.w->mnuSelectAllTag, 1);
+    win.w->mnuSelectAllClick();
+    QCOMPARE(marked(win.store.dm->Inbox), 0);
+    QCOMPARE(win.w->state.CheckedCount[0], 0);
+
+    // A check box click counts too.
+    QTableView* grid = win.w->dbgInbox;
+    QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(win.w->state.CheckedCount[0], 1);
+    QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(win.w->state.CheckedCount[0], 0);
+}
+
+void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
+{
+    for (const int rows : {3, 4}) {
+        Window win([rows](Tdm& dm) {
+            for (int i = 0; i < rows; ++i) addMessage(dm.Spam, QStringLiteral("a@x"), QStringLiteral("s"));
+        });
+        win.w->opMain->setCurrentIndex(3);
+        struct ShowCounter : QObject
+        {
+            int shown = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show) ++shown;
+                return false;
+            }
+        } counter;
+        win.w->gifWt_->installEventFilter(&counter);
+        win.w->mnuSelectAllClick();
+        QCOMPARE(counter.shown > 0, rows > 3);
+        QVERIFY(!win.w->gifWt_->isVisible());
+        QCOMPARE(win.w->state.CheckedCount[3], rows);
+    }
+}
+
+void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("in inbox"));
+        addMessage(dm.Spam, QStringLiteral("spam@example.com"), QStringLiteral("in spam"));
+        for (Dataset* t : {dm.Inbox, dm.Spam}) {
+            t->edit();
+            t->setValue(QStringLiteral("FromName"), QStringLiteral("Sender"));
+            t->post();
+        }
+    });
+    QSignalSpy loads(win.w->wbMain, &QWebEngineView::loadStarted);
+    win.click(0, 0);
+    QTRY_COMPARE(loads.count(), 1);
+    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("in inbox"));
+    QCOMPARE(win.w->lblFrom->text(), QStringLiteral("Sender <ann@example.com>"));
+    QCOMPARE(win.store.dm->Inbox->value(QStringLiteral("ImgIndex")).toInt(), 5);
+    QTRY_VERIFY(win.w->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
+    win.click(0, 0);
+    QTest::qWait(200);
+    QCOMPARE(loads.count(), 1); // the same message again: nothing to do
+    // Same Number, other folder: shown.
+    win.click(3, 0);
+    QTRY_COMPARE(loads.count(), 2);
+    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("in spam"));
+    // The check-box column never shows a message.
+    win.click(0, 0, 0);
+    QTest::qWait(200);
+    QCOMPARE(loads.count(), 2);
+}
+
+void TestMainWindow::preview_attachmentBarAndMenu()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("with files"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("AttCount"), 2);
+        dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.pdf, photo.jpg"));
+        dm.Inbox->setValue(QStringLiteral("Ran"), 4242);
+        dm.Inbox->post();
+        addMessage(dm.Spam, QStringLiteral("b@x"), QStringLiteral("spam"));
+    });
+    QVERIFY(!win.w->pnMsg->isVisible());
+    win.click(0, 0);
+    QVERIFY(win.w->pnMsg->isVisible());
+    const QList<QAction*> items = win.w->mnuAtt->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("report.pdf"));
+    QCOMPARE(items[1]->text(), QStringLiteral("photo.jpg"));
+    QCOMPARE(items[1]->property("tag").toInt(), 2);
+
+    // Saving copies the file into the chosen folder.
+    QDir().mkpath(downloadsFolder());
+    QFile f(QDir(downloadsFolder()).filePath(QStringLiteral("4242report.pdf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    QTemporaryDir chosen;
+    win.w->mnudlAttClick(items[0], chosen.path());
+    QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
+
+    // A Spam message leaves the bar as it was.
+    win.click(3, 0);
+    QVERIFY(win.w->pnMsg->isVisible());
+    QCOMPARE(win.w->mnuAtt->actions().size(), 2);
+}
+
+void TestMainWindow::zoom_stepsThroughTheTable()
+{
+    Window win;
+    win.w->btnZoomIn->click();
+    win.w->btnZoomIn->click();
+    QCOMPARE(win.w->state.ZoomLevel, 6);
+    QVERIFY(!win.w->btnZoomIn->isEnabled());
+    QCOMPARE(win.w->wbMain->zoomFactor(), 3.0);
+    win.w->btnZoom->click();
+    QCOMPARE(win.w->wbMain->zoomFactor(), 1.0);
+    QCOMPARE(win.w->state.ZoomLevel, 6);
+    for (int i = 0; i < 4; ++i) win.w->btnZoomOut->click();
+    QCOMPARE(win.w->state.ZoomLevel, 2);
+    QVERIFY(!win.w->btnZoomOut->isEnabled());
+    QVERIFY(win.w->btnZoomIn->isEnabled());
+    QCOMPARE(win.w->wbMain->zoomFactor(), 0.5);
+}
+
+void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Sent, QStringLiteral("a@x"), QStringLiteral("sent")); });
+    QSignalSpy deletes(win.w->btnDelete, &QToolButton::clicked);
+    QSignalSpy replyAll(win.w->btnR2A, &QToolButton::clicked);
+    QVERIFY(!win.w->btnDelete->isEnabled());
+    win.w->CtrlD1->trigger();
+    QCOMPARE(deletes.count(), 0);
+    win.w->opMain->setCurrentIndex(2); // Sent: Delete on, Reply to All off
+    win.w->CtrlD1->trigger();
+    QCOMPARE(deletes.count(), 1);
+    win.w->AltA1->trigger();
+    QCOMPARE(replyAll.count(), 0);
+    QCOMPARE(win.w->AltA1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
+{
+    const int ran = 777;
+    const QString own = QDir(tempFolder()).filePath(QString::number(ran));
+    QDir().mkpath(own);
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(QDir(own).filePath(QStringLiteral("ok.png"))));
+    const QString okUrl = QUrl::fromLocalFile(QDir(own).filePath(QStringLiteral("ok.png"))).toString();
+    // A server that would see any remote load.
+    QTcpServer remote;
+    QVERIFY(remote.listen(QHostAddress::LocalHost));
+    const QString remoteUrl = QStringLiteral("http://127.0.0.1:%1/x.png").arg(remote.serverPort());
+    const QString body = QStringLiteral(
+        "<p id=\"marker\">hello</p><script>document.title='pwned'</script>"
+        "<img id=\"remote\" src=\"%2\"><img id=\"local\" src=\"file:///etc/passwd\">"
+        "<img id=\"handler\" src=\"nope\" onerror=\"document.title='pwned'\">"
+        "<iframe src=\"%2\"></iframe><link rel=\"stylesheet\" href=\"%2\"><img id=\"ok\" src=\"%1\">")
+                             .arg(okUrl, remoteUrl);
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("evil@example.com"), QStringLiteral("hostile"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->setValue(QStringLiteral("Ran"), ran);
+        dm.Inbox->post();
+    });
+    win.click(0, 0);
+    HtmlView* view = win.w->wbMain;
+    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(view->evaluate(QStringLiteral("document.getElementById('ok').complete && "
+                                                           "document.getElementById('ok').naturalWidth")).toInt() == 4, 10000);
+    QTest::qWait(300);
+    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+    QCOMPARE(view->evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+    QVERIFY(!remote.waitForNewConnection(200));
+    QCOMPARE(view->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+    const QStringList blocked = view->blockedRequests();
+    QVERIFY2(blocked.contains(QStringLiteral("file:///etc/passwd")), qPrintable(blocked.join(u' ')));
+    QVERIFY(!blocked.contains(okUrl));
+}
+
+void TestMainWindow::screenshot()
+{
+    // Not a check: a picture of the window for people to look at (QV_SCREENSHOT=file.png).
+    const QString file = qEnvironmentVariable("QV_SCREENSHOT");
+    if (file.isEmpty()) QSKIP("set QV_SCREENSHOT to a file name");
+    Window win([](Tdm& dm) {
+        const char* senders[] = {"Ann Walker", "Newsletter", "Bob Stone", "Zoë Müller"};
+        for (int i = 0; i < 12; ++i) {
+            addMessage(dm.Inbox, QStringLiteral("sender%1@example.com").arg(i), QStringLiteral("Quarterly report, part %1").arg(i));
+            dm.Inbox->edit();
+            dm.Inbox->setValue(QStringLiteral("FromName"), QString::fromUtf8(senders[i % 4]));
+            dm.Inbox->setValue(QStringLiteral("DateTimeStr"), QStringLiteral("Sat, 12 Dec 2026 09:%1").arg(10 + i));
+            dm.Inbox->setValue(QStringLiteral("ImgIndex"), i % 3 == 0 ? 0 : 5);
+            dm.Inbox->setValue(QStringLiteral("AttImgIndex"), i % 4 == 1 ? 1 : 5);
+            dm.Inbox->setValue(QStringLiteral("AttCount"), i % 4 == 1 ? 2 : 0);
+            dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.pdf, photo.jpg"));
+            dm.Inbox->setValue(QStringLiteral("ToEmailAddress"), QStringLiteral("me@example.org"));
+            dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<h2>Quarterly report</h2><p>Hello,</p><p>the figures for the "
+                                                                     "quarter are <b>up 12%</b>. Details attached.</p><p>Regards,<br>Ann</p>"));
+            dm.Inbox->post();
+        }
+    });
+    win.w->resize(1100, 700);
+    win.w->tbPager->setCurrentIndex(1);
+    win.click(0, 2);
+    QTest::qWait(1500);
+    QVERIFY(win.w->grab().save(file));
+}
+
+QV_GUI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

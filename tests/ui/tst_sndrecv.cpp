@@ -1,0 +1,138 @@
+#include "core/mail/MailServer.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "mail/MimeSupport.h"
+#include "frmSndRecvUnit.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+QStringList statuses(Tdm& dm)
+{
+    QStringList out;
+    dm.SndRecv->requery();
+    for (dm.SndRecv->first(); !dm.SndRecv->eof(); dm.SndRecv->next())
+        out << dm.SndRecv->value(QStringLiteral("Tasks")).toString() + u'=' + dm.SndRecv->value(QStringLiteral("Status")).toString();
+    return out;
+}
+
+QString panel(Window& win, int i) { return static_cast<QLabel*>(win.w->sbPanels[size_t(i)])->text(); }
+
+} // namespace
+
+class TestSendReceive : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+    // A window whose current account is the test server's.
+    std::unique_ptr<Window> window()
+    {
+        auto win = std::make_unique<Window>();
+        win->w->state.MyAcc = server.account(2);
+        win->w->recreateSndRecv();
+        return win;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+    void init() { server.clear(); }
+    void command_needsAnAddress();
+    void command_secondClickOnlyRaisesTheWindow();
+    void run_completesBothTasksAndClosesTheWindow();
+    void cancelAll_earlyStillLetsTheWindowsTimerRun();
+    void cancelAll_duringARunLeavesTheRestOnTheServer();
+};
+
+void TestSendReceive::command_needsAnAddress()
+{
+    Window win;
+    win.w->state.MyAcc = server.account(2);
+    win.w->state.MyAcc.EmailAddress.clear();
+    win.w->btnSndRecv->click();
+    QVERIFY(!win.w->timerSndRecv->isActive());
+    QCOMPARE(win.w->btnSndRecvTag, 0);
+    QVERIFY(!win.w->frmSndRecv || !win.w->frmSndRecv->isVisible());
+}
+
+void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
+{
+    auto win = window();
+    win->w->btnSndRecv->click();
+    QCOMPARE(win->w->btnSndRecvTag, 1);
+    QVERIFY(win->w->timerSndRecv->isActive());
+    QCOMPARE(win->w->timerSndRecv->interval(), 2000);
+    QCOMPARE(panel(*win, 5), QStringLiteral("Preparing to send/receive..."));
+    TfrmSndRecv* shown = win->w->frmSndRecv;
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Send/Receive"));
+    QCOMPARE(statuses(*win->store.dm), (QStringList{server.address + QStringLiteral(" - Receiving=In Progress"),
+                                                    server.address + QStringLiteral(" - Sending=Pending")}));
+    win->w->btnSndRecv->click();
+    QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
+    QCOMPARE(win->w->btnSndRecvTag, 1);
+    win->w->timerSndRecv->stop();
+    win->w->timerRecvMail->stop();
+}
+
+void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("one")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("b@example.com"), QStringLiteral("two")));
+    auto win = window();
+    win->w->btnSndRecv->click();
+    QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 2, 10000);
+    QCOMPARE(win->w->btnSndRecvTag, 0);
+    QCOMPARE(statuses(*win->store.dm), (QStringList{server.address + QStringLiteral(" - Receiving=Completed"),
+                                                    server.address + QStringLiteral(" - Sending=Completed")}));
+    QVERIFY(!win->w->frmSndRecv->btnStop->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->frmSndRecv->isVisible(), 3000);
+    QCOMPARE(server.waiting(), 0);
+    QCOMPARE(panel(*win, 5), QString());
+    win->w->timerRecvMail->stop();
+}
+
+void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("late")));
+    auto win = window();
+    win->w->btnSndRecv->click();
+    win->w->frmSndRecv->btnStop->click();
+    QVERIFY(!win->w->timerSndRecv->isActive());
+    QVERIFY(!win->w->frmSndRecv->isVisible());
+    QVERIFY(win->w->state.Run.CancelRun);
+    // The window's show step had started the receive timer: a run still comes, about six seconds on.
+    QVERIFY(win->w->timerRecvMail->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
+    QCOMPARE(win->w->btnSndRecvTag, 1);
+    // With the tag still 1, a click only shows the window, whose show step arms the timer again.
+    win->w->btnSndRecv->click();
+    QVERIFY(!win->w->timerSndRecv->isActive());
+    QVERIFY(win->w->timerRecvMail->isActive());
+    win->w->timerRecvMail->stop();
+}
+
+void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
+{
+    for (int i = 1; i <= 10; ++i)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    auto win = window();
+    int filed = 0;
+    connect(win->w.get(), &TfrmMain::messageFiled, this, [&] {
+        if (++filed == 3) win->w->frmSndRecv->btnStop->click();
+    });
+    win->w->btnSndRecv->click();
+    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->state.Run.Receiving, 10000);
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 3);
+    QCOMPARE(server.waiting(), 7);
+    win->w->timerRecvMail->stop();
+}
+
+QV_GUI_TEST_MAIN(TestSendReceive)
+#include "tst_sndrecv.moc"
