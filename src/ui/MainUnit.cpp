@@ -1,13 +1,10 @@
 #include "MainUnit.h"
 
-#include "accounts/DefaultAccount.h"
-#include "store/DataFolder.h"
-#include "runs/ReceiveRun.h"
 #include "frmAccSettingsUnit.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
-#include "folders/FolderOps.h"
 #include "html/PreviewRules.h"
+#include "store/DataFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,25 +92,14 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     }
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
-    objPOP3 = new TPOP3(this);
-    objSMTP = new TSMTP(this);
+    session = new Session(*dm, this);
+    session->setView(this);
+    connect(session, &Session::sendReceiveStarting, this, [this] { btnSndRecvTag = 0; });
 
-    timerRefresh = new QTimer(this);
-    timerRefresh->setInterval(180000);
-    timerMyAcc = new QTimer(this);
-    timerMyAcc->setInterval(5000);
-    timerRecvMail = new QTimer(this);
-    timerRecvMail->setInterval(6000);
     timerAppendWb = new QTimer(this);
     timerAppendWb->setInterval(200);
     timerAppend = new QTimer(this);
     timerAppend->setInterval(500);
-    timerSndRecv = new QTimer(this);
-    timerSndRecv->setInterval(2000);
-    connect(timerSndRecv, &QTimer::timeout, this, &TfrmMain::timerSndRecvTimer);
-    connect(timerRefresh, &QTimer::timeout, this, &TfrmMain::timerRefreshTimer);
-    connect(timerMyAcc, &QTimer::timeout, this, &TfrmMain::timerMyAccTimer);
-    connect(timerRecvMail, &QTimer::timeout, this, &TfrmMain::timerRecvMailTimer);
     connect(timerAppendWb, &QTimer::timeout, this, &TfrmMain::timerAppendWbTimer);
     connect(timerAppend, &QTimer::timeout, this, &TfrmMain::timerAppendTimer);
 
@@ -141,15 +127,15 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    m_receiver = std::make_unique<MailReceiver>(*dm, *objPOP3, state.Run, state.MyAcc, *this);
     wireDataModule();
     FormCreate();
-    timerRefresh->start();
+    session->timerRefresh->start();
 }
 
 TfrmMain::~TfrmMain()
 {
     FormDestroy();
+    session->setView(nullptr);
     if (frmMain == this) frmMain = nullptr;
 }
 
@@ -261,7 +247,6 @@ void TfrmMain::buildLeft()
     mnuSelectAll = AdvPopupMenu1->addAction(QStringLiteral("Select or deselect all messages"), this, &TfrmMain::mnuSelectAllClick);
 
     for (int i = 0; i < 6; ++i) {
-        state.PageTables[size_t(i)] = tables[i];
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(pageNames[i]));
         auto* layout = new QVBoxLayout(page);
@@ -301,18 +286,18 @@ void TfrmMain::buildLeft()
         opMain->addTab(page, tables[i]->name());
         const int pageIndex = i;
         connect(grid, &QTableView::clicked, this, [this, pageIndex](const QModelIndex& index) {
-            try {
-                state.PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1);
+            command([&] {
+                session->PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1);
                 ShowInPreview(pageIndex, index.row(), index.column());
-            } catch (const StoreError& e) {
-                showError(e.text());
-            }
+            });
         });
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, pageIndex](const QModelIndex& current) {
                     if (!current.isValid()) return;
-                    Dataset* t = state.PageTables[size_t(pageIndex)];
-                    if (t->active() && t->recNo() != current.row() + 1) t->setRecNo(current.row() + 1);
+                    command([&] {
+                        Dataset* t = session->PageTables[size_t(pageIndex)];
+                        if (t->active() && t->recNo() != current.row() + 1) t->setRecNo(current.row() + 1);
+                    });
                 });
         connect(model, &DatasetModel::checkToggled, this,
                 [this, pageIndex](int row, bool checked) { CheckBoxClick(pageIndex, row, checked); });
@@ -322,7 +307,7 @@ void TfrmMain::buildLeft()
                 const QModelIndex index = grid->indexAt(pos);
                 if (index.isValid()) {
                     grid->setCurrentIndex(index);
-                    state.PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1);
+                    command([&] { session->PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1); });
                 }
                 AdvPopupMenu1->popup(grid->viewport()->mapToGlobal(pos));
             });
@@ -528,38 +513,21 @@ void TfrmMain::wireDataModule()
 
 void TfrmMain::FormCreate()
 {
-    // 1-3: shared lists, flags and the mail clients' start switches.
-    state.AttachmentFiles.clear();
-    state.Run.Sending = false;
-    objSMTP->setEnabled(true);
-    objPOP3->setEnabled(true);
-    // 4
-    state.ZoomLevel = 4;
-    state.PageBeforeSearch = 0;
+    // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
+    session->FormCreate();
     opMain->setTabVisible(Search, false);
-    try {
-        // 5: the current account (passwords an older file kept in clear go to the keyring first).
-        migratePasswords(dm->Account);
-        loadCurrentAccount(dm->Account, state.MyAcc);
+    command([this] {
         // 6: captions.
         for (int page = Inbox; page <= Trash; ++page) {
-            Dataset* t = state.PageTables[size_t(page)];
-            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->recordCount()));
-        }
-        if (!dm->Inbox->isEmpty()) {
-            btnDelete->setEnabled(true);
-            btnR->setEnabled(true);
-            btnF->setEnabled(true);
+            Dataset* t = session->PageTables[size_t(page)];
+            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
         }
         // 7: the Inbox page.
         opMain->blockSignals(true);
         opMain->setCurrentIndex(Inbox);
         opMain->blockSignals(false);
         opMainChanging(Inbox);
-        setPanelText(0, QStringLiteral("%1 Items").arg(activeTable()->recordCount()));
-    } catch (const StoreError&) {
-        // A data file that did not open leaves its folders empty; the user has already been told.
-    }
+    });
     // 8
     wbMain->navigateBlank();
 }
@@ -570,7 +538,7 @@ void TfrmMain::opMainChanging(int index)
 {
     dm->setActivePage(index);
     RefreshFolderPage(index);
-    mnuSelectAllTag = index >= 0 && index < 5 ? state.SelectAllState[size_t(index)] : 0;
+    mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
 void TfrmMain::placeNoMailPanel()
@@ -594,19 +562,19 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
-    Dataset* t = state.PageTables[size_t(index)];
+    Dataset* t = session->PageTables[size_t(index)];
     const QString name = t->name();
     // The results page gets no placeholder: "Search Search" would read as a search text.
     edtSearch->setPlaceholderText(index == Search ? QString() : QStringLiteral("Search ") + name);
-    const int count = t->active() ? t->recordCount() : 0;
+    int count = 0;
+    command([&] { count = t->active() ? t->recordCount() : 0; });
     if (count > 0) {
         SetActionButtons(index);
     } else {
         placeNoMailPanel();
         pnNone_->show();
         lblMsg_pnNone_->setText(QStringLiteral("There are no emails in your ") + name + QStringLiteral(" folder."));
-        for (QToolButton* b : {btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP})
-            b->setEnabled(false);
+        applyActionButtons({});
     }
     setPanelText(0, QStringLiteral("%1 Items").arg(count));
 }
@@ -615,36 +583,53 @@ void TfrmMain::SetActionButtons(int index)
 {
     pnNone_->hide();
     if (index < 0 || index > 4) return;
-    //                              R  R2A  F  Del Spam NSpam SpamA NoSpamA Print
-    static const bool table[5][9] = {{1, 1, 1, 1, 1, 0, 1, 0, 1},
-                                     {0, 0, 0, 1, 0, 0, 0, 0, 1},
-                                     {0, 0, 1, 1, 0, 0, 0, 0, 1},
-                                     {1, 1, 1, 1, 0, 1, 0, 1, 1},
-                                     {1, 1, 1, 1, 1, 0, 1, 0, 1}};
-    const bool* row = table[index];
-    QToolButton* const buttons[8] = {btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs};
-    for (int i = 0; i < 8; ++i) buttons[i]->setEnabled(row[i]);
-    btnPrint->setEnabled(row[8]);
-    btnPrintP->setEnabled(row[8]);
+    applyActionButtons(actionButtonsFor(index, 1));
+}
+
+ActionButtons TfrmMain::shownActionButtons() const
+{
+    return {btnR->isEnabled(),    btnR2A->isEnabled(),      btnF->isEnabled(),           btnDelete->isEnabled(),
+            btnSpam->isEnabled(), btnNSpam->isEnabled(),    btnSpamAdrs->isEnabled(),    btnNoSpamAdrs->isEnabled(),
+            btnPrint->isEnabled()};
+}
+
+void TfrmMain::applyActionButtons(const ActionButtons& b)
+{
+    btnR->setEnabled(b.reply);
+    btnR2A->setEnabled(b.replyAll);
+    btnF->setEnabled(b.forward);
+    btnDelete->setEnabled(b.del);
+    btnSpam->setEnabled(b.spam);
+    btnNSpam->setEnabled(b.notSpam);
+    btnSpamAdrs->setEnabled(b.spamAddress);
+    btnNoSpamAdrs->setEnabled(b.trustedAddress);
+    btnPrint->setEnabled(b.print);
+    btnPrintP->setEnabled(b.print);
+}
+
+bool TfrmMain::command(const std::function<void()>& run)
+{
+    try {
+        run();
+        return true;
+    } catch (const StoreError& e) {
+        showError(e.text());
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 {
     if (page < 0 || page > 4) return;
-    state.CheckedCount[size_t(page)] += checked ? 1 : -1;
+    session->marks.CheckedCount[size_t(page)] += checked ? 1 : -1;
 }
 
 void TfrmMain::Select1Click()
 {
-    Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return;
-    try {
-        t->edit();
-        t->setValue(QStringLiteral("Select"), !t->value(QStringLiteral("Select")).toBool());
-        t->post();
-    } catch (const StoreError& e) {
-        showError(e.text());
-    }
+    const int page = opMain->currentIndex();
+    command([&] { session->folders->toggleMark(page); });
 }
 
 void TfrmMain::showWaitPanel()
@@ -653,7 +638,8 @@ void TfrmMain::showWaitPanel()
     pnNone_->show();
     gifWt_->show();
     lblMsg_pnNone_->hide();
-    QCoreApplication::processEvents();
+    // Painted now, without running other events: no run may start inside the command that follows.
+    pnNone_->repaint();
 }
 
 void TfrmMain::endWait()
@@ -665,49 +651,38 @@ void TfrmMain::endWait()
 void TfrmMain::mnuSelectAllClick()
 {
     const int page = opMain->currentIndex();
-    if (page < 0 || page > 4) return; // the results page has no marks of its own
+    if (page < 0 || page > 4 || session->folders->busy()) return; // the results page has no marks of its own
     Dataset* t = activeTable();
     if (!t->active()) return;
-    const bool clear = mnuSelectAllTag == 1;
-    try {
+    command([&] {
         if (t->recordCount() > 3) showWaitPanel();
-        WriteBatch batch(t->database());
-        const int rows = t->recordCount();
-        for (int i = 0; i < rows; ++i) {
-            // Let the window breathe between batches, not after every row.
-            if (batch.tick()) QCoreApplication::processEvents();
-            t->setValueAt(i, QStringLiteral("Select"), !clear);
-            state.CheckedCount[size_t(page)] += clear ? -1 : 1;
-        }
-    } catch (const StoreError& e) {
-        endWait();
-        showError(e.text());
-        return;
-    }
-    mnuSelectAllTag = mnuSelectAllTag == 0 ? 1 : 0;
-    state.SelectAllState[size_t(page)] = mnuSelectAllTag;
+        mnuSelectAllTag = session->folders->toggleAllMarks(page);
+    });
     endWait();
-    QCoreApplication::processEvents();
     RefreshFolderPage(page);
 }
 
 void TfrmMain::ArrowUpClick()
 {
     Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return;
-    t->prior();
-    grids[size_t(opMain->currentIndex())]->selectRow(t->recNo() - 1);
+    command([&] {
+        if (!t->active() || t->isEmpty()) return;
+        t->prior();
+        grids[size_t(opMain->currentIndex())]->selectRow(t->recNo() - 1);
+    });
 }
 
 void TfrmMain::ArrowDownClick()
 {
     Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return;
-    t->next();
-    QTableView* grid = grids[size_t(opMain->currentIndex())];
-    auto* model = models[size_t(opMain->currentIndex())];
-    while (model->rowCount() < t->recNo() && model->canFetchMore({})) model->fetchMore({});
-    grid->selectRow(t->recNo() - 1);
+    command([&] {
+        if (!t->active() || t->isEmpty()) return;
+        t->next();
+        QTableView* grid = grids[size_t(opMain->currentIndex())];
+        auto* model = models[size_t(opMain->currentIndex())];
+        while (model->rowCount() < t->recNo() && model->canFetchMore({})) model->fetchMore({});
+        grid->selectRow(t->recNo() - 1);
+    });
 }
 
 void TfrmMain::Delete1Click()
@@ -716,97 +691,56 @@ void TfrmMain::Delete1Click()
     btnDeleteClick();
 }
 
-void TfrmMain::markLeft(int page, bool wasMarked)
-{
-    if (wasMarked && page >= 0 && page < 5) state.CheckedCount[size_t(page)] = qMax(0, state.CheckedCount[size_t(page)] - 1);
-}
-
 void TfrmMain::btnDeleteClick()
 {
     const int page = opMain->currentIndex();
     Dataset* t = activeTable();
-    if (m_deleting || !t->active() || t->isEmpty()) return;
-    m_deleting = true;
-    try {
-        if (page > Trash || state.CheckedCount[size_t(page)] < 2) {
-            const bool marked = t->value(QStringLiteral("Select")).toBool();
-            if (page == Inbox) CopyMessageRecord(dm->Trash, dm->Inbox);
-            t->deleteRecord();
-            markLeft(page, marked);
-        } else {
-            showWaitPanel();
-            const int removed = deleteMarkedRows(t, page == Inbox ? dm->Trash : nullptr, [] { QCoreApplication::processEvents(); });
-            state.CheckedCount[size_t(page)] = qMax(0, state.CheckedCount[size_t(page)] - removed);
-        }
-    } catch (const StoreError& e) {
-        endWait();
-        m_deleting = false;
-        showError(e.text());
-        return;
-    }
-    if (!t->isEmpty()) pnNone_->hide();
+    bool empty = true;
+    command([&] { empty = !t->active() || t->isEmpty(); });
+    if (empty || session->folders->busy()) return;
+    const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
+    if (many) showWaitPanel();
+    const bool done = command([&] { session->folders->deleteMessages(page); });
     endWait();
-    opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+    // Delete names the count even when it is 0.
+    if (done) command([&] { opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount())); });
     RefreshFolderPage(page);
-    m_deleting = false;
-}
-
-void TfrmMain::moveCurrentTo(Dataset* target)
-{
-    const int page = opMain->currentIndex();
-    Dataset* t = activeTable();
-    try {
-        const bool marked = t->value(QStringLiteral("Select")).toBool();
-        CopyMessageRecord(target, t);
-        t->deleteRecord();
-        markLeft(page, marked);
-    } catch (const StoreError& e) {
-        showError(e.text());
-    }
-    SetActionButtons(page);
 }
 
 void TfrmMain::btnSpamClick()
 {
-    Dataset* t = activeTable();
-    if (t->active() && !t->isEmpty() && t != dm->Spam) moveCurrentTo(dm->Spam);
+    const int page = opMain->currentIndex();
+    if (page == Spam) return;
+    command([&] { session->folders->moveCurrent(page, *dm->Spam); });
+    RefreshFolderPage(page);
 }
 
 void TfrmMain::btnNSpamClick()
 {
-    Dataset* t = activeTable();
-    if (t->active() && !t->isEmpty() && t == dm->Spam) moveCurrentTo(dm->Inbox);
-}
-
-bool TfrmMain::addSenderOfCurrent(Dataset* list)
-{
-    Dataset* t = activeTable();
-    if (!t->active() || t->isEmpty()) return false;
-    try {
-        list->insert();
-        list->setValue(QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress")));
-        list->post();
-    } catch (const StoreError& e) {
-        showError(e.text());
-        return false;
-    }
-    return true;
+    const int page = opMain->currentIndex();
+    if (page != Spam) return;
+    command([&] { session->folders->moveCurrent(page, *dm->Inbox); });
+    RefreshFolderPage(page);
 }
 
 void TfrmMain::btnSpamAdrsClick()
 {
-    if (addSenderOfCurrent(dm->BlockedSenders) && opMain->currentIndex() == Inbox) btnSpamClick();
+    bool added = false;
+    command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->BlockedSenders); });
+    if (added && opMain->currentIndex() == Inbox) btnSpamClick();
 }
 
 void TfrmMain::btnNoSpamAdrsClick()
 {
-    if (addSenderOfCurrent(dm->SafeSenders) && opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
+    bool added = false;
+    command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->SafeSenders); });
+    if (added && opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)
 {
     Q_UNUSED(row);
-    Dataset* t = state.PageTables[size_t(page)];
+    Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
     const QVariant number = t->value(QStringLiteral("Number"));
     if (OldRow->text() == t->name() && OldRowTag == number.toInt() && !number.isNull()) return;
@@ -814,15 +748,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     const QString ran = t->value(QStringLiteral("Ran")).toString();
     // Inline images of this message (and nothing else) may load.
     wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
-    if ((page == Inbox || page == Spam) && t->value(QStringLiteral("ImgIndex")).toInt() == 0 &&
-        !t->value(QStringLiteral("ImgIndex")).isNull()) {
-        t->edit();
-        t->setValue(QStringLiteral("ImgIndex"), 5);
-        t->post();
-    }
+    session->folders->markRead(page);
     const QVariant msg = t->value(QStringLiteral("Msg"));
     if (!msg.isNull()) {
-        state.PendingHtml = msg.toString();
+        session->PendingHtml = msg.toString();
         timerAppendWb->start();
     }
     auto set = [t](QLineEdit* field, const char* column) {
@@ -859,7 +788,7 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
 void TfrmMain::timerAppendWbTimer()
 {
     timerAppendWb->stop();
-    wbMain->AppendHtml(state.PendingHtml);
+    wbMain->AppendHtml(session->PendingHtml);
 }
 
 void TfrmMain::BuildAttachmentMenu(const QString& names, int count)
@@ -893,10 +822,10 @@ void TfrmMain::btnZoomClick() { wbMain->SetZoom(1.0); }
 
 void TfrmMain::btnZoomInClick(QToolButton* sender)
 {
-    state.ZoomLevel = nextZoomLevel(state.ZoomLevel, sender->property("tag").toInt() == 1);
-    btnZoomOut->setEnabled(state.ZoomLevel > 2);
-    btnZoomIn->setEnabled(state.ZoomLevel < 6);
-    wbMain->SetZoom(zoomFactor(state.ZoomLevel));
+    session->ZoomLevel = nextZoomLevel(session->ZoomLevel, sender->property("tag").toInt() == 1);
+    btnZoomOut->setEnabled(session->ZoomLevel > 2);
+    btnZoomIn->setEnabled(session->ZoomLevel < 6);
+    wbMain->SetZoom(zoomFactor(session->ZoomLevel));
 }
 
 void TfrmMain::PreparePrint()
@@ -907,7 +836,7 @@ void TfrmMain::PreparePrint()
     }
     Dataset* t = activeTable();
     wbPrnt->navigateBlank(QDir(tempFolder()).filePath(t->value(QStringLiteral("Ran")).toString()));
-    state.PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();
+    session->PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();
     timerAppend->start();
 }
 
@@ -915,7 +844,7 @@ void TfrmMain::btnPrintClick()
 {
     try {
         PreparePrint();
-        state.PrintMode = 2;
+        session->PrintMode = 2;
         timerAppend->start();
     } catch (const StoreError& e) {
         showError(e.text());
@@ -927,7 +856,7 @@ void TfrmMain::btnPrintPClick()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         PreparePrint();
-        state.PrintMode = 1;
+        session->PrintMode = 1;
         timerAppend->start();
     } catch (const StoreError&) {
     }
@@ -937,36 +866,11 @@ void TfrmMain::btnPrintPClick()
 void TfrmMain::timerAppendTimer()
 {
     timerAppend->stop();
-    wbPrnt->AppendHtml(state.PendingHtml);
-    if (state.PrintMode == 1)
+    wbPrnt->AppendHtml(session->PendingHtml);
+    if (session->PrintMode == 1)
         wbPrnt->printPreview();
-    else if (state.PrintMode == 2)
+    else if (session->PrintMode == 2)
         wbPrnt->printWithDialog();
-}
-
-void TfrmMain::timerRefreshTimer()
-{
-    if (!timerRecvMail->isActive() && !accountWindowsShowing()) timerMyAcc->start();
-}
-
-void TfrmMain::timerMyAccTimer()
-{
-    timerMyAcc->stop();
-    const bool accounts = dm->Account->active() && !dm->Account->isEmpty();
-    if (accounts && !state.MyAcc.Password.isEmpty()) {
-        timerRecvMail->start();
-    } else if (accounts) {
-        TfrmLogin frmLogin(this, this);
-        if (dialogHook) dialogHook(&frmLogin);
-        frmLogin.exec();
-    } else if (!accountWindowsShowing()) {
-        toolBtnAccSettingsClick();
-    }
-}
-
-void TfrmMain::timerRecvMailTimer()
-{
-    m_receiver->timerRecvMailTimer();
 }
 
 void TfrmMain::toolBtnAccSettingsClick()
@@ -974,14 +878,12 @@ void TfrmMain::toolBtnAccSettingsClick()
     if (m_accountListOpen) return;
     m_accountListOpen = true;
     {
-        TfrmAccSettings list(this, this);
+        TfrmAccSettings list(session, this);
         if (accountListHook) accountListHook(&list);
         list.exec();
     }
     m_accountListOpen = false;
 }
-
-void TfrmMain::runStarted() { timerRecvMail->stop(); }
 
 void TfrmMain::setRunStatus(bool animate, const QString& text)
 {
@@ -995,25 +897,32 @@ void TfrmMain::clearStatusPanels()
     sbPanels[4]->findChild<QProgressBar*>()->setVisible(false);
 }
 
-void TfrmMain::showReceiving(bool on)
+void TfrmMain::runFinished(bool sending)
 {
-    setRunStatus(on, on ? QStringLiteral("Send/Receive...") : QString());
+    if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(sending);
 }
 
-void TfrmMain::runFinished()
+void TfrmMain::folderFilled(int page)
 {
-    if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(state.Run.Sending);
+    Q_UNUSED(page);
+}
+
+void TfrmMain::askPassword()
+{
+    TfrmLogin frmLogin(session, this);
+    if (dialogHook) dialogHook(&frmLogin);
+    frmLogin.exec();
 }
 
 void TfrmMain::recreateSndRecv()
 {
     delete frmSndRecv;
-    frmSndRecv = new TfrmSndRecv(this, this);
+    frmSndRecv = new TfrmSndRecv(session, this);
 }
 
 void TfrmMain::btnSndRecvClick()
 {
-    if (objPOP3->Busy() || state.MyAcc.EmailAddress.isEmpty()) return;
+    if (session->objPOP3->Busy() || session->MyAcc.EmailAddress.isEmpty()) return;
     if (frmSndRecv && frmSndRecv->isVisible()) {
         frmSndRecv->raise();
         frmSndRecv->activateWindow();
@@ -1021,26 +930,17 @@ void TfrmMain::btnSndRecvClick()
     }
     if (btnSndRecvTag == 0) {
         btnSndRecvTag = 1;
-        setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
-        timerSndRecv->start();
+        session->prepareSendReceive();
         recreateSndRecv();
     }
     if (!frmSndRecv) recreateSndRecv();
     frmSndRecv->show();
 }
 
-void TfrmMain::timerSndRecvTimer()
-{
-    timerSndRecv->stop();
-    setPanelText(5, QStringLiteral("Send/Receive..."));
-    btnSndRecvTag = 0;
-    timerRecvMailTimer();
-}
-
 void TfrmMain::showNoMailPanel(int page)
 {
     placeNoMailPanel();
-    lblMsg_pnNone_->setText(QStringLiteral("There are no emails in your ") + state.PageTables[size_t(page)]->name() +
+    lblMsg_pnNone_->setText(QStringLiteral("There are no emails in your ") + session->PageTables[size_t(page)]->name() +
                             QStringLiteral(" folder."));
     pnNone_->show();
 }
@@ -1065,26 +965,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::Exit()
 {
-    m_exiting = true;
-    close();
-    QApplication::quit();
+    // A run going on stops before its next message and ends cleanly; then the program ends.
+    session->quitWhenIdle([this] {
+        m_exiting = true;
+        close();
+        QApplication::quit();
+    });
 }
 
 void TfrmMain::FormDestroy()
 {
-    state.AttachmentFiles.clear();
-    for (int page = Inbox; page <= Trash; ++page) {
-        Dataset* t = state.PageTables[size_t(page)];
-        if (!t || !t->active()) continue;
-        try {
-            // Only the marked rows need their mark cleared.
-            t->setFilterSelected(true);
-            for (int i = t->recordCount() - 1; i >= 0; --i) t->setValueAt(i, QStringLiteral("Select"), false);
-            t->setFilterSelected(false);
-        } catch (const StoreError&) {
-        }
-    }
-    objPOP3->Close();
+    session->FormDestroy();
 }
 
 } // namespace qv

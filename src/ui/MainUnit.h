@@ -1,13 +1,9 @@
 #pragma once
 
-#include "accounts/MailAccount.h"
-#include "store/DatasetModel.h"
-#include "store/dmUnit.h"
-#include "runs/ReceiveStatus.h"
-#include "runs/RunFlags.h"
-#include "mail/TPOP3.h"
-#include "mail/TSMTP.h"
 #include "HtmlView.h"
+#include "folders/ActionButtons.h"
+#include "runs/Session.h"
+#include "store/DatasetModel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,28 +23,11 @@
 
 namespace qv {
 
-class MailReceiver;
 class TfrmSndRecv;
 
-// What the windows share, owned by the main window for the whole run.
-struct MainState
-{
-    MailAccount MyAcc;
-    std::array<Dataset*, 6> PageTables{};
-    RunFlags Run; // Receiving, Sending, CancelRun
-    QStringList AttachmentFiles;
-    bool EditingDraft = false;
-    int AddressPickTarget = 0;
-    QString AccEditMode;
-    int ZoomLevel = 4;
-    int PageBeforeSearch = 0;
-    std::array<int, 5> SelectAllState{};
-    std::array<int, 5> CheckedCount{};
-    QString PendingHtml;
-    int PrintMode = 0;
-};
-
-class TfrmMain : public QMainWindow, public ReceiveStatus
+// The main window. It shows the session (the shared state, the runs and the folder commands live there) and
+// turns clicks and keys into calls on it.
+class TfrmMain : public QMainWindow, public SessionView
 {
     Q_OBJECT
 public:
@@ -56,9 +35,7 @@ public:
     ~TfrmMain() override;
 
     Tdm* dm;
-    MainState state;
-    TPOP3* objPOP3;
-    TSMTP* objSMTP;
+    Session* session;
 
     // Toolbar pager and its buttons.
     QTabWidget* tbPager;
@@ -127,12 +104,8 @@ public:
     QSystemTrayIcon* SysTray;
     QMenu* mnuSysTray;
 
-    QTimer* timerRefresh;
-    QTimer* timerMyAcc;
-    QTimer* timerRecvMail;
     QTimer* timerAppendWb;
     QTimer* timerAppend;
-    QTimer* timerSndRecv;
     int btnSndRecvTag = 0;
     TfrmSndRecv* frmSndRecv = nullptr;
 
@@ -147,8 +120,7 @@ public:
     QAction* CtrlD1;
     QAction* CtrlN1;
 
-    int activePage() const override;
-    Dataset* activeTable() const { return state.PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
+    Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
 
     void RefreshFolderPage(int index);
     void SetActionButtons(int index);
@@ -172,15 +144,7 @@ public:
     void btnSpamAdrsClick();
     void btnNoSpamAdrsClick();
 
-    void timerRefreshTimer();
-    void timerMyAccTimer();
-    void timerRecvMailTimer();
     void btnSndRecvClick();
-    void timerSndRecvTimer();
-    // Status panels 4 (animation) and 5 (run text).
-    void setRunStatus(bool animate, const QString& text);
-    // Cancel All: panel 1 empty, panel 4 still.
-    void clearStatusPanels();
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
     void timerAppendWbTimer();
@@ -188,27 +152,27 @@ public:
 
     // Opens the account list modally (toolbar, the automatic check with no accounts).
     void toolBtnAccSettingsClick();
-    bool accountWindowsShowing() const { return m_accountListOpen; }
+
     // Runs with each account list before it is shown (tests drive it).
     std::function<void(QDialog*)> accountListHook;
     // A modal dialog about to open (tests close it).
     std::function<void(QDialog*)> dialogHook;
 
-    // ReceiveStatus
-    void runStarted() override;
-    void showReceiving(bool on) override;
-    void showNoMailPanel(int page) override;
+    // SessionView
+    int activePage() const override;
     void showError(const QString& text) override;
-    void runFinished() override;
-    void messageStored(bool spam) override { emit messageFiled(spam); }
+    void setRunStatus(bool animate, const QString& text) override;
+    void clearStatusPanels() override;
+    void showNoMailPanel(int page) override;
+    void folderFilled(int page) override;
+    void runFinished(bool sending) override;
+    void askPassword() override;
+    void openAccountList() override { toolBtnAccSettingsClick(); }
+    bool accountWindowsShowing() const override { return m_accountListOpen; }
 
     void showWaitPanel();
     void endWait();
     void Exit();
-
-signals:
-    // A received message has been filed.
-    void messageFiled(bool spam);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -230,14 +194,10 @@ private:
     void wireDataModule();
     QAction* hiddenAction(const QString& name, const QKeySequence& key, std::function<void()> act);
 
-    // Lowers the page's check-mark count when a marked row leaves it.
-    void markLeft(int page, bool wasMarked);
-    // Moves the active table's current row to target (Spam, Not Spam).
-    void moveCurrentTo(Dataset* target);
-    // Adds the sender of the active table's current row to a sender list; false when nothing was added.
-    bool addSenderOfCurrent(Dataset* list);
-    std::unique_ptr<MailReceiver> m_receiver;
-    bool m_deleting = false;
+    // Runs a folder command; a store error is shown and leaves the data as it was. False on error.
+    bool command(const std::function<void()>& run);
+    void applyActionButtons(const ActionButtons& b);
+    ActionButtons shownActionButtons() const;
     bool m_accountListOpen = false;
     bool m_exiting = false;
 };

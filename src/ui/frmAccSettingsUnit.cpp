@@ -3,7 +3,7 @@
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
 #include "frmAccUnit.h"
-#include "MainUnit.h"
+#include "runs/Session.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,10 +13,10 @@
 
 namespace qv {
 
-TfrmAccSettings::TfrmAccSettings(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Settings"));
-    Dataset* accounts = main->dm->Account;
+    Dataset* accounts = session->dm.Account;
     dbgAcc = new QTableView(this);
     m_model = new DatasetModel(accounts,
                                {{QString(), QString(), ModelColumn::Text},
@@ -65,12 +65,12 @@ TfrmAccSettings::TfrmAccSettings(TfrmMain* main, QWidget* parent) : QDialog(pare
     connect(B2, &QPushButton::clicked, this, &QDialog::accept);
     connect(dbgAcc, &QTableView::clicked, this, [this](const QModelIndex& i) { dbgAccClickCell(i.row()); });
     connect(dbgAcc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (!m_main->dm->Account->isEmpty() && i.isValid()) {
-            m_main->dm->Account->setRecNo(i.row() + 1);
+        if (!m_session->dm.Account->isEmpty() && i.isValid()) {
+            m_session->dm.Account->setRecNo(i.row() + 1);
             btnEdtClick();
         }
     });
-    connect(main->dm, &Tdm::accountButtonsEnabled, this, [this](bool on) {
+    connect(&session->dm, &Tdm::accountButtonsEnabled, this, [this](bool on) {
         for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(on);
     });
 
@@ -86,7 +86,7 @@ void TfrmAccSettings::showEvent(QShowEvent* event)
 
 void TfrmAccSettings::setDefaultButton()
 {
-    Dataset* a = m_main->dm->Account;
+    Dataset* a = m_session->dm.Account;
     if (!a->active() || a->isEmpty()) return;
     btnSetAsDefault->setEnabled(a->value(QStringLiteral("Type")).toString() != kDefaultAccountType);
 }
@@ -95,7 +95,7 @@ void TfrmAccSettings::FormShow() { setDefaultButton(); }
 
 void TfrmAccSettings::dbgAccClickCell(int row)
 {
-    Dataset* a = m_main->dm->Account;
+    Dataset* a = m_session->dm.Account;
     if (!a->active() || a->isEmpty() || row < 0) return;
     a->setRecNo(row + 1);
     setDefaultButton();
@@ -103,8 +103,8 @@ void TfrmAccSettings::dbgAccClickCell(int row)
 
 void TfrmAccSettings::openEditor(const QString& mode)
 {
-    m_main->state.AccEditMode = mode;
-    TfrmAcc editor(m_main, this);
+    m_session->AccEditMode = mode;
+    TfrmAcc editor(m_session, this);
     if (editorHook) editorHook(&editor);
     editor.exec();
 }
@@ -113,13 +113,13 @@ void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add"))
 
 void TfrmAccSettings::btnEdtClick()
 {
-    if (m_main->dm->Account->isEmpty()) return;
+    if (m_session->dm.Account->isEmpty()) return;
     openEditor(QStringLiteral("Edit"));
 }
 
 void TfrmAccSettings::btnSetAsDefaultClick()
 {
-    Dataset* a = m_main->dm->Account;
+    Dataset* a = m_session->dm.Account;
     if (!a->active() || a->isEmpty()) return;
     try {
         const int remembered = a->recNo();
@@ -133,30 +133,30 @@ void TfrmAccSettings::btnSetAsDefaultClick()
         a->setValue(QStringLiteral("Type"), kDefaultAccountType);
         a->post();
     } catch (const StoreError& e) {
-        m_main->showError(e.text());
+        m_session->view().showError(e.text());
     }
     btnSetAsDefault->setEnabled(false);
 }
 
 void TfrmAccSettings::btnDeleteClick()
 {
-    Dataset* a = m_main->dm->Account;
+    Dataset* a = m_session->dm.Account;
     if (!a->active() || a->isEmpty()) return;
     try {
         const QString key = accountKey(a);
         a->deleteRecord();
         if (!key.isEmpty()) PasswordStore::remove(key);
     } catch (const StoreError& e) {
-        m_main->showError(e.text());
+        m_session->view().showError(e.text());
     }
 }
 
 void TfrmAccSettings::FormClose()
 {
     try {
-        loadCurrentAccount(m_main->dm->Account, m_main->state.MyAcc);
+        m_session->LoadCurrentAccount();
     } catch (const StoreError& e) {
-        m_main->showError(e.text());
+        m_session->view().showError(e.text());
     }
 }
 

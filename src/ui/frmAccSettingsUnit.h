@@ -9,7 +9,7 @@
 
 namespace qv {
 
-class TfrmMain;
+class Session;
 class TfrmAcc;
 
 // "Settings": the list of accounts, with the default one marked in its Type.
@@ -17,7 +17,7 @@ class TfrmAccSettings : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAccSettings(TfrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmAccSettings(Session* session, QWidget* parent = nullptr);
 
     QTableView* dbgAcc;
     QPushButton* AdvGlassButton3; // New...
@@ -47,7 +47,7 @@ protected:
 private:
     void openEditor(const QString& mode);
     void setDefaultButton();
-    TfrmMain* m_main;
+    Session* m_session;
     DatasetModel* m_model;
 };
 

@@ -2,7 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
-#include "MainUnit.h"
+#include "runs/Session.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -30,7 +30,7 @@ QLabel* hint(const QString& text)
 
 } // namespace
 
-TfrmAcc::TfrmAcc(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Add/Edit Account"));
     edtName = field(this);
@@ -116,8 +116,8 @@ TfrmAcc::TfrmAcc(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main
 
 void TfrmAcc::FormShow()
 {
-    if (m_main->state.AccEditMode == QLatin1String("Edit")) {
-        Dataset* a = m_main->dm->Account;
+    if (m_session->AccEditMode == QLatin1String("Edit")) {
+        Dataset* a = m_session->dm.Account;
         auto load = [a](QLineEdit* e, const char* column) {
             const QVariant v = a->value(QLatin1String(column));
             if (!v.isNull()) e->setText(v.toString());
@@ -144,9 +144,9 @@ void TfrmAcc::edtChange()
 void TfrmAcc::btnOKClick()
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    Dataset* a = m_main->dm->Account;
+    Dataset* a = m_session->dm.Account;
     try {
-        if (m_main->state.AccEditMode == QLatin1String("Edit"))
+        if (m_session->AccEditMode == QLatin1String("Edit"))
             a->edit();
         else
             a->insert();
@@ -167,7 +167,7 @@ void TfrmAcc::btnOKClick()
         PasswordStore::save(accountKey(a), edtPassword->text());
     } catch (const StoreError& e) {
         QApplication::restoreOverrideCursor();
-        m_main->showError(e.text());
+        m_session->view().showError(e.text());
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -8,14 +8,14 @@
 
 namespace qv {
 
-class TfrmMain;
+class Session;
 
 // "Add/Edit Account": one account's settings; AccEditMode of the main window says which.
 class TfrmAcc : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAcc(TfrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmAcc(Session* session, QWidget* parent = nullptr);
 
     QLineEdit* edtName;
     QLineEdit* edtEmailAddress;
@@ -37,7 +37,7 @@ public:
     void edtChange();
 
 private:
-    TfrmMain* m_main;
+    Session* m_session;
 };
 
 } // namespace qv

@@ -1,6 +1,6 @@
 #include "frmLoginUnit.h"
 
-#include "MainUnit.h"
+#include "runs/Session.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +9,7 @@
 
 namespace qv {
 
-TfrmLogin::TfrmLogin(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+TfrmLogin::TfrmLogin(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Enter Network Password"));
     auto* form = new QFormLayout;
@@ -37,8 +37,7 @@ TfrmLogin::TfrmLogin(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(
 
 void TfrmLogin::B1Click()
 {
-    m_main->state.MyAcc.Password = edtPassword->text();
-    m_main->timerMyAcc->start();
+    m_session->passwordEntered(edtPassword->text());
     accept();
 }
 

@@ -6,14 +6,14 @@
 
 namespace qv {
 
-class TfrmMain;
+class Session;
 
 // "Enter Network Password": asks for the current account's password when none is stored.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmLogin(TfrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmLogin(Session* session, QWidget* parent = nullptr);
 
     QLineEdit* edtServer;
     QLineEdit* edtUserName;
@@ -25,7 +25,7 @@ public:
     void B2Click();
 
 private:
-    TfrmMain* m_main;
+    Session* m_session;
 };
 
 } // namespace qv

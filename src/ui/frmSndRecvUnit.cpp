@@ -1,6 +1,6 @@
 #include "frmSndRecvUnit.h"
 
-#include "MainUnit.h"
+#include "runs/Session.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 
 namespace qv {
 
-TfrmSndRecv::TfrmSndRecv(TfrmMain* main, QWidget* parent) : QDialog(parent), m_main(main)
+TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Send/Receive"));
     setModal(false);
@@ -17,7 +17,7 @@ TfrmSndRecv::TfrmSndRecv(TfrmMain* main, QWidget* parent) : QDialog(parent), m_m
     auto* tasks = new QWidget;
     auto* tasksLayout = new QVBoxLayout(tasks);
     dbgAcc = new QTableView(tasks);
-    m_model = new DatasetModel(main->dm->SndRecv,
+    m_model = new DatasetModel(session->dm.SndRecv,
                                {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
                                 {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
                                dbgAcc);
@@ -49,7 +49,7 @@ TfrmSndRecv::TfrmSndRecv(TfrmMain* main, QWidget* parent) : QDialog(parent), m_m
 
 void TfrmSndRecv::setTask(int row, const QString& tasks, const QString& status)
 {
-    Dataset* t = m_main->dm->SndRecv;
+    Dataset* t = m_session->dm.SndRecv;
     if (!t->active() || t->recordCount() < row) return;
     t->setRecNo(row);
     t->edit();
@@ -60,7 +60,7 @@ void TfrmSndRecv::setTask(int row, const QString& tasks, const QString& status)
 
 void TfrmSndRecv::FormCreate()
 {
-    const QString a = m_main->state.MyAcc.EmailAddress;
+    const QString a = m_session->MyAcc.EmailAddress;
     try {
         setTask(1, a + QStringLiteral(" - Receiving"), QStringLiteral("In Progress"));
         setTask(2, a + QStringLiteral(" - Sending"), QStringLiteral("Pending"));
@@ -77,9 +77,9 @@ void TfrmSndRecv::showEvent(QShowEvent* event)
 
 void TfrmSndRecv::FormShow()
 {
-    if (!m_main->state.Run.Receiving) m_main->timerRecvMail->start();
+    m_session->requestReceive();
     try {
-        setTask(1, m_main->state.MyAcc.EmailAddress + QStringLiteral(" - Receiving"), QString());
+        setTask(1, m_session->MyAcc.EmailAddress + QStringLiteral(" - Receiving"), QString());
     } catch (const StoreError& e) {
         qWarning("%s", qPrintable(e.text()));
     }
@@ -87,9 +87,7 @@ void TfrmSndRecv::FormShow()
 
 void TfrmSndRecv::btnStopClick()
 {
-    m_main->timerSndRecv->stop();
-    m_main->clearStatusPanels();
-    m_main->state.Run.CancelRun = true;
+    m_session->cancelAll();
     close();
 }
 

@@ -10,14 +10,14 @@
 
 namespace qv {
 
-class TfrmMain;
+class Session;
 
 // "Send/Receive": the two tasks of the current account and their states while mail moves.
 class TfrmSndRecv : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSndRecv(TfrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmSndRecv(Session* session, QWidget* parent = nullptr);
 
     QTabWidget* pages;
     QTableView* dbgAcc;
@@ -37,7 +37,7 @@ protected:
 
 private:
     void setTask(int row, const QString& tasks, const QString& status);
-    TfrmMain* m_main;
+    Session* m_session;
     DatasetModel* m_model;
 };
 

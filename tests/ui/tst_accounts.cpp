@@ -25,20 +25,20 @@ private slots:
 void TestAccounts::add_firstIsDefaultSecondIsNot()
 {
     Window win;
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x")});
     addThroughList(list, {QStringLiteral("b@x")});
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
     list.accept();
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("a@x"));
-    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("pw"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("pw"));
 }
 
 void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
 {
     Window win;
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x")});
     addThroughList(list, {QStringLiteral("b@x")});
     list.dbgAccClickCell(1);
@@ -48,13 +48,13 @@ void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
     list.btnEdt->click();
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=POP/SMTP")}));
     list.accept();
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
 }
 
 void TestAccounts::setAsDefault_movesTheMark()
 {
     Window win;
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     for (const char* a : {"a@x", "b@x", "c@x"}) {
         addThroughList(list, {QLatin1String(a)});
     }
@@ -68,26 +68,26 @@ void TestAccounts::setAsDefault_movesTheMark()
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b@x=POP/SMTP"),
                                                         QStringLiteral("c@x=") + kDefaultAccountType}));
     list.accept();
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("c@x"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("c@x"));
 }
 
 void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
 {
     Window win;
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("only@x"), QStringLiteral("gone")});
     list.accept();
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("only@x"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("only@x"));
     win.store.dm->Account->first();
     const QString key = accountKey(win.store.dm->Account);
 
-    TfrmAccSettings again(win.w.get());
+    TfrmAccSettings again(win.w->session);
     again.btnDelete->click();
     QCOMPARE(win.store.dm->Account->recordCount(), 0);
     for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport}) QVERIFY(!b->isEnabled());
     again.btnDelete->click(); // nothing left: nothing happens
     again.accept();
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, QStringLiteral("only@x"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("only@x"));
     QVERIFY(!PasswordStore::read(key)); // its keyring entry went with it
 }
 
@@ -110,8 +110,8 @@ void TestAccounts::okRule()
     QFETCH(QString, password);
     QFETCH(bool, ok);
     Window win;
-    win.w->state.AccEditMode = QStringLiteral("Add");
-    TfrmAcc editor(win.w.get());
+    win.w->session->AccEditMode = QStringLiteral("Add");
+    TfrmAcc editor(win.w->session);
     QVERIFY(!editor.btnOK->isEnabled());
     QCOMPARE(editor.edtSMTPPort->text(), QStringLiteral("25"));
     QCOMPARE(editor.edtPOP3Port->text(), QStringLiteral("110"));
@@ -127,10 +127,10 @@ void TestAccounts::okRule()
 void TestAccounts::edit_opensWithTheStoredValues()
 {
     Window win;
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("tls@x"), QStringLiteral("secret"), 2});
-    win.w->state.AccEditMode = QStringLiteral("Edit");
-    TfrmAcc editor(win.w.get());
+    win.w->session->AccEditMode = QStringLiteral("Edit");
+    TfrmAcc editor(win.w->session);
     QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
     QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("tls@x"));
     QCOMPARE(editor.edtPassword->text(), QStringLiteral("secret"));
@@ -144,10 +144,10 @@ void TestAccounts::password_isInTheKeyringAndNotInTheFile()
     {
         Window win;
         file = win.store.dm->mainFilePath();
-        TfrmAccSettings list(win.w.get());
+        TfrmAccSettings list(win.w->session);
         addThroughList(list, {QStringLiteral("a@x"), secret});
         list.accept();
-        QCOMPARE(win.w->state.MyAcc.Password, secret);
+        QCOMPARE(win.w->session->MyAcc.Password, secret);
         win.store.dm->Account->first();
         QVERIFY(win.store.dm->Account->value(QStringLiteral("Password")).isNull());
         QCOMPARE(PasswordStore::read(accountKey(win.store.dm->Account)), std::optional(secret));
@@ -168,7 +168,7 @@ void TestAccounts::password_inAnOlderFileIsMigrated()
     a->requery();
     QVERIFY(a->value(QStringLiteral("Password")).isNull());
     QCOMPARE(PasswordStore::read(accountKey(a)), std::optional(QStringLiteral("clear-text")));
-    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("clear-text"));
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("clear-text"));
 }
 
 void TestAccounts::noAccounts_theCheckOpensTheList()
@@ -179,7 +179,7 @@ void TestAccounts::noAccounts_theCheckOpensTheList()
         opened << QString::fromLatin1(d->metaObject()->className());
         QTimer::singleShot(0, d, &QDialog::reject);
     };
-    win.w->timerMyAccTimer();
+    win.w->session->timerMyAccTimer();
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
     QVERIFY(!win.w->accountWindowsShowing());
 }

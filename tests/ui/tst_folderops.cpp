@@ -28,7 +28,7 @@ void mark(Window& win, int page, int row)
 void current(Window& win, int page, int row)
 {
     win.w->opMain->setCurrentIndex(page);
-    win.w->state.PageTables[size_t(page)]->setRecNo(row + 1);
+    win.w->session->PageTables[size_t(page)]->setRecNo(row + 1);
 }
 
 } // namespace
@@ -97,12 +97,12 @@ void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
         for (int i = 1; i <= 5; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
     });
     for (int row : {0, 2, 4}) mark(win, 0, row); // m5, m3, m1
-    QCOMPARE(win.w->state.CheckedCount[0], 3);
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
     current(win, 0, 1);
     win.w->btnDelete->click();
     QCOMPARE(subjects(win.store.dm->Inbox), (QStringList{QStringLiteral("m4"), QStringLiteral("m2")}));
     QCOMPARE(subjects(win.store.dm->Trash), (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m1")}));
-    QCOMPARE(win.w->state.CheckedCount[0], 0); // the marks that left are no longer counted
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 0); // the marks that left are no longer counted
     QVERIFY(!win.w->gifWt_->isVisible());
     QVERIFY(!win.w->pnNone_->isVisible());
 }
@@ -118,7 +118,7 @@ void TestFolderOps::delete_oneMarkDeletesTheCurrentRow()
     win.w->btnDelete->click();
     QCOMPARE(subjects(win.store.dm->Sent), (QStringList{QStringLiteral("s2"), QStringLiteral("s1")}));
     QCOMPARE(win.store.dm->Trash->recordCount(), 0); // only Inbox mail goes to Trash
-    QCOMPARE(win.w->state.CheckedCount[2], 1);
+    QCOMPARE(win.w->session->marks.CheckedCount[2], 1);
 }
 
 void TestFolderOps::delete_inTrashIsForGood()

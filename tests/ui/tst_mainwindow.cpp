@@ -52,35 +52,35 @@ void TestMainWindow::startup_currentAccount()
         for (const QString& a : accounts)
             addAccount(dm.Account, a.section(u'=', 0, 0), a.section(u'=', 1), QStringLiteral("secret"));
     });
-    QCOMPARE(win.w->state.MyAcc.EmailAddress, current);
-    QCOMPARE(win.w->state.MyAcc.Password, current.isEmpty() ? QString() : QStringLiteral("secret"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, current);
+    QCOMPARE(win.w->session->MyAcc.Password, current.isEmpty() ? QString() : QStringLiteral("secret"));
     QCOMPARE(win.w->windowTitle(), QStringLiteral("Quorvane"));
     QCOMPARE(win.w->opMain->currentIndex(), 0);
     QVERIFY(!win.w->opMain->isTabVisible(5));
-    QCOMPARE(win.w->state.ZoomLevel, 4);
-    QVERIFY(win.w->timerRefresh->isActive());
-    QCOMPARE(win.w->timerRefresh->interval(), 180000);
+    QCOMPARE(win.w->session->ZoomLevel, 4);
+    QVERIFY(win.w->session->timerRefresh->isActive());
+    QCOMPARE(win.w->session->timerRefresh->interval(), 180000);
 }
 
 void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
 {
     Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
-    QVERIFY(win.w->state.MyAcc.Password.isEmpty());
-    win.w->timerRefreshTimer();
-    QVERIFY(win.w->timerMyAcc->isActive());
-    win.w->timerMyAccTimer();
+    QVERIFY(win.w->session->MyAcc.Password.isEmpty());
+    win.w->session->timerRefreshTimer();
+    QVERIFY(win.w->session->timerMyAcc->isActive());
+    win.w->session->timerMyAccTimer();
     QCOMPARE(win.dialogs.size(), 1);
     QCOMPARE(win.dialogs.first(), QStringLiteral("qv::TfrmLogin"));
-    QVERIFY(!win.w->timerRecvMail->isActive());
+    QVERIFY(!win.w->session->timerRecvMail->isActive());
 
     // The typed password goes on with the check.
-    TfrmLogin login(win.w.get());
+    TfrmLogin login(win.w->session);
     login.edtPassword->setText(QStringLiteral("typed"));
     login.B1Click();
-    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("typed"));
-    QVERIFY(win.w->timerMyAcc->isActive());
-    win.w->timerMyAccTimer();
-    QVERIFY(win.w->timerRecvMail->isActive());
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("typed"));
+    QVERIFY(win.w->session->timerMyAcc->isActive());
+    win.w->session->timerMyAccTimer();
+    QVERIFY(win.w->session->timerRecvMail->isActive());
 }
 
 void TestMainWindow::actionButtons_followThePage_data()
@@ -103,7 +103,7 @@ void TestMainWindow::actionButtons_followThePage()
     win.w->opMain->setCurrentIndex(page);
     QCOMPARE(enabledButtons(win.w.get()), enabled);
     QCOMPARE(win.itemCount(), QStringLiteral("1 Items"));
-    QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->state.PageTables[size_t(page)]->name(), 1));
+    QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
     QVERIFY(!win.w->pnNone_->isVisible());
 }
 
@@ -141,8 +141,8 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     };
     win.w->mnuSelectAllClick();
     QCOMPARE(marked(win.store.dm->Inbox), 5);
-    QCOMPARE(win.w->state.CheckedCount[0], 5); // raised per row, whatever the mark was
-    QCOMPARE(win.w->state.SelectAllState[0], 1);
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 5); // raised per row, whatever the mark was
+    QCOMPARE(win.w->session->marks.SelectAllState[0], 1);
 
     // The toggle belongs to the page.
     win.w->opMain->setCurrentIndex(3);
@@ -151,14 +151,14 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     QCOMPARE(win.w->mnuSelectAllTag, 1);
     win.w->mnuSelectAllClick();
     QCOMPARE(marked(win.store.dm->Inbox), 0);
-    QCOMPARE(win.w->state.CheckedCount[0], 0);
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
 
     // A check box click counts too.
     QTableView* grid = win.w->dbgInbox;
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(win.w->state.CheckedCount[0], 1);
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 1);
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
-    QCOMPARE(win.w->state.CheckedCount[0], 0);
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
 }
 
 void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
@@ -181,7 +181,7 @@ void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
         win.w->mnuSelectAllClick();
         QCOMPARE(counter.shown > 0, rows > 3);
         QVERIFY(!win.w->gifWt_->isVisible());
-        QCOMPARE(win.w->state.CheckedCount[3], rows);
+        QCOMPARE(win.w->session->marks.CheckedCount[3], rows);
     }
 }
 
@@ -257,14 +257,14 @@ void TestMainWindow::zoom_stepsThroughTheTable()
     Window win;
     win.w->btnZoomIn->click();
     win.w->btnZoomIn->click();
-    QCOMPARE(win.w->state.ZoomLevel, 6);
+    QCOMPARE(win.w->session->ZoomLevel, 6);
     QVERIFY(!win.w->btnZoomIn->isEnabled());
     QCOMPARE(win.w->wbMain->zoomFactor(), 3.0);
     win.w->btnZoom->click();
     QCOMPARE(win.w->wbMain->zoomFactor(), 1.0);
-    QCOMPARE(win.w->state.ZoomLevel, 6);
+    QCOMPARE(win.w->session->ZoomLevel, 6);
     for (int i = 0; i < 4; ++i) win.w->btnZoomOut->click();
-    QCOMPARE(win.w->state.ZoomLevel, 2);
+    QCOMPARE(win.w->session->ZoomLevel, 2);
     QVERIFY(!win.w->btnZoomOut->isEnabled());
     QVERIFY(win.w->btnZoomIn->isEnabled());
     QCOMPARE(win.w->wbMain->zoomFactor(), 0.5);

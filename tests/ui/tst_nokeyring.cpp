@@ -17,16 +17,16 @@ void TestNoKeyring::password_livesForTheRunAndTheUserIsTold()
 {
     QVERIFY(!PasswordStore::keyringAvailable());
     Window win;
-    win.w->state.AccEditMode = QStringLiteral("Add");
+    win.w->session->AccEditMode = QStringLiteral("Add");
     {
-        TfrmAcc editor(win.w.get());
+        TfrmAcc editor(win.w->session);
         QVERIFY(!editor.lblKeyring->isHidden());
         QVERIFY(!editor.lblKeyring->text().contains(u'\n'));
     }
-    TfrmAccSettings list(win.w.get());
+    TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x"), QStringLiteral("typed-now")});
     list.accept();
-    QCOMPARE(win.w->state.MyAcc.Password, QStringLiteral("typed-now"));
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("typed-now"));
     win.store.dm->Account->first();
     QVERIFY(win.store.dm->Account->value(QStringLiteral("Password")).isNull());
     QVERIFY(!fileBytes(win.store.dm->mainFilePath() + QStringLiteral("-wal")).contains("typed-now"));

@@ -31,7 +31,7 @@ class TestSendReceive : public QObject
     std::unique_ptr<Window> window()
     {
         auto win = std::make_unique<Window>();
-        win->w->state.MyAcc = server.account(2);
+        win->w->session->MyAcc = server.account(2);
         win->w->recreateSndRecv();
         return win;
     }
@@ -53,10 +53,10 @@ private slots:
 void TestSendReceive::command_needsAnAddress()
 {
     Window win;
-    win.w->state.MyAcc = server.account(2);
-    win.w->state.MyAcc.EmailAddress.clear();
+    win.w->session->MyAcc = server.account(2);
+    win.w->session->MyAcc.EmailAddress.clear();
     win.w->btnSndRecv->click();
-    QVERIFY(!win.w->timerSndRecv->isActive());
+    QVERIFY(!win.w->session->timerSndRecv->isActive());
     QCOMPARE(win.w->btnSndRecvTag, 0);
     QVERIFY(!win.w->frmSndRecv || !win.w->frmSndRecv->isVisible());
 }
@@ -66,8 +66,8 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
     auto win = window();
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->btnSndRecvTag, 1);
-    QVERIFY(win->w->timerSndRecv->isActive());
-    QCOMPARE(win->w->timerSndRecv->interval(), 2000);
+    QVERIFY(win->w->session->timerSndRecv->isActive());
+    QCOMPARE(win->w->session->timerSndRecv->interval(), 2000);
     QCOMPARE(panel(*win, 5), QStringLiteral("Preparing to send/receive..."));
     TfrmSndRecv* shown = win->w->frmSndRecv;
     QVERIFY(shown->isVisible());
@@ -77,8 +77,8 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
     QCOMPARE(win->w->btnSndRecvTag, 1);
-    win->w->timerSndRecv->stop();
-    win->w->timerRecvMail->stop();
+    win->w->session->timerSndRecv->stop();
+    win->w->session->timerRecvMail->stop();
 }
 
 void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
@@ -95,7 +95,7 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->frmSndRecv->isVisible(), 3000);
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(panel(*win, 5), QString());
-    win->w->timerRecvMail->stop();
+    win->w->session->timerRecvMail->stop();
 }
 
 void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
@@ -104,18 +104,18 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     auto win = window();
     win->w->btnSndRecv->click();
     win->w->frmSndRecv->btnStop->click();
-    QVERIFY(!win->w->timerSndRecv->isActive());
+    QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(!win->w->frmSndRecv->isVisible());
-    QVERIFY(win->w->state.Run.CancelRun);
+    QVERIFY(win->w->session->Run.CancelRun);
     // The window's show step had started the receive timer: a run still comes, about six seconds on.
-    QVERIFY(win->w->timerRecvMail->isActive());
+    QVERIFY(win->w->session->timerRecvMail->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
     QCOMPARE(win->w->btnSndRecvTag, 1);
     // With the tag still 1, a click only shows the window, whose show step arms the timer again.
     win->w->btnSndRecv->click();
-    QVERIFY(!win->w->timerSndRecv->isActive());
-    QVERIFY(win->w->timerRecvMail->isActive());
-    win->w->timerRecvMail->stop();
+    QVERIFY(!win->w->session->timerSndRecv->isActive());
+    QVERIFY(win->w->session->timerRecvMail->isActive());
+    win->w->session->timerRecvMail->stop();
 }
 
 void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
@@ -124,14 +124,14 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
         server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
     int filed = 0;
-    connect(win->w.get(), &TfrmMain::messageFiled, this, [&] {
+    connect(win->w->session->dm.Inbox, &Dataset::afterPost, this, [&] {
         if (++filed == 3) win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->state.Run.Receiving, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->Run.Receiving, 10000);
     QCOMPARE(win->store.dm->Inbox->recordCount(), 3);
     QCOMPARE(server.waiting(), 7);
-    win->w->timerRecvMail->stop();
+    win->w->session->timerRecvMail->stop();
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)

@@ -1,13 +1,16 @@
 #include "runs/JunkRule.h"
 
+#include "store/MessageRows.h"
+
 namespace qv {
 
 namespace {
 
+// Reads the list without moving its current row: the options window may be showing it.
 bool listed(Dataset* list, const QStringList& keys)
 {
     for (const QString& key : keys)
-        if (list->locate(QStringLiteral("Adrs"), key, Dataset::CaseInsensitive)) return true;
+        if (MessageRows::contains(*list, QStringLiteral("Adrs"), key, Dataset::CaseInsensitive)) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "runs/ReceiveRun.h"
 
+#include "store/MessageRows.h"
+
 #include "store/DataFolder.h"
 #include "runs/JunkRule.h"
 #include "mail/MimeSupport.h"
@@ -34,7 +36,7 @@ void removeFiles(const QStringList& files)
 } // namespace
 
 MailReceiver::MailReceiver(Tdm& dm, TPOP3& pop3, RunFlags& flags, const MailAccount& account, ReceiveStatus& status)
-    : m_dm(dm), m_pop3(pop3), m_flags(flags), m_account(account), m_status(status), m_downloads(downloadsFolder()),
+    : m_dm(dm), m_pop3(pop3), m_flags(flags), m_current(account), m_account(account), m_status(status), m_downloads(downloadsFolder()),
       m_temp(tempFolder())
 {
 }
@@ -55,27 +57,26 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         // The folders may have been removed since start-up; never lose attachments for that.
         ensurePrivateFolder(m_downloads);
         ensurePrivateFolder(m_temp);
-        folder->insert();
-        folder->setValue(QStringLiteral("Select"), false);
-        folder->setValue(QStringLiteral("FromName"), message.FromFriendlyName());
-        folder->setValue(QStringLiteral("FromEmailAddress"), message.FromAddr());
-        folder->setValue(QStringLiteral("ToEmailAddress"), m_account.EmailAddress);
-        folder->setValue(QStringLiteral("Subject"), message.Subject());
-        folder->setValue(QStringLiteral("ImgIndex"), 0);
-        folder->setValue(QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText());
-        folder->setValue(QStringLiteral("Number"), folder->recordCount() + 1);
         const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        folder->setValue(QStringLiteral("Ran"), ran);
-        folder->setValue(QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText());
+        QVariantHash row{
+            {QStringLiteral("Select"), false},
+            {QStringLiteral("FromName"), message.FromFriendlyName()},
+            {QStringLiteral("FromEmailAddress"), message.FromAddr()},
+            {QStringLiteral("ToEmailAddress"), m_account.EmailAddress},
+            {QStringLiteral("Subject"), message.Subject()},
+            {QStringLiteral("ImgIndex"), 0},
+            {QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText()},
+            {QStringLiteral("Number"), folder->recordCount() + 1},
+            {QStringLiteral("Ran"), ran},
+            {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
+            {QStringLiteral("MessageId"), message.MessageID()},
+        };
         // Each message's embedded parts get a folder of their own, so equal names never collide.
-        folder->setValue(QStringLiteral("Msg"),
-                         spam ? message.BodyText()
-                              : message.GetBodyWithEmbeddedObjects(QDir(m_temp).filePath(QString::number(ran)), &written));
-        folder->setValue(QStringLiteral("MessageId"), message.MessageID());
-
+        row.insert(QStringLiteral("Msg"), spam ? message.BodyText()
+                                               : message.GetBodyWithEmbeddedObjects(QDir(m_temp).filePath(QString::number(ran)), &written));
         const auto& attachments = message.Attachments();
-        folder->setValue(QStringLiteral("AttCount"), int(attachments.size()));
-        folder->setValue(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
+        row.insert(QStringLiteral("AttCount"), int(attachments.size()));
+        row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
         const QString prefix = QString::number(ran);
         QStringList names;
         for (const TAttachment& a : attachments) {
@@ -86,20 +87,15 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
             written << QDir(m_downloads).filePath(file);
             names << file.mid(prefix.size());
         }
-        folder->setValue(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
-        folder->post();
+        row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+        // By identity: the row the user has selected stays selected.
+        MessageRows::insert(*folder, row);
     } catch (const StoreError&) {
-        if (folder->active() && folder->state() != Dataset::State::Browse) folder->cancel();
         removeFiles(written);
         return false;
     }
     m_written << written;
     ++m_stored;
-    try {
-        folder->requery();
-    } catch (const StoreError&) {
-        // The row is stored; the list is read again by the next refresh.
-    }
     m_status.messageStored(spam);
     return true;
 }
@@ -139,6 +135,7 @@ void MailReceiver::UpdateNoMailPanel()
 void MailReceiver::timerRecvMailTimer()
 {
     if (m_flags.Receiving) return;
+    m_account = m_current;
     m_flags.CancelRun = false;
     m_flags.Receiving = true;
     m_status.runStarted();

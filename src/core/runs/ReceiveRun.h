@@ -35,7 +35,8 @@ private:
     Tdm& m_dm;
     TPOP3& m_pop3;
     RunFlags& m_flags;
-    const MailAccount& m_account;
+    const MailAccount& m_current; // the session's account, which may change while a run goes on
+    MailAccount m_account;        // the copy this run uses, taken at its start
     ReceiveStatus& m_status;
     QString m_downloads;
     QString m_temp;

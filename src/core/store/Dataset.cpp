@@ -29,10 +29,12 @@ void Dataset::setConnectionString(const QString& path)
     m_path = path;
 }
 
-void Dataset::setSql(const QString& sql)
+void Dataset::setTable(const QString& table)
 {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) throw StoreError(QStringLiteral("\"%1\" is not a table name").arg(table));
     close();
-    m_sql = sql;
+    m_sql = QStringLiteral("Select * from ") + table + (m_order.isEmpty() ? QString() : QStringLiteral("\nOrder by ") + m_order);
     parseSql();
 }
 
@@ -48,11 +50,68 @@ void Dataset::parseSql()
     m_order = m.hasMatch() ? m.captured(3).trimmed() : QString();
 }
 
-void Dataset::execSql()
+qint64 Dataset::currentRowId() const
 {
-    auto db = m_db ? m_db : SqliteDb::shared(m_path);
-    Statement st = db->prepare(m_sql);
-    st.run();
+    requireActive();
+    return m_cur >= 0 && m_cur < m_rowIds.size() ? m_rowIds.at(m_cur) : 0;
+}
+
+bool Dataset::locateRowId(qint64 rowId)
+{
+    requireActive();
+    const int index = indexOfRowId(rowId);
+    if (index < 0) return false;
+    if (m_state != State::Browse) post();
+    moveTo(index);
+    m_bof = m_eof = false;
+    emit afterScroll();
+    return true;
+}
+
+void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
+{
+    if (!active()) return;
+    m_buffer.clear();
+    m_state = State::Browse;
+    loadRowIds();
+    int index = keepRowId ? indexOfRowId(keepRowId) : -1;
+    if (index < 0 && !m_rowIds.isEmpty()) index = qBound(0, fallbackIndex, int(m_rowIds.size()) - 1);
+    moveTo(index);
+    m_bof = m_eof = m_rowIds.isEmpty();
+    emit rowsReset();
+    if (change == Change::Deleted)
+        emit afterDelete();
+    else
+        emit afterPost();
+}
+
+void Dataset::forgetRow(qint64 rowId)
+{
+    if (!active()) return;
+    rows();
+    const int index = indexOfRowId(rowId);
+    if (index < 0) return;
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_rowIds.removeAt(index);
+    m_positions.clear();
+    m_rowCache.clear();
+    if (m_cur > index || m_cur >= m_rowIds.size()) --m_cur;
+    if (m_rowIds.isEmpty()) m_cur = -1;
+    m_eof = m_bof = m_rowIds.isEmpty();
+    emit rowRemoved(index);
+    emit afterDelete();
+}
+
+void Dataset::rowRewritten(qint64 rowId)
+{
+    if (!active()) return;
+    rows();
+    const int index = indexOfRowId(rowId);
+    if (index < 0) return;
+    if (index == m_cur) m_rowCache.clear();
+    emit rowChanged(index);
+    emit afterPost();
 }
 
 void Dataset::open()

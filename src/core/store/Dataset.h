@@ -32,10 +32,10 @@ public:
     void setConnectionString(const QString& path);
     QString connectionString() const { return m_path; }
 
-    void setSql(const QString& sql);
     QString sql() const { return m_sql; }
-    // Runs the SQL text as a statement (for DELETE and the like).
-    void execSql();
+    // Reads another table of the same file, in the same order ("Select * from Spam" for the exchange file).
+    // Only a plain table name is taken.
+    void setTable(const QString& table);
 
     void open();
     void close();
@@ -62,6 +62,21 @@ public:
 
     // Moves to the first row in query order whose field matches; false leaves the position.
     bool locate(const QString& field, const QVariant& key, LocateOptions options = NoOptions);
+
+    // The identity (rowid) of the current row; 0 when there is none. Rules keep this, never a position.
+    qint64 currentRowId() const;
+    // The position (0-based) of a row in the snapshot, or -1.
+    int indexOfRowId(qint64 rowId) const;
+    // Moves to a row by identity; false (position kept) when it is not in the snapshot.
+    bool locateRowId(qint64 rowId);
+
+    // After a store operation wrote the table by identity: read the row list again and stay on keepRowId,
+    // or, when that row is gone, on the row now at fallbackIndex (clamped). Any pending edit is dropped.
+    enum class Change { Inserted, Updated, Deleted };
+    void reloadAfter(Change change, qint64 keepRowId, int fallbackIndex);
+    // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
+    void forgetRow(qint64 rowId);
+    void rowRewritten(qint64 rowId);
 
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
@@ -106,7 +121,6 @@ private:
     QString orderClause() const;
     QString whereClause() const;
     Statement& statementFor(const QString& key, const QString& sql) const;
-    int indexOfRowId(qint64 rowId) const;
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;
     QString canonicalField(const QString& field) const;

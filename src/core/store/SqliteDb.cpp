@@ -140,6 +140,8 @@ void SqliteDb::exec(const QString& sql)
     }
 }
 
+int SqliteDb::changes() const { return sqlite3_changes(m_db); }
+
 qint64 SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
 bool SqliteDb::hasTable(const QString& table)
@@ -209,31 +211,27 @@ void SqliteDb::syncFile(const QString& path)
     }
 }
 
-WriteBatch::WriteBatch(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
+Transaction::Transaction(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
 {
-    m_db->exec(QStringLiteral("BEGIN"));
+    // IMMEDIATE takes the write lock now, so a busy file fails here, before anything was changed.
+    m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_open = true;
-    m_started = QDateTime::currentMSecsSinceEpoch();
 }
 
-WriteBatch::~WriteBatch()
+Transaction::~Transaction()
 {
+    if (!m_open) return;
     try {
-        if (m_open) m_db->exec(QStringLiteral("COMMIT"));
+        m_db->exec(QStringLiteral("ROLLBACK"));
     } catch (const StoreError&) {
-        // Nothing more can be done here; what was committed before stays.
+        // SQLite rolls back by itself when the statement that failed already ended the transaction.
     }
 }
 
-bool WriteBatch::tick()
+void Transaction::commit()
 {
-    if (QDateTime::currentMSecsSinceEpoch() - m_started < 40) return false;
     m_db->exec(QStringLiteral("COMMIT"));
     m_open = false;
-    m_db->exec(QStringLiteral("BEGIN"));
-    m_open = true;
-    m_started = QDateTime::currentMSecsSinceEpoch();
-    return true;
 }
 
 Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt) : m_db(std::move(db)), m_stmt(stmt) {}

@@ -74,6 +74,8 @@ public:
     Statement prepare(const QString& sql);
     void exec(const QString& sql);
     qint64 lastInsertRowId() const;
+    // Rows the last statement changed.
+    int changes() const;
     bool hasTable(const QString& table);
     // Column names and declared types of a table, in table order.
     QList<QPair<QString, QString>> tableColumns(const QString& table);
@@ -96,21 +98,20 @@ private:
 
 QString quoteIdentifier(const QString& name);
 
-// Groups many small writes into few transactions. A batch ends after a short time (tick() says so), so the
-// caller can let the window run between batches.
-class WriteBatch
+// One write transaction: everything between construction and commit() lands together or not at all. Leaving
+// the scope without commit() (an exception on its way out, say) rolls back. Never process window events while
+// one is open: the write lock would stay held.
+class Transaction
 {
 public:
-    explicit WriteBatch(std::shared_ptr<SqliteDb> db);
-    ~WriteBatch();
-    WriteBatch(const WriteBatch&) = delete;
-    WriteBatch& operator=(const WriteBatch&) = delete;
-    // True when a batch was just committed and a new one begun.
-    bool tick();
+    explicit Transaction(std::shared_ptr<SqliteDb> db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
 
 private:
     std::shared_ptr<SqliteDb> m_db;
-    qint64 m_started = 0;
     bool m_open = false;
 };
 

@@ -1,4 +1,5 @@
 #include "core/store/StoreFixture.h"
+#include "store/MessageRows.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
@@ -19,8 +20,8 @@ private slots:
     void selectFilter_showsOnlyMarkedRows();
     void events_fireAfterInsertPostAndDelete();
     void delete_makesTheNextRowCurrent();
-    void sqlReplacement_emptiesAndReopensSearch();
-    void sqlReplacement_readsTheOtherImpExpTable();
+    void clearing_emptiesSearchOnly();
+    void setTable_readsTheOtherImpExpTable();
     void closedQuery_refusesWork();
 };
 
@@ -209,36 +210,34 @@ void TestDataset::delete_makesTheNextRowCurrent()
     QCOMPARE(trash->recordCount(), 1);
 }
 
-void TestDataset::sqlReplacement_emptiesAndReopensSearch()
+void TestDataset::clearing_emptiesSearchOnly()
 {
     Store s;
     addMessage(s.dm->Search, QStringLiteral("a@x"), QStringLiteral("found"));
     addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("kept"));
     Dataset* search = s.dm->Search;
-    search->close();
-    search->setSql(QStringLiteral("DELETE FROM Search"));
-    search->execSql();
-    search->setSql(QStringLiteral("SELECT * FROM Search"));
-    search->open();
+    MessageRows::clear(*search);
     QCOMPARE(search->recordCount(), 0);
     s.dm->Inbox->requery();
     QCOMPARE(s.dm->Inbox->recordCount(), 1);
 }
 
-void TestDataset::sqlReplacement_readsTheOtherImpExpTable()
+void TestDataset::setTable_readsTheOtherImpExpTable()
 {
     Store s;
     Dataset* impexp = s.dm->ImpExp;
     QCOMPARE(impexp->connectionString(), s.dm->impExpFilePath());
     addMessage(impexp, QStringLiteral("in@x"), QStringLiteral("inbox row"));
-    impexp->setSql(QStringLiteral("Select * from Spam"));
+    impexp->setTable(QStringLiteral("Spam"));
     impexp->open();
     QCOMPARE(impexp->recordCount(), 0);
     addMessage(impexp, QStringLiteral("spam@x"), QStringLiteral("spam row"));
-    impexp->setSql(QStringLiteral("Select * from Inbox"));
+    impexp->setTable(QStringLiteral("Inbox"));
     impexp->open();
     QCOMPARE(impexp->recordCount(), 1);
     QCOMPARE(impexp->value(QStringLiteral("Subject")).toString(), QStringLiteral("inbox row"));
+    // Only a table name is taken.
+    QVERIFY_THROWS_EXCEPTION(StoreError, impexp->setTable(QStringLiteral("Inbox; DROP TABLE Spam")));
     // The main file's Inbox is a different table.
     QCOMPARE(s.dm->Inbox->recordCount(), 0);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace qv {
+
+// Which of the ten message commands a folder page offers. The main window and the message window both
+// follow it.
+struct ActionButtons
+{
+    bool reply = false;
+    bool replyAll = false;
+    bool forward = false;
+    bool del = false;
+    bool spam = false;
+    bool notSpam = false;
+    bool spamAddress = false;
+    bool trustedAddress = false;
+    bool print = false; // Print and Print Preview
+
+    bool operator==(const ActionButtons&) const = default;
+};
+
+// The rule by page (0 Inbox .. 4 Trash, 5 the results) and the page's row count: an empty page offers
+// nothing; the results page keeps what the buttons show.
+ActionButtons actionButtonsFor(int page, int rowCount, const ActionButtons& shown = {});
+
+} // namespace qv

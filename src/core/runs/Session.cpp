@@ -1,0 +1,160 @@
+#include "runs/Session.h"
+
+#include "accounts/DefaultAccount.h"
+#include "runs/ReceiveRun.h"
+
+namespace qv {
+
+Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataModule)
+{
+    PageTables = {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search};
+    objPOP3 = new TPOP3(this);
+    objSMTP = new TSMTP(this);
+    folders = new FolderCommands(dm, marks, this);
+    connect(folders, &FolderCommands::finished, this, &Session::runDeferred);
+
+    auto timer = [this](int ms, void (Session::*handler)()) {
+        auto* t = new QTimer(this);
+        t->setInterval(ms);
+        connect(t, &QTimer::timeout, this, handler);
+        return t;
+    };
+    timerRefresh = timer(180000, &Session::timerRefreshTimer);
+    timerMyAcc = timer(5000, &Session::timerMyAccTimer);
+    timerRecvMail = timer(6000, &Session::timerRecvMailTimer);
+    timerSndRecv = timer(2000, &Session::timerSndRecvTimer);
+
+    m_receiver = std::make_unique<MailReceiver>(dm, *objPOP3, Run, MyAcc, *this);
+}
+
+Session::~Session() = default;
+
+void Session::FormCreate()
+{
+    AttachmentFiles.clear();
+    Run.Sending = false;
+    objSMTP->setEnabled(true);
+    objPOP3->setEnabled(true);
+    ZoomLevel = 4;
+    PageBeforeSearch = 0;
+    try {
+        // Passwords an older file kept in clear go to the keyring first.
+        migratePasswords(dm.Account);
+        LoadCurrentAccount();
+    } catch (const StoreError& e) {
+        m_view->showError(e.text());
+    }
+}
+
+bool Session::LoadCurrentAccount()
+{
+    if (!dm.Account->active()) return false;
+    return loadCurrentAccount(dm.Account, MyAcc);
+}
+
+void Session::timerRefreshTimer()
+{
+    if (!timerRecvMail->isActive() && !m_view->accountWindowsShowing()) timerMyAcc->start();
+}
+
+void Session::timerMyAccTimer()
+{
+    timerMyAcc->stop();
+    bool accounts = false;
+    try {
+        accounts = dm.Account->active() && !dm.Account->isEmpty();
+    } catch (const StoreError& e) {
+        m_view->showError(e.text());
+        return;
+    }
+    if (accounts && !MyAcc.Password.isEmpty())
+        timerRecvMail->start();
+    else if (accounts)
+        m_view->askPassword();
+    else if (!m_view->accountWindowsShowing())
+        m_view->openAccountList();
+}
+
+void Session::timerRecvMailTimer()
+{
+    if (folders->busy() || Run.Receiving) {
+        // A folder command holds the folders: run once it has ended. A run already going needs no second.
+        timerRecvMail->stop();
+        m_receiveDue = folders->busy();
+        return;
+    }
+    m_receiveDue = false;
+    m_receiver->timerRecvMailTimer();
+}
+
+void Session::runDeferred()
+{
+    if (!m_receiveDue) return;
+    m_receiveDue = false;
+    QTimer::singleShot(0, this, &Session::timerRecvMailTimer);
+}
+
+void Session::prepareSendReceive()
+{
+    m_view->setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
+    timerSndRecv->start();
+}
+
+void Session::timerSndRecvTimer()
+{
+    timerSndRecv->stop();
+    emit sendReceiveStarting();
+    m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+    timerRecvMailTimer();
+}
+
+void Session::passwordEntered(const QString& password)
+{
+    MyAcc.Password = password;
+    timerMyAcc->start();
+}
+
+void Session::requestReceive()
+{
+    if (!Run.Receiving) timerRecvMail->start();
+}
+
+void Session::cancelAll()
+{
+    timerSndRecv->stop();
+    m_view->clearStatusPanels();
+    Run.CancelRun = true;
+}
+
+void Session::quitWhenIdle(std::function<void()> quit)
+{
+    if (!runActive()) {
+        quit();
+        return;
+    }
+    // The run stops before its next message; what it stored stays, and only what is on disk leaves the server.
+    Run.CancelRun = true;
+    m_quit = std::move(quit);
+}
+
+void Session::runStarted() { timerRecvMail->stop(); }
+
+void Session::showReceiving(bool on) { m_view->setRunStatus(on, on ? QStringLiteral("Send/Receive...") : QString()); }
+
+void Session::messageStored(bool spam) { m_view->folderFilled(spam ? Tdm::pgSpam : Tdm::pgInbox); }
+
+void Session::runFinished()
+{
+    m_view->runFinished(Run.Sending);
+    emit receiveRunEnded();
+    if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
+}
+
+void Session::FormDestroy()
+{
+    AttachmentFiles.clear();
+    folders->clearAllMarks();
+    objPOP3->Close();
+}
+
+} // namespace qv

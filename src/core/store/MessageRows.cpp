@@ -1,0 +1,233 @@
+#include "store/MessageRows.h"
+
+#include <optional>
+
+namespace qv::MessageRows {
+
+namespace {
+
+const QString kSelect = QStringLiteral("Select");
+
+std::shared_ptr<SqliteDb> dbOf(const Dataset& t)
+{
+    if (!t.active() || !t.database()) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    return t.database();
+}
+
+QString table(const Dataset& t) { return quoteIdentifier(t.tableName()); }
+
+QString columnList(const QStringList& cols)
+{
+    QStringList quoted;
+    for (const QString& c : cols) quoted << quoteIdentifier(c);
+    return quoted.join(u',');
+}
+
+// The copy itself, inside the caller's transaction.
+qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
+{
+    const auto src = dbOf(from);
+    const auto dst = dbOf(to);
+    const QString cols = columnList(carriedColumns());
+    if (src == dst) {
+        Statement st = dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0 FROM %4 WHERE rowid = ?1")
+                                        .arg(table(to), cols, quoteIdentifier(kSelect), table(from)));
+        st.bind(1, rowId);
+        st.run();
+        if (dst->changes() != 1) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
+        return dst->lastInsertRowId();
+    }
+    // Another file (the exchange file): read, then write.
+    Statement read = src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
+    read.bind(1, rowId);
+    if (!read.step()) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
+    QStringList marks;
+    for (int i = 0; i < carriedColumns().size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+    Statement write = dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) VALUES (%4,0)")
+                                       .arg(table(to), cols, quoteIdentifier(kSelect), marks.join(u',')));
+    for (int i = 0; i < carriedColumns().size(); ++i) write.bind(i + 1, read.column(i));
+    read.reset();
+    write.run();
+    return dst->lastInsertRowId();
+}
+
+void deleteRow(Dataset& t, qint64 rowId)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(table(t)));
+    st.bind(1, rowId);
+    st.run();
+}
+
+// A transaction over both files when they differ (the copy must land before the source row goes).
+struct Both
+{
+    Both(const Dataset& a, const Dataset* b) : first(dbOf(a))
+    {
+        if (b && dbOf(*b) != dbOf(a)) second.emplace(dbOf(*b));
+    }
+    void commit()
+    {
+        if (second) second->commit();
+        first.commit();
+    }
+    Transaction first;
+    std::optional<Transaction> second;
+};
+
+} // namespace
+
+const QStringList& carriedColumns()
+{
+    static const QStringList cols{QStringLiteral("FromName"),    QStringLiteral("Subject"),     QStringLiteral("Msg"),
+                                  QStringLiteral("FromEmailAddress"), QStringLiteral("ImgIndex"), QStringLiteral("ToEmailAddress"),
+                                  QStringLiteral("AttCount"),    QStringLiteral("AttImgIndex"), QStringLiteral("AttName"),
+                                  QStringLiteral("DateTimeStr"), QStringLiteral("Number"),      QStringLiteral("PureMsg"),
+                                  QStringLiteral("Ran")};
+    return cols;
+}
+
+qint64 copy(Dataset& from, qint64 rowId, Dataset& to)
+{
+    Both tx(to, &from);
+    const qint64 id = copyRow(from, rowId, to);
+    tx.commit();
+    to.reloadAfter(Dataset::Change::Inserted, to.currentRowId(), to.recNo() - 1);
+    return id;
+}
+
+qint64 move(Dataset& from, qint64 rowId, Dataset& to)
+{
+    qint64 id = 0;
+    {
+        Both tx(from, &to);
+        id = copyRow(from, rowId, to);
+        deleteRow(from, rowId);
+        tx.commit();
+    }
+    to.reloadAfter(Dataset::Change::Inserted, to.currentRowId(), to.recNo() - 1);
+    from.forgetRow(rowId);
+    return id;
+}
+
+void remove(Dataset& t, qint64 rowId)
+{
+    {
+        Transaction tx(dbOf(t));
+        deleteRow(t, rowId);
+        tx.commit();
+    }
+    t.forgetRow(rowId);
+}
+
+int moveMarked(Dataset& from, Dataset* to)
+{
+    const auto db = dbOf(from);
+    const qint64 keep = from.currentRowId();
+    const int at = from.recNo() - 1;
+    int moved = 0;
+    {
+        Both tx(from, to);
+        const QString marked = QStringLiteral(" FROM %1 WHERE %2 = 1").arg(table(from), quoteIdentifier(kSelect));
+        if (to && dbOf(*to) == db) {
+            // Oldest first, so the copies keep the folder's order among rows of equal Number.
+            const QString cols = columnList(carriedColumns());
+            Statement copy = db->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0").arg(table(*to), cols, quoteIdentifier(kSelect)) +
+                                         marked + QStringLiteral(" ORDER BY rowid"));
+            copy.run();
+        } else if (to) {
+            Statement ids = db->prepare(QStringLiteral("SELECT rowid") + marked + QStringLiteral(" ORDER BY rowid"));
+            QVector<qint64> rows;
+            while (ids.step()) rows << ids.columnInt64(0);
+            ids.reset();
+            for (const qint64 id : std::as_const(rows)) copyRow(from, id, *to);
+        }
+        Statement del = db->prepare(QStringLiteral("DELETE") + marked);
+        del.run();
+        moved = db->changes();
+        tx.commit();
+    }
+    if (to) to->reloadAfter(Dataset::Change::Inserted, to->currentRowId(), to->recNo() - 1);
+    from.reloadAfter(Dataset::Change::Deleted, keep, at);
+    return moved;
+}
+
+void setValue(Dataset& t, qint64 rowId, const QString& field, const QVariant& value)
+{
+    {
+        Transaction tx(dbOf(t));
+        Statement st = dbOf(t)->prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2").arg(table(t), quoteIdentifier(field)));
+        st.bind(1, value).bind(2, rowId);
+        st.run();
+        tx.commit();
+    }
+    t.rowRewritten(rowId);
+}
+
+int setAllMarks(Dataset& t, bool marked)
+{
+    int changed = 0;
+    {
+        Transaction tx(dbOf(t));
+        Statement st = dbOf(t)->prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %2 IS NOT ?1").arg(table(t), quoteIdentifier(kSelect)));
+        st.bind(1, marked);
+        st.run();
+        changed = dbOf(t)->changes();
+        tx.commit();
+    }
+    t.reloadAfter(Dataset::Change::Updated, t.currentRowId(), t.recNo() - 1);
+    return changed;
+}
+
+int markedCount(const Dataset& t)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 1").arg(table(t), quoteIdentifier(kSelect)));
+    const int n = st.step() ? int(st.columnInt64(0)) : 0;
+    st.reset();
+    return n;
+}
+
+qint64 insert(Dataset& t, const QVariantHash& values)
+{
+    const QStringList cols = values.keys();
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+    qint64 id = 0;
+    {
+        Transaction tx(dbOf(t));
+        Statement st = dbOf(t)->prepare(cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table(t))
+                                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                             .arg(table(t), columnList(cols), marks.join(u',')));
+        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+        st.run();
+        id = dbOf(t)->lastInsertRowId();
+        tx.commit();
+    }
+    t.reloadAfter(Dataset::Change::Inserted, t.currentRowId(), t.recNo() - 1);
+    return id;
+}
+
+void clear(Dataset& t)
+{
+    {
+        Transaction tx(dbOf(t));
+        dbOf(t)->exec(QStringLiteral("DELETE FROM ") + table(t));
+        tx.commit();
+    }
+    t.reloadAfter(Dataset::Change::Deleted, 0, 0);
+}
+
+bool contains(const Dataset& t, const QString& field, const QString& key, Dataset::LocateOptions options)
+{
+    const QString cond = options == Dataset::NoOptions ? QStringLiteral("%1 = ?1").arg(quoteIdentifier(field))
+                                                       : QStringLiteral("qv_match(%1, ?1, %2, %3)")
+                                                             .arg(quoteIdentifier(field))
+                                                             .arg(options.testFlag(Dataset::CaseInsensitive) ? 1 : 0)
+                                                             .arg(options.testFlag(Dataset::PartialKey) ? 1 : 0);
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table(t), cond));
+    st.bind(1, key);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+} // namespace qv::MessageRows

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/Dataset.h"
+
+#include <QVariantHash>
+
+namespace qv {
+
+// Named operations on the rows of the message tables and the small lists, by identity (rowid). Each runs in
+// one transaction: it lands whole or, on a store error (StoreError thrown), leaves the file as it was.
+// Afterwards the queries involved follow (their row lists and the data module's caption events), and no
+// query's current row moves unless that row was the one removed.
+namespace MessageRows {
+
+// Appends a copy of a message to another table: the carried columns, Select false, the same Number (its place
+// in the list) and Ran (its attachment files). Returns the new row's identity.
+qint64 copy(Dataset& from, qint64 rowId, Dataset& to);
+// Copy, then remove from the source, together.
+qint64 move(Dataset& from, qint64 rowId, Dataset& to);
+void remove(Dataset& table, qint64 rowId);
+// Every marked row of from goes: into to first when given, else for good. Returns how many went.
+int moveMarked(Dataset& from, Dataset* to);
+
+// Writes one column of one row (a check mark, the read state).
+void setValue(Dataset& table, qint64 rowId, const QString& field, const QVariant& value);
+// Sets or clears the mark of every row; returns how many rows changed.
+int setAllMarks(Dataset& table, bool marked);
+int markedCount(const Dataset& table);
+
+// Appends a row from column values; returns its identity. The query's current row stays where it is.
+qint64 insert(Dataset& table, const QVariantHash& values);
+// Empties a table.
+void clear(Dataset& table);
+
+// Whether any row's field matches key like Dataset::locate with these options, without moving anything.
+bool contains(const Dataset& table, const QString& field, const QString& key, Dataset::LocateOptions options);
+
+// The columns a copy carries between folders.
+const QStringList& carriedColumns();
+
+} // namespace MessageRows
+
+} // namespace qv
