@@ -133,22 +133,33 @@ void HtmlView::AppendHtml(const QString& html)
 
 QVariant HtmlView::evaluate(const QString& script)
 {
-    QVariant result;
-    bool done = false;
+    // The answer may come after we stopped waiting: it lands in state we share, never on our stack.
+    struct Wait
+    {
+        QVariant result;
+        bool done = false;
+        bool abandoned = false;
+        QPointer<QEventLoop> loop;
+    };
+    const auto wait = std::make_shared<Wait>();
     QEventLoop loop;
-    whenLoaded([&] {
-        page()->runJavaScript(script, kOwnWorld, [&](const QVariant& v) {
-            result = v;
-            done = true;
-            loop.quit();
+    wait->loop = &loop;
+    QPointer<HtmlView> self(this);
+    whenLoaded([self, wait, script] {
+        if (!self || wait->abandoned) return; // timed out while queued: nobody wants the answer
+        self->page()->runJavaScript(script, kOwnWorld, [wait](const QVariant& v) {
+            wait->result = v;
+            wait->done = true;
+            if (wait->loop) wait->loop->quit();
         });
     });
-    if (!done) {
+    if (!wait->done) {
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!done) m_pending.clear(); // the page never answered; do not run the call later
-    return result;
+    // Other calls queued meanwhile stay queued; only this one is given up.
+    if (!wait->done) wait->abandoned = true;
+    return wait->result;
 }
 
 QString HtmlView::ReadDocumentHtml()

@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
@@ -502,6 +503,9 @@ void TfrmMain::buildShortcuts()
 
 void TfrmMain::wireDataModule()
 {
+    for (DatasetModel* model : models)
+        connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
+    connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::pageCaptionChanged, this, [this](int page, const QString& caption) { opMain->setTabText(page, caption); });
     connect(dm, &Tdm::folderButtonsChanged, this, [this](bool reply, bool forward, bool del) {
         btnR->setEnabled(reply);
@@ -607,18 +611,7 @@ void TfrmMain::applyActionButtons(const ActionButtons& b)
     btnPrintP->setEnabled(b.print);
 }
 
-bool TfrmMain::command(const std::function<void()>& run)
-{
-    try {
-        run();
-        return true;
-    } catch (const StoreError& e) {
-        showError(e.text());
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
+bool TfrmMain::command(const std::function<void()>& run) { return guarded(*this, run); }
 
 void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 {

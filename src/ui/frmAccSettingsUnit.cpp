@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
+#include "StoreGuard.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
 
@@ -65,17 +66,23 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     connect(B2, &QPushButton::clicked, this, &QDialog::accept);
     connect(dbgAcc, &QTableView::clicked, this, [this](const QModelIndex& i) { dbgAccClickCell(i.row()); });
     connect(dbgAcc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (!m_session->dm.Account->isEmpty() && i.isValid()) {
-            m_session->dm.Account->setRecNo(i.row() + 1);
-            btnEdtClick();
-        }
+        bool edit = false;
+        guarded(m_session->view(), [&] {
+            edit = !m_session->dm.Account->isEmpty() && i.isValid();
+            if (edit) m_session->dm.Account->setRecNo(i.row() + 1);
+        });
+        if (edit) btnEdtClick();
     });
+    connect(m_model, &DatasetModel::storeFailed, this, [this](const QString& text) { m_session->view().showError(text); },
+            Qt::QueuedConnection);
     connect(&session->dm, &Tdm::accountButtonsEnabled, this, [this](bool on) {
         for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(on);
     });
 
-    if (accounts->active() && !accounts->isEmpty())
-        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(true);
+    guarded(m_session->view(), [&] {
+        if (accounts->active() && !accounts->isEmpty())
+            for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(true);
+    });
 }
 
 void TfrmAccSettings::showEvent(QShowEvent* event)
@@ -87,8 +94,10 @@ void TfrmAccSettings::showEvent(QShowEvent* event)
 void TfrmAccSettings::setDefaultButton()
 {
     Dataset* a = m_session->dm.Account;
-    if (!a->active() || a->isEmpty()) return;
-    btnSetAsDefault->setEnabled(a->value(QStringLiteral("Type")).toString() != kDefaultAccountType);
+    guarded(m_session->view(), [&] {
+        if (!a->active() || a->isEmpty()) return;
+        btnSetAsDefault->setEnabled(a->value(QStringLiteral("Type")).toString() != kDefaultAccountType);
+    });
 }
 
 void TfrmAccSettings::FormShow() { setDefaultButton(); }
@@ -96,8 +105,10 @@ void TfrmAccSettings::FormShow() { setDefaultButton(); }
 void TfrmAccSettings::dbgAccClickCell(int row)
 {
     Dataset* a = m_session->dm.Account;
-    if (!a->active() || a->isEmpty() || row < 0) return;
-    a->setRecNo(row + 1);
+    guarded(m_session->view(), [&] {
+        if (!a->active() || a->isEmpty() || row < 0) return;
+        a->setRecNo(row + 1);
+    });
     setDefaultButton();
 }
 
@@ -113,51 +124,34 @@ void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add"))
 
 void TfrmAccSettings::btnEdtClick()
 {
-    if (m_session->dm.Account->isEmpty()) return;
-    openEditor(QStringLiteral("Edit"));
+    bool empty = true;
+    guarded(m_session->view(), [&] { empty = m_session->dm.Account->isEmpty(); });
+    if (!empty) openEditor(QStringLiteral("Edit"));
 }
 
 void TfrmAccSettings::btnSetAsDefaultClick()
 {
     Dataset* a = m_session->dm.Account;
-    if (!a->active() || a->isEmpty()) return;
-    try {
-        const int remembered = a->recNo();
-        if (a->locate(QStringLiteral("Type"), kDefaultAccountType, Dataset::CaseInsensitive | Dataset::PartialKey)) {
-            a->edit();
-            a->setValue(QStringLiteral("Type"), kAccountType);
-            a->post();
-        }
-        a->setRecNo(remembered);
-        a->edit();
-        a->setValue(QStringLiteral("Type"), kDefaultAccountType);
-        a->post();
-    } catch (const StoreError& e) {
-        m_session->view().showError(e.text());
-    }
-    btnSetAsDefault->setEnabled(false);
+    if (guarded(m_session->view(), [&] {
+            if (a->active() && !a->isEmpty()) setDefaultAccount(a, a->currentRowId());
+        }))
+        btnSetAsDefault->setEnabled(false);
 }
 
 void TfrmAccSettings::btnDeleteClick()
 {
     Dataset* a = m_session->dm.Account;
-    if (!a->active() || a->isEmpty()) return;
-    try {
+    guarded(m_session->view(), [&] {
+        if (!a->active() || a->isEmpty()) return;
         const QString key = accountKey(a);
         a->deleteRecord();
         if (!key.isEmpty()) PasswordStore::remove(key);
-    } catch (const StoreError& e) {
-        m_session->view().showError(e.text());
-    }
+    });
 }
 
 void TfrmAccSettings::FormClose()
 {
-    try {
-        m_session->LoadCurrentAccount();
-    } catch (const StoreError& e) {
-        m_session->view().showError(e.text());
-    }
+    guarded(m_session->view(), [&] { m_session->LoadCurrentAccount(); });
 }
 
 void TfrmAccSettings::done(int result)

@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
+#include "StoreGuard.h"
 #include "runs/Session.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session
 
 void TfrmAcc::FormShow()
 {
-    if (m_session->AccEditMode == QLatin1String("Edit")) {
+    if (m_session->AccEditMode == QLatin1String("Edit")) guarded(m_session->view(), [&] {
         Dataset* a = m_session->dm.Account;
         auto load = [a](QLineEdit* e, const char* column) {
             const QVariant v = a->value(QLatin1String(column));
@@ -132,7 +133,7 @@ void TfrmAcc::FormShow()
         load(edtSMTPPort, "SMTPPort");
         load(edtUserName, "Username");
         if (const auto password = storedPassword(a)) edtPassword->setText(*password);
-    }
+    });
     lblKeyring->setVisible(!PasswordStore::keyringAvailable());
 }
 
@@ -166,6 +167,11 @@ void TfrmAcc::btnOKClick()
         a->post();
         PasswordStore::save(accountKey(a), edtPassword->text());
     } catch (const StoreError& e) {
+        // Nothing half-typed stays in the query.
+        try {
+            if (a->active() && a->state() != Dataset::State::Browse) a->cancel();
+        } catch (const StoreError&) {
+        }
         QApplication::restoreOverrideCursor();
         m_session->view().showError(e.text());
         return;

@@ -25,10 +25,27 @@ bool loadCurrentAccount(Dataset* Account, MailAccount& account)
     copy("POP3", account.POP3);
     copy("SMTP", account.SMTP);
     copy("Username", account.Username);
-    if (const auto password = storedPassword(Account)) account.Password = *password;
+    account.Password = storedPassword(Account).value_or(QString());
     copy("SMTPPort", account.SMTPPort);
     copy("POP3Port", account.POP3Port);
     return true;
+}
+
+void setDefaultAccount(Dataset* Account, qint64 rowId)
+{
+    if (!rowId) return;
+    {
+        Transaction tx(Account->database());
+        const QString table = quoteIdentifier(Account->tableName());
+        Statement plain = Account->database()->prepare(QStringLiteral("UPDATE %1 SET Type = ?1 WHERE qv_match(Type, ?2, 1, 1)").arg(table));
+        plain.bind(1, kAccountType).bind(2, kDefaultAccountType);
+        plain.run();
+        Statement chosen = Account->database()->prepare(QStringLiteral("UPDATE %1 SET Type = ?1 WHERE rowid = ?2").arg(table));
+        chosen.bind(1, kDefaultAccountType).bind(2, rowId);
+        chosen.run();
+        tx.commit();
+    }
+    Account->reloadAfter(Dataset::Change::Updated, Account->currentRowId(), Account->recNo() - 1);
 }
 
 QString accountKey(const Dataset* Account)

@@ -13,8 +13,13 @@ extern const QString kAccountType;        // "POP/SMTP"
 
 // Moves Account to the default account (the first row whose Type begins with the default text, ignoring
 // case), else to its first row, and copies every non-null column into account; the password comes from the
-// keyring (a stored one counts as a non-null column). False when there are no rows.
+// keyring (a stored one counts as a non-null column); a password nobody can give is empty, never the one of
+// the account loaded before. False when there are no rows.
 bool loadCurrentAccount(Dataset* Account, MailAccount& account);
+
+// Makes the account rowId the default one and every former default a plain account, in one transaction.
+// Account's current row stays where it is.
+void setDefaultAccount(Dataset* Account, qint64 rowId);
 
 // The keyring key of Account's current row: the data file's own identity and the row's Id, so that two data
 // files never share a password. Empty when the row has no Id.

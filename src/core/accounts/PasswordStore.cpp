@@ -22,12 +22,16 @@ bool keyringMissing(QKeychain::Error e)
            e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
 }
 
-// Runs a job to its end; the job deletes itself once it has finished.
+// Runs a job to its end; the job deletes itself once it has finished. A job that never finished (its loop was
+// ended from outside) failed: it never counts as stored or read.
 template <class Job> QKeychain::Error run(Job* job, QString* text = nullptr)
 {
     QEventLoop loop;
-    QKeychain::Error error = QKeychain::NoError;
+    QKeychain::Error error = QKeychain::OtherError;
+    bool finished = false;
+    // The loop is the context: an answer after this function has returned reaches nothing.
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
+        finished = true;
         error = done->error();
         if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
             if (text && error == QKeychain::NoError) *text = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
@@ -35,8 +39,8 @@ template <class Job> QKeychain::Error run(Job* job, QString* text = nullptr)
         loop.quit();
     });
     job->start();
-    loop.exec();
-    return error;
+    if (!finished) loop.exec();
+    return finished ? error : QKeychain::OtherError;
 }
 
 } // namespace

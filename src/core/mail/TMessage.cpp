@@ -59,6 +59,7 @@ struct MessageWalker
     void attachment(GMimeObject* o, const QString& name)
     {
         TAttachment a;
+        a.m_owner = m.m_message;
         a.m_part = o;
         a.m_name = name;
         m.m_attachments.append(a);
@@ -189,7 +190,7 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     if (!message) return nullptr;
 
     std::unique_ptr<TMessage> m(new TMessage);
-    m->m_message.reset(message);
+    m->m_message.reset(message, MessageUnref());
     GMimeMessage* msg = m->m_message.get();
 
     if (InternetAddressList* from = g_mime_message_get_from(msg)) {

@@ -33,7 +33,9 @@ public:
 private:
     friend class TMessage;
     friend struct MessageWalker;
-    GMimeObject* m_part = nullptr; // owned by the message
+    // The part lives inside the message; holding the message keeps it alive as long as this attachment.
+    std::shared_ptr<GMimeMessage> m_owner;
+    GMimeObject* m_part = nullptr;
     QString m_name;
 };
 
@@ -75,7 +77,7 @@ private:
         QString location;
         QString name;
     };
-    std::unique_ptr<GMimeMessage, MessageUnref> m_message;
+    std::shared_ptr<GMimeMessage> m_message;
     QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId;
     QString m_html;  // null when there is no HTML body
     QString m_plain; // null when there is no plain body

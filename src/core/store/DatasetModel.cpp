@@ -62,9 +62,25 @@ void DatasetModel::setRowRole(int role, const QString& field, std::function<QVar
     m_rowRoles.append({role, at, std::move(look)});
 }
 
+template <class F, class R> R DatasetModel::guarded(F&& call, R fallback) const
+{
+    // A view asks from inside Qt's event dispatch: no exception may leave here.
+    try {
+        R r = call();
+        m_failed = false;
+        return r;
+    } catch (const StoreError& e) {
+        if (!m_failed) {
+            m_failed = true;
+            emit const_cast<DatasetModel*>(this)->storeFailed(e.text());
+        }
+    }
+    return fallback;
+}
+
 int DatasetModel::datasetCount() const
 {
-    return m_dataset && m_dataset->active() ? m_dataset->recordCount() : 0;
+    return guarded([this] { return m_dataset && m_dataset->active() ? m_dataset->recordCount() : 0; }, 0);
 }
 
 void DatasetModel::dropCache()
@@ -115,6 +131,11 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
 }
 
 const QVariantList* DatasetModel::rowValues(int row) const
+{
+    return guarded([&]() -> const QVariantList* { return readRowValues(row); }, static_cast<const QVariantList*>(nullptr));
+}
+
+const QVariantList* DatasetModel::readRowValues(int row) const
 {
     if (!m_dataset || !m_dataset->active() || row < 0 || row >= m_dataset->recordCount()) return nullptr;
     const int block = row / kBlock;
@@ -171,9 +192,14 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const ModelColumn& col = m_columns.at(index.column());
     if (col.kind != ModelColumn::Check) return false;
     const bool checked = value.toInt() == Qt::Checked;
-    m_dataset->setValueAt(index.row(), col.field, checked);
-    emit checkToggled(index.row(), checked);
-    return true;
+    const bool written = guarded(
+        [&] {
+            m_dataset->setValueAt(index.row(), col.field, checked);
+            return true;
+        },
+        false);
+    if (written) emit checkToggled(index.row(), checked);
+    return written;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -55,13 +55,19 @@ public:
 signals:
     // The user set or cleared a check mark.
     void checkToggled(int row, bool checked);
+    // The store failed under a read or write of the list; sent once until the list reads well again.
+    void storeFailed(const QString& text);
 
 private:
     void datasetReset();
     void resetFromDataset();
     void dropCache();
     const QVariantList* rowValues(int row) const;
+    const QVariantList* readRowValues(int row) const;
     int datasetCount() const;
+    // Runs a store call for the view: a failure gives the fallback and is reported once.
+    template <class F, class R> R guarded(F&& call, R fallback) const;
+    mutable bool m_failed = false;
 
     QPointer<Dataset> m_dataset;
     QVector<ModelColumn> m_columns;

@@ -48,6 +48,7 @@ INSERT INTO SndRecv (Tasks, Status) VALUES (' - Receiving', 'Pending'), (' - Sen
 INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)', 'Pending'),
     ('Send test e-mail message', 'Pending');
 INSERT INTO AppData (Signature) VALUES ('');
+CREATE TABLE StoreIdentity (Uuid TEXT);
 )");
     return sql;
 }
@@ -81,6 +82,22 @@ QString dataFileIdentity(SqliteDb& db)
         write.run();
     }
     return uuid;
+}
+
+void migrateDataFile(SqliteDb& db, DataFileKind kind)
+{
+    Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
+    const int version = read.step() ? int(read.columnInt64(0)) : 0;
+    read.reset();
+    if (version == kSchemaVersion) return;
+    if (version > kSchemaVersion)
+        throw StoreError(QStringLiteral("The data file \"%1\" was made by a newer version of Quorvane and is left as it is.")
+                             .arg(db.path()));
+    Transaction tx(db.shared_from_this());
+    // 0 -> 1: files made before versions were kept; the identity table was made on first use.
+    if (version < 1 && kind == DataFileKind::Main) db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS StoreIdentity (Uuid TEXT)"));
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    tx.commit();
 }
 
 const QStringList& messageColumns()
@@ -118,7 +135,8 @@ void createDataFileIfMissing(const QString& path, DataFileKind kind)
     char* err = nullptr;
     if (rc == SQLITE_OK) {
         const QString sql = QStringLiteral("PRAGMA journal_mode=WAL; BEGIN; ") +
-                            (kind == DataFileKind::Main ? mainSchema() : impExpSchema()) + QStringLiteral("COMMIT;");
+                            (kind == DataFileKind::Main ? mainSchema() : impExpSchema()) +
+                            QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(kSchemaVersion);
         rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     }
     const QString why = err ? QString::fromUtf8(err) : (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());

@@ -12,6 +12,13 @@ enum class DataFileKind { Main, ImpExp };
 // An existing file is never touched. Throws StoreError when the file cannot be made.
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
+// The version of the data files this build writes (PRAGMA user_version).
+constexpr int kSchemaVersion = 1;
+
+// Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
+// version is refused (StoreError) and left as it is.
+void migrateDataFile(SqliteDb& db, DataFileKind kind);
+
 // A random identity of a data file, made on first use and kept in the file.
 QString dataFileIdentity(SqliteDb& db);
 

@@ -13,8 +13,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
         return new Dataset(n, QStringLiteral("Select * from %1\nOrder by Number DESC").arg(n), this);
     };
     auto table = [this](const char* name, const char* table) {
-        return new Dataset(QString::fromLatin1(name), QStringLiteral("Select * from %1").arg(QString::fromLatin1(table)),
-                           this);
+        return new Dataset(QString::fromLatin1(name),
+                           QStringLiteral("Select * from %1").arg(QString::fromLatin1(table)), this);
     };
     Inbox = folder("Inbox");
     Drafts = folder("Drafts");
@@ -52,8 +52,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 
 QList<Dataset*> Tdm::queries() const
 {
-    return {Inbox, Drafts, Sent, Spam, Trash, AddressBook, Account, SafeSenders, BlockedSenders,
-            TstAcc, Search, SndRecv, ImpExp, AppData};
+    return {Inbox,       Drafts,         Sent,   Spam,   Trash,   AddressBook, Account,
+            SafeSenders, BlockedSenders, TstAcc, Search, SndRecv, ImpExp,      AppData};
 }
 
 bool Tdm::DataModuleCreate()
@@ -64,12 +64,14 @@ bool Tdm::DataModuleCreate()
         ensureProgramFolders();
         createDataFileIfMissing(mainFilePath(), DataFileKind::Main);
         createDataFileIfMissing(impExpFilePath(), DataFileKind::ImpExp);
+        migrateDataFile(*SqliteDb::shared(mainFilePath()), DataFileKind::Main);
         for (Dataset* q : queries()) {
             q->close();
             q->setConnectionString(mainFilePath());
             q->open();
         }
         ImpExp->close();
+        migrateDataFile(*SqliteDb::shared(impExpFilePath()), DataFileKind::ImpExp);
         ImpExp->setConnectionString(impExpFilePath());
         ImpExp->open();
     } catch (const StoreError& e) {
@@ -92,52 +94,101 @@ QString Tdm::folderCaption(const QString& name, int count)
 Dataset* Tdm::folderOfPage(int page) const
 {
     switch (page) {
-    case pgInbox: return Inbox;
-    case pgDrafts: return Drafts;
-    case pgSent: return Sent;
-    case pgSpam: return Spam;
-    case pgTrash: return Trash;
-    default: return nullptr;
+    case pgInbox:
+        return Inbox;
+    case pgDrafts:
+        return Drafts;
+    case pgSent:
+        return Sent;
+    case pgSpam:
+        return Spam;
+    case pgTrash:
+        return Trash;
+    default:
+        return nullptr;
+    }
+}
+
+template <class F> void Tdm::guarded(F&& rule)
+{
+    try {
+        rule();
+    } catch (const StoreError& e) {
+        emit storeFailed(e.text());
     }
 }
 
 void Tdm::folderChanged(int page, bool hidesPanel)
 {
-    Dataset* folder = folderOfPage(page);
-    const int count = folder->recordCount();
-    if (page == m_activePage) {
-        const bool rows = count > 0;
-        const bool replyForward = rows && page != pgDrafts;
-        emit folderButtonsChanged(replyForward, replyForward, rows);
-    }
-    emit pageCaptionChanged(page, folderCaption(folder->name(), count));
-    if (hidesPanel && page == m_activePage) emit noMailPanelHidden();
+    guarded([&] {
+        Dataset* folder = folderOfPage(page);
+        const int count = folder->recordCount();
+        if (page == m_activePage) {
+            const bool rows = count > 0;
+            const bool replyForward = rows && page != pgDrafts;
+            emit folderButtonsChanged(replyForward, replyForward, rows);
+        }
+        emit pageCaptionChanged(page, folderCaption(folder->name(), count));
+        if (hidesPanel && page == m_activePage) emit noMailPanelHidden();
+    });
 }
 
-void Tdm::InboxAfterPost() { folderChanged(pgInbox, true); }
-void Tdm::InboxAfterDelete() { folderChanged(pgInbox, false); }
-void Tdm::DraftsAfterDelete() { folderChanged(pgDrafts, false); }
-void Tdm::SentAfterDelete() { folderChanged(pgSent, false); }
-void Tdm::SpamAfterDelete() { folderChanged(pgSpam, true); }
-void Tdm::TrashAfterDelete() { folderChanged(pgTrash, false); }
+void Tdm::InboxAfterPost()
+{
+    folderChanged(pgInbox, true);
+}
+void Tdm::InboxAfterDelete()
+{
+    folderChanged(pgInbox, false);
+}
+void Tdm::DraftsAfterDelete()
+{
+    folderChanged(pgDrafts, false);
+}
+void Tdm::SentAfterDelete()
+{
+    folderChanged(pgSent, false);
+}
+void Tdm::SpamAfterDelete()
+{
+    folderChanged(pgSpam, true);
+}
+void Tdm::TrashAfterDelete()
+{
+    folderChanged(pgTrash, false);
+}
 
-void Tdm::AccountAfterInsert() { emit accountButtonsEnabled(true); }
+void Tdm::AccountAfterInsert()
+{
+    emit accountButtonsEnabled(true);
+}
 void Tdm::AccountAfterDelete()
 {
-    if (Account->isEmpty()) emit accountButtonsEnabled(false);
+    guarded([&] {
+        if (Account->isEmpty()) emit accountButtonsEnabled(false);
+    });
 }
-void Tdm::AddressBookAfterInsert() { emit addressBookButtonsEnabled(true); }
+void Tdm::AddressBookAfterInsert()
+{
+    emit addressBookButtonsEnabled(true);
+}
 void Tdm::AddressBookAfterDelete()
 {
-    if (AddressBook->isEmpty()) emit addressBookButtonsEnabled(false);
+    guarded([&] {
+        if (AddressBook->isEmpty()) emit addressBookButtonsEnabled(false);
+    });
 }
 void Tdm::SafeSendersAfterDelete()
 {
-    if (SafeSenders->isEmpty()) emit safeSendersButtonsEnabled(false);
+    guarded([&] {
+        if (SafeSenders->isEmpty()) emit safeSendersButtonsEnabled(false);
+    });
 }
 void Tdm::BlockedSendersAfterDelete()
 {
-    if (BlockedSenders->isEmpty()) emit blockedSendersButtonsEnabled(false);
+    guarded([&] {
+        if (BlockedSenders->isEmpty()) emit blockedSendersButtonsEnabled(false);
+    });
 }
 
 } // namespace qv

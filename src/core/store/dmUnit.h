@@ -85,9 +85,13 @@ signals:
     // Edit and Remove of the safe and of the blocked sender list in the options window.
     void safeSendersButtonsEnabled(bool on);
     void blockedSendersButtonsEnabled(bool on);
+    // A rule above could not read the store; the window shows the text.
+    void storeFailed(const QString& text);
 
 private:
     void folderChanged(int page, bool hidesPanel);
+    // The rules run inside Qt's signal dispatch: a store error is reported, never thrown.
+    template <class F> void guarded(F&& rule);
     QString m_lastError;
     int m_activePage = -1;
 };
