@@ -20,7 +20,23 @@ private slots:
     void password_isInTheKeyringAndNotInTheFile();
     void password_inAnOlderFileIsMigrated();
     void noAccounts_theCheckOpensTheList();
+    void newDefaultWithoutPassword_neverKeepsTheOldOne();
 };
+
+void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
+{
+    Window win([](Tdm& dm) {
+        addAccount(dm.Account, QStringLiteral("first@x"), kDefaultAccountType, QStringLiteral("first-secret"));
+        addAccount(dm.Account, QStringLiteral("second@x"), kAccountType, QVariant());
+    });
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("first-secret"));
+    TfrmAccSettings list(win.w->session);
+    list.dbgAccClickCell(1);
+    list.btnSetAsDefaultClick();
+    list.accept();
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("second@x"));
+    QVERIFY(win.w->session->MyAcc.Password.isEmpty()); // the keyring has none for it
+}
 
 void TestAccounts::add_firstIsDefaultSecondIsNot()
 {

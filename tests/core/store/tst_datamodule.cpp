@@ -59,6 +59,8 @@ private slots:
     void invalidFile_isRefusedAndLeftIntact_data();
     void invalidFile_isRefusedAndLeftIntact();
     void makeDurable_putsRowsInTheMainFile();
+    void schemaVersion_olderFileIsMigratedNewerIsRefused_data();
+    void schemaVersion_olderFileIsMigratedNewerIsRefused();
 };
 
 void TestDataModule::caption_data()
@@ -280,6 +282,53 @@ void TestDataModule::makeDurable_putsRowsInTheMainFile()
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
     QCOMPARE(dm.Inbox->recordCount(), 1);
     QCOMPARE(dm.Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("keep me"));
+}
+
+void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("change"); // what the file of that version looks like
+    QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity;";
+    QTest::newRow("current") << kSchemaVersion << "";
+    QTest::newRow("newer") << kSchemaVersion + 1 << "";
+}
+
+void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
+{
+    QFETCH(int, version);
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    {
+        Store s;
+        addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("kept"));
+        s.dm->makeDurable();
+        QVERIFY(QFile::copy(s.dm->mainFilePath(), folder.filePath(QStringLiteral("quorvane.mdb"))));
+    }
+    const QString path = folder.filePath(QStringLiteral("quorvane.mdb"));
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const QByteArray sql = (change + QStringLiteral("PRAGMA user_version = %1;").arg(version)).toUtf8();
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = digestOf(path);
+    Settings::setDbLocation(folder.path());
+    Tdm dm;
+    const bool opened = dm.DataModuleCreate();
+    if (version > kSchemaVersion) {
+        QVERIFY(!opened);
+        QVERIFY2(dm.lastError().contains(QStringLiteral("newer version")), qPrintable(dm.lastError()));
+        QCOMPARE(digestOf(path), before);
+        return;
+    }
+    QVERIFY2(opened, qPrintable(dm.lastError()));
+    QCOMPARE(dm.Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("kept"));
+    Statement st = dm.Inbox->database()->prepare(QStringLiteral("PRAGMA user_version"));
+    QVERIFY(st.step());
+    QCOMPARE(int(st.columnInt64(0)), kSchemaVersion);
+    st.reset();
+    QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
 }
 
 QV_TEST_MAIN(TestDataModule)
