@@ -58,6 +58,18 @@ struct Refuse
     SqliteDb& m_db;
 };
 
+// Makes every removal from a table fail, on every connection (long commands write on one of their own).
+struct RefuseDeletes
+{
+    RefuseDeletes(SqliteDb& db, const QString& table) : m_db(db)
+    {
+        db.exec(QStringLiteral("CREATE TRIGGER qv_test_refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                    .arg(table));
+    }
+    ~RefuseDeletes() { m_db.exec(QStringLiteral("DROP TRIGGER qv_test_refuse")); }
+    SqliteDb& m_db;
+};
+
 } // namespace
 
 class TestCommands : public QObject
@@ -205,7 +217,7 @@ void TestCommands::storeError_inAFolderCommandChangesNothing()
         if (command == QLatin1String("notspam")) win.w->btnNSpamClick();
     };
     {
-        Refuse refuse(*folder->database(), SQLITE_DELETE, folder->tableName());
+        RefuseDeletes refuse(*folder->database(), folder->tableName());
         run();
     }
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("QMessageBox")});
