@@ -4,7 +4,8 @@
 #include "frmAccSettingsUnit.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
-#include "html/PreviewRules.h"
+#include "folders/PreviewRules.h"
+#include "html/PrintHeader.h"
 #include "store/DataFolder.h"
 
 #include <QApplication>

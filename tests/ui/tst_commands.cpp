@@ -1,7 +1,7 @@
-#include "core/mail/MailServer.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
+#include "core/mail/MailServer.h"
 #include "frmAccSettingsUnit.h"
 #include "store/MessageRows.h"
 
@@ -18,13 +18,16 @@ namespace {
 void fill(Dataset* folder, int rows, bool marked, const QString& prefix)
 {
     Transaction tx(folder->database());
-    for (int i = 0; i < rows; ++i) addMessage(folder, QStringLiteral("s%1@example.com").arg(i), prefix + u' ' + QString::number(i), marked);
+    for (int i = 0; i < rows; ++i)
+        addMessage(folder, QStringLiteral("s%1@example.com").arg(i), prefix + u' ' + QString::number(i),
+                   marked);
     tx.commit();
 }
 
 int count(Dataset* t, const QString& where = QString())
 {
-    Statement st = t->database()->prepare(QStringLiteral("SELECT count(*) FROM %1 %2").arg(t->tableName(), where));
+    Statement st =
+        t->database()->prepare(QStringLiteral("SELECT count(*) FROM %1 %2").arg(t->tableName(), where));
     st.step();
     const int n = int(st.columnInt64(0));
     st.reset();
@@ -63,7 +66,8 @@ struct RefuseDeletes
 {
     RefuseDeletes(SqliteDb& db, const QString& table) : m_db(db)
     {
-        db.exec(QStringLiteral("CREATE TRIGGER qv_test_refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+        db.exec(QStringLiteral("CREATE TRIGGER qv_test_refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
+                               "'disk I/O error'); END")
                     .arg(table));
     }
     ~RefuseDeletes() { m_db.exec(QStringLiteral("DROP TRIGGER qv_test_refuse")); }
@@ -82,14 +86,15 @@ class TestCommands : public QObject
     {
         server.clear();
         for (int i = 0; i < waiting; ++i)
-            server.deliver(MailServer::simpleMessage(QStringLiteral("new@example.com"), QStringLiteral("arrived%1").arg(i)));
+            server.deliver(MailServer::simpleMessage(QStringLiteral("new@example.com"),
+                                                     QStringLiteral("arrived%1").arg(i)));
         auto win = std::make_unique<Window>(fillStore);
         win->w->session->MyAcc = server.account(2);
         win->w->session->timerRefresh->stop();
         return win;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -177,7 +182,8 @@ void TestCommands::storeError_inAListReadIsReportedOnce()
         QCOMPARE(win.dialogs.size(), 1);
     }
     // Readable again: the list shows its rows.
-    QCOMPARE(win.w->models[Tdm::pgSpam]->rowValue(0, QStringLiteral("Subject")).toString().left(4), QStringLiteral("junk"));
+    QCOMPARE(win.w->models[Tdm::pgSpam]->rowValue(0, QStringLiteral("Subject")).toString().left(4),
+             QStringLiteral("junk"));
     QCOMPARE(fileBytes(win.store.dm->mainFilePath()), before);
 }
 
@@ -223,7 +229,8 @@ void TestCommands::storeError_inAFolderCommandChangesNothing()
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("QMessageBox")});
     const int after[5] = {count(win.store.dm->Inbox), count(win.store.dm->Drafts), count(win.store.dm->Sent),
                           count(win.store.dm->Spam), count(win.store.dm->Trash)};
-    for (int i = 0; i < 5; ++i) QCOMPARE(after[i], counts[i]);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(after[i], counts[i]);
     QCOMPARE(folder->currentRowId(), current);
     QCOMPARE(win.w->session->marks.CheckedCount[size_t(page)], marked);
     // The same command works once the store does.
@@ -245,7 +252,12 @@ void TestCommands::storeError_inTheAccountListChangesNothing()
         list.btnSetAsDefaultClick();
     }
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("QMessageBox")});
-    QCOMPARE(count(accounts, QStringLiteral("WHERE Type = 'POP/SMTP (Send from this account by default)' AND EmailAddress = 'first@x'")), 1);
+    QCOMPARE(
+        count(
+            accounts,
+            QStringLiteral(
+                "WHERE Type = 'POP/SMTP (Send from this account by default)' AND EmailAddress = 'first@x'")),
+        1);
     QCOMPARE(count(accounts, QStringLiteral("WHERE Type = 'POP/SMTP'")), 1);
     QVERIFY(list.btnSetAsDefault->isEnabled());
     {
@@ -255,7 +267,12 @@ void TestCommands::storeError_inTheAccountListChangesNothing()
     QCOMPARE(win.dialogs.size(), 2);
     list.dbgAccClickCell(1);
     list.btnSetAsDefaultClick();
-    QCOMPARE(count(accounts, QStringLiteral("WHERE Type = 'POP/SMTP (Send from this account by default)' AND EmailAddress = 'second@x'")), 1);
+    QCOMPARE(
+        count(
+            accounts,
+            QStringLiteral(
+                "WHERE Type = 'POP/SMTP (Send from this account by default)' AND EmailAddress = 'second@x'")),
+        1);
     QCOMPARE(count(accounts, QStringLiteral("WHERE Type = 'POP/SMTP'")), 1);
 }
 

@@ -2,7 +2,8 @@
 #include "TestMain.h"
 #include "store/DataFolder.h"
 #include "folders/FolderOps.h"
-#include "html/PreviewRules.h"
+#include "folders/PreviewRules.h"
+#include "html/PrintHeader.h"
 
 #include <QDir>
 

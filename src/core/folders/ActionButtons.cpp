@@ -7,12 +7,18 @@ ActionButtons actionButtonsFor(int page, int rowCount, const ActionButtons& show
     if (rowCount <= 0) return {};
     switch (page) {
     //                 R     R2A    F      Del   Spam   NSpam  SpamA  NoSpamA Print
-    case 0: return {true, true, true, true, true, false, true, false, true};     // Inbox
-    case 1: return {false, false, false, true, false, false, false, false, true}; // Drafts
-    case 2: return {false, false, true, true, false, false, false, false, true};  // Sent
-    case 3: return {true, true, true, true, false, true, false, true, true};      // Spam
-    case 4: return {true, true, true, true, true, false, true, false, true};      // Trash
-    default: return shown;
+    case 0:
+        return {true, true, true, true, true, false, true, false, true}; // Inbox
+    case 1:
+        return {false, false, false, true, false, false, false, false, true}; // Drafts
+    case 2:
+        return {false, false, true, true, false, false, false, false, true}; // Sent
+    case 3:
+        return {true, true, true, true, false, true, false, true, true}; // Spam
+    case 4:
+        return {true, true, true, true, true, false, true, false, true}; // Trash
+    default:
+        return shown;
     }
 }
 

@@ -11,18 +11,21 @@ constexpr int kTrash = Tdm::pgTrash;
 
 class FolderCommands::Scope
 {
-public:
+  public:
     explicit Scope(FolderCommands& c) : m_c(c) { ++m_c.m_busy; }
     ~Scope()
     {
         if (--m_c.m_busy == 0) emit m_c.finished();
     }
 
-private:
+  private:
     FolderCommands& m_c;
 };
 
-FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent) : QObject(parent), m_dm(dm), m_marks(marks) {}
+FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
+    : QObject(parent), m_dm(dm), m_marks(marks)
+{
+}
 
 Dataset* FolderCommands::tableOf(int page) const
 {

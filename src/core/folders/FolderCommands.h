@@ -21,7 +21,7 @@ struct MarkState
 class FolderCommands : public QObject
 {
     Q_OBJECT
-public:
+  public:
     FolderCommands(Tdm& dm, MarkState& marks, QObject* parent = nullptr);
 
     bool busy() const { return m_busy > 0; }
@@ -47,10 +47,10 @@ public:
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
 
-signals:
+  signals:
     void finished();
 
-private:
+  private:
     class Scope;
     void recount(int page);
     Tdm& m_dm;

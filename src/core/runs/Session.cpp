@@ -132,16 +132,26 @@ void Session::quitWhenIdle(std::function<void()> quit)
         quit();
         return;
     }
-    // The run stops before its next message; what it stored stays, and only what is on disk leaves the server.
+    // The run stops before its next message; what it stored stays, and only what is on disk leaves the
+    // server.
     Run.CancelRun = true;
     m_quit = std::move(quit);
 }
 
-void Session::runStarted() { timerRecvMail->stop(); }
+void Session::runStarted()
+{
+    timerRecvMail->stop();
+}
 
-void Session::showReceiving(bool on) { m_view->setRunStatus(on, on ? QStringLiteral("Send/Receive...") : QString()); }
+void Session::showReceiving(bool on)
+{
+    m_view->setRunStatus(on, on ? QStringLiteral("Send/Receive...") : QString());
+}
 
-void Session::messageStored(bool spam) { m_view->folderFilled(spam ? Tdm::pgSpam : Tdm::pgInbox); }
+void Session::messageStored(bool spam)
+{
+    m_view->folderFilled(spam ? Tdm::pgSpam : Tdm::pgInbox);
+}
 
 void Session::runFinished()
 {

@@ -26,7 +26,7 @@ class MailReceiver;
 class Session : public QObject, public ReceiveStatus
 {
     Q_OBJECT
-public:
+  public:
     explicit Session(Tdm& dm, QObject* parent = nullptr);
     ~Session() override;
 
@@ -86,13 +86,13 @@ public:
 
     MailReceiver& receiver() { return *m_receiver; }
 
-signals:
+  signals:
     // timerSndRecv fired: the run is about to start.
     void sendReceiveStarting();
     // A receive run ended.
     void receiveRunEnded();
 
-private:
+  private:
     // ReceiveStatus
     void runStarted() override;
     void showReceiving(bool on) override;

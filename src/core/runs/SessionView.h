@@ -8,7 +8,7 @@ namespace qv {
 // session (tests, tools) needs none of them.
 class SessionView
 {
-public:
+  public:
     virtual ~SessionView() = default;
     // The folder page on display (0..5), or -1.
     virtual int activePage() const { return -1; }

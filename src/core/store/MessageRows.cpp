@@ -13,16 +13,21 @@ const QString kSelect = QStringLiteral("Select");
 
 std::shared_ptr<SqliteDb> dbOf(const Dataset& t)
 {
-    if (!t.active() || !t.database()) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!t.active() || !t.database())
+        throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     return t.database();
 }
 
-QString table(const Dataset& t) { return quoteIdentifier(t.tableName()); }
+QString table(const Dataset& t)
+{
+    return quoteIdentifier(t.tableName());
+}
 
 QString columnList(const QStringList& cols)
 {
     QStringList quoted;
-    for (const QString& c : cols) quoted << quoteIdentifier(c);
+    for (const QString& c : cols)
+        quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }
 
@@ -33,22 +38,27 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
     const auto dst = dbOf(to);
     const QString cols = columnList(carriedColumns());
     if (src == dst) {
-        Statement st = dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0 FROM %4 WHERE rowid = ?1")
-                                        .arg(table(to), cols, quoteIdentifier(kSelect), table(from)));
+        Statement st =
+            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0 FROM %4 WHERE rowid = ?1")
+                             .arg(table(to), cols, quoteIdentifier(kSelect), table(from)));
         st.bind(1, rowId);
         st.run();
-        if (dst->changes() != 1) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
+        if (dst->changes() != 1)
+            throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
         return dst->lastInsertRowId();
     }
     // Another file (the exchange file): read, then write.
-    Statement read = src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
+    Statement read =
+        src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
     read.bind(1, rowId);
     if (!read.step()) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
     QStringList marks;
-    for (int i = 0; i < carriedColumns().size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+    for (int i = 0; i < carriedColumns().size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
     Statement write = dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) VALUES (%4,0)")
                                        .arg(table(to), cols, quoteIdentifier(kSelect), marks.join(u',')));
-    for (int i = 0; i < carriedColumns().size(); ++i) write.bind(i + 1, read.column(i));
+    for (int i = 0; i < carriedColumns().size(); ++i)
+        write.bind(i + 1, read.column(i));
     read.reset();
     write.run();
     return dst->lastInsertRowId();
@@ -110,10 +120,12 @@ template <class F> int offThread(const Dataset& t, F&& work)
 
 const QStringList& carriedColumns()
 {
-    static const QStringList cols{QStringLiteral("FromName"),    QStringLiteral("Subject"),     QStringLiteral("Msg"),
-                                  QStringLiteral("FromEmailAddress"), QStringLiteral("ImgIndex"), QStringLiteral("ToEmailAddress"),
-                                  QStringLiteral("AttCount"),    QStringLiteral("AttImgIndex"), QStringLiteral("AttName"),
-                                  QStringLiteral("DateTimeStr"), QStringLiteral("Number"),      QStringLiteral("PureMsg"),
+    static const QStringList cols{QStringLiteral("FromName"), QStringLiteral("Subject"),
+                                  QStringLiteral("Msg"),      QStringLiteral("FromEmailAddress"),
+                                  QStringLiteral("ImgIndex"), QStringLiteral("ToEmailAddress"),
+                                  QStringLiteral("AttCount"), QStringLiteral("AttImgIndex"),
+                                  QStringLiteral("AttName"),  QStringLiteral("DateTimeStr"),
+                                  QStringLiteral("Number"),   QStringLiteral("PureMsg"),
                                   QStringLiteral("Ran")};
     return cols;
 }
@@ -160,10 +172,11 @@ int moveMarked(Dataset& from, Dataset* to)
     int moved = 0;
     if (!to || dbOf(*to) == db) {
         // Oldest first, so the copies keep the folder's order among rows of equal Number.
-        const QString copySql = to ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
-                                             .arg(table(*to), columnList(carriedColumns()), quoteIdentifier(kSelect)) +
-                                         marked + QStringLiteral(" ORDER BY rowid")
-                                   : QString();
+        const QString copySql =
+            to ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
+                         .arg(table(*to), columnList(carriedColumns()), quoteIdentifier(kSelect)) +
+                     marked + QStringLiteral(" ORDER BY rowid")
+               : QString();
         const QString deleteSql = QStringLiteral("DELETE") + marked;
         moved = offThread(from, [copySql, deleteSql](SqliteDb& worker) {
             if (!copySql.isEmpty()) worker.prepare(copySql).run();
@@ -173,11 +186,14 @@ int moveMarked(Dataset& from, Dataset* to)
         });
     } else {
         Both tx(from, to);
-        Statement ids = db->prepare(QStringLiteral("SELECT rowid") + marked + QStringLiteral(" ORDER BY rowid"));
+        Statement ids =
+            db->prepare(QStringLiteral("SELECT rowid") + marked + QStringLiteral(" ORDER BY rowid"));
         QVector<qint64> rows;
-        while (ids.step()) rows << ids.columnInt64(0);
+        while (ids.step())
+            rows << ids.columnInt64(0);
         ids.reset();
-        for (const qint64 id : std::as_const(rows)) copyRow(from, id, *to);
+        for (const qint64 id : std::as_const(rows))
+            copyRow(from, id, *to);
         Statement del = db->prepare(QStringLiteral("DELETE") + marked);
         del.run();
         moved = db->changes();
@@ -192,7 +208,8 @@ void setValue(Dataset& t, qint64 rowId, const QString& field, const QVariant& va
 {
     {
         Transaction tx(dbOf(t));
-        Statement st = dbOf(t)->prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2").arg(table(t), quoteIdentifier(field)));
+        Statement st = dbOf(t)->prepare(
+            QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2").arg(table(t), quoteIdentifier(field)));
         st.bind(1, value).bind(2, rowId);
         st.run();
         tx.commit();
@@ -202,8 +219,9 @@ void setValue(Dataset& t, qint64 rowId, const QString& field, const QVariant& va
 
 int setAllMarks(Dataset& t, bool marked)
 {
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3").arg(table(t), quoteIdentifier(kSelect)).arg(marked ? 1 : 0);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3")
+                            .arg(table(t), quoteIdentifier(kSelect))
+                            .arg(marked ? 1 : 0);
     const int changed = offThread(t, [sql](SqliteDb& worker) {
         worker.prepare(sql).run();
         return worker.changes();
@@ -214,7 +232,8 @@ int setAllMarks(Dataset& t, bool marked)
 
 int markedCount(const Dataset& t)
 {
-    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 1").arg(table(t), quoteIdentifier(kSelect)));
+    Statement st = dbOf(t)->prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 1").arg(table(t), quoteIdentifier(kSelect)));
     const int n = st.step() ? int(st.columnInt64(0)) : 0;
     st.reset();
     return n;
@@ -224,14 +243,17 @@ qint64 insert(Dataset& t, const QVariantHash& values)
 {
     const QStringList cols = values.keys();
     QStringList marks;
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
     qint64 id = 0;
     {
         Transaction tx(dbOf(t));
-        Statement st = dbOf(t)->prepare(cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table(t))
-                                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                             .arg(table(t), columnList(cols), marks.join(u',')));
-        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+        Statement st =
+            dbOf(t)->prepare(cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table(t))
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(table(t), columnList(cols), marks.join(u',')));
+        for (int i = 0; i < cols.size(); ++i)
+            st.bind(i + 1, values.value(cols[i]));
         st.run();
         id = dbOf(t)->lastInsertRowId();
         tx.commit();
@@ -252,11 +274,12 @@ void clear(Dataset& t)
 
 bool contains(const Dataset& t, const QString& field, const QString& key, Dataset::LocateOptions options)
 {
-    const QString cond = options == Dataset::NoOptions ? QStringLiteral("%1 = ?1").arg(quoteIdentifier(field))
-                                                       : QStringLiteral("qv_match(%1, ?1, %2, %3)")
-                                                             .arg(quoteIdentifier(field))
-                                                             .arg(options.testFlag(Dataset::CaseInsensitive) ? 1 : 0)
-                                                             .arg(options.testFlag(Dataset::PartialKey) ? 1 : 0);
+    const QString cond = options == Dataset::NoOptions
+                             ? QStringLiteral("%1 = ?1").arg(quoteIdentifier(field))
+                             : QStringLiteral("qv_match(%1, ?1, %2, %3)")
+                                   .arg(quoteIdentifier(field))
+                                   .arg(options.testFlag(Dataset::CaseInsensitive) ? 1 : 0)
+                                   .arg(options.testFlag(Dataset::PartialKey) ? 1 : 0);
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table(t), cond));
     st.bind(1, key);
     const bool found = st.step();

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "html/HtmlParse.h"
-#include "html/PreviewRules.h"
+#include "folders/PreviewRules.h"
+#include "html/PrintHeader.h"
 
 #include <QDir>
 #include <QFile>

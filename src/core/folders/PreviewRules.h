@@ -2,24 +2,18 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 namespace qv {
 
 class Dataset;
-
-// The block above a printed message (and, for replies, above the quoted one). Every value is inserted as
-// escaped text; a null value counts as empty.
-QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date, const QVariant& to,
-                    const QVariant& subject);
-QString printHeaderOfRow(const Dataset* table);
 
 // The attachment names of a row ("a.pdf, b.txt") as menu entries, at most count of them.
 QStringList attachmentTokens(const QString& names, int count);
 
 // Copies the attachment file of a row (downloads folder, Ran + name) into folder under its own name only,
 // replacing a file of that name there. Returns the target path; empty when nothing was copied.
-QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder);
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
+                       const QString& folder);
 
 // The zoom factor of a zoom level (2..6), and the level a button press gives.
 double zoomFactor(int level);

@@ -1,0 +1,55 @@
+#include "folders/PreviewRules.h"
+
+#include "mail/MimeSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qv {
+
+QStringList attachmentTokens(const QString& names, int count)
+{
+    QStringList tokens;
+    if (count <= 0) return tokens;
+    for (const QString& part : names.split(QStringLiteral(", "))) {
+        if (tokens.size() >= count) break;
+        if (!part.isEmpty()) tokens << part;
+    }
+    return tokens;
+}
+
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
+                       const QString& folder)
+{
+    // The name comes from mail: only ever a name inside the chosen folder.
+    const QString safe = safeFileName(name);
+    const QString source = QDir(downloads).filePath(ran + safe);
+    const QString target = QDir(folder).filePath(safe);
+    if (!QFile::exists(source)) return {};
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
+    QFile::remove(target);
+    return QFile::copy(source, target) ? target : QString();
+}
+
+double zoomFactor(int level)
+{
+    switch (level) {
+    case 2:
+        return 0.5;
+    case 3:
+        return 0.75;
+    case 5:
+        return 2.0;
+    case 6:
+        return 3.0;
+    default:
+        return 1.0;
+    }
+}
+
+int nextZoomLevel(int level, bool zoomOut)
+{
+    return qBound(2, zoomOut ? level - 1 : level + 1, 6);
+}
+
+} // namespace qv

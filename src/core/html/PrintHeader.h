@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+class Dataset;
+
+// The block above a printed message (and, for replies, above the quoted one). Every value is inserted as
+// escaped text; a null value counts as empty.
+QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
+                    const QVariant& to, const QVariant& subject);
+QString printHeaderOfRow(const Dataset* table);
+
+} // namespace qv
