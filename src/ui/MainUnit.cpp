@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "GridSync.h"
 #include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
 #include "frmLoginUnit.h"
@@ -293,14 +294,7 @@ void TfrmMain::buildLeft()
                 ShowInPreview(pageIndex, index.row(), index.column());
             });
         });
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, pageIndex](const QModelIndex& current) {
-                    if (!current.isValid()) return;
-                    command([&] {
-                        Dataset* t = session->PageTables[size_t(pageIndex)];
-                        if (t->active() && t->recNo() != current.row() + 1) t->setRecNo(current.row() + 1);
-                    });
-                });
+        bindCurrentRow(grid, model, [this](const QString& text) { showError(text); });
         connect(model, &DatasetModel::checkToggled, this,
                 [this, pageIndex](int row, bool checked) { CheckBoxClick(pageIndex, row, checked); });
         if (i != Sent && i != Search) {
@@ -548,7 +542,8 @@ void TfrmMain::opMainChanging(int index)
 
 void TfrmMain::placeNoMailPanel()
 {
-    if (QWidget* page = opMain->currentWidget()) pnNone_->setGeometry(page->geometry());
+    // Over the active page's list only, in the pager's own coordinates: the tab bar stays reachable.
+    if (QWidget* page = opMain->currentWidget()) pnNone_->setGeometry(QRect(page->mapTo(opMain, QPoint(0, 0)), page->size()));
     pnNone_->raise();
 }
 
@@ -736,8 +731,9 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     Q_UNUSED(row);
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
-    const QVariant number = t->value(QStringLiteral("Number"));
-    if (OldRow->text() == t->name() && OldRowTag == number.toInt() && !number.isNull()) return;
+    // The shown message is remembered by identity: Number repeats after deletions and moves.
+    const qint64 id = t->currentRowId();
+    if (OldRow->text() == t->name() && OldRowId == id) return;
 
     const QString ran = t->value(QStringLiteral("Ran")).toString();
     // Inline images of this message (and nothing else) may load.
@@ -767,11 +763,13 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     set(lblTo, "ToEmailAddress");
     set(lblSentMail, "DateTimeStr");
     OldRow->setText(t->name());
-    if (page != Sent || !number.isNull()) OldRowTag = number.toInt();
+    OldRowId = id;
     if (page == Inbox) {
         const int count = t->value(QStringLiteral("AttCount")).toInt();
         if (count > 0) {
             pnMsg->show();
+            // The menu belongs to this message, whatever row is current when an item is chosen.
+            m_attachmentRan = ran;
             BuildAttachmentMenu(t->value(QStringLiteral("AttName")).toString(), count);
         } else {
             pnMsg->hide();
@@ -807,9 +805,13 @@ void TfrmMain::mnudlAttClick(QAction* item, const QString& chosenFolder)
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         folder = dialog.selectedFiles().first();
     }
-    const QString ran = activeTable()->value(QStringLiteral("Ran")).toString();
-    const QString saved = copyAttachment(downloadsFolder(), ran, item->text(), folder);
-    if (!saved.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
+    QString why;
+    const QString saved = copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why);
+    if (saved.isEmpty()) {
+        showError(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
 }
 
 void TfrmMain::btnZoomClick() { wbMain->SetZoom(1.0); }
@@ -898,7 +900,8 @@ void TfrmMain::runFinished(bool sending)
 
 void TfrmMain::folderFilled(int page)
 {
-    Q_UNUSED(page);
+    // Mail arrived on the page in view: its count and buttons follow.
+    if (page == opMain->currentIndex()) RefreshFolderPage(page);
 }
 
 void TfrmMain::askPassword()

@@ -96,7 +96,7 @@ public:
     HtmlView* wbMain;
     HtmlView* wbPrnt;
     QLabel* OldRow;
-    int OldRowTag = 0;
+    qint64 OldRowId = 0; // the shown row, by identity
 
     QStatusBar* sbMain;
     std::array<QWidget*, 6> sbPanels{};
@@ -199,6 +199,7 @@ private:
     void applyActionButtons(const ActionButtons& b);
     ActionButtons shownActionButtons() const;
     bool m_accountListOpen = false;
+    QString m_attachmentRan; // the message the attachment menu was built for
     bool m_exiting = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
+#include "GridSync.h"
 #include "StoreGuard.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
@@ -32,6 +33,9 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     dbgAcc->setColumnWidth(0, 12);
     dbgAcc->setColumnWidth(1, 200);
     dbgAcc->horizontalHeader()->setStretchLastSection(true);
+    // The highlighted account is the one Change..., Set as Default and Remove act on.
+    bindCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });
+    connect(accounts, &Dataset::afterScroll, this, &TfrmAccSettings::setDefaultButton);
 
     AdvGlassButton3 = new QPushButton(QStringLiteral("New..."), this);
     btnEdt = new QPushButton(QStringLiteral("Change..."), this);
@@ -100,16 +104,20 @@ void TfrmAccSettings::setDefaultButton()
     });
 }
 
-void TfrmAccSettings::FormShow() { setDefaultButton(); }
+void TfrmAccSettings::FormShow()
+{
+    showCurrentRow(dbgAcc, m_model);
+    setDefaultButton();
+}
 
 void TfrmAccSettings::dbgAccClickCell(int row)
 {
     Dataset* a = m_session->dm.Account;
+    // Moving the table updates the default button (its afterScroll).
     guarded(m_session->view(), [&] {
         if (!a->active() || a->isEmpty() || row < 0) return;
         a->setRecNo(row + 1);
     });
-    setDefaultButton();
 }
 
 void TfrmAccSettings::openEditor(const QString& mode)

@@ -18,6 +18,8 @@ QStringList statuses(Tdm& dm)
     return out;
 }
 
+int shownCloseInterval(Window& win) { return win.w->frmSndRecv->timerClose->interval(); }
+
 QString panel(Window& win, int i) { return static_cast<QLabel*>(win.w->sbPanels[size_t(i)])->text(); }
 
 } // namespace
@@ -27,12 +29,17 @@ class TestSendReceive : public QObject
     Q_OBJECT
     MailServer server;
 
-    // A window whose current account is the test server's.
-    std::unique_ptr<Window> window()
+    // A window whose current account is the test server's. The program's intervals (2 s to the run, 6 s for a
+    // run the window's show step arms) are asserted once; elsewhere they are shortened through the same timers.
+    std::unique_ptr<Window> window(bool programIntervals = false)
     {
         auto win = std::make_unique<Window>();
         win->w->session->MyAcc = server.account(2);
         win->w->recreateSndRecv();
+        if (!programIntervals) {
+            win->w->session->timerSndRecv->setInterval(200);
+            win->w->session->timerRecvMail->setInterval(400);
+        }
         return win;
     }
 
@@ -63,11 +70,15 @@ void TestSendReceive::command_needsAnAddress()
 
 void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
 {
-    auto win = window();
+    auto win = window(true);
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->btnSndRecvTag, 1);
     QVERIFY(win->w->session->timerSndRecv->isActive());
     QCOMPARE(win->w->session->timerSndRecv->interval(), 2000);
+    QCOMPARE(win->w->session->timerRecvMail->interval(), 6000);
+    QCOMPARE(win->w->session->timerMyAcc->interval(), 5000);
+    QCOMPARE(win->w->session->timerRefresh->interval(), 180000);
+    QCOMPARE(shownCloseInterval(*win), 1000);
     QCOMPARE(panel(*win, 5), QStringLiteral("Preparing to send/receive..."));
     TfrmSndRecv* shown = win->w->frmSndRecv;
     QVERIFY(shown->isVisible());
@@ -107,7 +118,7 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(!win->w->frmSndRecv->isVisible());
     QVERIFY(win->w->session->Run.CancelRun);
-    // The window's show step had started the receive timer: a run still comes, about six seconds on.
+    // The window's show step had started the receive timer: a run still comes (six seconds on in the program).
     QVERIFY(win->w->session->timerRecvMail->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
     QCOMPARE(win->w->btnSndRecvTag, 1);

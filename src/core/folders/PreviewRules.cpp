@@ -18,17 +18,23 @@ QStringList attachmentTokens(const QString& names, int count)
     return tokens;
 }
 
-QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
-                       const QString& folder)
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder,
+                       QString* why)
 {
     // The name comes from mail: only ever a name inside the chosen folder.
     const QString safe = safeFileName(name);
     const QString source = QDir(downloads).filePath(ran + safe);
     const QString target = QDir(folder).filePath(safe);
-    if (!QFile::exists(source)) return {};
+    auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QString();
+    };
+    if (!QFile::exists(source)) return fail(QStringLiteral("the received file is no longer in the downloads folder"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
-    QFile::remove(target);
-    return QFile::copy(source, target) ? target : QString();
+    if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
+    QFile in(source);
+    if (!in.copy(target)) return fail(in.errorString());
+    return target;
 }
 
 double zoomFactor(int level)

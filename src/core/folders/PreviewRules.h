@@ -11,9 +11,10 @@ class Dataset;
 QStringList attachmentTokens(const QString& names, int count);
 
 // Copies the attachment file of a row (downloads folder, Ran + name) into folder under its own name only,
-// replacing a file of that name there. Returns the target path; empty when nothing was copied.
-QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
-                       const QString& folder);
+// replacing a file of that name there. Returns the target path; empty when nothing was copied, with the reason
+// in why.
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder,
+                       QString* why = nullptr);
 
 // The zoom factor of a zoom level (2..6), and the level a button press gives.
 double zoomFactor(int level);

@@ -43,6 +43,25 @@ QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
     return guessed ? QString::fromUtf8(guessed.get()) : QString::fromLatin1(bytes);
 }
 
+QString cleanText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r') {
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            continue; // NUL and the other C0 controls never reach a row or the screen
+        } else if (u >= 0x80 && u < 0xA0) {
+            out += QChar(QChar::ReplacementCharacter); // bytes a fallback charset could not make sense of
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString decodedText(GMimePart* part)
 {
     const QByteArray bytes = decodedContent(part);
@@ -80,6 +99,8 @@ QString safeFileName(const QString& name, const QString& fallback)
         if (c == U':') c = U'_';
         clean += QString::fromUcs4(&c, 1);
     }
+    // A row lists its attachment names joined by ", ": a name holding that pair could not be found again.
+    while (clean.contains(QStringLiteral(", "))) clean.replace(QStringLiteral(", "), QStringLiteral(","));
     clean = clean.trimmed();
     while (clean.startsWith(u'.') || clean.startsWith(u' ')) clean.remove(0, 1);
     while (clean.endsWith(u'.') || clean.endsWith(u' ')) clean.chop(1);

@@ -29,6 +29,10 @@ using GString_ = std::unique_ptr<char, GFree>;
 // Once per process, before the first message is parsed; the first call must come from the main thread.
 void initMime();
 
+// Text fit to store and show: invalid bytes a charset fallback turned into C1 controls become U+FFFD; NUL and
+// the other C0 controls but tab and line ends are dropped.
+QString cleanText(const QString& text);
+
 // A part's content with its transfer encoding undone.
 QByteArray decodedContent(GMimePart* part);
 // A text part's content as text: the declared charset, strictly; else GMime's 8-bit guess; never invalid UTF-8.

@@ -1,5 +1,8 @@
 #include "mail/TMessage.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "mail/MimeSupport.h"
 
 #include "html/HtmlParse.h"
@@ -49,11 +52,11 @@ struct MessageWalker
 
     void setHtml(GMimePart* p)
     {
-        if (m.m_html.isNull()) m.m_html = decodedText(p);
+        if (m.m_html.isNull()) m.m_html = cleanText(decodedText(p));
     }
     void setPlain(GMimePart* p)
     {
-        if (m.m_plain.isNull()) m.m_plain = decodedText(p);
+        if (m.m_plain.isNull()) m.m_plain = cleanText(decodedText(p));
     }
 
     void attachment(GMimeObject* o, const QString& name)
@@ -163,7 +166,7 @@ struct MessageWalker
                 return;
             }
             // Further inline text (a list footer, say) belongs to the body.
-            const QString more = decodedText(part);
+            const QString more = cleanText(decodedText(part));
             if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
             if (!m.m_html.isNull())
                 m.m_html += isType(o, "text", "html") ? more : plainAsHtml(more);
@@ -202,16 +205,16 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
                 a = internet_address_list_get_address(members, 0);
             }
             if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
-            m->m_fromAddr = utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
-            m->m_fromName = utf8(internet_address_get_name(a));
+            m->m_fromAddr = cleanText(utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))));
+            m->m_fromName = cleanText(utf8(internet_address_get_name(a)));
             break;
         }
     }
-    m->m_subject = utf8(g_mime_message_get_subject(msg));
+    m->m_subject = cleanText(utf8(g_mime_message_get_subject(msg)));
     m->m_messageId = utf8(g_mime_message_get_message_id(msg));
     if (const char* rawDate = g_mime_object_get_header(GMIME_OBJECT(msg), "Date")) {
         GString_ decoded(g_mime_utils_header_decode_text(nullptr, rawDate));
-        m->m_rawDate = utf8(decoded.get()).trimmed();
+        m->m_rawDate = cleanText(utf8(decoded.get())).trimmed();
     }
     QDateTime when;
     if (GDateTime* d = g_mime_message_get_date(msg)) when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
@@ -237,7 +240,8 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
     if (m_html.isNull()) return plainAsHtml(m_plain);
     QString html = m_html;
     if (m_embedded.isEmpty()) return html;
-    QDir().mkpath(folder);
+    // The message's own folder, private like the folders around it.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) QDir().mkpath(folder);
     for (const Embedded& e : m_embedded) {
         const QString file = writeNewFile(folder, safeFileName(e.name, QStringLiteral("part")), decodedContent(e.part));
         if (file.isEmpty()) continue;

@@ -41,7 +41,11 @@ public:
 
     QString ErrDesc() const { return m_error; }
     bool LastCallFailed() const { return m_failed; }
-    bool Busy() const { return m_busy; }
+    // True during a network call and for the whole of a run that uses this client.
+    bool Busy() const { return m_busy || m_runs > 0; }
+    // A run holds the client from its start to its end (Send/Receive must not re-arm meanwhile).
+    void beginRun() { ++m_runs; }
+    void endRun() { m_runs = qMax(0, m_runs - 1); }
     bool Connected() const { return m_connected; }
 
 private:
@@ -63,6 +67,7 @@ private:
     bool m_enabled = false;
     bool m_testMode = false;
     bool m_busy = false;
+    int m_runs = 0;
     bool m_connected = false;
     bool m_failed = false;
     QString m_error;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,7 +58,11 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         // The folders may have been removed since start-up; never lose attachments for that.
         ensurePrivateFolder(m_downloads);
         ensurePrivateFolder(m_temp);
-        const int ran = int(QRandomGenerator::global()->bounded(9999999));
+        // Two messages never share a file prefix or an inline-image folder.
+        int ran = 0;
+        do {
+            ran = int(QRandomGenerator::global()->bounded(9999999));
+        } while (m_dm.ranInUse(ran) || QFileInfo::exists(QDir(m_temp).filePath(QString::number(ran))));
         QVariantHash row{
             {QStringLiteral("Select"), false},
             {QStringLiteral("FromName"), message.FromFriendlyName()},
@@ -136,6 +141,8 @@ void MailReceiver::timerRecvMailTimer()
 {
     if (m_flags.Receiving) return;
     m_account = m_current;
+    m_pop3.beginRun();
+    const auto release = qScopeGuard([this] { m_pop3.endRun(); });
     m_flags.CancelRun = false;
     m_flags.Receiving = true;
     m_status.runStarted();

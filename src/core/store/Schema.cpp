@@ -24,10 +24,13 @@ const char* const kMessageColumns = R"(
     ImgIndex SMALLINT, AttCount INTEGER, AttImgIndex SMALLINT, AttName TEXT, "Select" BOOLEAN,
     Msg TEXT, PureMsg TEXT, Att TEXT)";
 
+// Ran names a message's files: a new one is checked against every folder.
+QString ranIndex(const QString& table) { return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table); }
+
 QString messageTable(const QString& name)
 {
-    return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n")
-        .arg(name, QString::fromLatin1(kMessageColumns));
+    return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
+           ranIndex(name);
 }
 
 QString mainSchema()
@@ -96,6 +99,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     Transaction tx(db.shared_from_this());
     // 0 -> 1: files made before versions were kept; the identity table was made on first use.
     if (version < 1 && kind == DataFileKind::Main) db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS StoreIdentity (Uuid TEXT)"));
+    // 1 -> 2: an index on Ran.
+    if (version < 2)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            if (db.hasTable(QLatin1String(t))) db.exec(ranIndex(QLatin1String(t)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -86,6 +86,20 @@ void Tdm::makeDurable()
     SqliteDb::syncFile(mainFilePath());
 }
 
+bool Tdm::ranInUse(int ran) const
+{
+    auto db = Inbox->database();
+    if (!db) return false;
+    Statement st = db->prepare(QStringLiteral(
+        "SELECT 1 WHERE EXISTS (SELECT 1 FROM Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Drafts WHERE Ran = ?1) "
+        "OR EXISTS (SELECT 1 FROM Sent WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Spam WHERE Ran = ?1) "
+        "OR EXISTS (SELECT 1 FROM Trash WHERE Ran = ?1)"));
+    st.bind(1, ran);
+    const bool used = st.step();
+    st.reset();
+    return used;
+}
+
 QString Tdm::folderCaption(const QString& name, int count)
 {
     return count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name;

@@ -53,6 +53,9 @@ public:
     void setActivePage(int page) { m_activePage = page; }
     int activePage() const { return m_activePage; }
 
+    // Whether a row of any of the five folders uses this Ran (the prefix of its files).
+    bool ranInUse(int ran) const;
+
     // "Inbox (3)", or the bare name when the folder is empty.
     static QString folderCaption(const QString& name, int count);
     // The folder table of a page (0..4), else nullptr.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <unistd.h>
@@ -60,6 +61,15 @@ struct MailServer
         return files;
     }
     int waiting() const { return int(messageFiles().size()); }
+
+    // Ends the server's side of every POP3 session of the test user, through this server instance only
+    // (never by process name: that would reach other users' sessions).
+    void kickSessions() const
+    {
+        QProcess::execute(QStringLiteral("doveadm"), {QStringLiteral("-c"), QString::fromLocal8Bit(qgetenv("QV_MAIL_DIR")) +
+                                                          QStringLiteral("/dovecot/dovecot.conf"),
+                                                      QStringLiteral("kick"), user});
+    }
 
     void clear() const
     {

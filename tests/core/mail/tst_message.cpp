@@ -36,6 +36,8 @@ private slots:
     void bodies_decodeToUnicode_data();
     void bodies_decodeToUnicode();
     void headers_areDecoded();
+    void brokenText_isCleanedForStoringAndShowing_data();
+    void brokenText_isCleanedForStoringAndShowing();
     void alternativeWithRelated_givesHtmlPlainAndAttachments();
     void htmlOnly_derivesThePlainText();
     void embeddedParts_areWrittenPerMessageAndReferencesRewritten();
@@ -122,6 +124,37 @@ void TestMessage::embeddedParts_areWrittenPerMessageAndReferencesRewritten()
     QVERIFY(plain->GetBodyWithEmbeddedObjects(temp.path()).contains(QStringLiteral("&lt;script&gt;")));
 }
 
+void TestMessage::brokenText_isCleanedForStoringAndShowing_data()
+{
+    QTest::addColumn<QByteArray>("subject"); // raw header bytes
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shownSubject");
+    QTest::addColumn<QString>("shownBody");
+    QTest::newRow("invalid UTF-8 bytes") << QByteArray("Pay \x81\x9d now") << QByteArray("ok") << QStringLiteral("Pay \uFFFD\uFFFD now")
+                                         << QStringLiteral("ok");
+    QTest::newRow("controls in the subject") << QByteArray("a\x01" "b\x1b[31mc") << QByteArray("ok") << QStringLiteral("ab[31mc")
+                                             << QStringLiteral("ok");
+    QTest::newRow("NUL in the body") << QByteArray("s") << (QByteArray("li") + QByteArray(1, '\0') + "ne\tone\r\nline\x07" "two") << QStringLiteral("s")
+                                     << QStringLiteral("line\tone\nlinetwo");
+}
+
+void TestMessage::brokenText_isCleanedForStoringAndShowing()
+{
+    QFETCH(QByteArray, subject);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shownSubject);
+    QFETCH(QString, shownBody);
+    const QByteArray raw = "From: =?utf-8?q?Bad=01Name?= <bad@example.com>\r\nSubject: " + subject +
+                           "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n";
+    const auto m = TMessage::parse(raw);
+    QVERIFY(m);
+    QCOMPARE(m->Subject(), shownSubject);
+    QCOMPARE(m->FromFriendlyName(), QStringLiteral("BadName"));
+    QString text = m->BodyText().trimmed();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text, shownBody);
+}
+
 void TestMessage::safeFileName_data()
 {
     QTest::addColumn<QString>("given");
@@ -139,6 +172,8 @@ void TestMessage::safeFileName_data()
     QTest::newRow("trailing slash") << "dir/" << "attachment";
     QTest::newRow("colon") << "a:b.txt" << "a_b.txt";
     QTest::newRow("non-ASCII kept") << "Grüße.txt" << "Grüße.txt";
+    // Rows list names joined by ", ": a saved name never holds the pair.
+    QTest::newRow("comma and space") << "Smith, John, CV.pdf" << "Smith,John,CV.pdf";
 }
 
 void TestMessage::safeFileName()

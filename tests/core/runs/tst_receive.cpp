@@ -301,9 +301,9 @@ void TestReceive::receive_serverDroppingMidRunLosesNothing()
     for (int i = 1; i <= 10; ++i)
         server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Run run(server.account(2));
-    run.status.onStored = [](int n) {
-        // Kill the server's side of the session.
-        if (n == 3) QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-KILL"), QStringLiteral("-x"), QStringLiteral("pop3")});
+    run.status.onStored = [this](int n) {
+        // End the server's side of the session.
+        if (n == 3) server.kickSessions();
     };
     run.go();
     QVERIFY(!run.flags.Receiving);
