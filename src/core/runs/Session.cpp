@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "runs/ReceiveRun.h"
+#include "store/MessageRows.h"
 
 namespace qv {
 
@@ -41,6 +42,10 @@ void Session::FormCreate()
         // Passwords an older file kept in clear go to the keyring first.
         migratePasswords(dm.Account);
         LoadCurrentAccount();
+        // Marks are cleared at exit; after a crash some remain, and the counts start from what is there.
+        for (int page = Tdm::pgInbox; page <= Tdm::pgTrash; ++page)
+            if (Dataset* t = dm.folderOfPage(page); t->active())
+                marks.CheckedCount[size_t(page)] = MessageRows::markedCount(*t);
     } catch (const StoreError& e) {
         m_view->showError(e.text());
     }

@@ -1,0 +1,310 @@
+#include "core/mail/MailServer.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "frmAccSettingsUnit.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTabBar>
+#include <sys/stat.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// The grid's highlighted row, or -1.
+int highlighted(QTableView* grid)
+{
+    const QModelIndex i = grid->selectionModel()->currentIndex();
+    return i.isValid() && grid->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
+}
+
+void expectInStep(TfrmMain* w, int page)
+{
+    Dataset* t = w->session->PageTables[size_t(page)];
+    QCOMPARE(highlighted(w->grids[size_t(page)]), t->recNo() - 1);
+}
+
+QByteArray withAttachments(const QString& subject, const QStringList& names)
+{
+    QByteArray raw = "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: " + subject.toUtf8() +
+                     "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                     "Content-Type: text/plain\r\n\r\nsee attached\r\n";
+    for (const QString& n : names)
+        raw += "--b\r\nContent-Type: text/plain; name=\"" + n.toUtf8() + "\"\r\nContent-Disposition: attachment; filename=\"" +
+               n.toUtf8() + "\"\r\n\r\ncontent of " + n.toUtf8() + " in " + subject.toUtf8() + "\r\n";
+    return raw + "--b--\r\n";
+}
+
+QString read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+} // namespace
+
+class TestFirstRun : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+    std::unique_ptr<Window> receiving(const std::function<void(Tdm&)>& fill = nullptr)
+    {
+        auto win = std::make_unique<Window>(fill);
+        win->w->session->MyAcc = server.account(2);
+        win->w->session->timerRefresh->stop();
+        return win;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+    void init() { server.clear(); }
+
+    void emptyFolderPanel_leavesTheTabBarClickable();
+    void currentRow_isHighlightedAfterEachEvent();
+    void accountList_highlightsTheCurrentAccountAndFollowsKeys();
+    void mailArriving_refreshesCountAndButtons();
+    void attachmentMenu_servesTheMessageItWasBuiltFor();
+    void marks_everyWayKeepsTheCount();
+    void movingTheLastRow_leavesAnEmptyPage();
+    void sendReceive_isRefusedForTheWholeRun();
+    void preview_tellsRowsOfEqualNumberApart();
+    void receivedParts_getPrivateFoldersOfTheirOwn();
+};
+
+void TestFirstRun::emptyFolderPanel_leavesTheTabBarClickable()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Sent, QStringLiteral("a@x"), QStringLiteral("sent one")); });
+    QTabBar* tabs = win.w->opMain->tabBar();
+    for (const QSize size : {QSize(885, 640), QSize(1200, 800), QSize(700, 500)}) {
+        win.w->resize(size);
+        QTest::qWait(20);
+        QVERIFY(win.w->pnNone_->isVisible());
+        QVERIFY(!win.w->pnNone_->geometry().intersects(tabs->geometry()));
+        // It covers the list of the page in view.
+        const QWidget* page = win.w->opMain->currentWidget();
+        QCOMPARE(win.w->pnNone_->geometry(), QRect(page->mapTo(win.w->opMain, QPoint()), page->size()));
+    }
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Tdm::pgSent).center());
+    QCOMPARE(win.w->opMain->currentIndex(), int(Tdm::pgSent));
+    QVERIFY(!win.w->pnNone_->isVisible());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Tdm::pgTrash).center());
+    QCOMPARE(win.w->opMain->currentIndex(), int(Tdm::pgTrash));
+    QVERIFY(win.w->pnNone_->isVisible());
+}
+
+void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("new@example.com"), QStringLiteral("arrived")));
+    auto win = receiving([](Tdm& dm) {
+        for (int i = 0; i < 6; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+        for (int i = 0; i < 3; ++i) addMessage(dm.Trash, QStringLiteral("t@x"), QStringLiteral("t%1").arg(i));
+    });
+    TfrmMain* w = win->w.get();
+    expectInStep(w, Tdm::pgInbox); // start-up
+    QCOMPARE(highlighted(w->dbgInbox), 0);
+    w->ArrowDownClick();
+    w->ArrowDownClick();
+    expectInStep(w, Tdm::pgInbox);
+    const qint64 chosen = w->session->dm.Inbox->currentRowId();
+    w->session->timerRecvMailTimer(); // a run re-reads the folder
+    QCOMPARE(w->session->dm.Inbox->recordCount(), 7);
+    QTest::qWait(150); // the list's throttled reset
+    QCOMPARE(w->session->dm.Inbox->currentRowId(), chosen);
+    expectInStep(w, Tdm::pgInbox);
+    w->mnuSelectAllClick();
+    QTest::qWait(150);
+    expectInStep(w, Tdm::pgInbox);
+    w->mnuSelectAllClick();
+    QTest::qWait(150);
+    w->btnDeleteClick(); // one row into Trash: the next one is current and shown
+    QTest::qWait(150);
+    QCOMPARE(w->session->dm.Inbox->recordCount(), 6);
+    expectInStep(w, Tdm::pgInbox);
+    QVERIFY(highlighted(w->dbgInbox) >= 0);
+    // Clicking a row makes it current.
+    win->click(Tdm::pgTrash, 2);
+    QCOMPARE(w->session->dm.Trash->recNo(), 3);
+    expectInStep(w, Tdm::pgTrash);
+    // The results page too.
+    MessageRows::insert(*w->session->dm.Search, {{QStringLiteral("Subject"), QStringLiteral("found")}});
+    w->opMain->setTabVisible(Tdm::pgSearch, true);
+    w->opMain->setCurrentIndex(Tdm::pgSearch);
+    QTest::qWait(150);
+    expectInStep(w, Tdm::pgSearch);
+    QCOMPARE(highlighted(w->DBAdvGrid1), 0);
+}
+
+void TestFirstRun::accountList_highlightsTheCurrentAccountAndFollowsKeys()
+{
+    Window win([](Tdm& dm) {
+        addAccount(dm.Account, QStringLiteral("a@x"), kAccountType, QVariant());
+        addAccount(dm.Account, QStringLiteral("b@x"), kDefaultAccountType, QVariant());
+        addAccount(dm.Account, QStringLiteral("c@x"), kAccountType, QVariant());
+    });
+    TfrmAccSettings list(win.w->session);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    Dataset* accounts = win.store.dm->Account;
+    QCOMPARE(accounts->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("b@x"));
+    QCOMPARE(highlighted(list.dbgAcc), 1);
+    QVERIFY(!list.btnSetAsDefault->isEnabled());
+    list.dbgAcc->setFocus();
+    QTest::keyClick(list.dbgAcc, Qt::Key_Down);
+    QCOMPARE(accounts->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("c@x"));
+    QCOMPARE(highlighted(list.dbgAcc), 2);
+    QVERIFY(list.btnSetAsDefault->isEnabled());
+    list.btnSetAsDefault->click();
+    QCOMPARE(accounts->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("c@x"));
+    QCOMPARE(accounts->value(QStringLiteral("Type")).toString(), kDefaultAccountType);
+    QTest::keyClick(list.dbgAcc, Qt::Key_Up);
+    QTest::keyClick(list.dbgAcc, Qt::Key_Up);
+    QCOMPARE(accounts->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("a@x"));
+    QCOMPARE(highlighted(list.dbgAcc), 0);
+    list.reject();
+}
+
+void TestFirstRun::mailArriving_refreshesCountAndButtons()
+{
+    for (int i = 0; i < 4; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    auto win = receiving();
+    QCOMPARE(win->itemCount(), QStringLiteral("0 Items"));
+    QCOMPARE(enabledButtons(win->w.get()), QString());
+    win->w->session->timerRecvMailTimer();
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 4);
+    QCOMPARE(win->itemCount(), QStringLiteral("4 Items"));
+    QCOMPARE(enabledButtons(win->w.get()), QStringLiteral("RAFDSBPV"));
+    QVERIFY(!win->w->pnNone_->isVisible());
+}
+
+void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
+{
+    server.deliver(withAttachments(QStringLiteral("first"), {QStringLiteral("Smith, John.txt"), QStringLiteral("notes.txt")}));
+    server.deliver(withAttachments(QStringLiteral("second"), {QStringLiteral("notes.txt")}));
+    auto win = receiving();
+    win->w->session->timerRecvMailTimer();
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 2);
+    QTest::qWait(150);
+    // Newest first: row 1 is "first".
+    win->click(Tdm::pgInbox, 1);
+    QCOMPARE(win->w->lblSubject->text(), QStringLiteral("first"));
+    const QList<QAction*> items = win->w->mnuAtt->actions();
+    QCOMPARE(items.size(), 2);
+    // The current row moves on; the menu still serves "first".
+    win->w->ArrowUpClick();
+    QCOMPARE(win->store.dm->Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("second"));
+    QTemporaryDir chosen;
+    for (QAction* item : items) {
+        win->w->mnudlAttClick(item, chosen.path());
+        QCOMPARE(read(QDir(chosen.path()).filePath(item->text())), QStringLiteral("content of ") +
+                                                                        (item->text() == QLatin1String("notes.txt") ? QStringLiteral("notes.txt")
+                                                                                                                    : QStringLiteral("Smith, John.txt")) +
+                                                                        QStringLiteral(" in first"));
+    }
+    QVERIFY(win->dialogs.isEmpty());
+    // A copy that fails says so, naming the file.
+    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QFile::remove(QDir(downloadsFolder()).filePath(f));
+    win->w->mnudlAttClick(items.last(), chosen.path());
+    QCOMPARE(win->dialogs, QStringList{QStringLiteral("QMessageBox")});
+}
+
+void TestFirstRun::marks_everyWayKeepsTheCount()
+{
+    Window win([](Tdm& dm) {
+        // A mark left over (a crash before the marks were cleared) counts from the start.
+        for (int i = 0; i < 4; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i), i == 0);
+    });
+    Session* s = win.w->session;
+    QCOMPARE(s->marks.CheckedCount[0], 1);
+    win.w->Select1Click(); // row 0 (the newest) marked
+    QCOMPARE(s->marks.CheckedCount[0], 2);
+    win.w->Select1Click(); // and unmarked
+    QCOMPARE(s->marks.CheckedCount[0], 1);
+    win.w->mnuSelectAllClick();
+    QCOMPARE(s->marks.CheckedCount[0], 4);
+    win.w->mnuSelectAllClick();
+    QCOMPARE(s->marks.CheckedCount[0], 0);
+}
+
+void TestFirstRun::movingTheLastRow_leavesAnEmptyPage()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("only")); });
+    QCOMPARE(enabledButtons(win.w.get()), QStringLiteral("RAFDSBPV"));
+    win.w->btnSpamClick();
+    QCOMPARE(win.store.dm->Spam->recordCount(), 1);
+    QCOMPARE(enabledButtons(win.w.get()), QString());
+    QVERIFY(win.w->pnNone_->isVisible());
+    QCOMPARE(win.itemCount(), QStringLiteral("0 Items"));
+}
+
+void TestFirstRun::sendReceive_isRefusedForTheWholeRun()
+{
+    for (int i = 0; i < 3; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    auto win = receiving();
+    int tries = 0;
+    const auto during = connect(win->store.dm->Inbox, &Dataset::afterPost, this, [&] {
+        // Between network calls, in the middle of the run.
+        ++tries;
+        QVERIFY(win->w->session->objPOP3->Busy());
+        win->w->btnSndRecv->click();
+        QVERIFY(!win->w->session->timerSndRecv->isActive());
+        QCOMPARE(win->w->btnSndRecvTag, 0);
+    });
+    win->w->session->timerRecvMailTimer();
+    disconnect(during);
+    QCOMPARE(tries, 3);
+    QVERIFY(!win->w->session->objPOP3->Busy());
+}
+
+void TestFirstRun::preview_tellsRowsOfEqualNumberApart()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("older"));
+        addMessage(dm.Inbox, QStringLiteral("b@x"), QStringLiteral("newer"));
+        // After a deletion and a new arrival two rows share a Number.
+        dm.Inbox->last();
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Number"), 2);
+        dm.Inbox->post();
+    });
+    // Equal Numbers: the row stored later comes first.
+    QCOMPARE(win.w->models[0]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("newer"));
+    win.click(Tdm::pgInbox, 0);
+    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("newer"));
+    win.click(Tdm::pgInbox, 1);
+    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("older"));
+}
+
+void TestFirstRun::receivedParts_getPrivateFoldersOfTheirOwn()
+{
+    const QByteArray related =
+        "From: a@example.com\r\nSubject: pic\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=r\r\n\r\n"
+        "--r\r\nContent-Type: text/html\r\n\r\n<img src=\"cid:p@x\">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <p@x>\r\n"
+        "Content-Disposition: inline; filename=p.png\r\n\r\nPNG\r\n--r--\r\n";
+    server.deliver(related);
+    server.deliver(related);
+    auto win = receiving();
+    win->w->session->timerRecvMailTimer();
+    Dataset* inbox = win->store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 2);
+    QStringList rans;
+    for (inbox->first(); !inbox->eof(); inbox->next()) rans << inbox->value(QStringLiteral("Ran")).toString();
+    QVERIFY(rans[0] != rans[1]);
+    for (const QString& ran : rans) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(QDir(tempFolder()).filePath(ran)).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+}
+
+QV_GUI_TEST_MAIN(TestFirstRun)
+#include "tst_firstrun.moc"
