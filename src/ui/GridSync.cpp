@@ -1,11 +1,18 @@
 #include "GridSync.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <memory>
 
 namespace qv {
 
 void showCurrentRow(QTableView* grid, DatasetModel* model)
 {
+    // Fetching rows below tells the grid of its own changes: one pass is enough.
+    static bool inside = false;
+    if (inside) return;
+    inside = true;
+    const auto done = qScopeGuard([] { inside = false; });
     Dataset* t = model->dataset();
     int row = -1;
     try {
@@ -33,17 +40,23 @@ void bindCurrentRow(QTableView* grid, DatasetModel* model, std::function<void(co
 {
     Dataset* t = model->dataset();
     const QPointer<QTableView> g(grid);
-    auto follow = [g, model] {
-        if (g) showCurrentRow(g, model);
+    // While the list changes shape the view moves its own current row about (in the old row numbers):
+    // that is no choice of the user's, and the table's row is shown again once the change is done.
+    auto changing = std::make_shared<int>(0);
+    auto begin = [changing] { ++*changing; };
+    auto follow = [g, model, changing] {
+        *changing = qMax(0, *changing - 1);
+        if (g && *changing == 0) showCurrentRow(g, model);
     };
-    QObject::connect(t, &Dataset::afterScroll, grid, follow);
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, follow);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, follow);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, follow);
+    QObject::connect(model, &DatasetModel::shapeChanging, grid, begin);
+    QObject::connect(model, &DatasetModel::shapeChanged, grid, follow);
+    QObject::connect(t, &Dataset::afterScroll, grid, [g, model, changing] {
+        if (g && *changing == 0) showCurrentRow(g, model);
+    });
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-                     [model, report](const QModelIndex& current) {
+                     [model, report, changing](const QModelIndex& current) {
                          Dataset* d = model->dataset();
-                         if (!current.isValid() || !d) return;
+                         if (!current.isValid() || !d || *changing > 0) return;
                          try {
                              if (d->active() && d->recNo() != current.row() + 1) d->setRecNo(current.row() + 1);
                          } catch (const StoreError& e) {
@@ -52,5 +65,4 @@ void bindCurrentRow(QTableView* grid, DatasetModel* model, std::function<void(co
                      });
     showCurrentRow(grid, model);
 }
-
 } // namespace qv

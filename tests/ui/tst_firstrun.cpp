@@ -126,9 +126,13 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
     QTest::qWait(150);
+    const int position = w->session->dm.Inbox->recNo();
+    const QString next = w->models[0]->rowValue(position, QStringLiteral("Subject")).toString();
     w->btnDeleteClick(); // one row into Trash: the next one is current and shown
     QTest::qWait(150);
     QCOMPARE(w->session->dm.Inbox->recordCount(), 6);
+    QCOMPARE(w->session->dm.Inbox->recNo(), position);
+    QCOMPARE(w->session->dm.Inbox->value(QStringLiteral("Subject")).toString(), next);
     expectInStep(w, Tdm::pgInbox);
     QVERIFY(highlighted(w->dbgInbox) >= 0);
     // Clicking a row makes it current.

@@ -27,17 +27,21 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
     connect(dataset, &Dataset::rowAppended, this, [this](int index) {
         dropCache();
         if (index == m_loaded) {
+            emit shapeChanging();
             beginInsertRows({}, index, index);
             ++m_loaded;
             endInsertRows();
+            emit shapeChanged();
         }
     });
     connect(dataset, &Dataset::rowRemoved, this, [this](int index) {
         dropCache();
         if (index < m_loaded) {
+            emit shapeChanging();
             beginRemoveRows({}, index, index);
             --m_loaded;
             endRemoveRows();
+            emit shapeChanged();
         }
     });
     connect(dataset, &Dataset::rowChanged, this, [this](int index) {
@@ -105,10 +109,12 @@ void DatasetModel::resetFromDataset()
 {
     m_resetTimer.stop();
     m_lastReset.start();
+    emit shapeChanging();
     beginResetModel();
     dropCache();
     m_loaded = qMin(kBatch, datasetCount());
     endResetModel();
+    emit shapeChanged();
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_loaded; }
@@ -125,9 +131,11 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
     if (parent.isValid()) return;
     const int more = qMin(kBatch, datasetCount() - m_loaded);
     if (more <= 0) return;
+    emit shapeChanging();
     beginInsertRows({}, m_loaded, m_loaded + more - 1);
     m_loaded += more;
     endInsertRows();
+    emit shapeChanged();
 }
 
 const QVariantList* DatasetModel::rowValues(int row) const

@@ -55,6 +55,9 @@ public:
 signals:
     // The user set or cleared a check mark.
     void checkToggled(int row, bool checked);
+    // Around every change of the rows' number or order (before any view hears of it, and after all have).
+    void shapeChanging();
+    void shapeChanged();
     // The store failed under a read or write of the list; sent once until the list reads well again.
     void storeFailed(const QString& text);
 
