@@ -3,6 +3,8 @@
 #include "html/HtmlParse.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,10 +46,16 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    void setFolder(const QString& folder)
+    void setFolder(const QString& folder, bool allowed)
     {
         QMutexLocker lock(&m_mutex);
-        m_folder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
+        m_files.clear();
+        m_folder = folder.isEmpty() || !allowed ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
+    }
+    void allowFile(const QString& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_files.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     }
     QStringList blocked() const
     {
@@ -63,7 +71,7 @@ public:
         if (scheme == QLatin1String("file")) {
             QMutexLocker lock(&m_mutex);
             const QString path = QDir::cleanPath(url.toLocalFile());
-            allow = !m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder));
+            allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) || m_files.contains(path);
         }
         if (!allow) {
             info.block(true);
@@ -75,6 +83,7 @@ public:
 private:
     mutable QMutex m_mutex;
     QString m_folder;
+    QSet<QString> m_files;
     QStringList m_blocked;
 };
 
@@ -92,6 +101,7 @@ HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent), m_guard(new Guard(
     page()->setUrlRequestInterceptor(m_guard);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         m_loaded = true;
+        if (m_trackEdits) installEditTracking();
         while (!m_pending.isEmpty()) m_pending.dequeue()();
         emit documentComplete();
     });
@@ -113,11 +123,13 @@ void HtmlView::whenLoaded(std::function<void()> call)
         m_pending.enqueue(std::move(call));
 }
 
-void HtmlView::navigateBlank(const QString& folder)
+void HtmlView::allowLocalFile(const QString& path) { m_guard->allowFile(path); }
+
+void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
 {
     m_loaded = false;
     m_pending.clear();
-    m_guard->setFolder(folder);
+    m_guard->setFolder(folder, allowFolder);
     // The zoom belongs to the document on display.
     setZoomFactor(1.0);
     const QUrl base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
@@ -162,9 +174,31 @@ QVariant HtmlView::evaluate(const QString& script)
     return wait->result;
 }
 
-QString HtmlView::ReadDocumentHtml()
+QString HtmlView::ReadDocumentHtml(bool* ok)
 {
-    return evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''")).toString();
+    const QVariant html = evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
+    if (ok) *ok = html.isValid();
+    return html.toString();
+}
+
+void HtmlView::trackEdits(bool on) { m_trackEdits = on; }
+
+void HtmlView::installEditTracking()
+{
+    // The page's own scripts are off; our world still hears what the user types.
+    page()->runJavaScript(QStringLiteral("window.__qvEdited = false;"
+                                         "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
+                          kOwnWorld);
+}
+
+bool HtmlView::edited()
+{
+    return evaluate(QStringLiteral("window.__qvEdited === true")).toBool();
+}
+
+void HtmlView::markUnedited()
+{
+    whenLoaded([this] { page()->runJavaScript(QStringLiteral("window.__qvEdited = false;"), kOwnWorld); });
 }
 
 void HtmlView::setDesignMode(bool on)

@@ -20,12 +20,18 @@ public:
     explicit HtmlView(QWidget* parent = nullptr);
     ~HtmlView() override;
 
-    // A new empty document; local images may come from folder (empty: none).
-    void navigateBlank(const QString& folder = QString());
+    // A new empty document based in folder; local images may come from that folder when allowFolder is set,
+    // and from the files allowed one by one afterwards. Nothing else local, nothing remote.
+    void navigateBlank(const QString& folder = QString(), bool allowFolder = true);
+    void allowLocalFile(const QString& path);
     // Pastes html at the end of the body.
     void AppendHtml(const QString& html);
-    // The whole document's HTML; waits for it in a local event loop.
-    QString ReadDocumentHtml();
+    // The whole document's HTML; waits for it in a local event loop. ok is false when the engine did not answer.
+    QString ReadDocumentHtml(bool* ok = nullptr);
+    // Whether the user typed into the document since it loaded (or since markUnedited).
+    void trackEdits(bool on);
+    bool edited();
+    void markUnedited();
     void setDesignMode(bool on);
     // An editing command on the current selection ("bold", "fontname", ...); value may be null.
     void execCommand(const QString& command, const QVariant& value = QVariant());
@@ -49,7 +55,9 @@ private:
     void whenLoaded(std::function<void()> call);
     class Guard;
     Guard* m_guard;
+    void installEditTracking();
     bool m_loaded = false;
+    bool m_trackEdits = false;
     QQueue<std::function<void()>> m_pending;
 };
 

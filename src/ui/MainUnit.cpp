@@ -3,6 +3,7 @@
 #include "GridSync.h"
 #include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
+#include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
 #include "folders/PreviewRules.h"
@@ -195,6 +196,7 @@ void TfrmMain::buildToolbar()
     connect(btnPrintP, &QToolButton::clicked, this, &TfrmMain::btnPrintPClick);
     connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
     connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
+    connect(btnCMsg, &QToolButton::clicked, this, &TfrmMain::btnCMsgClick);
 }
 
 void TfrmMain::buildLeft()
@@ -295,6 +297,7 @@ void TfrmMain::buildLeft()
             });
         });
         bindCurrentRow(grid, model, [this](const QString& text) { showError(text); });
+        if (i == Drafts) connect(grid, &QTableView::doubleClicked, this, [this] { dbgDraftsDblClick(); });
         connect(model, &DatasetModel::checkToggled, this,
                 [this, pageIndex](int row, bool checked) { CheckBoxClick(pageIndex, row, checked); });
         if (i != Sent && i != Search) {
@@ -932,6 +935,33 @@ void TfrmMain::btnSndRecvClick()
     }
     if (!frmSndRecv) recreateSndRecv();
     frmSndRecv->show();
+}
+
+void TfrmMain::btnCMsgClick()
+{
+    if (session->MyAcc.SMTP.isEmpty()) {
+        toolBtnAccSettings->click();
+        return;
+    }
+    session->EditingDraft = false;
+    openComposer(0);
+}
+
+void TfrmMain::dbgDraftsDblClick()
+{
+    qint64 row = 0;
+    command([&] { row = dm->Drafts->active() ? dm->Drafts->currentRowId() : 0; });
+    session->EditingDraft = true;
+    openComposer(row);
+}
+
+void TfrmMain::openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup)
+{
+    delete frmComposMsg;
+    frmComposMsg = new TfrmComposMsg(session, draftRowId, this);
+    if (setup) setup(frmComposMsg);
+    if (dialogHook) dialogHook(frmComposMsg);
+    frmComposMsg->exec();
 }
 
 void TfrmMain::showNoMailPanel(int page)

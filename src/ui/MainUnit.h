@@ -24,6 +24,7 @@
 namespace qv {
 
 class TfrmSndRecv;
+class TfrmComposMsg;
 
 // The main window. It shows the session (the shared state, the runs and the folder commands live there) and
 // turns clicks and keys into calls on it.
@@ -145,6 +146,13 @@ public:
     void btnNoSpamAdrsClick();
 
     void btnSndRecvClick();
+    // New..., tray "Compose", Ctrl+N: a fresh composer, or the account list while no account can send.
+    void btnCMsgClick();
+    // A double click in the Drafts list reopens that draft.
+    void dbgDraftsDblClick();
+    // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally.
+    void openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup = nullptr);
+    TfrmComposMsg* frmComposMsg = nullptr;
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
     void timerAppendWbTimer();

@@ -31,6 +31,22 @@ bool loadCurrentAccount(Dataset* Account, MailAccount& account)
     return true;
 }
 
+bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account)
+{
+    if (!Account->active() || !Account->locateRowId(rowId)) return false;
+    auto text = [Account](const char* field) { return Account->value(QLatin1String(field)).toString(); };
+    account.YourName = text("YourName");
+    account.EmailAddress = text("EmailAddress");
+    account.POP3 = text("POP3");
+    account.SMTP = text("SMTP");
+    account.Username = text("Username");
+    account.SMTPPort = text("SMTPPort");
+    account.POP3Port = text("POP3Port");
+    account.SSLMode = Account->value(QStringLiteral("SSLMode")).toInt();
+    account.Password = storedPassword(Account).value_or(QString());
+    return true;
+}
+
 void setDefaultAccount(Dataset* Account, qint64 rowId)
 {
     if (!rowId) return;

@@ -17,6 +17,10 @@ extern const QString kAccountType;        // "POP/SMTP"
 // the account loaded before. False when there are no rows.
 bool loadCurrentAccount(Dataset* Account, MailAccount& account);
 
+// Every sending and receiving value of the account rowId, its password from the keyring; Account's current
+// row moves there (the next composer preselects it). False when no such row exists.
+bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account);
+
 // Makes the account rowId the default one and every former default a plain account, in one transaction.
 // Account's current row stays where it is.
 void setDefaultAccount(Dataset* Account, qint64 rowId);

@@ -24,6 +24,7 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataMod
     timerMyAcc = timer(5000, &Session::timerMyAccTimer);
     timerRecvMail = timer(6000, &Session::timerRecvMailTimer);
     timerSndRecv = timer(2000, &Session::timerSndRecvTimer);
+    timerSendMail = timer(3000, &Session::timerSendMailTimer);
 
     m_receiver = std::make_unique<MailReceiver>(dm, *objPOP3, Run, MyAcc, *this);
 }
@@ -111,6 +112,18 @@ void Session::timerSndRecvTimer()
     emit sendReceiveStarting();
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     timerRecvMailTimer();
+}
+
+void Session::startSend(const ComposedMessage& message)
+{
+    PendingSend = message;
+    m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+    timerSendMail->start();
+}
+
+void Session::timerSendMailTimer()
+{
+    timerSendMail->stop();
 }
 
 void Session::passwordEntered(const QString& password)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/MailAccount.h"
+#include "compose/Composition.h"
 #include "folders/FolderCommands.h"
 #include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -54,6 +56,10 @@ class Session : public QObject, public ReceiveStatus
     QTimer* timerMyAcc;
     QTimer* timerRecvMail;
     QTimer* timerSndRecv;
+    // The composer's Send (and Retry) through timerSendMail (3 s).
+    QTimer* timerSendMail;
+    // The message the next send run sends: read from the composer when Send was pressed.
+    std::optional<ComposedMessage> PendingSend;
 
     void setView(SessionView* view) { m_view = view ? view : &m_noView; }
     SessionView& view() const { return *m_view; }
@@ -69,6 +75,9 @@ class Session : public QObject, public ReceiveStatus
     // until that ends.
     void timerRecvMailTimer();
     void timerSndRecvTimer();
+    void timerSendMailTimer();
+    // Send pressed: the status bar shows the run from now, and the run starts 3 s later.
+    void startSend(const ComposedMessage& message);
     // Send/Receive pressed: the countdown to the run.
     void prepareSendReceive();
     // The password window's OK.

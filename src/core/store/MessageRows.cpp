@@ -262,6 +262,28 @@ qint64 insert(Dataset& t, const QVariantHash& values)
     return id;
 }
 
+void update(Dataset& t, qint64 rowId, const QVariantHash& values)
+{
+    const QStringList cols = values.keys();
+    if (cols.isEmpty()) return;
+    QStringList sets;
+    for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
+    {
+        Transaction tx(dbOf(t));
+        Statement st = dbOf(t)->prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(table(t), sets.join(u',')).arg(cols.size() + 1));
+        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+        st.bind(int(cols.size()) + 1, rowId);
+        st.run();
+        tx.commit();
+    }
+    // A new Number moves the row in the list.
+    if (values.contains(QStringLiteral("Number")))
+        t.reloadAfter(Dataset::Change::Updated, t.currentRowId(), t.recNo() - 1);
+    else
+        t.rowRewritten(rowId);
+}
+
 void clear(Dataset& t)
 {
     {

@@ -29,6 +29,8 @@ int markedCount(const Dataset& table);
 
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
 qint64 insert(Dataset& table, const QVariantHash& values);
+// Writes several columns of one row in one statement.
+void update(Dataset& table, qint64 rowId, const QVariantHash& values);
 // Empties a table.
 void clear(Dataset& table);
 

@@ -22,7 +22,7 @@ const char* const kMessageColumns = R"(
     ToEmailAddress TEXT, Cc TEXT, Subject TEXT, DateTimeStr TEXT,
     SentDate DATE, SentTime TIME, CDate DATE, CTime TIME,
     ImgIndex SMALLINT, AttCount INTEGER, AttImgIndex SMALLINT, AttName TEXT, "Select" BOOLEAN,
-    Msg TEXT, PureMsg TEXT, Att TEXT)";
+    Msg TEXT, PureMsg TEXT, Att TEXT, Pictures TEXT, AttFiles TEXT)";
 
 // Ran names a message's files: a new one is checked against every folder.
 QString ranIndex(const QString& table) { return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table); }
@@ -87,6 +87,13 @@ QString dataFileIdentity(SqliteDb& db)
     return uuid;
 }
 
+static bool hasColumn(SqliteDb& db, const QString& table, const QString& column)
+{
+    for (const auto& c : db.tableColumns(table))
+        if (c.first.compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void migrateDataFile(SqliteDb& db, DataFileKind kind)
 {
     Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
@@ -103,6 +110,12 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 2)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
             if (db.hasTable(QLatin1String(t))) db.exec(ranIndex(QLatin1String(t)));
+    // 2 -> 3: the pictures the user put into a written message and its attached files, one path per line.
+    if (version < 3)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            for (const char* c : {"Pictures", "AttFiles"})
+                if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), QLatin1String(c)))
+                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), QLatin1String(c)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

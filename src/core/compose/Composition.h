@@ -1,0 +1,26 @@
+#pragma once
+
+#include "accounts/MailAccount.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// A message as the composer held it when Send or Save Draft was pressed, read once before the window closed.
+// The send run and the draft writer work from this copy only.
+struct ComposedMessage
+{
+    QString to;
+    QString cc;
+    QString subject;
+    QString html;                 // the whole document
+    QStringList attachmentFiles;  // full paths, in the order attached
+    QStringList attachmentLines;  // the attachment list as shown (the Att column)
+    QStringList insertedPictures; // picture files the user put into this message: the only local images sent
+    QString quotedImagesFolder;   // the quoted message's own inline images (temp/<Ran>), or empty
+    qint64 draftRowId = 0;        // the Drafts row the composer was opened from, or 0
+    MailAccount sender;           // the account chosen in "Send via:", with its own security and password
+};
+
+} // namespace qv

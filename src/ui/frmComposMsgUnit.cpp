@@ -1,0 +1,618 @@
+#include "frmComposMsgUnit.h"
+
+#include "StoreGuard.h"
+#include "accounts/DefaultAccount.h"
+#include "compose/DraftStore.h"
+#include "msgSveDraftsUnit.h"
+#include "runs/Session.h"
+#include "store/DataFolder.h"
+#include "store/Settings.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace qv {
+
+namespace {
+
+QIcon themed(const char* name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+}
+
+QToolButton* barButton(QWidget* parent, const char* icon, QStyle::StandardPixmap fallback, const QString& hint,
+                       const QString& text = QString())
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(themed(icon, fallback));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    if (!text.isEmpty()) {
+        b->setText(text);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    return b;
+}
+
+QToolButton* clearButton(QWidget* parent)
+{
+    auto* b = barButton(parent, "edit-clear", QStyle::SP_DialogResetButton, QStringLiteral("Clear"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+TfrmComposMsg::TfrmComposMsg(Session* session, qint64 draftRowId, QWidget* parent)
+    : QDialog(parent), m_session(session), m_draftRowId(draftRowId), m_draftMode(draftRowId != 0)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(820, 640);
+
+    // Addresses, subject and the send button.
+    auto* head = new QWidget(this);
+    auto* grid = new QGridLayout(head);
+    grid->setContentsMargins(0, 0, 0, 0);
+    AdvGlassButton5 = new QPushButton(themed("mail-send", QStyle::SP_ArrowForward), QStringLiteral("Send"), head);
+    AdvGlassButton5->setIconSize(QSize(28, 28));
+    AdvGlassButton5->setMinimumSize(72, 72);
+    grid->addWidget(AdvGlassButton5, 0, 0, 4, 1, Qt::AlignTop);
+    cbSender = new QComboBox(head);
+    cbSender->setEditable(false);
+    edtTo = new QLineEdit(head);
+    edtCc = new QLineEdit(head);
+    edtSubject = new QLineEdit(head);
+    AdvGlassButton3 = new QPushButton(QStringLiteral("To..."), head);
+    AdvGlassButton4 = new QPushButton(QStringLiteral("Cc..."), head);
+    AdvGlassButton7 = clearButton(head);
+    AdvGlassButton8 = clearButton(head);
+    grid->addWidget(new QLabel(QStringLiteral("Send via:"), head), 0, 1);
+    grid->addWidget(cbSender, 0, 2, 1, 2);
+    grid->addWidget(AdvGlassButton3, 1, 1);
+    grid->addWidget(edtTo, 1, 2);
+    grid->addWidget(AdvGlassButton7, 1, 3);
+    grid->addWidget(AdvGlassButton4, 2, 1);
+    grid->addWidget(edtCc, 2, 2);
+    grid->addWidget(AdvGlassButton8, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Subject:"), head), 3, 1);
+    grid->addWidget(edtSubject, 3, 2, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    // Attached files.
+    auto* files = new QWidget(this);
+    auto* filesLayout = new QVBoxLayout(files);
+    filesLayout->setContentsMargins(0, 0, 0, 0);
+    lbAttachments = new QListWidget(files);
+    lbAttachments->setMaximumHeight(96);
+    AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon), QStringLiteral("Attach File"), files);
+    AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
+    AdvGlassButton1 = clearButton(files);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(AdvGlassButton6);
+    fileButtons->addWidget(AdvGlassButton2);
+    fileButtons->addWidget(AdvGlassButton1);
+    fileButtons->addStretch(1);
+    filesLayout->addWidget(lbAttachments);
+    filesLayout->addLayout(fileButtons);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(head, 3);
+    top->addWidget(files, 2);
+
+    auto* bar = new QWidget(this);
+    buildFormatBar(bar);
+
+    AdvOfficePager1 = new QTabWidget(this);
+    AdvOfficePager1->setTabPosition(QTabWidget::South);
+    AdvOfficePager1->setDocumentMode(true);
+    AdvOfficePager11 = new QWidget;
+    AdvOfficePager12 = new QWidget;
+    auto* design = new QVBoxLayout(AdvOfficePager11);
+    design->setContentsMargins(0, 0, 0, 0);
+    wbEdt = new HtmlView(AdvOfficePager11);
+    wbEdt->trackEdits(true);
+    design->addWidget(wbEdt);
+    auto* code = new QVBoxLayout(AdvOfficePager12);
+    code->setContentsMargins(0, 0, 0, 0);
+    aMemo = new QsciScintilla(AdvOfficePager12);
+    auto* lexer = new QsciLexerHTML(aMemo);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lexer->setDefaultFont(fixed);
+    lexer->setFont(fixed);
+    aMemo->setLexer(lexer);
+    aMemo->setWrapMode(QsciScintilla::WrapNone);
+    aMemo->setUtf8(true);
+    aMemo->setMarginWidth(0, QStringLiteral("00000"));
+    aMemo->setMarginLineNumbers(0, true);
+    code->addWidget(aMemo);
+    AdvOfficePager1->addTab(AdvOfficePager11, QStringLiteral("Design"));
+    AdvOfficePager1->addTab(AdvOfficePager12, QStringLiteral("Code"));
+    memoHtml = new QPlainTextEdit(this);
+    memoHtml->hide();
+    sbCompose = new QStatusBar(this);
+    sbCompose->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(bar);
+    layout->addWidget(AdvOfficePager1, 1);
+    layout->addWidget(sbCompose);
+
+    auto oneShot = [this](int ms, void (TfrmComposMsg::*handler)()) {
+        auto* t = new QTimer(this);
+        t->setInterval(ms);
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, handler);
+        return t;
+    };
+    timerSetFormat = oneShot(1000, &TfrmComposMsg::timerSetFormatTimer);
+    timerAppend = oneShot(500, &TfrmComposMsg::timerAppendTimer);
+    timerExeDlgAttach = oneShot(200, &TfrmComposMsg::timerExeDlgAttachTimer);
+    timerRefreshD = oneShot(50, &TfrmComposMsg::timerRefreshDTimer);
+
+    connect(AdvGlassButton5, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton5Click);
+    connect(cbSender, &QComboBox::activated, this, &TfrmComposMsg::cbSenderSelect);
+    // Every change of To or Cc counts, typed or set by the program.
+    connect(edtTo, &QLineEdit::textChanged, this, [this] { MsgModified = true; });
+    connect(edtCc, &QLineEdit::textChanged, this, [this] { MsgModified = true; });
+    connect(AdvGlassButton7, &QToolButton::clicked, edtTo, &QLineEdit::clear);
+    connect(AdvGlassButton8, &QToolButton::clicked, edtCc, &QLineEdit::clear);
+    // The address book arrives with its own window; the target is set for it.
+    connect(AdvGlassButton3, &QPushButton::clicked, this, [this] { m_session->AddressPickTarget = 1; });
+    connect(AdvGlassButton4, &QPushButton::clicked, this, [this] { m_session->AddressPickTarget = 2; });
+    connect(AdvGlassButton6, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton6Click);
+    connect(AdvGlassButton2, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton2Click);
+    connect(AdvGlassButton1, &QToolButton::clicked, this, &TfrmComposMsg::AdvGlassButton1Click);
+    connect(AdvOfficePager1, &QTabWidget::currentChanged, this, &TfrmComposMsg::AdvOfficePager1Change);
+    connect(aMemo, &QsciScintilla::textChanged, this, [this] {
+        if (m_filling) return;
+        CodeChanged = true;
+        m_codeTyped = true;
+    });
+
+    // Enter in a field never sends: no button is a default one.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    edtTo->setFocus();
+
+    FormCreate();
+    timerSetFormat->start();
+}
+
+TfrmComposMsg::~TfrmComposMsg() = default;
+
+void TfrmComposMsg::buildFormatBar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(2);
+    btnBold = barButton(bar, "format-text-bold", QStyle::SP_TitleBarNormalButton, QStringLiteral("Bold"));
+    btnItalic = barButton(bar, "format-text-italic", QStyle::SP_TitleBarNormalButton, QStringLiteral("Italic"));
+    btnUnderline = barButton(bar, "format-text-underline", QStyle::SP_TitleBarNormalButton, QStringLiteral("Underline"));
+    for (QToolButton* b : {btnBold, btnItalic, btnUnderline}) {
+        b->setCheckable(true);
+        connect(b, &QToolButton::clicked, this, &TfrmComposMsg::toggleClick);
+    }
+    cbFontName = new QComboBox(bar);
+    cbFontName->addItems(composerFonts());
+    cbFontSize = new QComboBox(bar);
+    cbFontSize->addItems(composerSizes());
+    cbFontSize->setCurrentIndex(1);
+    connect(cbFontName, &QComboBox::activated, this, [this](int i) { formatCommand(QStringLiteral("fontname"), cbFontName->itemText(i)); });
+    connect(cbFontSize, &QComboBox::activated, this, [this](int i) { formatCommand(QStringLiteral("fontsize"), fontSizeOfListIndex(i)); });
+
+    btnColor = barButton(bar, "format-text-color", QStyle::SP_DialogResetButton, QStringLiteral("Font Color"));
+    btnColor->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(btnColor);
+    auto* palette = new QWidget(menu);
+    auto* cells = new QGridLayout(palette);
+    cells->setSpacing(2);
+    cells->setContentsMargins(4, 4, 4, 4);
+    auto* automatic = new QPushButton(QStringLiteral("Automatic"), palette);
+    automatic->setFlat(true);
+    cells->addWidget(automatic, 0, 0, 1, 8);
+    connect(automatic, &QPushButton::clicked, this, [this, menu] {
+        menu->close();
+        colorChosen(Qt::black);
+    });
+    const QStringList& colors = officePalette();
+    for (int i = 0; i < colors.size(); ++i) {
+        auto* swatch = new QToolButton(palette);
+        swatch->setObjectName(colors[i]);
+        swatch->setFixedSize(18, 18);
+        swatch->setToolTip(colors[i]);
+        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #a0a0a0; }").arg(colors[i]));
+        cells->addWidget(swatch, 1 + i / 8, i % 8);
+        const QColor color(colors[i]);
+        connect(swatch, &QToolButton::clicked, this, [this, menu, color] {
+            menu->close();
+            colorChosen(color);
+        });
+    }
+    auto* more = new QPushButton(QStringLiteral("More Colors..."), palette);
+    more->setFlat(true);
+    cells->addWidget(more, 6, 0, 1, 8);
+    connect(more, &QPushButton::clicked, this, [this, menu] {
+        menu->close();
+        QColorDialog dialog(Qt::black, this);
+        if (runDialog(dialog) == QDialog::Accepted) colorChosen(dialog.selectedColor());
+    });
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(palette);
+    menu->addAction(action);
+    btnColor->setMenu(menu);
+
+    btnJLeft = barButton(bar, "format-justify-left", QStyle::SP_ArrowLeft, QStringLiteral("Align Left"));
+    btnJCenter = barButton(bar, "format-justify-center", QStyle::SP_ArrowUp, QStringLiteral("Center"));
+    btnJRight = barButton(bar, "format-justify-right", QStyle::SP_ArrowRight, QStringLiteral("Align Right"));
+    for (QToolButton* b : {btnJLeft, btnJCenter, btnJRight}) {
+        b->setCheckable(true);
+        connect(b, &QToolButton::clicked, this, [this, b] { justifyClick(b); });
+    }
+    btnJLeft->setChecked(true);
+    AdvGlowButton4 = barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, QStringLiteral("Bullets"));
+    AdvGlowButton1 = barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, QStringLiteral("Numbering"));
+    AdvGlowButton2 = barButton(bar, "newline", QStyle::SP_ToolBarHorizontalExtensionButton, QStringLiteral("Horizontal Line"));
+    AdvGlowButton6 = barButton(bar, "edit-clear-all", QStyle::SP_DialogResetButton, QStringLiteral("Remove Format"));
+    AdvGlowButton5 = barButton(bar, "insert-image", QStyle::SP_FileIcon, QStringLiteral("Insert Image"), QStringLiteral("Image..."));
+    connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertUnOrderedList")); });
+    connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertOrderedList")); });
+    connect(AdvGlowButton2, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertHorizontalRule")); });
+    connect(AdvGlowButton6, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("RemoveFormat")); });
+    connect(AdvGlowButton5, &QToolButton::clicked, this, &TfrmComposMsg::AdvGlowButton5Click);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{btnBold, btnItalic, btnUnderline, cbFontName, cbFontSize, btnColor, btnJLeft,
+                                                      btnJCenter, btnJRight, AdvGlowButton4, AdvGlowButton1, AdvGlowButton2,
+                                                      AdvGlowButton6, AdvGlowButton5})
+        row->addWidget(w);
+    row->addStretch(1);
+}
+
+void TfrmComposMsg::setQuotedImagesFolder(const QString& folder)
+{
+    m_quotedFolder = folder;
+    // The document is still empty: base it in that folder so the quote's own pictures show.
+    wbEdt->navigateBlank(folder.isEmpty() ? tempFolder() : folder, !folder.isEmpty());
+    for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+    wbEdt->setDesignMode(true);
+}
+
+void TfrmComposMsg::restorePictures(const QStringList& files)
+{
+    for (const QString& f : files) {
+        if (f.isEmpty() || m_pictures.contains(f)) continue;
+        m_pictures << f;
+        wbEdt->allowLocalFile(f);
+    }
+}
+
+void TfrmComposMsg::FormCreate()
+{
+    // 1
+    CloseAllowed = false;
+    cbFontName->setCurrentIndex(0);
+    // A new message starts without the files of an earlier one.
+    m_session->AttachmentFiles.clear();
+    m_session->objSMTP->Message.clearAttachments();
+    if (m_draftMode) {
+        // 2
+        fillFromDraft();
+    } else {
+        // 3
+        wbEdt->navigateBlank(tempFolder(), false);
+        wbEdt->setDesignMode(true);
+        setWindowTitle(QStringLiteral("Compose Message"));
+    }
+    // 4
+    MsgModified = false;
+    flags = {};
+}
+
+void TfrmComposMsg::fillFromDraft()
+{
+    Dataset* drafts = m_session->dm.Drafts;
+    guarded(m_session->view(), [&] {
+        if (!drafts->active() || !drafts->locateRowId(m_draftRowId)) return;
+        auto text = [drafts](const char* field) { return drafts->value(QLatin1String(field)).toString(); };
+        m_filling = true;
+        edtTo->setText(draftFieldText(text("ToEmailAddress")));
+        edtCc->setText(text("Cc"));
+        edtSubject->setText(draftFieldText(text("Subject")));
+        m_filling = false;
+        restorePictures(text("Pictures").split(u'\n', Qt::SkipEmptyParts));
+        // Files still there come back with their lines; a file that is gone loses its line, and the user is told.
+        const QStringList files = text("AttFiles").split(u'\n', Qt::SkipEmptyParts);
+        QStringList gone;
+        for (const QString& f : files) {
+            if (QFileInfo::exists(f))
+                addAttachmentLine(f);
+            else
+                gone << QFileInfo(f).fileName();
+        }
+        if (!gone.isEmpty())
+            sbCompose->showMessage(QStringLiteral("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", "))));
+        wbEdt->navigateBlank(tempFolder(), false);
+        for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+        m_session->PendingHtml = text("Msg");
+        setWindowTitle(text("Subject") + QStringLiteral(" - Message"));
+        timerAppend->start();
+        wbEdt->setDesignMode(true);
+    });
+}
+
+void TfrmComposMsg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmComposMsg::FormShow()
+{
+    Dataset* accounts = m_session->dm.Account;
+    m_filling = true;
+    cbSender->clear();
+    m_senderRows.clear();
+    guarded(m_session->view(), [&] {
+        if (!accounts->active() || accounts->isEmpty()) return;
+        const qint64 remembered = accounts->currentRowId();
+        int chosen = 0;
+        for (accounts->first(); !accounts->eof(); accounts->next()) {
+            if (accounts->currentRowId() == remembered) chosen = int(m_senderRows.size());
+            m_senderRows << accounts->currentRowId();
+            cbSender->addItem(accounts->value(QStringLiteral("EmailAddress")).toString());
+        }
+        accounts->locateRowId(remembered);
+        cbSender->setCurrentIndex(chosen);
+        readAccount(accounts, remembered, m_sender);
+    });
+    m_filling = false;
+}
+
+void TfrmComposMsg::cbSenderSelect(int index)
+{
+    if (index < 0 || index >= m_senderRows.size()) return;
+    // The choice belongs to this message; the current account (MyAcc) keeps receiving as before.
+    guarded(m_session->view(), [&] { readAccount(m_session->dm.Account, m_senderRows[index], m_sender); });
+    MsgModified = true;
+}
+
+void TfrmComposMsg::timerSetFormatTimer()
+{
+    timerSetFormat->stop();
+    wbEdt->execCommand(QStringLiteral("fontname"), QStringLiteral("Arial"));
+    wbEdt->execCommand(QStringLiteral("fontsize"), 4);
+    // A reopened draft holds its signature already.
+    if (m_draftMode || !Settings::addSignature()) return;
+    guarded(m_session->view(), [&] {
+        Dataset* app = m_session->dm.AppData;
+        if (!app->active() || app->isEmpty()) return;
+        app->first();
+        const QVariant signature = app->value(QStringLiteral("Signature"));
+        if (!signature.isNull()) wbEdt->AppendHtml(QStringLiteral("<br>") + signature.toString());
+    });
+}
+
+void TfrmComposMsg::timerAppendTimer()
+{
+    timerAppend->stop();
+    wbEdt->AppendHtml(m_session->PendingHtml);
+    wbEdt->setFocus();
+}
+
+void TfrmComposMsg::formatCommand(const QString& command, const QVariant& value)
+{
+    MsgModified = true;
+    wbEdt->execCommand(command, value);
+    wbEdt->setFocus();
+}
+
+void TfrmComposMsg::toggleClick()
+{
+    MsgModified = true;
+    for (const QString& c : toggleCommands(btnBold->isChecked(), btnItalic->isChecked(), btnUnderline->isChecked(), flags))
+        wbEdt->execCommand(c);
+    wbEdt->setFocus();
+}
+
+void TfrmComposMsg::justifyClick(QToolButton* button)
+{
+    button->setChecked(true);
+    for (QToolButton* other : {btnJLeft, btnJCenter, btnJRight})
+        if (other != button) other->setChecked(false);
+    if (button == btnJLeft)
+        formatCommand(QStringLiteral("JustifyLeft"), cbFontName->currentText());
+    else
+        formatCommand(button == btnJCenter ? QStringLiteral("JustifyCenter") : QStringLiteral("JustifyRight"));
+}
+
+void TfrmComposMsg::colorChosen(const QColor& color) { formatCommand(QStringLiteral("foreColor"), ColorToHtml(color)); }
+
+int TfrmComposMsg::runDialog(QDialog& dialog)
+{
+    if (dialogHook) dialogHook(&dialog);
+    return dialog.exec();
+}
+
+void TfrmComposMsg::AdvGlowButton5Click()
+{
+    QStringList patterns;
+    for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+    QFileDialog dialog(this, QStringLiteral("Insert Image"), QString(),
+                       QStringLiteral("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    restorePictures({path});
+    // Not a change that asks about a draft.
+    wbEdt->execCommand(QStringLiteral("InsertImage"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    wbEdt->setFocus();
+}
+
+void TfrmComposMsg::AdvGlassButton6Click() { timerExeDlgAttach->start(); }
+
+void TfrmComposMsg::timerExeDlgAttachTimer()
+{
+    timerExeDlgAttach->stop();
+    QFileDialog dialog(this, QStringLiteral("Select File"), QString(), QStringLiteral("All Files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    addAttachmentLine(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+}
+
+void TfrmComposMsg::addAttachmentLine(const QString& path)
+{
+    m_session->AttachmentFiles << path;
+    auto* line = new QListWidgetItem(attachmentDisplayLine(path));
+    line->setToolTip(path);
+    lbAttachments->addItem(line);
+}
+
+void TfrmComposMsg::ShowInlineCount()
+{
+    const QString text = inlineCountLine(m_session->objSMTP->Message.attachmentCount());
+    if (m_countLine) {
+        lbAttachments->item(0)->setText(text);
+    } else {
+        // Its own first line: no file's line is written over.
+        lbAttachments->insertItem(0, text);
+        m_countLine = true;
+    }
+}
+
+void TfrmComposMsg::AdvGlassButton2Click()
+{
+    if (m_session->Run.Sending) return;
+    const int row = lbAttachments->currentRow();
+    if (row < 0) return;
+    if (m_countLine && row == 0) {
+        m_session->objSMTP->Message.clearAttachments();
+        ShowInlineCount();
+        return;
+    }
+    const int file = row - (m_countLine ? 1 : 0);
+    if (file >= 0 && file < m_session->AttachmentFiles.size()) m_session->AttachmentFiles.removeAt(file);
+    delete lbAttachments->takeItem(row);
+}
+
+void TfrmComposMsg::AdvGlassButton1Click()
+{
+    if (m_session->Run.Sending) return;
+    m_session->objSMTP->Message.clearAttachments();
+    m_session->AttachmentFiles.clear();
+    lbAttachments->clear();
+    m_countLine = false;
+    ShowInlineCount();
+}
+
+void TfrmComposMsg::AdvOfficePager1Change(int index)
+{
+    if (index == 1) {
+        bool ok = false;
+        const QString html = wbEdt->ReadDocumentHtml(&ok);
+        m_filling = true;
+        aMemo->setText(ok ? html : QString());
+        m_filling = false;
+        if (!ok) sbCompose->showMessage(QStringLiteral("The editor did not give its text; the Code page is empty."));
+        CodeChanged = false;
+    } else if (CodeChanged) {
+        wbEdt->setDesignMode(false);
+        CodeChanged = false;
+        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
+        for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+        timerRefreshD->start();
+    }
+}
+
+void TfrmComposMsg::timerRefreshDTimer()
+{
+    timerRefreshD->stop();
+    wbEdt->setDesignMode(true);
+    m_session->PendingHtml = aMemo->text();
+    timerAppend->start();
+}
+
+bool TfrmComposMsg::readMessage(ComposedMessage& out)
+{
+    out.to = edtTo->text();
+    out.cc = edtCc->text();
+    out.subject = edtSubject->text();
+    if (AdvOfficePager1->currentIndex() == 1) {
+        // What the Code page shows is what the user means to send, as returning to Design would make it.
+        out.html = aMemo->text();
+    } else {
+        bool ok = false;
+        out.html = wbEdt->ReadDocumentHtml(&ok);
+        if (!ok) {
+            sbCompose->showMessage(QStringLiteral("The editor did not give the message's text: nothing was sent or saved. Try again."));
+            return false;
+        }
+    }
+    memoHtml->setPlainText(out.html);
+    out.attachmentFiles = m_session->AttachmentFiles;
+    out.attachmentLines.clear();
+    for (int i = 0; i < lbAttachments->count(); ++i) out.attachmentLines << lbAttachments->item(i)->text();
+    out.insertedPictures = m_pictures;
+    out.quotedImagesFolder = m_quotedFolder;
+    out.draftRowId = m_draftRowId;
+    out.sender = m_sender;
+    return true;
+}
+
+bool TfrmComposMsg::bodyTyped() { return m_codeTyped || wbEdt->edited(); }
+
+bool TfrmComposMsg::counts_as_changed() { return MsgModified || bodyTyped(); }
+
+void TfrmComposMsg::AdvGlassButton5Click()
+{
+    ComposedMessage message;
+    if (!readMessage(message)) return;
+    m_session->startSend(message);
+    CloseAllowed = true;
+    close();
+}
+
+void TfrmComposMsg::closeEvent(QCloseEvent* event)
+{
+    if (CloseAllowed || !counts_as_changed()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    TmsgSveDrafts prompt(this);
+    const int choice = runDialog(prompt);
+    if (choice == TmsgSveDrafts::KeepWriting) return;
+    if (choice == TmsgSveDrafts::SaveDraft) {
+        ComposedMessage message;
+        if (!readMessage(message)) return; // nothing written; the window stays open with the text
+        bool saved = false;
+        guarded(m_session->view(), [&] {
+            m_draftRowId = saveDraft(m_session->dm, message);
+            saved = true;
+        });
+        if (!saved) return;
+        m_session->EditingDraft = false;
+    }
+    // timerClsTab: the prompt has gone; the composer closes half a second later without asking.
+    QTimer::singleShot(500, this, [this] {
+        CloseAllowed = true;
+        close();
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "HtmlView.h"
+#include "compose/ComposeRules.h"
+#include "compose/Composition.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+class QFileDialog;
+class QsciScintilla;
+class QStatusBar;
+
+namespace qv {
+
+class Session;
+
+// "Compose Message": the one window an outgoing message is written in, as HTML on the "Design" page or as
+// source on the "Code" page.
+class TfrmComposMsg : public QDialog
+{
+    Q_OBJECT
+public:
+    // draftRowId: the Drafts row to fill the window from (draft mode), 0 for a new message, reply or forward.
+    explicit TfrmComposMsg(Session* session, qint64 draftRowId = 0, QWidget* parent = nullptr);
+    ~TfrmComposMsg() override;
+
+    QComboBox* cbSender;
+    QLineEdit* edtTo;
+    QLineEdit* edtCc;
+    QLineEdit* edtSubject;
+    QListWidget* lbAttachments;
+    QTabWidget* AdvOfficePager1;
+    QWidget* AdvOfficePager11; // "Design"
+    QWidget* AdvOfficePager12; // "Code"
+    HtmlView* wbEdt;
+    QsciScintilla* aMemo;
+    QPlainTextEdit* memoHtml;
+    QStatusBar* sbCompose;
+
+    QPushButton* AdvGlassButton5; // Send
+    QPushButton* AdvGlassButton3; // To...
+    QPushButton* AdvGlassButton4; // Cc...
+    QToolButton* AdvGlassButton7; // clear To
+    QToolButton* AdvGlassButton8; // clear Cc
+    QPushButton* AdvGlassButton6; // Attach File
+    QPushButton* AdvGlassButton2; // Remove
+    QToolButton* AdvGlassButton1; // clear the attachments
+
+    QToolButton* btnBold;
+    QToolButton* btnItalic;
+    QToolButton* btnUnderline;
+    QComboBox* cbFontName;
+    QComboBox* cbFontSize;
+    QToolButton* btnColor;
+    QToolButton* btnJLeft;
+    QToolButton* btnJCenter;
+    QToolButton* btnJRight;
+    QToolButton* AdvGlowButton4; // bullets
+    QToolButton* AdvGlowButton1; // numbering
+    QToolButton* AdvGlowButton2; // horizontal rule
+    QToolButton* AdvGlowButton6; // remove format
+    QToolButton* AdvGlowButton5; // "Image..."
+
+    QTimer* timerSetFormat;
+    QTimer* timerAppend;
+    QTimer* timerExeDlgAttach;
+    QTimer* timerRefreshD;
+
+    bool CloseAllowed = false;
+    bool MsgModified = false;
+    bool CodeChanged = false;
+    ToggleFlags flags; // BoldOn, ItalicOn, UnderlineOn
+
+    // The chosen sender ("Send via:") and the pictures the user put into this message.
+    MailAccount sender() const { return m_sender; }
+    QStringList insertedPictures() const { return m_pictures; }
+    qint64 draftRowId() const { return m_draftRowId; }
+    // The quoted message's own inline images may show (a reply or forward of a received message).
+    void setQuotedImagesFolder(const QString& folder);
+    // Pictures an earlier save of this message held (a reopened draft, a forwarded sent message).
+    void restorePictures(const QStringList& files);
+
+    void FormCreate();
+    void FormShow();
+    void cbSenderSelect(int index);
+    void timerSetFormatTimer();
+    void timerAppendTimer();
+    void formatCommand(const QString& command, const QVariant& value = QVariant());
+    void toggleClick();
+    void justifyClick(QToolButton* button);
+    void colorChosen(const QColor& color);
+    void AdvGlowButton5Click(); // "Image..."
+    void AdvGlassButton6Click(); // Attach File
+    void timerExeDlgAttachTimer();
+    void ShowInlineCount();
+    void AdvGlassButton2Click(); // Remove
+    void AdvGlassButton1Click(); // clear the attachments
+    void AdvOfficePager1Change(int index);
+    void timerRefreshDTimer();
+    void AdvGlassButton5Click(); // Send
+    // The message as it stands, read once: false (and the user told) when the editor did not answer.
+    bool readMessage(ComposedMessage& out);
+    // Whether closing now asks about a draft: a changed message, typed text included.
+    bool counts_as_changed();
+
+    // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
+    std::function<void(QDialog*)> dialogHook;
+
+    // Escape and the like close the window the ordinary way, through the draft prompt.
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFormatBar(QWidget* bar);
+    void addAttachmentLine(const QString& path);
+    int runDialog(QDialog& dialog);
+    void fillFromDraft();
+    bool bodyTyped();
+
+    Session* m_session;
+    qint64 m_draftRowId = 0;
+    bool m_draftMode = false;
+    MailAccount m_sender;
+    QVector<qint64> m_senderRows;
+    QStringList m_pictures;
+    QString m_quotedFolder;
+    bool m_codeTyped = false;
+    bool m_countLine = false; // the first line of the attachment list is the inline count
+    bool m_filling = false;
+};
+
+} // namespace qv
