@@ -209,10 +209,16 @@ void HtmlView::setDesignMode(bool on)
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)
 {
+    // A command needs a place to act: with no caret in the body (nothing clicked yet) it goes at the end.
     // Without a value the argument is left out: some engines write "null" into the document.
-    const QString script = value.isNull() ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
-                                          : QStringLiteral("document.execCommand(%1, false, %2);")
-                                                .arg(jsString(command), jsString(value.toString()));
+    const QString run = value.isNull() ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
+                                       : QStringLiteral("document.execCommand(%1, false, %2);")
+                                             .arg(jsString(command), jsString(value.toString()));
+    const QString script = QStringLiteral("(function () { var s = window.getSelection();"
+                                          " if (document.body && (!s.rangeCount || !document.body.contains(s.anchorNode))) {"
+                                          " var r = document.createRange(); r.selectNodeContents(document.body);"
+                                          " r.collapse(false); s.removeAllRanges(); s.addRange(r); } %1 })();")
+                               .arg(run);
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 

@@ -1,0 +1,98 @@
+#include "TestMain.h"
+#include "compose/ComposeRules.h"
+
+using namespace qv;
+
+class TestComposeRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void attachmentLine_data();
+    void attachmentLine();
+    void inlineCountLine_data();
+    void inlineCountLine();
+    void fontSizes_mapTwoToFive();
+    void toggles_data();
+    void toggles();
+    void palette_isTheOfficeForty();
+};
+
+void TestComposeRules::attachmentLine_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    const QString p38 = QStringLiteral("/home/user/documents/report-2026.pdf") + QStringLiteral("xx");
+    const QString p39 = p38 + u'y';
+    QTest::newRow("38 characters: whole") << p38 << p38;
+    QTest::newRow("39 characters: cut") << p39 << QStringLiteral("...") + p39.right(35);
+    QTest::newRow("short") << "/a.txt" << "/a.txt";
+}
+
+void TestComposeRules::attachmentLine()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    QCOMPARE(attachmentDisplayLine(path), line);
+    QVERIFY(attachmentDisplayLine(path).size() <= 38);
+}
+
+void TestComposeRules::inlineCountLine_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none") << 0 << "<0 inline attachments>";
+    QTest::newRow("one") << 1 << "<1 inline attachment>";
+    QTest::newRow("many") << 12 << "<12 inline attachments>";
+}
+
+void TestComposeRules::inlineCountLine()
+{
+    QFETCH(int, count);
+    QFETCH(QString, line);
+    QCOMPARE(qv::inlineCountLine(count), line);
+}
+
+void TestComposeRules::fontSizes_mapTwoToFive()
+{
+    QCOMPARE(composerSizes(), (QStringList{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"), QStringLiteral("X-Large")}));
+    for (int i = 0; i < 4; ++i) QCOMPARE(fontSizeOfListIndex(i), i + 2);
+}
+
+void TestComposeRules::toggles_data()
+{
+    // Clicks in order: which buttons are down after each click, and the commands that click runs.
+    QTest::addColumn<QList<QList<bool>>>("downs");
+    QTest::addColumn<QStringList>("commands");
+    QTest::newRow("bold twice: on, then off")
+        << QList<QList<bool>>{{true, false, false}, {false, false, false}} << QStringList{"bold", "bold"};
+    QTest::newRow("italic then underline, then both released")
+        << QList<QList<bool>>{{false, true, false}, {false, true, true}, {false, false, false}}
+        << QStringList{"italic", "underline", "Italic", "Underline"};
+    QTest::newRow("a click that changes nothing runs nothing")
+        << QList<QList<bool>>{{true, false, false}, {true, false, false}} << QStringList{"bold"};
+}
+
+void TestComposeRules::toggles()
+{
+    QFETCH(QList<QList<bool>>, downs);
+    QFETCH(QStringList, commands);
+    ToggleFlags flags;
+    QStringList ran;
+    for (const auto& d : downs) ran << toggleCommands(d[0], d[1], d[2], flags);
+    QCOMPARE(ran, commands);
+    const auto& last = downs.last();
+    QCOMPARE(flags.BoldOn, last[0]);
+    QCOMPARE(flags.ItalicOn, last[1]);
+    QCOMPARE(flags.UnderlineOn, last[2]);
+}
+
+void TestComposeRules::palette_isTheOfficeForty()
+{
+    QCOMPARE(officePalette().size(), 40);
+    QCOMPARE(officePalette().first(), QStringLiteral("#000000"));
+    QCOMPARE(officePalette().last(), QStringLiteral("#FFFFFF"));
+    QCOMPARE(QSet<QString>(officePalette().begin(), officePalette().end()).size(), 40);
+}
+
+QV_TEST_MAIN(TestComposeRules)
+#include "tst_composerules.moc"

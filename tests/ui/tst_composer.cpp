@@ -1,0 +1,428 @@
+#include "core/mail/MailServer.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "compose/DraftStore.h"
+#include "frmComposMsgUnit.h"
+#include "msgSveDraftsUnit.h"
+#include "store/MessageRows.h"
+#include "store/Settings.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QFileDialog>
+#include <QImage>
+#include <QTcpServer>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+QString bodyHtml(TfrmComposMsg& c) { return c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString(); }
+
+// The composer's document has loaded and taken its design mode.
+void waitReady(TfrmComposMsg& c)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(c.wbEdt->evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"), 10000);
+}
+
+// Types into the body the way a user does (key events into the page).
+void typeIntoBody(TfrmComposMsg& c, const QString& text)
+{
+    c.wbEdt->setFocus();
+    c.wbEdt->evaluate(QStringLiteral("document.body.focus()"));
+    QWidget* target = c.wbEdt->focusProxy() ? c.wbEdt->focusProxy() : c.wbEdt;
+    QTest::keyClicks(target, text);
+    QTRY_VERIFY(bodyHtml(c).contains(text.left(3)));
+}
+
+// A window, and a composer over its session whose prompts are recorded and answered.
+struct Composing
+{
+    Window win;
+    std::unique_ptr<TfrmComposMsg> c;
+    QStringList prompts;
+    int answer = TmsgSveDrafts::KeepWriting;
+
+    explicit Composing(const std::function<void(Tdm&)>& fill = nullptr, qint64 draft = 0) : win(fill)
+    {
+        c = std::make_unique<TfrmComposMsg>(win.w->session, draft, win.w.get());
+        c->dialogHook = [this](QDialog* d) {
+            prompts << QString::fromLatin1(d->metaObject()->className());
+            QTimer::singleShot(0, d, [this, d] { d->done(answer); });
+        };
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.get()));
+        waitReady(*c);
+    }
+};
+
+void addAccounts(Tdm& dm)
+{
+    addAccount(dm.Account, QStringLiteral("first@x"), kDefaultAccountType, QVariant());
+    dm.Account->last();
+    dm.Account->edit();
+    dm.Account->setValue(QStringLiteral("SMTP"), QStringLiteral("smtp.first.example"));
+    dm.Account->setValue(QStringLiteral("SSLMode"), 1);
+    dm.Account->post();
+    addAccount(dm.Account, QStringLiteral("second@x"), kAccountType, QVariant());
+    dm.Account->last();
+    dm.Account->edit();
+    dm.Account->setValue(QStringLiteral("SMTP"), QStringLiteral("smtp.second.example"));
+    dm.Account->setValue(QStringLiteral("SMTPPort"), QStringLiteral("2525"));
+    dm.Account->setValue(QStringLiteral("Username"), QStringLiteral("second-user"));
+    dm.Account->setValue(QStringLiteral("SSLMode"), 2);
+    dm.Account->post();
+}
+
+} // namespace
+
+class TestComposer : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+private slots:
+    void initTestCase() { server.trustItsCertificate(); }
+    void newMessage_opensEmptyInDesignMode();
+    void newCommand_opensTheAccountListWithoutAnSmtpServer();
+    void signature_data();
+    void signature();
+    void closing_data();
+    void closing();
+    void keepWriting_thenClosingAsksAgain();
+    void attachments_linesAndFilesStayOneToOne();
+    void codePage_editIsWhatIsSent();
+    void sender_choiceBelongsToTheMessage();
+    void picture_fromAnyFolderShowsRemoteStaysBlocked();
+    void saveDraft_emptyFieldsAndReopen();
+    void saveDraft_againEditsTheSameRow();
+    void dontSave_closesLaterWithDraftsUnchanged();
+};
+
+void TestComposer::newMessage_opensEmptyInDesignMode()
+{
+    Composing s;
+    QCOMPARE(s.c->windowTitle(), QStringLiteral("Compose Message"));
+    QCOMPARE(bodyHtml(*s.c), QString());
+    QCOMPARE(s.c->cbFontName->currentText(), QStringLiteral("Arial"));
+    QCOMPARE(s.c->cbFontSize->currentText(), QStringLiteral("Medium"));
+    QVERIFY(s.c->btnJLeft->isChecked());
+    QVERIFY(!s.c->MsgModified);
+    QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+}
+
+void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
+{
+    Window win;
+    bool listShown = false;
+    win.w->accountListHook = [&](QDialog* d) {
+        listShown = true;
+        QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    win.w->session->MyAcc.SMTP.clear();
+    win.w->btnCMsg->click();
+    QVERIFY(listShown);
+    QVERIFY(!win.w->frmComposMsg);
+    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example");
+    win.w->session->EditingDraft = true;
+    win.w->btnCMsg->click();
+    QVERIFY(win.w->frmComposMsg);
+    QVERIFY(!win.w->session->EditingDraft);
+    QCOMPARE(win.dialogs.last(), QStringLiteral("qv::TfrmComposMsg"));
+}
+
+void TestComposer::signature_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QVariant>("signature");
+    QTest::addColumn<bool>("appended");
+    QTest::newRow("on, stored") << true << QVariant(QStringLiteral("<i>Ann Walker</i>")) << true;
+    QTest::newRow("off") << false << QVariant(QStringLiteral("<i>Ann Walker</i>")) << false;
+    QTest::newRow("on, none stored") << true << QVariant() << false;
+}
+
+void TestComposer::signature()
+{
+    QFETCH(bool, option);
+    QFETCH(QVariant, signature);
+    QFETCH(bool, appended);
+    Settings::setAddSignature(option);
+    Composing s([&](Tdm& dm) {
+        dm.AppData->first();
+        dm.AppData->edit();
+        dm.AppData->setValue(QStringLiteral("Signature"), signature);
+        dm.AppData->post();
+    });
+    QTest::qWait(500);
+    QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker"))); // not before a second has passed
+    QTest::qWait(900);
+    QCOMPARE(bodyHtml(*s.c).contains(QStringLiteral("<i>Ann Walker</i>")), appended);
+    Settings::setAddSignature(false);
+}
+
+void TestComposer::closing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("untouched") << "" << false;
+    QTest::newRow("subject only") << "subject" << false;
+    QTest::newRow("body typed") << "body" << true;
+    QTest::newRow("To") << "to" << true;
+    QTest::newRow("Cc") << "cc" << true;
+    QTest::newRow("sender") << "sender" << true;
+    QTest::newRow("formatting") << "format" << true;
+    QTest::newRow("Code page typed") << "code" << true;
+}
+
+void TestComposer::closing()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asks);
+    Composing s(addAccounts);
+    QTest::qWait(1200); // the default format has run
+    if (change == QLatin1String("subject")) QTest::keyClicks(s.c->edtSubject, QStringLiteral("Hi"));
+    if (change == QLatin1String("body")) typeIntoBody(*s.c, QStringLiteral("typed words"));
+    if (change == QLatin1String("to")) QTest::keyClicks(s.c->edtTo, QStringLiteral("a@b"));
+    if (change == QLatin1String("cc")) QTest::keyClicks(s.c->edtCc, QStringLiteral("a@b"));
+    if (change == QLatin1String("sender")) s.c->cbSenderSelect(1);
+    if (change == QLatin1String("format")) s.c->btnBold->click();
+    if (change == QLatin1String("code")) {
+        s.c->AdvOfficePager1->setCurrentIndex(1);
+        s.c->aMemo->insert(QStringLiteral("<p>x</p>"));
+    }
+    s.answer = TmsgSveDrafts::DontSave;
+    s.c->close();
+    QCOMPARE(s.prompts.size(), asks ? 1 : 0);
+    QTRY_VERIFY(!s.c->isVisible());
+    QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
+}
+
+void TestComposer::keepWriting_thenClosingAsksAgain()
+{
+    Composing s;
+    QTest::keyClicks(s.c->edtTo, QStringLiteral("ann@example.com"));
+    s.answer = TmsgSveDrafts::KeepWriting;
+    s.c->close();
+    QTest::qWait(700);
+    QVERIFY(s.c->isVisible());
+    s.c->close();
+    QCOMPARE(s.prompts, (QStringList{QStringLiteral("qv::TmsgSveDrafts"), QStringLiteral("qv::TmsgSveDrafts")}));
+    QVERIFY(s.c->isVisible());
+}
+
+void TestComposer::attachments_linesAndFilesStayOneToOne()
+{
+    Composing s;
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* n : {"a.txt", "b-with-a-rather-long-file-name-indeed.txt", "c.txt"}) {
+        const QString p = dir.filePath(QLatin1String(n));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        paths << p;
+    }
+    int next = 0;
+    s.c->dialogHook = [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        QCOMPARE(files->windowTitle(), QStringLiteral("Select File"));
+        const QString chosen = paths[next++];
+        QTimer::singleShot(0, files, [files, chosen] {
+            files->selectFile(chosen);
+            static_cast<QDialog*>(files)->accept();
+        });
+    };
+    for (int i = 0; i < 3; ++i) {
+        s.c->AdvGlassButton6->click();
+        QTRY_COMPARE(s.c->lbAttachments->count(), i + 1);
+    }
+    QCOMPARE(s.win.w->session->AttachmentFiles, paths);
+    QCOMPARE(s.c->lbAttachments->item(1)->text(), attachmentDisplayLine(paths[1]));
+    // The count line comes on top of the files, never over one of them.
+    s.c->lbAttachments->setCurrentRow(0);
+    s.c->AdvGlassButton2->click(); // removes a.txt
+    QCOMPARE(s.win.w->session->AttachmentFiles, (QStringList{paths[1], paths[2]}));
+    s.c->ShowInlineCount();
+    QCOMPARE(s.c->lbAttachments->count(), 3);
+    s.c->lbAttachments->setCurrentRow(2); // c.txt, below the count line
+    s.c->AdvGlassButton2->click();
+    QCOMPARE(s.win.w->session->AttachmentFiles, QStringList{paths[1]});
+    QCOMPARE(s.c->lbAttachments->item(1)->text(), attachmentDisplayLine(paths[1]));
+    // Nothing is removed while a message is being sent.
+    s.win.w->session->Run.Sending = true;
+    s.c->AdvGlassButton1->click();
+    QCOMPARE(s.c->lbAttachments->count(), 2);
+    s.win.w->session->Run.Sending = false;
+    s.c->AdvGlassButton1->click();
+    QCOMPARE(s.c->lbAttachments->count(), 1);
+    QCOMPARE(s.c->lbAttachments->item(0)->text(), QStringLiteral("<0 inline attachments>"));
+    QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+}
+
+void TestComposer::codePage_editIsWhatIsSent()
+{
+    Composing s;
+    typeIntoBody(*s.c, QStringLiteral("before"));
+    s.c->AdvOfficePager1->setCurrentIndex(1);
+    QVERIFY(s.c->aMemo->text().contains(QStringLiteral("before")));
+    const QString edited = s.c->aMemo->text().replace(QStringLiteral("before"), QStringLiteral("after – ünïcode ☀"));
+    s.c->aMemo->setText(edited);
+    QVERIFY(s.c->CodeChanged);
+    s.c->AdvGlassButton5->click(); // Send, still on the Code page
+    QVERIFY(!s.c->isVisible());
+    QVERIFY(s.win.w->session->PendingSend);
+    QVERIFY(s.win.w->session->PendingSend->html.contains(QStringLiteral("after – ünïcode ☀")));
+    QVERIFY(s.win.w->session->timerSendMail->isActive());
+    QCOMPARE(s.win.w->session->timerSendMail->interval(), 3000);
+    s.win.w->session->timerSendMail->stop();
+}
+
+void TestComposer::sender_choiceBelongsToTheMessage()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("still mine")));
+    Composing s(addAccounts);
+    Session* session = s.win.w->session;
+    session->MyAcc = server.account(2); // the current account receives from the test server
+    QCOMPARE(s.c->cbSender->count(), 2);
+    QCOMPARE(s.c->cbSender->currentText(), QStringLiteral("first@x"));
+    s.c->cbSenderSelect(1);
+    ComposedMessage m;
+    QVERIFY(s.c->readMessage(m));
+    QCOMPARE(m.sender.EmailAddress, QStringLiteral("second@x"));
+    QCOMPARE(m.sender.SMTP, QStringLiteral("smtp.second.example"));
+    QCOMPARE(m.sender.SMTPPort, QStringLiteral("2525"));
+    QCOMPARE(m.sender.Username, QStringLiteral("second-user"));
+    QCOMPARE(m.sender.SSLMode, 2);
+    // The current account is untouched, and a receive run still logs in with it.
+    QCOMPARE(session->MyAcc.Username, server.user);
+    session->timerRecvMailTimer();
+    QCOMPARE(s.win.store.dm->Inbox->recordCount(), 1);
+    QCOMPARE(server.waiting(), 0);
+    s.win.store.dm->Account->requery();
+    // The next composer preselects the chosen account.
+    s.win.store.dm->Account->last();
+    TfrmComposMsg next(session);
+    next.show();
+    QCOMPARE(next.cbSender->currentText(), QStringLiteral("second@x"));
+    next.CloseAllowed = true;
+}
+
+void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
+{
+    QTemporaryDir outside; // not the data folder, not the program's folders
+    const QString picture = outside.filePath(QStringLiteral("logo one.png"));
+    QImage dot(5, 3, QImage::Format_RGB32);
+    dot.fill(Qt::blue);
+    QVERIFY(dot.save(picture));
+    QTcpServer canary;
+    QVERIFY(canary.listen(QHostAddress::LocalHost));
+    Composing s;
+    s.c->dialogHook = [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        QTimer::singleShot(0, files, [files, picture] {
+            files->selectFile(picture);
+            static_cast<QDialog*>(files)->accept();
+        });
+    };
+    s.c->AdvGlowButton5->click();
+    QCOMPARE(s.c->insertedPictures(), QStringList{picture});
+    QVERIFY(!s.c->MsgModified);
+    s.win.w->session->PendingHtml = QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort());
+    s.c->timerAppendTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(s.c->wbEdt->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
+                                                                 ".map(i => i.naturalWidth).join()"))
+                                     .toString() == QLatin1String("5"),
+                             10000);
+    QVERIFY(!canary.waitForNewConnection(300));
+    QCOMPARE(s.c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+    ComposedMessage m;
+    QVERIFY(s.c->readMessage(m));
+    QCOMPARE(m.insertedPictures, QStringList{picture});
+    QVERIFY(m.html.contains(QStringLiteral("logo%20one.png")));
+    s.c->CloseAllowed = true;
+}
+
+void TestComposer::saveDraft_emptyFieldsAndReopen()
+{
+    qint64 row = 0;
+    {
+        Composing s;
+        QTest::keyClicks(s.c->edtSubject, QStringLiteral("   "));
+        s.c->btnItalic->click(); // a change
+        s.answer = TmsgSveDrafts::SaveDraft;
+        s.win.w->session->EditingDraft = true;
+        s.c->close();
+        QTRY_VERIFY(!s.c->isVisible());
+        QVERIFY(!s.win.w->session->EditingDraft);
+        Dataset* drafts = s.win.store.dm->Drafts;
+        QCOMPARE(drafts->recordCount(), 1);
+        drafts->first();
+        QCOMPARE(drafts->value(QStringLiteral("ToEmailAddress")).toString(), QStringLiteral("[Empty]"));
+        QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("[No Subject]"));
+        QCOMPARE(drafts->value(QStringLiteral("Number")).toInt(), 1);
+        QVERIFY(drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("<body")));
+        QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
+        row = drafts->currentRowId();
+        // Reopened: empty fields, the stored subject in the caption.
+        TfrmComposMsg again(s.win.w->session, row);
+        QCOMPARE(again.edtTo->text(), QString());
+        QCOMPARE(again.edtSubject->text(), QString());
+        QCOMPARE(again.windowTitle(), QStringLiteral("[No Subject] - Message"));
+        again.CloseAllowed = true;
+    }
+}
+
+void TestComposer::saveDraft_againEditsTheSameRow()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Drafts, QStringLiteral("me@x"), QStringLiteral("other draft"));
+        addMessage(dm.Drafts, QStringLiteral("me@x"), QStringLiteral("mine"));
+        dm.Drafts->last();
+        dm.Drafts->edit();
+        dm.Drafts->setValue(QStringLiteral("Ran"), 4242);
+        dm.Drafts->setValue(QStringLiteral("ToEmailAddress"), QStringLiteral("bob@example.com"));
+        dm.Drafts->setValue(QStringLiteral("CDate"), QDate(2020, 1, 1));
+        dm.Drafts->post();
+    });
+    Dataset* drafts = win.store.dm->Drafts;
+    drafts->locate(QStringLiteral("Subject"), QStringLiteral("mine"));
+    const qint64 row = drafts->currentRowId();
+    // The user moves to another row meanwhile: the draft written is still the one opened.
+    TfrmComposMsg c(win.w->session, row);
+    c.show();
+    waitReady(c);
+    QCOMPARE(c.edtTo->text(), QStringLiteral("bob@example.com"));
+    QTRY_VERIFY(c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("body of mine")));
+    drafts->first();
+    c.dialogHook = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); }); };
+    QTest::keyClicks(c.edtCc, QStringLiteral("cc@example.com"));
+    c.close();
+    QTRY_VERIFY(!c.isVisible());
+    QCOMPARE(drafts->recordCount(), 2);
+    QVERIFY(drafts->locateRowId(row));
+    QCOMPARE(drafts->value(QStringLiteral("Ran")).toInt(), 4242);
+    QCOMPARE(drafts->value(QStringLiteral("Number")).toInt(), 3); // the row count, itself included, plus 1
+    QCOMPARE(drafts->value(QStringLiteral("Cc")).toString(), QStringLiteral("cc@example.com"));
+    QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
+    QVERIFY(drafts->locate(QStringLiteral("Subject"), QStringLiteral("other draft")));
+    QCOMPARE(drafts->value(QStringLiteral("Cc")).toString(), QString());
+}
+
+void TestComposer::dontSave_closesLaterWithDraftsUnchanged()
+{
+    Composing s;
+    QTest::keyClicks(s.c->edtTo, QStringLiteral("a@b"));
+    s.answer = TmsgSveDrafts::DontSave;
+    s.c->close();
+    QVERIFY(s.c->isVisible());
+    QTest::qWait(250);
+    QVERIFY(s.c->isVisible()); // half a second later, not at once
+    QTRY_VERIFY(!s.c->isVisible());
+    QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
+}
+
+QV_GUI_TEST_MAIN(TestComposer)
+#include "tst_composer.moc"
