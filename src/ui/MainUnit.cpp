@@ -4,6 +4,7 @@
 #include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
 #include "frmComposMsgUnit.h"
+#include "frmSendPrgsUnit.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
 #include "folders/PreviewRules.h"
@@ -434,6 +435,7 @@ void TfrmMain::buildStatusBar()
         sbPanels[size_t(i)] = panel;
     }
     setPanelText(0, QStringLiteral("0 Items"));
+    sbPanels[0]->installEventFilter(this);
     sbPanels[5]->setMinimumWidth(50);
     sbPanels[5]->setMaximumWidth(QWIDGETSIZE_MAX);
 }
@@ -552,6 +554,10 @@ void TfrmMain::placeNoMailPanel()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == sbPanels[0] && event->type() == QEvent::MouseButtonRelease) {
+        showSendPrgs();
+        return true;
+    }
     if (watched == opMain && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) placeNoMailPanel();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -959,9 +965,44 @@ void TfrmMain::openComposer(qint64 draftRowId, const std::function<void(TfrmComp
 {
     delete frmComposMsg;
     frmComposMsg = new TfrmComposMsg(session, draftRowId, this);
+    connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &TfrmMain::recreateSendPrgs);
     if (setup) setup(frmComposMsg);
     if (dialogHook) dialogHook(frmComposMsg);
     frmComposMsg->exec();
+}
+
+void TfrmMain::recreateSendPrgs()
+{
+    delete frmSendPrgs;
+    frmSendPrgs = new TfrmSendPrgs(session, this);
+    connect(frmSendPrgs, &TfrmSendPrgs::backToEmail, this, [this] {
+        if (!frmComposMsg) return;
+        // The same composer, with everything it held.
+        frmComposMsg->CloseAllowed = false;
+        if (dialogHook) dialogHook(frmComposMsg);
+        frmComposMsg->exec();
+    });
+}
+
+void TfrmMain::showSendPrgs()
+{
+    if (!frmSendPrgs) recreateSendPrgs();
+    if (dialogHook) dialogHook(frmSendPrgs);
+    frmSendPrgs->exec();
+}
+
+void TfrmMain::sendFailed(const QString& error)
+{
+    if (!frmSendPrgs) recreateSendPrgs();
+    frmSendPrgs->showFailure(error);
+    showSendPrgs();
+}
+
+void TfrmMain::sendRunEnded()
+{
+    if (frmSndRecv) frmSndRecv->btnStop->setEnabled(false);
+    // A message filed in Sent while that page is in view: its count and buttons follow.
+    if (opMain->currentIndex() == Sent) RefreshFolderPage(Sent);
 }
 
 void TfrmMain::showNoMailPanel(int page)

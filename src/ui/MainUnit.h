@@ -25,6 +25,7 @@ namespace qv {
 
 class TfrmSndRecv;
 class TfrmComposMsg;
+class TfrmSendPrgs;
 
 // The main window. It shows the session (the shared state, the runs and the folder commands live there) and
 // turns clicks and keys into calls on it.
@@ -153,6 +154,10 @@ public:
     // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally.
     void openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup = nullptr);
     TfrmComposMsg* frmComposMsg = nullptr;
+    // The send error window of the last Send (released at the next one); status panel 0 opens it.
+    TfrmSendPrgs* frmSendPrgs = nullptr;
+    void recreateSendPrgs();
+    void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
     void timerAppendWbTimer();
@@ -175,6 +180,8 @@ public:
     void folderFilled(int page) override;
     void runFinished(bool sending) override;
     void askPassword() override;
+    void sendFailed(const QString& error) override;
+    void sendRunEnded() override;
     void openAccountList() override { toolBtnAccSettingsClick(); }
     bool accountWindowsShowing() const override { return m_accountListOpen; }
 

@@ -582,6 +582,7 @@ void TfrmComposMsg::AdvGlassButton5Click()
 {
     ComposedMessage message;
     if (!readMessage(message)) return;
+    emit sendPressed();
     m_session->startSend(message);
     CloseAllowed = true;
     close();

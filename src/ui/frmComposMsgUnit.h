@@ -115,6 +115,11 @@ public:
     // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 
+signals:
+    // Send was pressed and the message read: the window that reports a failed send is made afresh.
+    void sendPressed();
+
+public:
     // Escape and the like close the window the ordinary way, through the draft prompt.
     void reject() override { close(); }
 

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "compose/DraftStore.h"
 #include "frmComposMsgUnit.h"
+#include "frmSendPrgsUnit.h"
 #include "msgSveDraftsUnit.h"
 #include "store/MessageRows.h"
 #include "store/Settings.h"
@@ -97,6 +98,8 @@ private slots:
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
     void dontSave_closesLaterWithDraftsUnchanged();
+    void sendFailure_showsTheReasonRetrySendsOnce();
+    void sendFailure_backToEmailShowsTheMessageAgain();
 };
 
 void TestComposer::newMessage_opensEmptyInDesignMode()
@@ -422,6 +425,104 @@ void TestComposer::dontSave_closesLaterWithDraftsUnchanged()
     QVERIFY(s.c->isVisible()); // half a second later, not at once
     QTRY_VERIFY(!s.c->isVisible());
     QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
+}
+
+namespace {
+
+// A main window on the test server's account whose composer is filled, and Send pressed with a wrong password.
+struct FailingSend
+{
+    Window win;
+    QStringList errors;
+    explicit FailingSend(MailServer& server, const std::function<void(QDialog*)>& onError)
+    {
+        win.w->session->MyAcc = server.account(2);
+        win.w->session->timerSendMail->setInterval(50);
+        win.w->dialogHook = [this, &server, onError](QDialog* d) {
+            if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+                QTimer::singleShot(0, c, [c, &server] {
+                    QTRY_COMPARE(c->wbEdt->evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+                    c->edtTo->setText(server.address);
+                    c->edtSubject->setText(QStringLiteral("retried"));
+                    c->cbSenderSelect(0);
+                    c->AdvGlassButton5->click();
+                });
+            } else if (auto* e = qobject_cast<TfrmSendPrgs*>(d)) {
+                errors << e->lblError->text();
+                QVERIFY(e->pnErr->isVisibleTo(e));
+                onError(d);
+            } else {
+                QTimer::singleShot(0, d, &QDialog::reject);
+            }
+        };
+    }
+};
+
+} // namespace
+
+void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    int shown = 0;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        ++shown;
+        // The server is right again before the user retries.
+        f->win.w->session->PendingSend->sender.Password = server.password;
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        QTimer::singleShot(0, e, [e] { e->AdvGlassButton2->click(); });
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.store.dm->Account->first();
+    f->win.store.dm->Account->edit();
+    f->win.store.dm->Account->setValue(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
+    f->win.store.dm->Account->setValue(QStringLiteral("SMTPPort"), QString::number(server.smtp));
+    f->win.store.dm->Account->setValue(QStringLiteral("SSLMode"), 2);
+    f->win.store.dm->Account->post();
+    f->win.w->btnCMsg->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f->win.store.dm->Sent->recordCount(), 1, 20000);
+    QCOMPARE(shown, 1);
+    QVERIFY2(f->errors.first().startsWith(QStringLiteral("Error: ")) && f->errors.first().size() > 8, qPrintable(f->errors.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
+    QTest::qWait(500);
+    QCOMPARE(server.waiting(), 1); // once
+    QVERIFY(!f->win.w->session->Run.Sending);
+    server.clear();
+}
+
+void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    int composerShown = 0;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        e->timerSHWfrmMsg->setInterval(10);
+        QTimer::singleShot(0, e, [e] { e->AdvGlassButton1->click(); });
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    const auto first = f->win.w->dialogHook;
+    f->win.w->dialogHook = [&, first](QDialog* d) {
+        if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
+            // Shown again: everything it held is still there.
+            auto* c = static_cast<TfrmComposMsg*>(d);
+            QCOMPARE(c->edtSubject->text(), QStringLiteral("retried"));
+            QVERIFY(!c->CloseAllowed);
+            QTimer::singleShot(0, c, [c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+            return;
+        }
+        first(d);
+    };
+    f->win.w->btnCMsg->click();
+    QTRY_COMPARE_WITH_TIMEOUT(composerShown, 2, 20000);
+    QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(server.waiting(), 0);
 }
 
 QV_GUI_TEST_MAIN(TestComposer)

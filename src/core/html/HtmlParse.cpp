@@ -1,6 +1,8 @@
 #include "html/HtmlParse.h"
 
 #include <gumbo.h>
+#include <algorithm>
+#include <vector>
 #include <memory>
 
 namespace qv {
@@ -58,7 +60,55 @@ void collectImages(const GumboNode* node, QStringList& out)
     for (unsigned i = 0; i < children->length; ++i) collectImages(static_cast<const GumboNode*>(children->data[i]), out);
 }
 
+void collectImageAttributes(const GumboNode* node, std::vector<const GumboAttribute*>& out)
+{
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                      : &node->v.element.children;
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_IMG) {
+        if (const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src")) out.push_back(src);
+    }
+    for (unsigned i = 0; i < children->length; ++i)
+        collectImageAttributes(static_cast<const GumboNode*>(children->data[i]), out);
+}
+
 } // namespace
+
+QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite)
+{
+    const QByteArray utf8 = html.toUtf8();
+    const auto doc = parse(utf8);
+    std::vector<const GumboAttribute*> sources;
+    collectImageAttributes(doc->document, sources);
+    struct Splice
+    {
+        qsizetype at;
+        qsizetype length;
+        QByteArray text;
+    };
+    std::vector<Splice> splices;
+    for (const GumboAttribute* a : sources) {
+        const std::optional<QString> replacement = rewrite(QString::fromUtf8(a->value));
+        if (!replacement) continue;
+        const GumboStringPiece& raw = a->original_value;
+        // Only a value written in the text can be replaced in it.
+        if (!raw.data || raw.data < utf8.constData() || raw.data + raw.length > utf8.constData() + utf8.size()) continue;
+        splices.push_back({qsizetype(raw.data - utf8.constData()), qsizetype(raw.length),
+                           '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
+    }
+    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.at < b.at; });
+    QByteArray out;
+    out.reserve(utf8.size());
+    qsizetype done = 0;
+    for (const Splice& s : splices) {
+        if (s.at < done) continue;
+        out += utf8.mid(done, s.at - done);
+        out += s.text;
+        done = s.at + s.length;
+    }
+    out += utf8.mid(done);
+    return QString::fromUtf8(out);
+}
 
 QStringList ListImageSources(const QString& html)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -11,6 +13,10 @@ QString htmlToPlainText(const QString& html);
 // The src of every IMG element in document order ("about:blank" taken off the front); an IMG without src
 // gives an empty text.
 QStringList ListImageSources(const QString& html);
+
+// Rewrites the src of IMG elements where they stand in the text: rewrite gets each decoded value in document
+// order and returns the new value, or nothing to leave that one as it is.
+QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite);
 
 // "#RRGGBB" in upper-case hexadecimal.
 QString ColorToHtml(int red, int green, int blue);

@@ -94,7 +94,6 @@ bool TSMTP::Send()
     }
     Session* s = m_session.get();
     CURL* h = s->handle();
-    s->upload = Message.toMime();
     s->uploaded = 0;
     const std::string mailFrom = ('<' + from + '>').toStdString();
     curl_slist* rcpt = nullptr;
@@ -104,11 +103,15 @@ bool TSMTP::Send()
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s->upload.size()));
     curl_easy_setopt(h, CURLOPT_READFUNCTION, &Session::onRead);
     curl_easy_setopt(h, CURLOPT_READDATA, s);
     m_busy = true;
-    const CURLcode rc = callOnWorker(m_pool, [s] { return s->perform(); });
+    // Building the MIME text of a large message takes time too: off the window's thread with the transfer.
+    const CURLcode rc = callOnWorker(m_pool, [s, h, message = Message] {
+        s->upload = message.toMime();
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s->upload.size()));
+        return s->perform();
+    });
     m_busy = false;
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);

@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "runs/ReceiveRun.h"
+#include "runs/SendRun.h"
 #include "store/MessageRows.h"
 
 namespace qv {
@@ -27,6 +28,7 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataMod
     timerSendMail = timer(3000, &Session::timerSendMailTimer);
 
     m_receiver = std::make_unique<MailReceiver>(dm, *objPOP3, Run, MyAcc, *this);
+    m_sender = std::make_unique<MailSender>(dm, *objSMTP, Run);
 }
 
 Session::~Session() = default;
@@ -83,10 +85,11 @@ void Session::timerMyAccTimer()
 
 void Session::timerRecvMailTimer()
 {
-    if (folders->busy() || Run.Receiving) {
-        // A folder command holds the folders: run once it has ended. A run already going needs no second.
+    if (folders->busy() || Run.Receiving || Run.Sending) {
+        // Runs never nest: after the folder command or the send, this one comes. A receive run already going
+        // needs no second.
         timerRecvMail->stop();
-        m_receiveDue = folders->busy();
+        m_receiveDue = folders->busy() || Run.Sending;
         return;
     }
     m_receiveDue = false;
@@ -95,6 +98,10 @@ void Session::timerRecvMailTimer()
 
 void Session::runDeferred()
 {
+    if (m_sendDue) {
+        m_sendDue = false;
+        QTimer::singleShot(0, this, &Session::timerSendMailTimer);
+    }
     if (!m_receiveDue) return;
     m_receiveDue = false;
     QTimer::singleShot(0, this, &Session::timerRecvMailTimer);
@@ -124,6 +131,27 @@ void Session::startSend(const ComposedMessage& message)
 void Session::timerSendMailTimer()
 {
     timerSendMail->stop();
+    if (!PendingSend) return;
+    if (folders->busy() || Run.Sending || Run.Receiving) {
+        // After the folder command, or after the run already going.
+        m_sendDue = true;
+        return;
+    }
+    m_sendDue = false;
+    m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+    QString error;
+    const ComposedMessage message = *PendingSend;
+    const bool sent = m_sender->send(message, &error);
+    if (!sent) m_view->sendFailed(error.isEmpty() ? QStringLiteral("The message was not sent.") : error);
+    // The end of the run, sent or not.
+    Run.Sending = false;
+    m_view->setRunStatus(false, QString());
+    m_view->sendRunEnded();
+    if (sent && !m_sender->filingError().isEmpty())
+        m_view->showError(QStringLiteral("The message was sent, but it could not be filed in Sent: ") + m_sender->filingError());
+    emit sendRunEnded(sent);
+    if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
+    runDeferred();
 }
 
 void Session::passwordEntered(const QString& password)
@@ -176,6 +204,7 @@ void Session::runFinished()
     m_view->runFinished(Run.Sending);
     emit receiveRunEnded();
     if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
+    runDeferred();
 }
 
 void Session::FormDestroy()

@@ -21,6 +21,7 @@
 namespace qv {
 
 class MailReceiver;
+class MailSender;
 
 // The program's shared state for one run of the client: the current account, the folder tables by page, the
 // run flags, the composer's and the viewer's state, the mail clients, the automatic check and the runs, and
@@ -96,6 +97,8 @@ class Session : public QObject, public ReceiveStatus
     MailReceiver& receiver() { return *m_receiver; }
 
   signals:
+    // A send run ended; sent tells whether the server took the message.
+    void sendRunEnded(bool sent);
     // timerSndRecv fired: the run is about to start.
     void sendReceiveStarting();
     // A receive run ended.
@@ -116,6 +119,8 @@ class Session : public QObject, public ReceiveStatus
     SessionView m_noView;
     SessionView* m_view = &m_noView;
     std::unique_ptr<MailReceiver> m_receiver;
+    std::unique_ptr<MailSender> m_sender;
+    bool m_sendDue = false;
     bool m_receiveDue = false;
     std::function<void()> m_quit;
 };

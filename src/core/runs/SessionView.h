@@ -24,6 +24,10 @@ class SessionView
     virtual void folderFilled(int page) { (void)page; }
     // A receive run has ended; sending says whether a send run is still going.
     virtual void runFinished(bool sending) { (void)sending; }
+    // A send failed (error: the reason in the server's or library's words): the send error window, modally.
+    virtual void sendFailed(const QString& error) { (void)error; }
+    // A send run has ended, sent or not.
+    virtual void sendRunEnded() {}
     // The automatic check found accounts but no password: ask for one.
     virtual void askPassword() {}
     // The automatic check found no account at all.

@@ -1,0 +1,73 @@
+#include "compose/InlineImages.h"
+
+#include "html/HtmlParse.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+namespace qv {
+
+namespace {
+
+QString canonical(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+// The local file an image source names, or empty for anything that is not local.
+QString localPath(const QString& src)
+{
+    const QString s = src.trimmed();
+    if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return QUrl(s).toLocalFile();
+    if (s.startsWith(u'/')) return s;
+    return {};
+}
+
+} // namespace
+
+bool LocalImages::allows(const QString& path) const
+{
+    const QString c = canonical(path);
+    for (const QString& f : files)
+        if (canonical(f) == c) return true;
+    if (folder.isEmpty()) return false;
+    const QString root = canonical(folder) + u'/';
+    return c.startsWith(root);
+}
+
+QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error)
+{
+    QHash<QString, QString> idOfFile; // canonical path -> content id
+    QSet<QString> ids;
+    bool failed = false;
+    const QString body = rewriteImageSources(html, [&](const QString& src) -> std::optional<QString> {
+        const QString path = localPath(src);
+        if (path.isEmpty() || failed) return std::nullopt;
+        // Not put there by the user: neither read nor named in what leaves the machine.
+        if (!allowed.allows(path)) return QString();
+        const QString key = canonical(path);
+        QString id = idOfFile.value(key);
+        if (id.isEmpty()) {
+            const QFileInfo info(path);
+            const QString base = info.completeBaseName().isEmpty() ? QStringLiteral("image") : info.completeBaseName();
+            id = base;
+            for (int n = 2; ids.contains(id.toLower()); ++n) id = base + u'-' + QString::number(n);
+            if (!message.AddAttachment(path, id)) {
+                if (error) *error = QStringLiteral("The picture \"%1\" cannot be read.").arg(path);
+                failed = true;
+                return std::nullopt;
+            }
+            ids.insert(id.toLower());
+            idOfFile.insert(key, id);
+        }
+        return QStringLiteral("cid:") + id;
+    });
+    return failed ? QString() : body;
+}
+
+} // namespace qv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "mail/OutgoingMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// What a message may carry of the local disk: the pictures the user put into it, and the quoted message's own
+// inline images (its folder). Nothing else local is ever read for sending.
+struct LocalImages
+{
+    QStringList files;
+    QString folder;
+    bool allows(const QString& path) const;
+};
+
+// The body to send: every image source naming an allowed local file becomes "cid:" + an identifier and the
+// file an inline part of message (the file's bare name, with a suffix only when two files share it); every
+// other local source is taken out, so the sent HTML names no local path. Remote and cid: sources stay.
+// A file that cannot be read gives error and an empty result.
+QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error);
+
+} // namespace qv

@@ -1,0 +1,67 @@
+#include "compose/SentStore.h"
+
+#include "compose/DraftStore.h"
+#include "store/dmUnit.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace qv {
+
+qint64 fileSent(Tdm& dm, const ComposedMessage& m)
+{
+    Dataset& sent = *dm.Sent;
+    Dataset& drafts = *dm.Drafts;
+    const QDateTime now = QDateTime::currentDateTime();
+    int ran = 0;
+    do {
+        ran = int(QRandomGenerator::global()->bounded(9999999));
+    } while (dm.ranInUse(ran));
+    const QList<QPair<QString, QVariant>> values{
+        {QStringLiteral("Select"), false},
+        {QStringLiteral("ToEmailAddress"), m.to},
+        {QStringLiteral("FromEmailAddress"), m.sender.EmailAddress},
+        {QStringLiteral("Cc"), m.cc},
+        // Not trimmed: a subject of blanks is kept as typed.
+        {QStringLiteral("Subject"), m.subject.isEmpty() ? QStringLiteral("[No Subject]") : m.subject},
+        {QStringLiteral("SentDate"), now.date()},
+        {QStringLiteral("SentTime"), now.time()},
+        {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
+        {QStringLiteral("DateTimeStr"), writtenDateText(now)},
+        {QStringLiteral("Msg"), m.html},
+        {QStringLiteral("Ran"), ran},
+        {QStringLiteral("Number"), sent.recordCount() + 1},
+        {QStringLiteral("FromName"), m.sender.YourName},
+        {QStringLiteral("Pictures"), m.insertedPictures.join(u'\n')},
+        {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
+    };
+    QStringList cols;
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) {
+        cols << quoteIdentifier(values[i].first);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    const bool dropDraft = m.draftRowId && drafts.active() && drafts.indexOfRowId(m.draftRowId) >= 0;
+    auto db = sent.database();
+    qint64 id = 0;
+    {
+        Transaction tx(db);
+        Statement insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(quoteIdentifier(sent.tableName()), cols.join(u','), marks.join(u',')));
+        for (int i = 0; i < values.size(); ++i) insert.bind(i + 1, values[i].second);
+        insert.run();
+        id = db->lastInsertRowId();
+        if (dropDraft) {
+            // The draft this message was written from, by identity: never whichever row is current now.
+            Statement del = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(drafts.tableName())));
+            del.bind(1, m.draftRowId);
+            del.run();
+        }
+        tx.commit();
+    }
+    sent.reloadAfter(Dataset::Change::Inserted, sent.currentRowId(), sent.recNo() - 1);
+    if (dropDraft) drafts.forgetRow(m.draftRowId);
+    return id;
+}
+
+} // namespace qv

@@ -1,0 +1,98 @@
+#include "runs/SendRun.h"
+
+#include "compose/InlineImages.h"
+#include "compose/SentStore.h"
+#include "mail/WorkerCall.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace qv {
+
+namespace {
+
+struct Built
+{
+    OutgoingMessage message;
+    QString error;
+};
+
+// Everything that reads the disk or parses HTML, on a worker thread.
+Built build(const ComposedMessage& m)
+{
+    Built b;
+    OutgoingMessage& out = b.message;
+    out.FromAddr = m.sender.YourName + QStringLiteral(" <") + m.sender.EmailAddress + u'>';
+    out.ToAddr = m.to;
+    out.CcAddr = m.cc;
+    out.Subject = m.subject;
+    out.Charset = QStringLiteral("UTF-8");
+    if (out.recipientAddresses().isEmpty()) {
+        b.error = QStringLiteral("No valid recipient address in To or Cc.");
+        return b;
+    }
+    out.BodyText = EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
+    if (!b.error.isEmpty()) return b;
+    for (const QString& file : m.attachmentFiles) {
+        if (!out.AddAttachment(file)) {
+            b.error = QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
+            return b;
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+MailSender::MailSender(Tdm& dm, TSMTP& smtp, RunFlags& flags) : m_dm(dm), m_smtp(smtp), m_flags(flags) {}
+
+bool MailSender::send(const ComposedMessage& m, QString* error)
+{
+    m_filingError.clear();
+    bool portOk = false;
+    const int port = m.sender.SMTPPort.trimmed().toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535) {
+        *error = QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.").arg(m.sender.SMTPPort);
+        return false;
+    }
+    // Each run starts from a message of its own: nothing of an earlier one travels along.
+    Built built = waitFor(QtConcurrent::run([m] { return build(m); }));
+    if (!built.error.isEmpty()) {
+        *error = built.error;
+        return false;
+    }
+    m_smtp.setEnabled(true);
+    m_smtp.ServerName = m.sender.SMTP;
+    m_smtp.PortNumber = port;
+    m_smtp.setTls(tlsModeFrom(m.sender.SSLMode));
+    m_smtp.UserName = m.sender.Username;
+    m_smtp.Password = m.sender.Password;
+    m_smtp.Message = std::move(built.message);
+
+    m_flags.Sending = true;
+    bool sent = false;
+    if (m_smtp.Connect()) {
+        sent = m_smtp.Send();
+        if (!sent) *error = m_smtp.ErrDesc();
+        m_smtp.Disconnect();
+    } else {
+        *error = m_smtp.ErrDesc();
+    }
+    if (!sent) return false;
+    try {
+        fileSent(m_dm, m);
+        Dataset* tasks = m_dm.SndRecv;
+        if (tasks->active() && tasks->recordCount() >= 2) {
+            tasks->first();
+            tasks->next();
+            tasks->edit();
+            tasks->setValue(QStringLiteral("Status"), QStringLiteral("Completed"));
+            tasks->post();
+        }
+    } catch (const StoreError& e) {
+        m_filingError = e.text();
+    }
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,310 @@
+#include "core/mail/MailServer.h"
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "compose/DraftStore.h"
+#include "compose/InlineImages.h"
+#include "mail/MimeSupport.h"
+#include "mail/TMessage.h"
+#include "runs/SendRun.h"
+#include "store/MessageRows.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QUrl>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// One send through the real postfix, as the session's run does it.
+struct Sender
+{
+    Store store;
+    TSMTP smtp;
+    RunFlags flags;
+    MailSender sender{*store.dm, smtp, flags};
+    QString error;
+
+    bool send(const ComposedMessage& m)
+    {
+        error.clear();
+        return sender.send(m, &error);
+    }
+};
+
+ComposedMessage message(const MailAccount& account, const QString& subject = QStringLiteral("Hello"))
+{
+    ComposedMessage m;
+    m.sender = account;
+    m.sender.YourName = QStringLiteral("Test Sender");
+    m.to = account.EmailAddress;
+    m.subject = subject;
+    m.html = QStringLiteral("<html><body><p>Body text</p></body></html>");
+    return m;
+}
+
+QString writePicture(const QString& path, const QColor& color)
+{
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(color);
+    img.save(path);
+    return path;
+}
+
+QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+} // namespace
+
+class TestSend : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+    // The one message delivered to the test mailbox, raw.
+    QByteArray delivered()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (server.waiting() < 1 && waited.elapsed() < 15000) QTest::qWait(50);
+        if (server.waiting() != 1) return QByteArray();
+        QFile f(server.messageFiles().first());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+        initMime();
+    }
+    void init() { server.clear(); }
+    void cleanup() { server.clear(); }
+
+    void subject_emptyIsNoSubjectBlanksAreKept_data();
+    void subject_emptyIsNoSubjectBlanksAreKept();
+    void security_eachModeOnItsPort_data();
+    void security_eachModeOnItsPort();
+    void insertedPicture_goesAsCidQuotedLocalFileDoesNot();
+    void sameFileNames_getTheirOwnIdentifiers();
+    void twoSends_consecutiveNumbers();
+    void failure_leavesEverythingAndTheDraft();
+    void draftOpenedDuringTheSend_survivesIt();
+    void badInput_stopsBeforeConnecting_data();
+    void badInput_stopsBeforeConnecting();
+    void delivered_partsMatchWhatWasAttached();
+};
+
+void TestSend::subject_emptyIsNoSubjectBlanksAreKept_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("filed");
+    QTest::newRow("empty") << "" << "[No Subject]";
+    QTest::newRow("blanks") << "   " << "   ";
+    QTest::newRow("unicode") << "Grüße ☀" << "Grüße ☀";
+}
+
+void TestSend::subject_emptyIsNoSubjectBlanksAreKept()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, filed);
+    Sender s;
+    QVERIFY2(s.send(message(server.account(2), subject)), qPrintable(s.error));
+    Dataset* sent = s.store.dm->Sent;
+    QCOMPARE(sent->recordCount(), 1);
+    sent->first();
+    QCOMPARE(sent->value(QStringLiteral("Subject")).toString(), filed);
+    QCOMPARE(sent->value(QStringLiteral("FromName")).toString(), QStringLiteral("Test Sender"));
+    QCOMPARE(sent->value(QStringLiteral("SentDate")).toDate(), QDate::currentDate());
+    const auto parsed = TMessage::parse(delivered());
+    QVERIFY(parsed);
+    // The header keeps the text; reading it back folds away blanks alone.
+    QCOMPARE(parsed->Subject(), subject.trimmed());
+}
+
+void TestSend::security_eachModeOnItsPort_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("none") << 0;
+    QTest::newRow("dedicated port") << 1;
+    QTest::newRow("STARTTLS") << 2;
+}
+
+void TestSend::security_eachModeOnItsPort()
+{
+    QFETCH(int, mode);
+    Sender s;
+    QVERIFY2(s.send(message(server.account(mode))), qPrintable(s.error));
+    QVERIFY(!delivered().isEmpty());
+    // The mode is kept, never relaxed: a TLS port spoken to in clear (and the reverse) fails.
+    MailAccount wrong = server.account(mode);
+    wrong.SSLMode = mode == 1 ? 0 : 1;
+    server.clear();
+    QVERIFY(!s.send(message(wrong)));
+    QVERIFY(!s.error.isEmpty());
+    QCOMPARE(s.store.dm->Sent->recordCount(), 1);
+}
+
+void TestSend::insertedPicture_goesAsCidQuotedLocalFileDoesNot()
+{
+    QTemporaryDir dir;
+    const QString logo = writePicture(dir.filePath(QStringLiteral("logo.png")), Qt::red);
+    QTemporaryDir quoted; // a received message's own inline images
+    const QString own = writePicture(quoted.filePath(QStringLiteral("pic.png")), Qt::green);
+    Sender s;
+    ComposedMessage m = message(server.account(2));
+    m.html = QStringLiteral("<html><body><p>Look:</p><img src=\"%1\"><img src=\"%2\"><img src=\"file:///etc/passwd\">"
+                            "<img src=\"file:///etc/pass&#119;d\"></body></html>")
+                 .arg(fileUrl(logo), fileUrl(own));
+    m.insertedPictures = {logo};
+    m.quotedImagesFolder = quoted.path();
+    QVERIFY2(s.send(m), qPrintable(s.error));
+    const QByteArray raw = delivered();
+    const auto parsed = TMessage::parse(raw);
+    QVERIFY(parsed);
+    const QString html = parsed->BodyText();
+    QVERIFY2(html.contains(QStringLiteral("cid:logo")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("cid:pic")));
+    QVERIFY(!html.contains(QStringLiteral("file:")));
+    QVERIFY(!html.contains(QStringLiteral("/etc/pass")));
+    QVERIFY(!raw.contains("root:"));
+    QVERIFY(raw.contains("Content-Id: <logo>") || raw.contains("Content-ID: <logo>"));
+    QVERIFY(raw.contains("multipart/related"));
+    // Sent keeps the text as written.
+    s.store.dm->Sent->first();
+    QCOMPARE(s.store.dm->Sent->value(QStringLiteral("Msg")).toString(), m.html);
+}
+
+void TestSend::sameFileNames_getTheirOwnIdentifiers()
+{
+    QTemporaryDir a, b;
+    const QString one = writePicture(a.filePath(QStringLiteral("photo.png")), Qt::red);
+    const QString two = writePicture(b.filePath(QStringLiteral("photo.png")), Qt::blue);
+    OutgoingMessage out;
+    QString error;
+    const QString html = EmbedInlineImages(QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%1\">").arg(fileUrl(one), fileUrl(two)),
+                                           LocalImages{{one, two}, QString()}, out, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(html, QStringLiteral("<img src=\"cid:photo\"><img src=\"cid:photo-2\"><img src=\"cid:photo\">"));
+    QCOMPARE(out.attachmentCount(), 2);
+}
+
+void TestSend::twoSends_consecutiveNumbers()
+{
+    Sender s;
+    QVERIFY2(s.send(message(server.account(2), QStringLiteral("one"))), qPrintable(s.error));
+    QVERIFY2(s.send(message(server.account(2), QStringLiteral("two"))), qPrintable(s.error));
+    Dataset* sent = s.store.dm->Sent;
+    QCOMPARE(sent->recordCount(), 2);
+    sent->first();
+    QCOMPARE(sent->value(QStringLiteral("Subject")).toString(), QStringLiteral("two"));
+    QCOMPARE(sent->value(QStringLiteral("Number")).toInt(), 2);
+    sent->next();
+    QCOMPARE(sent->value(QStringLiteral("Number")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
+}
+
+void TestSend::failure_leavesEverythingAndTheDraft()
+{
+    Sender s;
+    ComposedMessage m = message(server.account(2));
+    m.draftRowId = saveDraft(*s.store.dm, m);
+    s.store.dm->SndRecv->first();
+    const QString tasksBefore = s.store.dm->SndRecv->value(QStringLiteral("Status")).toString();
+    ComposedMessage failing = m;
+    failing.sender.Password = QStringLiteral("wrong");
+    QVERIFY(!s.send(failing));
+    QVERIFY2(s.error.contains(QStringLiteral("535")) || s.error.contains(QStringLiteral("auth"), Qt::CaseInsensitive),
+             qPrintable(s.error)); // the server's own words
+    QCOMPARE(s.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(s.store.dm->Drafts->recordCount(), 1);
+    s.store.dm->SndRecv->first();
+    s.store.dm->SndRecv->next();
+    QCOMPARE(s.store.dm->SndRecv->value(QStringLiteral("Status")).toString(), QStringLiteral("Pending"));
+    Q_UNUSED(tasksBefore);
+    QVERIFY(s.send(m));
+    QCOMPARE(s.store.dm->Sent->recordCount(), 1);
+    QCOMPARE(s.store.dm->Drafts->recordCount(), 0);
+    s.store.dm->SndRecv->first();
+    s.store.dm->SndRecv->next();
+    QCOMPARE(s.store.dm->SndRecv->value(QStringLiteral("Status")).toString(), QStringLiteral("Completed"));
+}
+
+void TestSend::draftOpenedDuringTheSend_survivesIt()
+{
+    Sender s;
+    ComposedMessage m = message(server.account(2), QStringLiteral("being sent"));
+    m.draftRowId = saveDraft(*s.store.dm, m);
+    ComposedMessage other = message(server.account(2), QStringLiteral("opened meanwhile"));
+    const qint64 otherRow = saveDraft(*s.store.dm, other);
+    // While the exchange runs the user opens the other draft: it becomes the current row.
+    QTimer::singleShot(0, [&] { s.store.dm->Drafts->locateRowId(otherRow); });
+    QVERIFY2(s.send(m), qPrintable(s.error));
+    Dataset* drafts = s.store.dm->Drafts;
+    QCOMPARE(drafts->recordCount(), 1);
+    drafts->first();
+    QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("opened meanwhile"));
+}
+
+void TestSend::badInput_stopsBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no address") << "just a name" << "" << "recipient";
+    QTest::newRow("unreadable attachment") << "" << "/nonexistent/report.pdf" << "report.pdf";
+}
+
+void TestSend::badInput_stopsBeforeConnecting()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    Sender s;
+    ComposedMessage m = message(server.account(2));
+    if (!to.isEmpty()) m.to = to;
+    if (!file.isEmpty()) m.attachmentFiles = {file};
+    QVERIFY(!s.send(m));
+    QVERIFY2(s.error.contains(reason), qPrintable(s.error));
+    QVERIFY(!s.smtp.Connected());
+    QVERIFY(!s.flags.Sending);
+    QCOMPARE(s.store.dm->Sent->recordCount(), 0);
+    QTest::qWait(300);
+    QCOMPARE(server.waiting(), 0);
+}
+
+void TestSend::delivered_partsMatchWhatWasAttached()
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Bericht März.txt"));
+    {
+        QFile f(doc);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("quarterly figures\n");
+    }
+    Sender s;
+    ComposedMessage m = message(server.account(1), QStringLiteral("with a file"));
+    m.cc = QStringLiteral("Carol <%1>").arg(server.address);
+    m.attachmentFiles = {doc};
+    m.attachmentLines = {doc};
+    QVERIFY2(s.send(m), qPrintable(s.error));
+    const QByteArray raw = delivered(); // To and Cc name the one test mailbox: it gets the message once
+    QVERIFY(raw.contains("Cc: Carol <"));
+    QVERIFY(raw.contains("Message-ID:") || raw.contains("Message-Id:"));
+    QVERIFY(raw.contains("\nDate:"));
+    const auto parsed = TMessage::parse(raw);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->Attachments().size(), 1);
+    QCOMPARE(parsed->Attachments().first().FileName(), QStringLiteral("Bericht März.txt"));
+    QCOMPARE(parsed->Attachments().first().content(), QByteArray("quarterly figures\n"));
+    QVERIFY(parsed->AltBodyText().contains(QStringLiteral("Body text")));
+    QCOMPARE(parsed->FromAddr(), server.address);
+    QCOMPARE(parsed->FromFriendlyName(), QStringLiteral("Test Sender"));
+    s.store.dm->Sent->first();
+    QCOMPARE(s.store.dm->Sent->value(QStringLiteral("Att")).toString(), doc);
+}
+
+QV_TEST_MAIN(TestSend)
+#include "tst_send.moc"
