@@ -5,6 +5,7 @@
 #include "frmAccSettingsUnit.h"
 #include "frmComposMsgUnit.h"
 #include "frmSendPrgsUnit.h"
+#include "compose/Reply.h"
 #include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
 #include "folders/PreviewRules.h"
@@ -198,6 +199,9 @@ void TfrmMain::buildToolbar()
     connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
     connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
     connect(btnCMsg, &QToolButton::clicked, this, &TfrmMain::btnCMsgClick);
+    connect(btnR, &QToolButton::clicked, this, &TfrmMain::btnRClick);
+    connect(btnR2A, &QToolButton::clicked, this, &TfrmMain::btnR2AClick);
+    connect(btnF, &QToolButton::clicked, this, &TfrmMain::btnFClick);
 }
 
 void TfrmMain::buildLeft()
@@ -747,6 +751,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     const QString ran = t->value(QStringLiteral("Ran")).toString();
     // Inline images of this message (and nothing else) may load.
     wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
+    // A written message shows the pictures its writer put into it.
+    if (t->hasField(QStringLiteral("Pictures")))
+        for (const QString& p : t->value(QStringLiteral("Pictures")).toString().split(u'\n', Qt::SkipEmptyParts))
+            wbMain->allowLocalFile(p);
     session->folders->markRead(page);
     const QVariant msg = t->value(QStringLiteral("Msg"));
     if (!msg.isNull()) {
@@ -953,6 +961,38 @@ void TfrmMain::btnCMsgClick()
     openComposer(0);
 }
 
+namespace {
+
+void startReply(TfrmMain* w, ReplyKind kind)
+{
+    Dataset* t = w->activeTable();
+    std::optional<ReplyStart> r;
+    guarded(*w, [&] {
+        if (t->active() && !t->isEmpty()) r = replyStart(*t, kind, tempFolder());
+    });
+    if (!r) return;
+    w->session->EditingDraft = false;
+    w->openComposer(0, [&](TfrmComposMsg* c) {
+        // The quote's own pictures may show; what the preview blocked stays blocked.
+        c->setQuotedImagesFolder(r->quotedFolder);
+        c->restorePictures(r->pictures);
+        c->edtTo->setText(r->to);
+        c->edtTo->setCursorPosition(int(r->to.size()));
+        c->edtSubject->setText(r->subject);
+        c->setWindowTitle(r->caption);
+        if (!r->pendingHtml.isEmpty()) {
+            w->session->PendingHtml = r->pendingHtml;
+            c->timerAppend->start();
+        }
+    });
+}
+
+} // namespace
+
+void TfrmMain::btnRClick() { startReply(this, ReplyKind::Reply); }
+void TfrmMain::btnR2AClick() { startReply(this, ReplyKind::ReplyToAll); }
+void TfrmMain::btnFClick() { startReply(this, ReplyKind::Forward); }
+
 void TfrmMain::dbgDraftsDblClick()
 {
     qint64 row = 0;
@@ -966,6 +1006,7 @@ void TfrmMain::openComposer(qint64 draftRowId, const std::function<void(TfrmComp
     delete frmComposMsg;
     frmComposMsg = new TfrmComposMsg(session, draftRowId, this);
     connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &TfrmMain::recreateSendPrgs);
+    frmComposMsg->dialogHook = dialogHook;
     if (setup) setup(frmComposMsg);
     if (dialogHook) dialogHook(frmComposMsg);
     frmComposMsg->exec();

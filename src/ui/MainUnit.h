@@ -149,6 +149,10 @@ public:
     void btnSndRecvClick();
     // New..., tray "Compose", Ctrl+N: a fresh composer, or the account list while no account can send.
     void btnCMsgClick();
+    // Reply, Reply to All, Forward on the active page's current row.
+    void btnRClick();
+    void btnR2AClick();
+    void btnFClick();
     // A double click in the Drafts list reopens that draft.
     void dbgDraftsDblClick();
     // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally.

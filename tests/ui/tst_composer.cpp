@@ -6,11 +6,13 @@
 #include "frmSendPrgsUnit.h"
 #include "msgSveDraftsUnit.h"
 #include "store/MessageRows.h"
+#include "store/DataFolder.h"
 #include "store/Settings.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QFileDialog>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 using namespace qv;
@@ -98,6 +100,9 @@ private slots:
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
     void dontSave_closesLaterWithDraftsUnchanged();
+    void reply_data();
+    void reply();
+    void reply_quotesWithOwnPicturesRemoteBlocked();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
 };
@@ -425,6 +430,110 @@ void TestComposer::dontSave_closesLaterWithDraftsUnchanged()
     QVERIFY(s.c->isVisible()); // half a second later, not at once
     QTRY_VERIFY(!s.c->isVisible());
     QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
+}
+
+void TestComposer::reply_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("reply") << "reply" << "ann@example.com" << "Re: Re: Lunch" << true;
+    QTest::newRow("reply to all") << "all" << "ann@example.com" << "Re: Re: Lunch" << true;
+    QTest::newRow("forward") << "forward" << "" << "Fw: Re: Lunch" << false;
+}
+
+void TestComposer::reply()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, to);
+    QFETCH(QString, subject);
+    QFETCH(bool, asks);
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("Re: Lunch"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("FromName"), QStringLiteral("Ann <b>Walker</b>"));
+        dm.Inbox->setValue(QStringLiteral("Cc"), QStringLiteral("carol@example.com")); // not addressed by Reply to All
+        dm.Inbox->setValue(QStringLiteral("DateTimeStr"), QVariant()); // a null column counts as empty
+        dm.Inbox->post();
+    });
+    QStringList prompts;
+    bool checked = false;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            prompts << QString::fromLatin1(d->metaObject()->className());
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        QTimer::singleShot(0, c, [&, c] {
+            // Whatever the checks find, the window closes: a failure must not leave it waiting.
+            const auto closing = qScopeGuard([c] { c->close(); });
+            QCOMPARE(c->edtTo->text(), to);
+            QCOMPARE(c->edtCc->text(), QString());
+            QCOMPARE(c->edtSubject->text(), subject);
+            QCOMPARE(c->windowTitle(), subject + QStringLiteral(" - Message"));
+            QVERIFY(c->lbAttachments->count() == 0);
+            QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("body of Re: Lunch")), 5000);
+            // The header names the sender as text, never as markup.
+            QVERIFY(bodyHtml(*c).contains(QStringLiteral("Ann &lt;b&gt;Walker&lt;/b&gt; [mailto:ann@example.com]")));
+            QVERIFY(!win.w->session->EditingDraft);
+            checked = true;
+        });
+    };
+    win.w->session->EditingDraft = true;
+    win.click(Tdm::pgInbox, 0);
+    if (command == QLatin1String("reply")) win.w->CtrlR1->trigger();
+    if (command == QLatin1String("all")) win.w->AltA1->trigger();
+    if (command == QLatin1String("forward")) win.w->CtrlF1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
+    QTRY_VERIFY(!win.w->frmComposMsg->isVisible());
+    QCOMPARE(prompts.size(), asks ? 1 : 0);
+}
+
+void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
+{
+    const int ran = 4711;
+    const QString own = QDir(tempFolder()).filePath(QString::number(ran));
+    QDir().mkpath(own);
+    QImage dot(7, 2, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(QDir(own).filePath(QStringLiteral("part.png"))));
+    QTcpServer canary;
+    QVERIFY(canary.listen(QHostAddress::LocalHost));
+    const QString body = QStringLiteral("<img id=\"own\" src=\"%1\"><img id=\"remote\" src=\"http://127.0.0.1:%2/t.png\">")
+                             .arg(QUrl::fromLocalFile(QDir(own).filePath(QStringLiteral("part.png"))).toString())
+                             .arg(canary.serverPort());
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("pictures"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->setValue(QStringLiteral("Ran"), ran);
+        dm.Inbox->post();
+    });
+    bool checked = false;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        QTimer::singleShot(0, c, [&, c] {
+            const auto closing = qScopeGuard([c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(c->wbEdt->evaluate(QStringLiteral("document.getElementById('own') ? "
+                                                                        "document.getElementById('own').naturalWidth : -1")).toInt(),
+                                      7, 10000);
+            QVERIFY(!canary.waitForNewConnection(300));
+            QCOMPARE(c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+            checked = true;
+        });
+    };
+    win.click(Tdm::pgInbox, 0);
+    win.w->btnRClick();
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 15000);
 }
 
 namespace {

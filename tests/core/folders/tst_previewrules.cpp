@@ -14,6 +14,7 @@ class TestPreviewRules : public QObject
     Q_OBJECT
 private slots:
     void printHeader_escapesValuesAndTakesNullAsEmpty();
+    void quoteHeader_piecesInOrderValuesEscaped();
     void attachmentTokens_data();
     void attachmentTokens();
     void zoom_stepsAndLimits();
@@ -33,6 +34,17 @@ void TestPreviewRules::printHeader_escapesValuesAndTakesNullAsEmpty()
     QVERIFY(!header.contains(QStringLiteral("<img")));
     QVERIFY(header.startsWith(QStringLiteral(
         "<b><span style=\"font-size: 10.0pt; font-family: Tahoma,sans-serif\"><b>From:</b> </span></b>")));
+}
+
+void TestPreviewRules::quoteHeader_piecesInOrderValuesEscaped()
+{
+    const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
+    const QString header = quoteHeader(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Mon 7 Dec"),
+                                       QVariant(), QStringLiteral("<b>Lunch</b> & more"));
+    QVERIFY(header.startsWith(QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">Ann [mailto:"
+                                             "ann@example.com] <br><b>Sent:</b> Mon 7 Dec<br><b>To:</b> <br>")
+                                  .arg(style)));
+    QVERIFY(header.endsWith(QStringLiteral("<b>Subject:</b> &lt;b&gt;Lunch&lt;/b&gt; &amp; more</span></p><br>")));
 }
 
 void TestPreviewRules::attachmentTokens_data()

@@ -1,0 +1,36 @@
+#include "compose/Reply.h"
+
+#include "html/PrintHeader.h"
+#include "store/Dataset.h"
+
+#include <QDir>
+
+namespace qv {
+
+ReplyStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
+{
+    auto text = [&t](const char* field) {
+        const QVariant v = t.value(QLatin1String(field));
+        return v.isNull() ? QString() : v.toString();
+    };
+    ReplyStart r;
+    r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
+    r.subject = (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
+    r.caption = r.subject + QStringLiteral(" - Message");
+    const QVariant msg = t.value(QStringLiteral("Msg"));
+    if (!msg.isNull())
+        r.pendingHtml = QStringLiteral("<br><hr>") +
+                        quoteHeader(t.value(QStringLiteral("FromName")), t.value(QStringLiteral("FromEmailAddress")),
+                                    t.value(QStringLiteral("DateTimeStr")), t.value(QStringLiteral("ToEmailAddress")),
+                                    t.value(QStringLiteral("Subject"))) +
+                        msg.toString();
+    const QString ran = text("Ran");
+    if (!ran.isEmpty()) {
+        const QString folder = QDir(tempFolder).filePath(ran);
+        if (QDir(folder).exists()) r.quotedFolder = folder;
+    }
+    if (t.hasField(QStringLiteral("Pictures"))) r.pictures = text("Pictures").split(u'\n', Qt::SkipEmptyParts);
+    return r;
+}
+
+} // namespace qv
