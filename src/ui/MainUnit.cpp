@@ -753,8 +753,12 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
     // A written message shows the pictures its writer put into it.
     if (t->hasField(QStringLiteral("Pictures")))
-        for (const QString& p : t->value(QStringLiteral("Pictures")).toString().split(u'\n', Qt::SkipEmptyParts))
-            wbMain->allowLocalFile(p);
+        for (const QString& p : t->value(QStringLiteral("Pictures")).toString().split(u'\n', Qt::SkipEmptyParts)) {
+            if (QFileInfo(p).isDir())
+                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files)) wbMain->allowLocalFile(inside.absoluteFilePath());
+            else
+                wbMain->allowLocalFile(p);
+        }
     session->folders->markRead(page);
     const QVariant msg = t->value(QStringLiteral("Msg"));
     if (!msg.isNull()) {

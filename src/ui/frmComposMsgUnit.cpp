@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -296,6 +297,12 @@ void TfrmComposMsg::setQuotedImagesFolder(const QString& folder)
 void TfrmComposMsg::restorePictures(const QStringList& files)
 {
     for (const QString& f : files) {
+        if (QFileInfo(f).isDir()) {
+            // A quoted message's own pictures.
+            m_quotedFolder = f;
+            for (const QFileInfo& inside : QDir(f).entryInfoList(QDir::Files)) wbEdt->allowLocalFile(inside.absoluteFilePath());
+            continue;
+        }
         if (f.isEmpty() || m_pictures.contains(f)) continue;
         m_pictures << f;
         wbEdt->allowLocalFile(f);
@@ -347,7 +354,7 @@ void TfrmComposMsg::fillFromDraft()
         }
         if (!gone.isEmpty())
             sbCompose->showMessage(QStringLiteral("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", "))));
-        wbEdt->navigateBlank(tempFolder(), false);
+        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
         for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
         m_session->PendingHtml = text("Msg");
         setWindowTitle(text("Subject") + QStringLiteral(" - Message"));

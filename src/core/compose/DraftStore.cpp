@@ -52,7 +52,7 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("CTime"), now.time()},
         {QStringLiteral("Select"), false},
         {QStringLiteral("FromEmailAddress"), m.sender.EmailAddress},
-        {QStringLiteral("Pictures"), m.insertedPictures.join(u'\n')},
+        {QStringLiteral("Pictures"), storedPictures(m)},
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
     };
     // For a new row the count is taken before it is added; an updated row counts itself.

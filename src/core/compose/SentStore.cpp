@@ -32,7 +32,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("Ran"), ran},
         {QStringLiteral("Number"), sent.recordCount() + 1},
         {QStringLiteral("FromName"), m.sender.YourName},
-        {QStringLiteral("Pictures"), m.insertedPictures.join(u'\n')},
+        {QStringLiteral("Pictures"), storedPictures(m)},
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
     };
     QStringList cols;
