@@ -3,11 +3,15 @@
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
 #include "GridSync.h"
+#include "accounts/AccountFile.h"
+#include "accounts/IniFile.h"
 #include "StoreGuard.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
@@ -67,6 +71,11 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     connect(btnEdt, &QPushButton::clicked, this, &TfrmAccSettings::btnEdtClick);
     connect(btnSetAsDefault, &QPushButton::clicked, this, &TfrmAccSettings::btnSetAsDefaultClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmAccSettings::btnDeleteClick);
+    timerExeDlg = new QTimer(this);
+    timerExeDlg->setInterval(200);
+    connect(timerExeDlg, &QTimer::timeout, this, &TfrmAccSettings::timerExeDlgTimer);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmAccSettings::btnExportClick);
+    connect(btnImport, &QPushButton::clicked, this, &TfrmAccSettings::btnImportClick);
     connect(B2, &QPushButton::clicked, this, &QDialog::accept);
     connect(dbgAcc, &QTableView::clicked, this, [this](const QModelIndex& i) { dbgAccClickCell(i.row()); });
     connect(dbgAcc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -155,6 +164,59 @@ void TfrmAccSettings::btnDeleteClick()
         a->deleteRecord();
         if (!key.isEmpty()) PasswordStore::remove(key);
     });
+}
+
+void TfrmAccSettings::btnExportClick()
+{
+    m_fileCommand = FileCommand::Export;
+    timerExeDlg->start();
+}
+
+void TfrmAccSettings::btnImportClick()
+{
+    m_fileCommand = FileCommand::Import;
+    timerExeDlg->start();
+}
+
+void TfrmAccSettings::timerExeDlgTimer()
+{
+    timerExeDlg->stop();
+    const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
+    Dataset* a = m_session->dm.Account;
+    const QString filter = QStringLiteral("Quorvane Config File (*.qcfg)");
+    if (command == FileCommand::Export) {
+        QString proposed;
+        if (!guarded(m_session->view(), [&] { proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString(); }))
+            return;
+        QFileDialog dialog(this, QStringLiteral("Export"), proposed, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("qcfg"));
+        if (fileDialogHook) fileDialogHook(&dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        QByteArray bytes;
+        if (!guarded(m_session->view(), [&] { bytes = exportAccount(a); })) return;
+        QSaveFile file(dialog.selectedFiles().first());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            m_session->view().showError(QStringLiteral("The file could not be written: ") + file.errorString());
+    } else if (command == FileCommand::Import) {
+        QFileDialog dialog(this, QStringLiteral("Import"), QString(), filter + QStringLiteral(";;All Files (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("qcfg"));
+        if (fileDialogHook) fileDialogHook(&dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        QFile file(dialog.selectedFiles().first());
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_session->view().showError(QStringLiteral("The file could not be read: ") + file.errorString());
+            return;
+        }
+        // Never more than an account file can hold.
+        const QByteArray bytes = file.read(IniFile::kMaxBytes + 1);
+        AccountImport result;
+        if (!guarded(m_session->view(), [&] { result = importAccount(a, bytes, m_session->MyAcc); })) return;
+        if (!result.message.isEmpty()) m_session->view().showError(result.message);
+        setDefaultButton();
+    }
 }
 
 void TfrmAccSettings::FormClose()

@@ -3,6 +3,8 @@
 #include "store/DatasetModel.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
@@ -37,6 +39,13 @@ public:
     void btnEdtClick();
     void btnSetAsDefaultClick();
     void btnDeleteClick();
+    // Export... and Import...: the file dialog opens from timerExeDlg, once the click is done.
+    void btnExportClick();
+    void btnImportClick();
+    void timerExeDlgTimer();
+    QTimer* timerExeDlg;
+    // Runs with each file dialog before it is shown (tests answer it).
+    std::function<void(QFileDialog*)> fileDialogHook;
     void FormClose();
 
     void done(int result) override;
@@ -48,6 +57,7 @@ private:
     void openEditor(const QString& mode);
     void setDefaultButton();
     Session* m_session;
+    enum class FileCommand { None, Export, Import } m_fileCommand = FileCommand::None;
     DatasetModel* m_model;
 };
 

@@ -3,6 +3,7 @@
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
 #include "StoreGuard.h"
+#include "frmTestAccUnit.h"
 #include "runs/Session.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session
 
     for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword}) connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
     connect(btnOK, &QPushButton::clicked, this, &TfrmAcc::btnOKClick);
+    connect(btnSetAsDefault, &QPushButton::clicked, this, &TfrmAcc::btnSetAsDefaultClick);
     connect(B2, &QPushButton::clicked, this, &QDialog::reject);
     FormShow();
 }
@@ -135,6 +137,29 @@ void TfrmAcc::FormShow()
         if (const auto password = storedPassword(a)) edtPassword->setText(*password);
     });
     lblKeyring->setVisible(!PasswordStore::keyringAvailable());
+}
+
+MailAccount TfrmAcc::typedAccount() const
+{
+    MailAccount a;
+    a.YourName = edtName->text();
+    a.EmailAddress = edtEmailAddress->text();
+    a.POP3 = edtInMS->text();
+    a.POP3Port = edtPOP3Port->text();
+    a.SMTP = edtOutMS->text();
+    a.SMTPPort = edtSMTPPort->text();
+    a.Username = edtUserName->text();
+    a.Password = edtPassword->text();
+    a.SSLMode = cbSSLMode->currentIndex();
+    return a;
+}
+
+void TfrmAcc::btnSetAsDefaultClick()
+{
+    // Each step reads the fields as they are at that moment.
+    TfrmTestAcc test(m_session, [this] { return typedAccount(); }, this);
+    if (testHook) testHook(&test);
+    test.exec();
 }
 
 void TfrmAcc::edtChange()

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+
+#include "accounts/MailAccount.h"
 
 namespace qv {
 
@@ -34,6 +37,12 @@ public:
 
     void FormShow();
     void btnOKClick();
+    // "Test account settings...": tests the values typed here, saved or not.
+    void btnSetAsDefaultClick();
+    // The values as typed now.
+    MailAccount typedAccount() const;
+    // Runs with each account test window before it is shown (tests drive it).
+    std::function<void(QDialog*)> testHook;
     void edtChange();
 
 private:

@@ -21,7 +21,44 @@ private slots:
     void password_inAnOlderFileIsMigrated();
     void noAccounts_theCheckOpensTheList();
     void newDefaultWithoutPassword_neverKeepsTheOldOne();
+    void exportThenImport_throughTheListsDialogs();
 };
+
+void TestAccounts::exportThenImport_throughTheListsDialogs()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mine.qcfg"));
+    QStringList titles;
+    auto answer = [&](const QString& chosen) {
+        return [&titles, chosen](QFileDialog* d) {
+            titles << d->nameFilters().join(u'|');
+            QTimer::singleShot(0, d, [d, chosen] {
+                d->selectFile(chosen);
+                static_cast<QDialog*>(d)->accept();
+            });
+        };
+    };
+    {
+        Window win;
+        TfrmAccSettings list(win.w->session);
+        addThroughList(list, {QStringLiteral("a@x"), QStringLiteral("pw"), 2});
+        list.fileDialogHook = answer(file);
+        list.btnExport->click();
+        QVERIFY(list.timerExeDlg->isActive());
+        QTRY_VERIFY(QFile::exists(file));
+    }
+    QVERIFY(!fileBytes(file).contains("pw"));
+    Window win;
+    TfrmAccSettings list(win.w->session);
+    list.fileDialogHook = answer(file);
+    list.btnImport->click();
+    QTRY_COMPARE(win.store.dm->Account->recordCount(), 1);
+    QCOMPARE(types(win.store.dm->Account), QStringList{QStringLiteral("a@x=") + kDefaultAccountType});
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->session->MyAcc.Password, QString());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Quorvane Config File (*.qcfg)"),
+                                  QStringLiteral("Quorvane Config File (*.qcfg)|All Files (*)")}));
+}
 
 void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
 {

@@ -1,0 +1,114 @@
+#include "runs/AccountTest.h"
+
+namespace qv {
+
+namespace {
+const QString kInProgress = QStringLiteral("In Progress");
+const QString kPending = QStringLiteral("Pending");
+const QString kSuccess = QStringLiteral("Sucsess");
+const QString kFailed = QStringLiteral("Faild");
+} // namespace
+
+AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent)
+    : QObject(parent), m_dm(dm), m_values(std::move(typedValues))
+{
+    objPOP3 = new TPOP3(this);
+    objSMTP = new TSMTP(this);
+    timerTestPOP3 = new QTimer(this);
+    timerTestPOP3->setInterval(1000);
+    timerTestSMTP = new QTimer(this);
+    timerTestSMTP->setInterval(4000);
+    connect(timerTestPOP3, &QTimer::timeout, this, &AccountTester::timerTestPOP3Timer);
+    connect(timerTestSMTP, &QTimer::timeout, this, &AccountTester::timerTestSMTPTimer);
+}
+
+void AccountTester::setStatus(int row, const QString& status)
+{
+    try {
+        Dataset* t = m_dm.TstAcc;
+        if (!t->active() || t->recordCount() < row) return;
+        t->setRecNo(row);
+        t->edit();
+        t->setValue(QStringLiteral("Status"), status);
+        t->post();
+    } catch (const StoreError& e) {
+        emit problem(e.text());
+    }
+}
+
+void AccountTester::FormCreate()
+{
+    setStatus(1, kInProgress);
+    setStatus(2, kPending);
+}
+
+void AccountTester::FormShow() { timerTestPOP3->start(); }
+
+void AccountTester::timerTestPOP3Timer()
+{
+    timerTestPOP3->stop();
+    if (m_stopped) return;
+    const MailAccount a = m_values();
+    objPOP3->setEnabled(true);
+    objPOP3->setTls(tlsModeFrom(a.SSLMode));
+    bool portOk = false;
+    const int port = a.POP3Port.trimmed().toInt(&portOk);
+    QString error;
+    bool connected = false;
+    if (!portOk || port <= 0 || port > 65535) {
+        error = QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port);
+    } else {
+        connected = objPOP3->Connect(a.POP3, port, a.Username, a.Password);
+        if (!connected) error = objPOP3->ErrDesc();
+    }
+    if (connected) objPOP3->Disconnect();
+    // Stopped while the server was being asked: its answer is no longer wanted.
+    if (m_stopped) return;
+    if (!connected) emit errorLine(QStringLiteral("- Error for POP3 Server: ") + error);
+    setStatus(1, connected ? kSuccess : kFailed);
+    setStatus(2, kInProgress);
+    timerTestSMTP->start();
+}
+
+void AccountTester::timerTestSMTPTimer()
+{
+    timerTestPOP3->stop();
+    timerTestSMTP->stop();
+    if (m_stopped) return;
+    const MailAccount a = m_values();
+    bool portOk = false;
+    const int port = a.SMTPPort.trimmed().toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535) {
+        emit problem(QStringLiteral("The outgoing server port \"%1\" is not a port number.").arg(a.SMTPPort));
+        return;
+    }
+    objSMTP->UserName = a.Username;
+    objSMTP->Password = a.Password;
+    objSMTP->PortNumber = port;
+    objSMTP->ServerName = a.SMTP;
+    objSMTP->setTestMode(true);
+    objSMTP->setEnabled(true);
+    objSMTP->setTls(tlsModeFrom(a.SSLMode));
+    const bool connected = objSMTP->Connect();
+    const QString error = objSMTP->ErrDesc();
+    if (connected) objSMTP->Disconnect();
+    if (m_stopped) return;
+    if (!connected) {
+        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + error);
+        setStatus(2, kFailed);
+        timerTestSMTP->start(); // again in four seconds, until Stop
+        return;
+    }
+    setStatus(2, kSuccess);
+    emit finished();
+}
+
+void AccountTester::stop()
+{
+    m_stopped = true;
+    timerTestPOP3->stop();
+    timerTestSMTP->stop();
+    emit finished();
+}
+
+} // namespace qv

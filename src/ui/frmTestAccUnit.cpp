@@ -1,0 +1,80 @@
+#include "frmTestAccUnit.h"
+
+#include "runs/Session.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedValues, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("Test Account Settings"));
+    // No close box: the window is left through "Close".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    tester = new AccountTester(session->dm, std::move(typedValues), this);
+
+    auto* text = new QLabel(QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
+                                           "more details. If the problem persist after taking the suggested actions, contact "
+                                           "your Internet Service Provider."),
+                            this);
+    text->setWordWrap(true);
+    pages = new QTabWidget(this);
+    dbgAcc = new QTableView;
+    auto* model = new DatasetModel(session->dm.TstAcc,
+                                   {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
+                                    {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
+                                   dbgAcc);
+    dbgAcc->setModel(model);
+    dbgAcc->verticalHeader()->hide();
+    dbgAcc->setSelectionMode(QAbstractItemView::NoSelection);
+    dbgAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgAcc->setColumnWidth(0, 280);
+    dbgAcc->horizontalHeader()->setStretchLastSection(true);
+    memoErr = new QPlainTextEdit;
+    memoErr->setReadOnly(true);
+    pages->addTab(dbgAcc, QStringLiteral("Tasks"));
+    pages->addTab(memoErr, QStringLiteral("Errors"));
+    btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnStop);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(pages, 1);
+    layout->addLayout(buttons);
+    resize(520, 300);
+
+    connect(btnStop, &QPushButton::clicked, this, &TfrmTestAcc::btnStopClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tester, &AccountTester::errorLine, memoErr, &QPlainTextEdit::appendPlainText);
+    connect(tester, &AccountTester::finished, this, [this] {
+        btnStop->setEnabled(false);
+        btnClose->setEnabled(true);
+    });
+    connect(tester, &AccountTester::problem, this, [this](const QString& t) { m_session->view().showError(t); });
+    tester->FormCreate();
+}
+
+void TfrmTestAcc::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) tester->FormShow();
+}
+
+void TfrmTestAcc::btnStopClick()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    tester->stop();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace qv

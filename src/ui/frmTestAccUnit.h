@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runs/AccountTest.h"
+#include "store/DatasetModel.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace qv {
+
+class Session;
+
+// "Test Account Settings": logs on to both servers with the values typed in the account editor.
+class TfrmTestAcc : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmTestAcc(Session* session, std::function<MailAccount()> typedValues, QWidget* parent = nullptr);
+
+    AccountTester* tester;
+    QTabWidget* pages;
+    QTableView* dbgAcc;
+    QPlainTextEdit* memoErr;
+    QPushButton* btnStop;
+    QPushButton* btnClose;
+
+    void btnStopClick();
+
+    // Only "Close" leaves the window.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Session* m_session;
+};
+
+} // namespace qv

@@ -1,0 +1,133 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "accounts/AccountFile.h"
+#include "accounts/DefaultAccount.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+void addFull(Dataset* a)
+{
+    a->insert();
+    for (const auto& [k, v] : {std::pair{"YourName", "Doe, Jane"}, std::pair{"EmailAddress", "jane@example.com"},
+                               std::pair{"POP3", "pop.example.com"}, std::pair{"POP3Port", "995"},
+                               std::pair{"SMTP", "smtp.example.com"}, std::pair{"SMTPPort", "465"},
+                               std::pair{"Username", "jane"}, std::pair{"Password", "secret"}})
+        a->setValue(QLatin1String(k), QLatin1String(v));
+    a->setValue(QStringLiteral("SSLMode"), 1);
+    a->setValue(QStringLiteral("Type"), kDefaultAccountType);
+    a->post();
+}
+
+} // namespace
+
+class TestAccountFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void export_isNineLinesWithoutPassword();
+    void roundTrip_intoAnEmptyTable();
+    void import_data();
+    void import();
+    void import_intoATableWithAccountsKeepsTheFilesType();
+};
+
+void TestAccountFile::export_isNineLinesWithoutPassword()
+{
+    Store s;
+    addFull(s.dm->Account);
+    s.dm->Account->first();
+    QCOMPARE(exportAccount(s.dm->Account),
+             QByteArray("[Acc]\r\nYourName=Doe, Jane\r\nEmailAddress=jane@example.com\r\nPOP3=pop.example.com\r\nPOP3Port=995\r\n"
+                        "SMTP=smtp.example.com\r\nSMTPPort=465\r\nUserName=jane\r\nType=POP/SMTP (Send from this account by default)\r\n"));
+}
+
+void TestAccountFile::roundTrip_intoAnEmptyTable()
+{
+    QByteArray file;
+    {
+        Store s;
+        addFull(s.dm->Account);
+        s.dm->Account->first();
+        file = exportAccount(s.dm->Account);
+    }
+    Store s;
+    MailAccount current;
+    current.Password = QStringLiteral("previous account's password");
+    current.SSLMode = 2;
+    const AccountImport r = importAccount(s.dm->Account, file, current);
+    QCOMPARE(r.outcome, AccountImport::Imported);
+    Dataset* a = s.dm->Account;
+    QCOMPARE(a->recordCount(), 1);
+    a->first();
+    QCOMPARE(a->value(QStringLiteral("YourName")).toString(), QStringLiteral("Doe, Jane"));
+    QCOMPARE(a->value(QStringLiteral("POP3Port")).toString(), QStringLiteral("995"));
+    QCOMPARE(a->value(QStringLiteral("Username")).toString(), QStringLiteral("jane"));
+    QCOMPARE(a->value(QStringLiteral("Type")).toString(), kDefaultAccountType);
+    QVERIFY(a->value(QStringLiteral("Password")).isNull());
+    QVERIFY(a->value(QStringLiteral("SSLMode")).isNull());
+    // The current account is the new one, with no password of the account before.
+    QCOMPARE(current.EmailAddress, QStringLiteral("jane@example.com"));
+    QCOMPARE(current.Password, QString());
+    QCOMPARE(current.SSLMode, 0);
+}
+
+void TestAccountFile::import_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QVariant>("sslMode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("hand-written, keys in any case and order")
+        << QByteArray("[acc]\nsslmode=2\nUSERNAME=bob\nemailaddress=bob@example.com\nExtra=ignored\n") << int(AccountImport::Imported)
+        << QVariant(2) << "";
+    QTest::newRow("SSLMode not a number")
+        << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n") << int(AccountImport::Imported) << QVariant() << "SSLMode";
+    QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n") << int(AccountImport::NotAnAccountFile) << QVariant()
+                                      << "[Acc]";
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(AccountImport::Unreadable) << QVariant() << "not a text";
+    QTest::newRow("huge") << QByteArray("[Acc]\r\nUserName=") + QByteArray(5 * 1024 * 1024, 'x') << int(AccountImport::Unreadable)
+                          << QVariant() << "larger";
+}
+
+void TestAccountFile::import()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, outcome);
+    QFETCH(QVariant, sslMode);
+    QFETCH(QString, message);
+    Store s;
+    MailAccount current;
+    const AccountImport r = importAccount(s.dm->Account, file, current);
+    QCOMPARE(int(r.outcome), outcome);
+    QVERIFY2(message.isEmpty() ? r.message.isEmpty() : r.message.contains(message), qPrintable(r.message));
+    QVERIFY(!r.message.contains(u'\n'));
+    QCOMPARE(s.dm->Account->recordCount(), outcome == AccountImport::Imported ? 1 : 0);
+    if (outcome != AccountImport::Imported) return;
+    s.dm->Account->first();
+    QCOMPARE(s.dm->Account->value(QStringLiteral("SSLMode")), sslMode);
+    QCOMPARE(s.dm->Account->value(QStringLiteral("Username")).toString(), QStringLiteral("bob"));
+}
+
+void TestAccountFile::import_intoATableWithAccountsKeepsTheFilesType()
+{
+    Store s;
+    addFull(s.dm->Account);
+    MailAccount current;
+    current.EmailAddress = QStringLiteral("unchanged@x");
+    // Same user name (prefix, any case): nothing.
+    QCOMPARE(importAccount(s.dm->Account, "[Acc]\r\nUserName=JA\r\n", current).outcome, AccountImport::AlreadyThere);
+    const AccountImport r = importAccount(s.dm->Account, QByteArray("[Acc]\r\nUserName=zed\r\nType=") + kDefaultAccountType.toUtf8() + "\r\n", current);
+    QCOMPARE(r.outcome, AccountImport::Imported);
+    QCOMPARE(s.dm->Account->recordCount(), 2);
+    QCOMPARE(current.EmailAddress, QStringLiteral("unchanged@x"));
+    // Two rows carry the default type: the first in table order is the default.
+    MailAccount loaded;
+    QVERIFY(loadCurrentAccount(s.dm->Account, loaded));
+    QCOMPARE(loaded.Username, QStringLiteral("jane"));
+}
+
+QV_TEST_MAIN(TestAccountFile)
+#include "tst_accountfile.moc"
