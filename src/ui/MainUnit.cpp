@@ -3,7 +3,9 @@
 #include "GridSync.h"
 #include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
+#include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
+#include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
 #include "compose/Reply.h"
 #include "frmLoginUnit.h"
@@ -199,6 +201,8 @@ void TfrmMain::buildToolbar()
     connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
     connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
     connect(btnCMsg, &QToolButton::clicked, this, &TfrmMain::btnCMsgClick);
+    connect(AdvToolBarButton5, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton5Click);
+    connect(AdvToolBarButton2, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton2Click);
     connect(btnR, &QToolButton::clicked, this, &TfrmMain::btnRClick);
     connect(btnR2A, &QToolButton::clicked, this, &TfrmMain::btnR2AClick);
     connect(btnF, &QToolButton::clicked, this, &TfrmMain::btnFClick);
@@ -993,6 +997,31 @@ void startReply(TfrmMain* w, ReplyKind kind)
 
 } // namespace
 
+void TfrmMain::AdvToolBarButton5Click()
+{
+    session->AddressPickTarget = 0;
+    TfrmAdrsBook book(session, nullptr, this);
+    book.dialogHook = dialogHook;
+    if (dialogHook) dialogHook(&book);
+    book.exec();
+}
+
+void TfrmMain::AdvToolBarButton2Click()
+{
+    TfrmOptions options(session, this);
+    options.dialogHook = dialogHook;
+    options.openAccounts = [this] { toolBtnAccSettingsClick(); };
+    if (dialogHook) dialogHook(&options);
+    options.exec();
+    // The data folder may have moved: every page shows what it holds now.
+    RefreshFolderPage(opMain->currentIndex());
+    for (int page = Inbox; page <= Trash; ++page)
+        command([&] {
+            Dataset* t = session->PageTables[size_t(page)];
+            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
+        });
+}
+
 void TfrmMain::btnRClick() { startReply(this, ReplyKind::Reply); }
 void TfrmMain::btnR2AClick() { startReply(this, ReplyKind::ReplyToAll); }
 void TfrmMain::btnFClick() { startReply(this, ReplyKind::Forward); }
@@ -1061,6 +1090,13 @@ void TfrmMain::showNoMailPanel(int page)
 void TfrmMain::showError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
+    if (dialogHook) dialogHook(&box);
+    box.exec();
+}
+
+void TfrmMain::showInfo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     if (dialogHook) dialogHook(&box);
     box.exec();
 }

@@ -149,6 +149,9 @@ public:
     void btnSndRecvClick();
     // New..., tray "Compose", Ctrl+N: a fresh composer, or the account list while no account can send.
     void btnCMsgClick();
+    // Address Book and Options... of the toolbar.
+    void AdvToolBarButton5Click();
+    void AdvToolBarButton2Click();
     // Reply, Reply to All, Forward on the active page's current row.
     void btnRClick();
     void btnR2AClick();
@@ -178,6 +181,7 @@ public:
     // SessionView
     int activePage() const override;
     void showError(const QString& text) override;
+    void showInfo(const QString& text) override;
     void setRunStatus(bool animate, const QString& text) override;
     void clearStatusPanels() override;
     void showNoMailPanel(int page) override;

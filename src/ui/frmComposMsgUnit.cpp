@@ -2,6 +2,7 @@
 
 #include "StoreGuard.h"
 #include "accounts/DefaultAccount.h"
+#include "frmAdrsBookUnit.h"
 #include "compose/DraftStore.h"
 #include "msgSveDraftsUnit.h"
 #include "runs/Session.h"
@@ -175,9 +176,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, qint64 draftRowId, QWidget* paren
     connect(edtCc, &QLineEdit::textChanged, this, [this] { MsgModified = true; });
     connect(AdvGlassButton7, &QToolButton::clicked, edtTo, &QLineEdit::clear);
     connect(AdvGlassButton8, &QToolButton::clicked, edtCc, &QLineEdit::clear);
-    // The address book arrives with its own window; the target is set for it.
-    connect(AdvGlassButton3, &QPushButton::clicked, this, [this] { m_session->AddressPickTarget = 1; });
-    connect(AdvGlassButton4, &QPushButton::clicked, this, [this] { m_session->AddressPickTarget = 2; });
+    connect(AdvGlassButton3, &QPushButton::clicked, this, [this] { pickAddresses(1); });
+    connect(AdvGlassButton4, &QPushButton::clicked, this, [this] { pickAddresses(2); });
     connect(AdvGlassButton6, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton6Click);
     connect(AdvGlassButton2, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton2Click);
     connect(AdvGlassButton1, &QToolButton::clicked, this, &TfrmComposMsg::AdvGlassButton1Click);
@@ -283,6 +283,14 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
                                                       AdvGlowButton6, AdvGlowButton5})
         row->addWidget(w);
     row->addStretch(1);
+}
+
+void TfrmComposMsg::pickAddresses(int target)
+{
+    m_session->AddressPickTarget = target;
+    TfrmAdrsBook book(m_session, target == 1 ? edtTo : edtCc, this);
+    book.dialogHook = dialogHook;
+    runDialog(book);
 }
 
 void TfrmComposMsg::setQuotedImagesFolder(const QString& folder)

@@ -89,6 +89,8 @@ public:
     // Pictures an earlier save of this message held (a reopened draft, a forwarded sent message).
     void restorePictures(const QStringList& files);
 
+    // To... (1) and Cc... (2): the address book, whose Insert fills that field.
+    void pickAddresses(int target);
     void FormCreate();
     void FormShow();
     void cbSenderSelect(int index);

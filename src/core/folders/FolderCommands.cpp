@@ -22,6 +22,8 @@ class FolderCommands::Scope
     FolderCommands& m_c;
 };
 
+std::shared_ptr<void> FolderCommands::hold() { return std::make_shared<Scope>(*this); }
+
 FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     : QObject(parent), m_dm(dm), m_marks(marks)
 {

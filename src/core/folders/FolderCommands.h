@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <array>
+#include <memory>
 
 namespace qv {
 
@@ -46,6 +47,10 @@ class FolderCommands : public QObject
 
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
+
+    // Holds the folders for work that is not a command of its own (moving the data files): runs that come due
+    // wait until the returned handle is released.
+    std::shared_ptr<void> hold();
 
   signals:
     void finished();

@@ -5,6 +5,8 @@
 #include "runs/SendRun.h"
 #include "store/MessageRows.h"
 
+#include <QEventLoop>
+
 namespace qv {
 
 Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataModule)
@@ -205,6 +207,19 @@ void Session::runFinished()
     emit receiveRunEnded();
     if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
     runDeferred();
+}
+
+FolderMove Session::moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage)
+{
+    while (runActive()) {
+        QEventLoop loop;
+        connect(this, &Session::receiveRunEnded, &loop, &QEventLoop::quit);
+        connect(this, &Session::sendRunEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const auto held = folders->hold();
+    return qv::moveDataFolder(dm, folder, stage);
 }
 
 void Session::FormDestroy()

@@ -8,6 +8,7 @@
 #include "runs/ReceiveStatus.h"
 #include "runs/RunFlags.h"
 #include "runs/SessionView.h"
+#include "store/DataFolderMove.h"
 #include "store/dmUnit.h"
 
 #include <QObject>
@@ -95,6 +96,9 @@ class Session : public QObject, public ReceiveStatus
     void FormDestroy();
 
     MailReceiver& receiver() { return *m_receiver; }
+
+    // "Change Path": waits for a run under way, keeps runs off meanwhile, and moves the data files.
+    FolderMove moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
 
   signals:
     // A send run ended; sent tells whether the server took the message.

@@ -14,6 +14,8 @@ class SessionView
     virtual int activePage() const { return -1; }
     // A failure the user must see (the application's error display).
     virtual void showError(const QString& text) { (void)text; }
+    // A word to the user that is not a failure.
+    virtual void showInfo(const QString& text) { (void)text; }
     // Status panels 4 (animation) and 5 (run text).
     virtual void setRunStatus(bool animate, const QString& text) { (void)animate, (void)text; }
     // Cancel All: panel 1 empty, the animation still.

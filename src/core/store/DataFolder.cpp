@@ -47,7 +47,7 @@ void ensureProgramFolders()
 
 QString resolveDataFolder()
 {
-    if (const auto location = Settings::dbLocation()) return *location + QLatin1Char('/');
+    if (const auto location = Settings::dbLocation()) return QDir::cleanPath(*location) + QLatin1Char('/');
     return programFolder() + QLatin1Char('/');
 }
 

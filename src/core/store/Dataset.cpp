@@ -79,6 +79,7 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
     moveTo(index);
     m_bof = m_eof = m_rowIds.isEmpty();
     emit rowsReset();
+    if (change == Change::Inserted) emit afterInsert();
     if (change == Change::Deleted)
         emit afterDelete();
     else

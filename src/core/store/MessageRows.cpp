@@ -262,6 +262,39 @@ qint64 insert(Dataset& t, const QVariantHash& values)
     return id;
 }
 
+int insertMany(Dataset& t, const QList<QVariantHash>& rows)
+{
+    if (rows.isEmpty()) return 0;
+    {
+        Transaction tx(dbOf(t));
+        for (const QVariantHash& values : rows) {
+            const QStringList cols = values.keys();
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+            Statement st = dbOf(t)->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(t), columnList(cols), marks.join(u',')));
+            for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+            st.run();
+        }
+        tx.commit();
+    }
+    t.reloadAfter(Dataset::Change::Inserted, t.currentRowId(), t.recNo() - 1);
+    return int(rows.size());
+}
+
+QVector<QVariantList> markedRows(const Dataset& t, const QStringList& fields)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY rowid")
+                                        .arg(columnList(fields), table(t), quoteIdentifier(kSelect)));
+    QVector<QVariantList> out;
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < fields.size(); ++i) row << st.column(i);
+        out << row;
+    }
+    st.reset();
+    return out;
+}
+
 void update(Dataset& t, qint64 rowId, const QVariantHash& values)
 {
     const QStringList cols = values.keys();

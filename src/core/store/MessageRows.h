@@ -29,6 +29,10 @@ int markedCount(const Dataset& table);
 
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
 qint64 insert(Dataset& table, const QVariantHash& values);
+// Appends many rows in one transaction; returns how many.
+int insertMany(Dataset& table, const QList<QVariantHash>& rows);
+// The given columns of the marked rows, in table order.
+QVector<QVariantList> markedRows(const Dataset& table, const QStringList& fields);
 // Writes several columns of one row in one statement.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values);
 // Empties a table.

@@ -194,12 +194,12 @@ void TestDataModule::dataFolder_fromSettingOrProgramFolder()
         QVERIFY(QFile::exists(programFolder() + QStringLiteral("/impexp.mdb")));
     }
     QTemporaryDir elsewhere;
-    // The options window writes the folder with a trailing separator; the doubled one is harmless.
+    // The options window writes the folder with a trailing separator; the data folder has exactly one.
     Settings::setDbLocation(elsewhere.path() + u'/');
     QCOMPARE(Settings::open()->value(QStringLiteral("DBLocation")).toString(), elsewhere.path() + u'/');
     Tdm dm;
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-    QCOMPARE(dm.DataFolder, elsewhere.path() + QStringLiteral("//"));
+    QCOMPARE(dm.DataFolder, elsewhere.path() + QStringLiteral("/"));
     QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("quorvane.mdb"))));
     QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("impexp.mdb"))));
     for (Dataset* q : dm.queries()) QVERIFY2(q->active(), qPrintable(q->name()));

@@ -1,0 +1,242 @@
+#include "frmAdrsBookUnit.h"
+
+#include "GridSync.h"
+#include "StoreGuard.h"
+#include "accounts/IniFile.h"
+#include "contacts/ContactFile.h"
+#include "frmAddNCnUnit.h"
+#include "runs/Session.h"
+#include "store/MessageRows.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
+    : QDialog(parent), m_session(session), m_target(target)
+{
+    setWindowTitle(QStringLiteral("Address Book"));
+    Dataset* book = session->dm.AddressBook;
+    edtSearch = new QLineEdit(this);
+    edtSearch->setPlaceholderText(QStringLiteral("Search..."));
+    edtSearch->setClearButtonEnabled(true); // CButtonSrch
+    edtSearch->setStyleSheet(QStringLiteral("QLineEdit[text=\"\"] { font-style: italic; color: rgb(103, 103, 103); }"));
+    DBG = new QTableView(this);
+    m_model = new DatasetModel(book,
+                               {{QString(), QString(), ModelColumn::Text},
+                                {QStringLiteral("Select"), QStringLiteral(" "), ModelColumn::Check},
+                                {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), ModelColumn::Text},
+                                {QStringLiteral("EmailAddress"), QStringLiteral("Email Address"), ModelColumn::Text},
+                                {QStringLiteral("PhoneNumber"), QStringLiteral("Phone number"), ModelColumn::Text}},
+                               DBG);
+    DBG->setModel(m_model);
+    DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBG->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBG->verticalHeader()->hide();
+    DBG->setColumnWidth(0, 10);
+    DBG->setColumnWidth(1, 24);
+    DBG->setColumnWidth(2, 160);
+    DBG->setColumnWidth(3, 200);
+    DBG->horizontalHeader()->setStretchLastSection(true);
+    bindCurrentRow(DBG, m_model, [this](const QString& t) { m_session->view().showError(t); });
+
+    btnAdd = new QPushButton(QStringLiteral("Add..."), this);
+    btnEdt = new QPushButton(QStringLiteral("Edit"), this);
+    btnDelete = new QPushButton(QStringLiteral("Delete"), this);
+    btnImport = new QPushButton(QStringLiteral("Import..."), this);
+    btnImport->setToolTip(QStringLiteral("Import contacts list"));
+    btnExport = new QPushButton(QStringLiteral("Export..."), this);
+    btnExport->setToolTip(QStringLiteral("Export contacts list"));
+    B1 = new QPushButton(QStringLiteral("Insert"), this);
+    B2 = new QPushButton(QStringLiteral("Close"), this);
+    for (QPushButton* b : {btnAdd, btnEdt, btnDelete, btnImport, btnExport, B2}) b->setAutoDefault(false);
+    B1->setDefault(true); // Enter runs Insert while it shows
+    pnWt = new QProgressBar(this);
+    static_cast<QProgressBar*>(pnWt)->setRange(0, 0);
+    pnWt->setMaximumHeight(8);
+    pnWt->hide();
+
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : {btnAdd, btnEdt, btnDelete}) side->addWidget(b);
+    side->addSpacing(12);
+    side->addWidget(btnImport);
+    side->addWidget(btnExport);
+    side->addStretch(1);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(edtSearch);
+    left->addWidget(DBG, 1);
+    left->addWidget(pnWt);
+    body->addLayout(left, 1);
+    body->addLayout(side);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(B1);
+    bottom->addWidget(B2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    resize(640, 420);
+
+    timerSearch = new QTimer(this);
+    timerSearch->setInterval(2000);
+    timerSearch->setSingleShot(true);
+    timerExeDlg = new QTimer(this);
+    timerExeDlg->setInterval(200);
+    timerExeDlg->setSingleShot(true);
+    connect(timerSearch, &QTimer::timeout, this, &TfrmAdrsBook::timerSearchTimer);
+    connect(timerExeDlg, &QTimer::timeout, this, &TfrmAdrsBook::timerExeDlgTimer);
+    connect(edtSearch, &QLineEdit::textEdited, timerSearch, qOverload<>(&QTimer::start));
+    connect(btnAdd, &QPushButton::clicked, this, [this] { openContact(QStringLiteral("Insert")); });
+    connect(btnEdt, &QPushButton::clicked, this, [this] { openContact(QStringLiteral("Edit")); });
+    connect(DBG, &QTableView::doubleClicked, this, [this] { openContact(QStringLiteral("Edit")); });
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmAdrsBook::btnDeleteClick);
+    connect(btnExport, &QPushButton::clicked, this, [this] {
+        m_fileCommand = FileCommand::Export;
+        timerExeDlg->start();
+    });
+    connect(btnImport, &QPushButton::clicked, this, [this] {
+        m_fileCommand = FileCommand::Import;
+        timerExeDlg->start();
+    });
+    connect(B1, &QPushButton::clicked, this, &TfrmAdrsBook::B1Click);
+    connect(B2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&session->dm, &Tdm::addressBookButtonsEnabled, this, &TfrmAdrsBook::setButtons);
+    setButtons(false);
+    guarded(session->view(), [&] { setButtons(book->active() && !book->isEmpty()); });
+    edtSearch->installEventFilter(this);
+}
+
+void TfrmAdrsBook::setButtons(bool rows)
+{
+    btnEdt->setEnabled(rows);
+    btnDelete->setEnabled(rows);
+    btnExport->setEnabled(rows);
+}
+
+void TfrmAdrsBook::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmAdrsBook::FormShow() { B1->setVisible(m_session->AddressPickTarget != 0 && m_target); }
+
+bool TfrmAdrsBook::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the search box searches now rather than inserting.
+    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            timerSearchTimer();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAdrsBook::openContact(const QString& mode)
+{
+    ContactEditMode = mode;
+    TfrmAddNCn contact(m_session, mode, this);
+    if (dialogHook) dialogHook(&contact);
+    contact.exec();
+}
+
+void TfrmAdrsBook::btnDeleteClick()
+{
+    Dataset* book = m_session->dm.AddressBook;
+    guarded(m_session->view(), [&] {
+        if (book->active() && !book->isEmpty()) MessageRows::remove(*book, book->currentRowId());
+    });
+}
+
+void TfrmAdrsBook::timerSearchTimer()
+{
+    timerSearch->stop();
+    const QString key = edtSearch->text();
+    if (key.isEmpty()) return;
+    Dataset* book = m_session->dm.AddressBook;
+    const auto options = Dataset::CaseInsensitive | Dataset::PartialKey;
+    // Name, then address, then phone; the list is not filtered, only the row moves.
+    guarded(m_session->view(), [&] {
+        for (const char* field : {"ContactName", "EmailAddress", "PhoneNumber"})
+            if (book->locate(QLatin1String(field), key, options)) return;
+    });
+}
+
+void TfrmAdrsBook::B1Click()
+{
+    if (!B1->isVisible()) return;
+    Dataset* book = m_session->dm.AddressBook;
+    QList<QPair<QVariant, QVariant>> ticked;
+    bool rows = false;
+    guarded(m_session->view(), [&] {
+        for (const QVariantList& r : MessageRows::markedRows(*book, {QStringLiteral("ContactName"), QStringLiteral("EmailAddress")}))
+            ticked.append({r.value(0), r.value(1)});
+        rows = !book->isEmpty();
+    });
+    if (m_session->AddressPickTarget != 0 && m_target) {
+        if (!rows) return;
+        m_target->setText(recipientText(m_target->text(), ticked));
+        m_target->setFocus();
+        m_target->setCursorPosition(int(m_target->text().size()));
+        m_session->AddressPickTarget = 0;
+    }
+    accept();
+}
+
+void TfrmAdrsBook::timerExeDlgTimer()
+{
+    timerExeDlg->stop();
+    const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
+    pnWt->show();
+    const auto hide = qScopeGuard([this] { pnWt->hide(); });
+    Dataset* book = m_session->dm.AddressBook;
+    if (command == FileCommand::Export) {
+        QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("MyContacts"), QStringLiteral("Quorvane Config File (*.adb)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("adb"));
+        if (dialogHook) dialogHook(&dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        QByteArray bytes;
+        if (!guarded(m_session->view(), [&] { bytes = exportContacts(book); })) return;
+        QSaveFile file(dialog.selectedFiles().first());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            m_session->view().showError(QStringLiteral("The file could not be written: ") + file.errorString());
+    } else if (command == FileCommand::Import) {
+        QFileDialog dialog(this, QStringLiteral("Import"), QString(),
+                           QStringLiteral("Email Address List (*.adb *.txt);;Quorvane Config File (*.adb);;Text File (*.txt);;All Files (*)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("adb"));
+        if (dialogHook) dialogHook(&dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        QFile file(dialog.selectedFiles().first());
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_session->view().showError(QStringLiteral("The file could not be read: ") + file.errorString());
+            return;
+        }
+        const QByteArray bytes = file.read(IniFile::kMaxBytes + 1);
+        ContactImport result;
+        if (!guarded(m_session->view(), [&] { result = importContacts(book, file.fileName(), bytes); })) return;
+        if (!result.message.isEmpty()) m_session->view().showError(result.message);
+    }
+}
+
+void TfrmAdrsBook::done(int result)
+{
+    m_session->AddressPickTarget = 0;
+    QDialog::done(result);
+}
+
+} // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "store/DatasetModel.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+namespace qv {
+
+class Session;
+
+// "Address Book": the contacts; opened from the composer's To... or Cc..., "Insert" puts the ticked ones there.
+class TfrmAdrsBook : public QDialog
+{
+    Q_OBJECT
+public:
+    // target: the composer field "Insert" fills (AddressPickTarget 1 To, 2 Cc), or null.
+    TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent = nullptr);
+
+    QTableView* DBG;
+    QPushButton* btnAdd;
+    QPushButton* btnEdt;
+    QPushButton* btnDelete;
+    QPushButton* btnImport;
+    QPushButton* btnExport;
+    QPushButton* B1; // Insert
+    QPushButton* B2; // Close
+    QLineEdit* edtSearch;
+    QWidget* pnWt;
+    QTimer* timerSearch;
+    QTimer* timerExeDlg;
+    QString ContactEditMode;
+
+    void FormShow();
+    void openContact(const QString& mode);
+    void btnDeleteClick();
+    void timerSearchTimer();
+    void B1Click();
+    void timerExeDlgTimer();
+    void done(int result) override;
+
+    // Tests: each contact window and file dialog before it shows.
+    std::function<void(QDialog*)> dialogHook;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setButtons(bool rows);
+    Session* m_session;
+    QLineEdit* m_target;
+    DatasetModel* m_model;
+    enum class FileCommand { None, Export, Import } m_fileCommand = FileCommand::None;
+};
+
+} // namespace qv

@@ -1,0 +1,267 @@
+#include "frmOptionsUnit.h"
+
+#include "GridSync.h"
+#include "StoreGuard.h"
+#include "frmAddAdrsUnit.h"
+#include "runs/Session.h"
+#include "store/MessageRows.h"
+#include "store/Settings.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLabel* heading(const QString& title, const QString& text, QWidget* parent)
+{
+    return new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), parent);
+}
+
+} // namespace
+
+QTableView* TfrmOptions::listGrid(Dataset* list, const QString& title)
+{
+    auto* grid = new QTableView;
+    auto* model = new DatasetModel(list, {{QStringLiteral("Adrs"), title, ModelColumn::Text}}, grid);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    bindCurrentRow(grid, model, [this](const QString& t) { m_session->view().showError(t); });
+    return grid;
+}
+
+TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("Options"));
+    Tdm& dm = session->dm;
+    pages = new QTabWidget(this);
+
+    // Junk/Spam
+    auto* junk = new QWidget;
+    auto* junkLayout = new QVBoxLayout(junk);
+    junkLayout->addWidget(heading(QStringLiteral("Junk/Spam"), QStringLiteral("Change the appearance messages and the way they are handled."), junk));
+    auto list = [&](const QString& title, const QString& text, Dataset* table, QTableView*& grid, QPushButton*& add,
+                    QPushButton*& edit, QPushButton*& remove, const QString& column) {
+        auto* box = new QGroupBox(title, junk);
+        auto* row = new QHBoxLayout(box);
+        auto* left = new QVBoxLayout;
+        auto* explanation = new QLabel(text, box);
+        explanation->setWordWrap(true);
+        left->addWidget(explanation);
+        grid = listGrid(table, column);
+        left->addWidget(grid);
+        auto* buttons = new QVBoxLayout;
+        add = new QPushButton(QStringLiteral("New..."), box);
+        edit = new QPushButton(QStringLiteral("Edit..."), box);
+        remove = new QPushButton(QStringLiteral("Remove"), box);
+        edit->setEnabled(false);
+        remove->setEnabled(false);
+        buttons->addWidget(add);
+        buttons->addWidget(edit);
+        buttons->addWidget(remove);
+        buttons->addStretch(1);
+        row->addLayout(left, 1);
+        row->addLayout(buttons);
+        junkLayout->addWidget(box);
+        connect(add, &QPushButton::clicked, this, [this, table] { newEntry(table); });
+        connect(edit, &QPushButton::clicked, this, [this, table] { editEntry(table); });
+        connect(remove, &QPushButton::clicked, this, [this, table] { removeEntry(table); });
+        connect(grid, &QTableView::doubleClicked, this, [this, table] { editEntry(table); });
+    };
+    list(QStringLiteral("Safe Senders"),
+         QStringLiteral("E-mail from addresses or domain names on your safe Senders List will never be treated as junk e-mail."),
+         dm.SafeSenders, dbgSafeSenders, AdvGlassButton3, btnEdt, btnDelete, QStringLiteral("Address"));
+    list(QStringLiteral("Blocked Senders"),
+         QStringLiteral("E-mail from addresses or domain names on your Blocked Senders List will always be treated as junk e-mail."),
+         dm.BlockedSenders, DBAdvGrid1, AdvGlassButton1, btnEdt_BlockedSenders, btnDelete_BlockedSenders, QStringLiteral("Address"));
+    pages->addTab(junk, QStringLiteral("Junk/Spam"));
+
+    // Mail Setup
+    auto* setup = new QWidget;
+    auto* setupLayout = new QVBoxLayout(setup);
+    setupLayout->addWidget(heading(QStringLiteral("Mail Setup"), QStringLiteral("Accounts settings"), setup));
+    auto* mailBox = new QGroupBox(QStringLiteral("Email Settings"), setup);
+    auto* mailRow = new QHBoxLayout(mailBox);
+    mailRow->addWidget(new QLabel(QStringLiteral("Set up e-mail accounts."), mailBox), 1);
+    AdvGlassButton2 = new QPushButton(QStringLiteral("E-mail Accounts"), mailBox);
+    mailRow->addWidget(AdvGlassButton2);
+    setupLayout->addWidget(mailBox);
+    auto* signBox = new QGroupBox(QStringLiteral("Signature"), setup);
+    auto* signColumn = new QVBoxLayout(signBox);
+    memoSign = new QPlainTextEdit(signBox);
+    memoSign->setEnabled(false);
+    chSign = new QCheckBox(QStringLiteral("Enable Add Signature under messages (HTML)"), signBox);
+    signColumn->addWidget(memoSign);
+    signColumn->addWidget(chSign);
+    setupLayout->addWidget(signBox, 1);
+    pages->addTab(setup, QStringLiteral("Mail Setup"));
+
+    // Advanced
+    auto* advanced = new QWidget;
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addWidget(heading(QStringLiteral("Advanced"), QStringLiteral("Advanced settings"), advanced));
+    auto* dataBox = new QGroupBox(QStringLiteral("Data Files"), advanced);
+    auto* dataColumn = new QVBoxLayout(dataBox);
+    dataColumn->addWidget(new QLabel(QStringLiteral("Email data storage location."), dataBox));
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(QStringLiteral("Current Path:"), dataBox));
+    lblPath = new QLabel(dataBox);
+    lblPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pathRow->addWidget(lblPath, 1);
+    dataColumn->addLayout(pathRow);
+    AdvGlassButton4 = new QPushButton(QStringLiteral("Change Path"), dataBox);
+    dataColumn->addWidget(AdvGlassButton4, 0, Qt::AlignLeft);
+    advancedLayout->addWidget(dataBox);
+    advancedLayout->addStretch(1);
+    pages->addTab(advanced, QStringLiteral("Advanced"));
+
+    B2 = new QPushButton(QStringLiteral("Close"), this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(B2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages, 1);
+    layout->addLayout(bottom);
+    resize(560, 520);
+
+    timerDlg = new QTimer(this);
+    timerDlg->setInterval(500);
+    timerDlg->setSingleShot(true);
+    connect(timerDlg, &QTimer::timeout, this, &TfrmOptions::timerDlgTimer);
+    connect(AdvGlassButton4, &QPushButton::clicked, timerDlg, qOverload<>(&QTimer::start));
+    connect(chSign, &QCheckBox::clicked, this, &TfrmOptions::chSignClick);
+    connect(AdvGlassButton2, &QPushButton::clicked, this, [this] {
+        if (openAccounts) openAccounts();
+    });
+    connect(B2, &QPushButton::clicked, this, &QDialog::accept);
+    // Deleting the last entry of a list switches its buttons off (the data module's rule).
+    connect(&dm, &Tdm::safeSendersButtonsEnabled, this, [this](bool on) {
+        btnEdt->setEnabled(on);
+        btnDelete->setEnabled(on);
+    });
+    connect(&dm, &Tdm::blockedSendersButtonsEnabled, this, [this](bool on) {
+        btnEdt_BlockedSenders->setEnabled(on);
+        btnDelete_BlockedSenders->setEnabled(on);
+    });
+    guarded(session->view(), [&] {
+        const bool safe = dm.SafeSenders->active() && !dm.SafeSenders->isEmpty();
+        const bool blocked = dm.BlockedSenders->active() && !dm.BlockedSenders->isEmpty();
+        btnEdt->setEnabled(safe);
+        btnDelete->setEnabled(safe);
+        btnEdt_BlockedSenders->setEnabled(blocked);
+        btnDelete_BlockedSenders->setEnabled(blocked);
+    });
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_shown) FormShow();
+}
+
+void TfrmOptions::FormShow()
+{
+    m_shown = true;
+    const auto settings = Settings::open();
+    if (settings->contains(QStringLiteral("AddSignature"))) {
+        chSign->setChecked(Settings::addSignature());
+        chSignClick();
+        guarded(m_session->view(), [&] {
+            Dataset* app = m_session->dm.AppData;
+            if (!app->active() || app->isEmpty()) return;
+            app->first();
+            const QVariant signature = app->value(QStringLiteral("Signature"));
+            if (!signature.isNull()) memoSign->setPlainText(signature.toString());
+        });
+    }
+    lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
+}
+
+void TfrmOptions::chSignClick() { memoSign->setEnabled(chSign->isChecked()); }
+
+void TfrmOptions::newEntry(Dataset* list)
+{
+    TfrmAddAdrs window(this);
+    if (dialogHook) dialogHook(&window);
+    if (window.exec() != QDialog::Accepted) return;
+    // Stored as typed: an address, or a domain with or without its at sign (the junk rule takes both).
+    guarded(m_session->view(), [&] { MessageRows::insert(*list, {{QStringLiteral("Adrs"), window.edtAdrs->text()}}); });
+}
+
+void TfrmOptions::editEntry(Dataset* list)
+{
+    QString present;
+    qint64 row = 0;
+    if (!guarded(m_session->view(), [&] {
+            if (!list->active() || list->isEmpty()) return;
+            row = list->currentRowId();
+            present = list->value(QStringLiteral("Adrs")).toString();
+        }) ||
+        !row)
+        return;
+    TfrmAddAdrs window(this);
+    window.edtAdrs->setText(present);
+    if (dialogHook) dialogHook(&window);
+    if (window.exec() != QDialog::Accepted) return;
+    guarded(m_session->view(), [&] { MessageRows::update(*list, row, {{QStringLiteral("Adrs"), window.edtAdrs->text()}}); });
+}
+
+void TfrmOptions::removeEntry(Dataset* list)
+{
+    try {
+        if (list->active() && !list->isEmpty()) MessageRows::remove(*list, list->currentRowId());
+    } catch (const StoreError&) {
+        // The entry stays; nothing to tell (the list shows it still).
+    }
+}
+
+void TfrmOptions::timerDlgTimer()
+{
+    timerDlg->stop();
+    QFileDialog dialog(this, QStringLiteral("Select Directory"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialogHook) dialogHook(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const FolderMove result = m_session->moveDataFolder(dialog.selectedFiles().first(), moveStage);
+    QApplication::restoreOverrideCursor();
+    lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
+    if (result.outcome == FolderMove::Failed)
+        m_session->view().showError(result.message);
+    else
+        m_session->view().showInfo(result.message);
+}
+
+void TfrmOptions::FormClose()
+{
+    Settings::setAddSignature(chSign->isChecked());
+    if (!chSign->isChecked()) return;
+    guarded(m_session->view(), [&] {
+        Dataset* app = m_session->dm.AppData;
+        const QVariantHash row{{QStringLiteral("Signature"), memoSign->toPlainText()}};
+        if (app->recordCount() == 1) {
+            app->first();
+            MessageRows::update(*app, app->currentRowId(), row);
+        } else {
+            MessageRows::insert(*app, row);
+        }
+    });
+}
+
+void TfrmOptions::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+} // namespace qv
