@@ -43,6 +43,13 @@ struct Window
     }
 };
 
+// The grid's highlighted row, or -1.
+inline int highlightedRow(QTableView* grid)
+{
+    const QModelIndex i = grid->selectionModel()->currentIndex();
+    return i.isValid() && grid->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
+}
+
 inline void addAccount(Dataset* accounts, const QString& address, const QString& type, const QVariant& password)
 {
     accounts->insert();

@@ -92,6 +92,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     QStringList made;    // files written in the new folder
     QStringList kept;    // names of files that were already there
     QString besides;
+    const std::optional<QString> previous = Settings::dbLocation();
+    bool switched = false;
     try {
         if (!QFileInfo(target).isDir()) throw StoreError(QStringLiteral("\"%1\" is not a folder").arg(target));
         // Nothing of ours may hold the files open while they are copied: every row committed is in the copy.
@@ -116,12 +118,18 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
             made << to;
         }
         // Switch: the data module reads the new folder, and the next start does too.
+        switched = true;
         Settings::setDbLocation(target);
         if (!dm.DataModuleCreate()) throw StoreError(dm.lastError());
     } catch (const StoreError& e) {
         for (const QString& f : std::as_const(made)) removeDataFile(f);
-        Settings::setDbLocation(oldFolder);
-        dm.DataModuleCreate();
+        if (switched) {
+            if (previous)
+                Settings::setDbLocation(*previous);
+            else
+                Settings::clearDbLocation();
+            dm.DataModuleCreate();
+        }
         r.message = QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(e.text(), oldFolder);
         return r;
     }

@@ -27,6 +27,13 @@ void Settings::setDbLocation(const QString& folder)
     s->sync();
 }
 
+void Settings::clearDbLocation()
+{
+    const auto s = open();
+    s->remove(kDbLocation);
+    s->sync();
+}
+
 bool Settings::addSignature()
 {
     return open()->value(kAddSignature, false).toBool();

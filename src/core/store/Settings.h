@@ -15,6 +15,7 @@ public:
 
     static std::optional<QString> dbLocation();
     static void setDbLocation(const QString& folder);
+    static void clearDbLocation();
     static bool addSignature();
     static void setAddSignature(bool on);
 };

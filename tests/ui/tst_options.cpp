@@ -1,0 +1,211 @@
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "frmAddAdrsUnit.h"
+#include "frmAddNCnUnit.h"
+#include "frmAdrsBookUnit.h"
+#include "frmComposMsgUnit.h"
+#include "frmOptionsUnit.h"
+#include "store/MessageRows.h"
+#include "store/Settings.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+void addContact(Dataset* book, const QVariant& name, const QString& address, const QString& phone, bool ticked)
+{
+    MessageRows::insert(*book, {{QStringLiteral("ContactName"), name},
+                                {QStringLiteral("EmailAddress"), address},
+                                {QStringLiteral("PhoneNumber"), phone},
+                                {QStringLiteral("Select"), ticked}});
+}
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void signature_data();
+    void signature();
+    void senderLists_buttonsFollowTheRules();
+    void addressBook_insertFillsOnlyItsField_data();
+    void addressBook_insertFillsOnlyItsField();
+    void addressBook_searchMovesToNameThenAddressThenPhone_data();
+    void addressBook_searchMovesToNameThenAddressThenPhone();
+    void contact_editKeepsValuesAndClearsTheTick();
+};
+
+void TestOptions::signature_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("no setting: clear, empty, disabled") << "";
+    QTest::newRow("check, type, close") << "on";
+    QTest::newRow("uncheck, close") << "off";
+}
+
+void TestOptions::signature()
+{
+    QFETCH(QString, steps);
+    Settings::open()->remove(QStringLiteral("AddSignature"));
+    Window win([](Tdm& dm) {
+        dm.AppData->first();
+        dm.AppData->edit();
+        dm.AppData->setValue(QStringLiteral("Signature"), QStringLiteral("Stored one"));
+        dm.AppData->post();
+    });
+    if (steps == QLatin1String("off")) Settings::setAddSignature(true);
+    {
+        TfrmOptions o(win.w->session);
+        o.show();
+        if (steps.isEmpty()) {
+            QVERIFY(!o.chSign->isChecked());
+            QCOMPARE(o.memoSign->toPlainText(), QString());
+            QVERIFY(!o.memoSign->isEnabled());
+        } else if (steps == QLatin1String("on")) {
+            o.chSign->click();
+            QVERIFY(o.memoSign->isEnabled());
+            o.memoSign->setPlainText(QStringLiteral("Ann Walker\nQuorvane Ltd"));
+        } else {
+            QCOMPARE(o.memoSign->toPlainText(), QStringLiteral("Stored one"));
+            o.chSign->click();
+            o.memoSign->setPlainText(QStringLiteral("not kept"));
+        }
+        o.B2->click();
+    }
+    const bool on = steps == QLatin1String("on");
+    QCOMPARE(Settings::addSignature(), on);
+    win.store.dm->AppData->requery();
+    win.store.dm->AppData->first();
+    QCOMPARE(win.store.dm->AppData->value(QStringLiteral("Signature")).toString(),
+             on ? QStringLiteral("Ann Walker\nQuorvane Ltd") : QStringLiteral("Stored one"));
+}
+
+void TestOptions::senderLists_buttonsFollowTheRules()
+{
+    Window win([](Tdm& dm) { MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}}); });
+    TfrmOptions o(win.w->session);
+    o.dialogHook = [](QDialog* d) {
+        auto* a = qobject_cast<TfrmAddAdrs*>(d);
+        QTimer::singleShot(0, d, [a] {
+            a->edtAdrs->setText(QStringLiteral("@example.com"));
+            a->B1->click();
+        });
+    };
+    o.show();
+    QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled());
+    QVERIFY(o.btnEdt_BlockedSenders->isEnabled() && o.btnDelete_BlockedSenders->isEnabled());
+    o.AdvGlassButton3->click(); // the first safe entry
+    QCOMPARE(win.store.dm->SafeSenders->recordCount(), 1);
+    QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled()); // until the window is opened again
+    o.btnDelete_BlockedSenders->click(); // the last blocked entry
+    QCOMPARE(win.store.dm->BlockedSenders->recordCount(), 0);
+    QVERIFY(!o.btnEdt_BlockedSenders->isEnabled() && !o.btnDelete_BlockedSenders->isEnabled());
+    TfrmOptions again(win.w->session);
+    QVERIFY(again.btnEdt->isEnabled() && again.btnDelete->isEnabled());
+    QCOMPARE(highlightedRow(again.dbgSafeSenders), 0);
+}
+
+void TestOptions::addressBook_insertFillsOnlyItsField_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("ticks");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("cc");
+    QTest::newRow("no ticks, empty To") << 1 << false << "" << "" << "";
+    QTest::newRow("no ticks, To with text") << 1 << false << "old@x" << "old@x, " << "";
+    QTest::newRow("two ticks into Cc, the second nameless") << 2 << true << "" << "" << "Ann <ann@x>,  <bob@x>";
+}
+
+void TestOptions::addressBook_insertFillsOnlyItsField()
+{
+    QFETCH(int, target);
+    QFETCH(bool, ticks);
+    QFETCH(QString, present);
+    QFETCH(QString, to);
+    QFETCH(QString, cc);
+    Window win([&](Tdm& dm) {
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QString(), ticks);
+        addContact(dm.AddressBook, QString(), QStringLiteral("bob@x"), QString(), ticks);
+        addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QString(), false);
+    });
+    TfrmComposMsg c(win.w->session);
+    (target == 1 ? c.edtTo : c.edtCc)->setText(present);
+    c.dialogHook = [](QDialog* d) {
+        auto* book = qobject_cast<TfrmAdrsBook*>(d);
+        QVERIFY(book);
+        QTimer::singleShot(0, book, [book] {
+            QVERIFY(book->B1->isVisible());
+            book->B1->click();
+        });
+    };
+    c.pickAddresses(target);
+    QCOMPARE(c.edtTo->text(), to);
+    QCOMPARE(c.edtCc->text(), cc);
+    QCOMPARE(win.w->session->AddressPickTarget, 0);
+    // Opened from the main window afterwards: no Insert.
+    TfrmAdrsBook plain(win.w->session, nullptr);
+    plain.show();
+    QVERIFY(!plain.B1->isVisible());
+    c.CloseAllowed = true;
+}
+
+void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("name, lower case") << "bo" << "bob@x";
+    QTest::newRow("address when no name matches") << "ann@" << "ann@x";
+    QTest::newRow("phone last") << "+44" << "carl@x";
+    QTest::newRow("nothing: the row stays") << "zzz" << "z@x";
+}
+
+void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    Window win([](Tdm& dm) {
+        addContact(dm.AddressBook, QStringLiteral("Zed"), QStringLiteral("z@x"), QStringLiteral("1"), false);
+        addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x"), QStringLiteral("2"), false);
+        addContact(dm.AddressBook, QStringLiteral("Annie"), QStringLiteral("a.n@x"), QStringLiteral("3"), false);
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("4"), false);
+        addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QStringLiteral("+44 20"), false);
+    });
+    TfrmAdrsBook book(win.w->session, nullptr);
+    book.timerSearch->setInterval(20);
+    book.show();
+    win.store.dm->AddressBook->first();
+    QTest::keyClicks(book.edtSearch, typed);
+    QVERIFY(book.timerSearch->isActive());
+    QTest::qWait(100);
+    QCOMPARE(win.store.dm->AddressBook->value(QStringLiteral("EmailAddress")).toString(), found);
+    QCOMPARE(highlightedRow(book.DBG), win.store.dm->AddressBook->recNo() - 1);
+}
+
+void TestOptions::contact_editKeepsValuesAndClearsTheTick()
+{
+    Window win([](Tdm& dm) { addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("555"), true); });
+    TfrmAdrsBook book(win.w->session, nullptr);
+    QVERIFY(book.btnEdt->isEnabled());
+    book.dialogHook = [](QDialog* d) {
+        auto* c = qobject_cast<TfrmAddNCn*>(d);
+        QTimer::singleShot(0, c, [c] {
+            QCOMPARE(c->edtPNo->text(), QStringLiteral("555"));
+            QCOMPARE(c->edtEmail->text(), QStringLiteral("ann@x"));
+            c->B1->click();
+        });
+    };
+    book.btnEdt->click();
+    Dataset* t = win.store.dm->AddressBook;
+    t->first();
+    QCOMPARE(t->value(QStringLiteral("ContactName")).toString(), QStringLiteral("Ann"));
+    QCOMPARE(t->value(QStringLiteral("PhoneNumber")).toString(), QStringLiteral("555"));
+    QCOMPARE(t->value(QStringLiteral("Select")).toBool(), false);
+    book.btnDelete->click();
+    QVERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
+}
+
+QV_GUI_TEST_MAIN(TestOptions)
+#include "tst_options.moc"
