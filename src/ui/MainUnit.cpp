@@ -4,6 +4,9 @@
 #include "StoreGuard.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
+#include "UnitfrmShwEml.h"
+#include "folders/MailExchange.h"
+#include "folders/Search.h"
 #include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
@@ -101,6 +104,18 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
     session = new Session(*dm, this);
+    auto oneShot = [this](int ms) {
+        auto* t = new QTimer(this);
+        t->setInterval(ms);
+        t->setSingleShot(true);
+        return t;
+    };
+    timerWt4Search = oneShot(1500);
+    timerSearch = oneShot(2500);
+    timerImpExp = oneShot(1000);
+    connect(timerWt4Search, &QTimer::timeout, this, &TfrmMain::timerWt4SearchTimer);
+    connect(timerSearch, &QTimer::timeout, this, &TfrmMain::timerSearchTimer);
+    connect(timerImpExp, &QTimer::timeout, this, &TfrmMain::timerImpExpTimer);
     session->setView(this);
     connect(session, &Session::sendReceiveStarting, this, [this] { btnSndRecvTag = 0; });
 
@@ -202,6 +217,8 @@ void TfrmMain::buildToolbar()
     connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
     connect(btnCMsg, &QToolButton::clicked, this, &TfrmMain::btnCMsgClick);
     connect(AdvToolBarButton5, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton5Click);
+    connect(AdvToolBarButton1, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton1Click);
+    connect(AdvToolBarButton4, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton4Click);
     connect(AdvToolBarButton2, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton2Click);
     connect(btnR, &QToolButton::clicked, this, &TfrmMain::btnRClick);
     connect(btnR2A, &QToolButton::clicked, this, &TfrmMain::btnR2AClick);
@@ -218,7 +235,10 @@ void TfrmMain::buildLeft()
     auto* searchRow = new QHBoxLayout(pnSearch);
     searchRow->setContentsMargins(0, 0, 0, 0);
     edtSearch = new QLineEdit(pnSearch);
-    edtSearch->setClearButtonEnabled(true);
+    edtSearch->setClearButtonEnabled(false);
+    btnCSrch = edtSearch->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
+    btnCSrch->setToolTip(QStringLiteral("Clear"));
+    btnCSrch->setVisible(false);
     edtSearch->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
     searchRow->addWidget(edtSearch);
     column->addWidget(pnSearch);
@@ -307,6 +327,8 @@ void TfrmMain::buildLeft()
         });
         bindCurrentRow(grid, model, [this](const QString& text) { showError(text); });
         if (i == Drafts) connect(grid, &QTableView::doubleClicked, this, [this] { dbgDraftsDblClick(); });
+        if (i == Inbox || i == Sent || i == Spam || i == Trash)
+            connect(grid, &QTableView::doubleClicked, this, [this, pageIndex] { openMessageWindow(pageIndex); });
         connect(model, &DatasetModel::checkToggled, this,
                 [this, pageIndex](int row, bool checked) { CheckBoxClick(pageIndex, row, checked); });
         if (i != Sent && i != Search) {
@@ -348,6 +370,8 @@ void TfrmMain::buildLeft()
     noneLayout->addStretch(2);
     pnNone_->hide();
     opMain->installEventFilter(this);
+    connect(edtSearch, &QLineEdit::textChanged, this, &TfrmMain::edtSearchChange);
+    connect(btnCSrch, &QAction::triggered, this, &TfrmMain::btnCSrchClick);
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
 }
 
@@ -849,39 +873,43 @@ void TfrmMain::btnZoomInClick(QToolButton* sender)
     wbMain->SetZoom(zoomFactor(session->ZoomLevel));
 }
 
-void TfrmMain::PreparePrint()
+void TfrmMain::PreparePrint(Dataset* table)
 {
     if (!wbPrnt) {
         wbPrnt = new HtmlView(this);
         wbPrnt->hide();
     }
-    Dataset* t = activeTable();
+    Dataset* t = table ? table : activeTable();
     wbPrnt->navigateBlank(QDir(tempFolder()).filePath(t->value(QStringLiteral("Ran")).toString()));
     session->PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();
     timerAppend->start();
 }
 
-void TfrmMain::btnPrintClick()
+void TfrmMain::btnPrintClick() { printRow(nullptr, 2); }
+
+void TfrmMain::btnPrintPClick() { printRow(nullptr, 1); }
+
+void TfrmMain::printRow(Dataset* table, int mode)
 {
+    if (mode == 1) {
+        // Preview swallows errors.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        try {
+            PreparePrint(table);
+            session->PrintMode = 1;
+            timerAppend->start();
+        } catch (const StoreError&) {
+        }
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     try {
-        PreparePrint();
+        PreparePrint(table);
         session->PrintMode = 2;
         timerAppend->start();
     } catch (const StoreError& e) {
         showError(e.text());
     }
-}
-
-void TfrmMain::btnPrintPClick()
-{
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    try {
-        PreparePrint();
-        session->PrintMode = 1;
-        timerAppend->start();
-    } catch (const StoreError&) {
-    }
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmMain::timerAppendTimer()
@@ -971,9 +999,8 @@ void TfrmMain::btnCMsgClick()
 
 namespace {
 
-void startReply(TfrmMain* w, ReplyKind kind)
+void startReply(TfrmMain* w, ReplyKind kind, Dataset* t)
 {
-    Dataset* t = w->activeTable();
     std::optional<ReplyStart> r;
     guarded(*w, [&] {
         if (t->active() && !t->isEmpty()) r = replyStart(*t, kind, tempFolder());
@@ -996,6 +1023,112 @@ void startReply(TfrmMain* w, ReplyKind kind)
 }
 
 } // namespace
+
+void TfrmMain::openMessageWindow(int page)
+{
+    qint64 row = 0;
+    command([&] {
+        Dataset* t = session->PageTables[size_t(page)];
+        if (t->active() && !t->isEmpty()) row = t->currentRowId();
+    });
+    if (!row) return;
+    TfrmShwEml window(session, this, page, row);
+    if (dialogHook) dialogHook(&window);
+    window.exec();
+}
+
+void TfrmMain::edtSearchChange(const QString& text)
+{
+    if (!text.isEmpty()) {
+        btnCSrch->setVisible(true);
+        pnNone_->hide();
+        timerWt4Search->start(); // from this keystroke again
+    } else {
+        btnCSrch->setVisible(false);
+    }
+}
+
+void TfrmMain::timerWt4SearchTimer()
+{
+    showWaitPanel();
+    timerSearch->start();
+}
+
+void TfrmMain::timerSearchTimer()
+{
+    if (opMain->currentIndex() != Search) session->PageBeforeSearch = opMain->currentIndex();
+    Dataset* folder = session->PageTables[size_t(qBound(0, session->PageBeforeSearch, 4))];
+    int found = 0;
+    const QString text = edtSearch->text();
+    const bool ok = command([&] { found = SearchFolder(*dm, *folder, text); });
+    opMain->setTabVisible(Search, true);
+    opMain->setCurrentIndex(Search);
+    if (found == 0) {
+        placeNoMailPanel();
+        lblMsg_pnNone_->setText(QStringLiteral("No results found."));
+        pnNone_->show();
+    } else {
+        pnNone_->hide();
+    }
+    if (ok) endWait();
+}
+
+void TfrmMain::btnCSrchClick()
+{
+    edtSearch->clear();
+    btnCSrch->setVisible(false);
+    opMain->setTabVisible(Search, false);
+    opMain->setCurrentIndex(session->PageBeforeSearch);
+    pnLeft_2->setFocus();
+    SetActionButtons(opMain->currentIndex());
+}
+
+void TfrmMain::AdvToolBarButton1Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Export"), QString(), QStringLiteral("Quorvane Emails File (*.eml)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("eml"));
+    if (dialogHook) dialogHook(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    impExpFile = dialog.selectedFiles().first();
+    timerImpExpTag = 2;
+    timerImpExp->start();
+}
+
+void TfrmMain::AdvToolBarButton4Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Import"), QString(), QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("eml"));
+    if (dialogHook) dialogHook(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    impExpFile = dialog.selectedFiles().first();
+    timerImpExpTag = 1;
+    timerImpExp->start();
+}
+
+void TfrmMain::timerImpExpTimer()
+{
+    // One run at a time; runs wait while the folders are copied.
+    if (session->folders->busy()) return;
+    const auto held = session->folders->hold();
+    const bool import = timerImpExpTag == 1;
+    setPanelText(2, import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
+    auto* progress = static_cast<QProgressBar*>(sbPanels[3]);
+    progress->setRange(0, 0);
+    progress->setVisible(true);
+    progress->repaint();
+    const MailExchange result = import ? importMail(*dm, impExpFile) : exportMail(*dm, impExpFile);
+    progress->setVisible(false);
+    setPanelText(2, QString());
+    if (!result.ok) showError(result.message);
+    RefreshFolderPage(opMain->currentIndex());
+    for (int page = Inbox; page <= Trash; ++page)
+        command([&] {
+            Dataset* t = session->PageTables[size_t(page)];
+            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
+        });
+}
 
 void TfrmMain::AdvToolBarButton5Click()
 {
@@ -1022,9 +1155,11 @@ void TfrmMain::AdvToolBarButton2Click()
         });
 }
 
-void TfrmMain::btnRClick() { startReply(this, ReplyKind::Reply); }
-void TfrmMain::btnR2AClick() { startReply(this, ReplyKind::ReplyToAll); }
-void TfrmMain::btnFClick() { startReply(this, ReplyKind::Forward); }
+void TfrmMain::btnRClick() { startReply(this, ReplyKind::Reply, activeTable()); }
+void TfrmMain::btnR2AClick() { startReply(this, ReplyKind::ReplyToAll, activeTable()); }
+void TfrmMain::btnFClick() { startReply(this, ReplyKind::Forward, activeTable()); }
+
+void TfrmMain::replyToRow(int kind, Dataset* table) { startReply(this, ReplyKind(kind), table); }
 
 void TfrmMain::dbgDraftsDblClick()
 {

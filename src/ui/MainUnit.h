@@ -131,7 +131,11 @@ public:
     void mnudlAttClick(QAction* item, const QString& folder = QString());
     void btnZoomClick();
     void btnZoomInClick(QToolButton* sender);
-    void PreparePrint();
+    void PreparePrint(Dataset* table = nullptr);
+    // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
+    void printRow(Dataset* table, int mode);
+    // Reply (0), Reply to All (1) or Forward (2) on the current row of table.
+    void replyToRow(int kind, Dataset* table);
     void btnPrintClick();
     void btnPrintPClick();
     void Select1Click();
@@ -161,6 +165,23 @@ public:
     // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally.
     void openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup = nullptr);
     TfrmComposMsg* frmComposMsg = nullptr;
+    // The message of the active page's current row in a window of its own (double click).
+    void openMessageWindow(int page);
+    // Search: the delay, the wait, the scan into the results page, and the clear button.
+    QTimer* timerWt4Search;
+    QTimer* timerSearch;
+    QAction* btnCSrch;
+    void edtSearchChange(const QString& text);
+    void timerWt4SearchTimer();
+    void timerSearchTimer();
+    void btnCSrchClick();
+    // Export... and Import... of the Inbox and Spam folders.
+    QTimer* timerImpExp;
+    int timerImpExpTag = 0;
+    QString impExpFile;
+    void AdvToolBarButton1Click();
+    void AdvToolBarButton4Click();
+    void timerImpExpTimer();
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
     void recreateSendPrgs();

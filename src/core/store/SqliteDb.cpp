@@ -42,6 +42,36 @@ void matchFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, hit ? 1 : 0);
 }
 
+// qv_has(text, query): the search rule: query occurs in text with the letters A to Z folded to lower case and
+// every other character compared as it is. Works on the UTF-8 bytes; a null text or an empty query never matches.
+void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int textLen = sqlite3_value_bytes(argv[0]);
+    const auto* query = sqlite3_value_text(argv[1]);
+    const int queryLen = sqlite3_value_bytes(argv[1]);
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    if (queryLen == 0 || queryLen > textLen) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const unsigned char first = fold(query[0]);
+    for (int i = 0; i + queryLen <= textLen; ++i) {
+        if (fold(text[i]) != first) continue;
+        int j = 1;
+        while (j < queryLen && fold(text[i + j]) == fold(query[j])) ++j;
+        if (j == queryLen) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 bool looksLikeSqlite(const QString& path)
 {
     QFile f(path);
@@ -99,6 +129,8 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     }
     sqlite3_create_function_v2(db->m_db, "qv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &matchFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db->m_db, "qv_has", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &hasFunction, nullptr,
+                               nullptr, nullptr);
     return db;
 }
 

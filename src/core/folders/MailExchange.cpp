@@ -1,0 +1,126 @@
+#include "folders/MailExchange.h"
+
+#include "store/FileCopy.h"
+#include "store/MessageRows.h"
+#include "store/dmUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+
+namespace qv {
+
+namespace {
+
+const char* const kFolders[] = {"Inbox", "Spam"};
+
+QString carried()
+{
+    QStringList q;
+    for (const QString& c : MessageRows::carriedColumns()) q << quoteIdentifier(c);
+    return q.join(u',');
+}
+
+// Runs work with the file attached to the main connection as "x".
+template <class F> void withAttached(SqliteDb& db, const QString& file, F&& work)
+{
+    Statement attach = db.prepare(QStringLiteral("ATTACH DATABASE ?1 AS x"));
+    attach.bind(1, file);
+    attach.run();
+    try {
+        work();
+    } catch (...) {
+        db.exec(QStringLiteral("DETACH DATABASE x"));
+        throw;
+    }
+    db.exec(QStringLiteral("DETACH DATABASE x"));
+}
+
+void checkExchangeFile(SqliteDb& db)
+{
+    for (const char* t : kFolders) {
+        Statement st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'x')"));
+        st.bind(1, QLatin1String(t));
+        QStringList columns;
+        while (st.step()) columns << st.column(0).toString().toLower();
+        st.reset();
+        for (const QString& c : MessageRows::carriedColumns())
+            if (!columns.contains(c.toLower()))
+                throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 has no %2)").arg(QLatin1String(t), c));
+    }
+}
+
+} // namespace
+
+MailExchange exportMail(Tdm& dm, const QString& path)
+{
+    MailExchange r;
+    auto db = dm.Inbox->database();
+    const QString exchange = dm.impExpFilePath();
+    const QString partial = path + QStringLiteral(".partial");
+    try {
+        if (!db) throw StoreError(QStringLiteral("the data file is not open"));
+        withAttached(*db, exchange, [&] {
+            Transaction tx(db);
+            for (const char* t : kFolders) {
+                const QString name = QLatin1String(t);
+                db->exec(QStringLiteral("DELETE FROM x.%1").arg(name));
+                db->exec(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 ORDER BY rowid").arg(name, carried()));
+                r.rows += db->changes();
+            }
+            tx.commit();
+        });
+        // A copy that holds every committed row, put in place only once it is whole.
+        QFile::remove(partial);
+        backupDatabase(exchange, partial);
+        verifyDatabase(partial);
+        QFile::remove(path);
+        if (!QFile::rename(partial, path)) throw StoreError(QStringLiteral("\"%1\" could not be written").arg(path));
+    } catch (const StoreError& e) {
+        QFile::remove(partial);
+        r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+MailExchange importMail(Tdm& dm, const QString& path)
+{
+    MailExchange r;
+    auto db = dm.Inbox->database();
+    // Read through a copy of our own: the chosen file is never opened for writing.
+    const QString copy = QDir(dm.DataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
+    try {
+        if (!db) throw StoreError(QStringLiteral("the data file is not open"));
+        QFile head(path);
+        if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
+        if (head.read(16) != QByteArray("SQLite format 3\0", 16))
+            throw StoreError(QStringLiteral("the file is not a Quorvane mail file"));
+        head.close();
+        QFile::remove(copy);
+        backupDatabase(path, copy);
+        verifyDatabase(copy);
+        withAttached(*db, copy, [&] {
+            checkExchangeFile(*db);
+            Transaction tx(db);
+            for (const char* t : kFolders) {
+                db->exec(QStringLiteral("INSERT INTO main.%1 (%2,\"Select\") SELECT %2,0 FROM x.%1 ORDER BY rowid").arg(QLatin1String(t), carried()));
+                r.rows += db->changes();
+            }
+            tx.commit();
+        });
+    } catch (const StoreError& e) {
+        QFile::remove(copy);
+        r.message = QStringLiteral("Nothing was imported: %1.").arg(e.text());
+        return r;
+    }
+    QFile::remove(copy);
+    dm.Inbox->reloadAfter(Dataset::Change::Inserted, dm.Inbox->currentRowId(), dm.Inbox->recNo() - 1);
+    dm.Spam->reloadAfter(Dataset::Change::Inserted, dm.Spam->currentRowId(), dm.Spam->recNo() - 1);
+    r.ok = true;
+    return r;
+}
+
+} // namespace qv

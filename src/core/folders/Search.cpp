@@ -1,0 +1,39 @@
+#include "folders/Search.h"
+
+#include "store/dmUnit.h"
+
+namespace qv {
+
+int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
+{
+    Dataset& search = *dm.Search;
+    const bool sent = &folder == dm.Sent;
+    QStringList carried{QStringLiteral("Subject"), QStringLiteral("Msg"), QStringLiteral("FromEmailAddress"), QStringLiteral("ToEmailAddress"),
+                        QStringLiteral("DateTimeStr"), QStringLiteral("Number"), QStringLiteral("PureMsg"), QStringLiteral("Ran")};
+    if (!sent)
+        carried << QStringLiteral("FromName") << QStringLiteral("ImgIndex") << QStringLiteral("AttCount") << QStringLiteral("AttImgIndex")
+                << QStringLiteral("AttName");
+    QStringList quoted;
+    for (const QString& c : carried) quoted << quoteIdentifier(c);
+    QString where = QStringLiteral("qv_has(PureMsg, ?1) OR qv_has(Subject, ?1) OR qv_has(FromEmailAddress, ?1) OR "
+                                   "qv_has(ToEmailAddress, ?1)");
+    if (!sent) where += QStringLiteral(" OR qv_has(FromName, ?1)");
+    auto db = search.database();
+    if (!db || !folder.active()) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    int found = 0;
+    {
+        Transaction tx(db);
+        db->exec(QStringLiteral("DELETE FROM ") + quoteIdentifier(search.tableName()));
+        // Newest first, as the folder shows them; Search keeps insertion order.
+        Statement st = db->prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY Number DESC, rowid DESC")
+                                       .arg(quoteIdentifier(search.tableName()), quoted.join(u','), quoteIdentifier(folder.tableName()), where));
+        st.bind(1, text);
+        st.run();
+        found = db->changes();
+        tx.commit();
+    }
+    search.reloadAfter(Dataset::Change::Inserted, 0, 0);
+    return found;
+}
+
+} // namespace qv

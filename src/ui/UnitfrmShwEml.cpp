@@ -1,0 +1,246 @@
+#include "UnitfrmShwEml.h"
+
+#include "MainUnit.h"
+#include "StoreGuard.h"
+#include "folders/PreviewRules.h"
+#include "runs/Session.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QToolButton* copyOf(QToolButton* original, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(original->text());
+    b->setIcon(original->icon());
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setToolTip(original->toolTip());
+    b->setEnabled(false);
+    return b;
+}
+
+QLineEdit* field(QWidget* parent)
+{
+    auto* e = new QLineEdit(QStringLiteral("-"), parent);
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    return e;
+}
+
+} // namespace
+
+TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
+    : QDialog(main), m_session(session), m_main(main), m_page(page), m_row(rowId)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* bar = new QHBoxLayout;
+    btnR = copyOf(main->btnR, this);
+    btnR2A = copyOf(main->btnR2A, this);
+    btnF = copyOf(main->btnF, this);
+    btnDelete = copyOf(main->btnDelete, this);
+    btnPrintP = copyOf(main->btnPrintP, this);
+    btnPrint = copyOf(main->btnPrint, this);
+    btnZoom = copyOf(main->btnZoom, this);
+    btnZoomIn = copyOf(main->btnZoomIn, this);
+    btnZoomOut = copyOf(main->btnZoomOut, this);
+    btnNSpam = copyOf(main->btnNSpam, this);
+    btnSpam = copyOf(main->btnSpam, this);
+    btnSpamAdrs = copyOf(main->btnSpamAdrs, this);
+    btnNoSpamAdrs = copyOf(main->btnNoSpamAdrs, this);
+    btnZoomIn->setProperty("tag", 2);
+    btnZoomOut->setProperty("tag", 1);
+    for (QToolButton* b : {btnR, btnR2A, btnF, btnDelete, btnPrintP, btnPrint, btnZoom, btnZoomIn, btnZoomOut, btnNSpam, btnSpam,
+                           btnSpamAdrs, btnNoSpamAdrs})
+        bar->addWidget(b);
+    bar->addStretch(1);
+
+    auto* header = new QGridLayout;
+    lblSubject = field(this);
+    QFont big = lblSubject->font();
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    big.setBold(true);
+    lblSubject->setFont(big);
+    lblSentMail = field(this);
+    lblFrom = field(this);
+    lblTo = field(this);
+    header->addWidget(lblSubject, 0, 0, 1, 2);
+    int r = 1;
+    for (const auto& [text, f] : {std::pair{"Sent:", lblSentMail}, std::pair{"From:", lblFrom}, std::pair{"To:", lblTo}}) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        header->addWidget(l, r, 0);
+        header->addWidget(f, r++, 1);
+    }
+    header->setColumnStretch(1, 1);
+    wbMain = new HtmlView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(header);
+    layout->addWidget(wbMain, 1);
+    resize(860, 640);
+
+    timerAppendWb = new QTimer(this);
+    timerAppendWb->setInterval(500);
+    timerAppendWb->setSingleShot(true);
+    connect(timerAppendWb, &QTimer::timeout, this, &TfrmShwEml::timerAppendWbTimer);
+    connect(btnDelete, &QToolButton::clicked, this, &TfrmShwEml::btnDeleteClick);
+    connect(btnZoom, &QToolButton::clicked, this, &TfrmShwEml::btnZoomClick);
+    connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomIn); });
+    connect(btnZoomOut, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomOut); });
+    connect(btnSpam, &QToolButton::clicked, this, &TfrmShwEml::btnSpamClick);
+    connect(btnNSpam, &QToolButton::clicked, this, &TfrmShwEml::btnNSpamClick);
+    connect(btnSpamAdrs, &QToolButton::clicked, this, &TfrmShwEml::btnSpamAdrsClick);
+    connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmShwEml::btnNoSpamAdrsClick);
+    // Print and reply are the main window's own commands, on this window's message.
+    connect(btnPrint, &QToolButton::clicked, this, [this] {
+        if (select()) m_main->printRow(m_session->PageTables[size_t(m_page)], 2);
+    });
+    connect(btnPrintP, &QToolButton::clicked, this, [this] {
+        if (select()) m_main->printRow(m_session->PageTables[size_t(m_page)], 1);
+    });
+    for (const auto& [button, kind] : {std::pair{btnR, 0}, std::pair{btnR2A, 1}, std::pair{btnF, 2}})
+        connect(button, &QToolButton::clicked, this, [this, kind = kind] {
+            if (select()) m_main->replyToRow(kind, m_session->PageTables[size_t(m_page)]);
+        });
+    FormCreate();
+}
+
+bool TfrmShwEml::select()
+{
+    Dataset* t = m_session->PageTables[size_t(m_page)];
+    bool found = false;
+    guarded(m_session->view(), [&] { found = t->active() && t->locateRowId(m_row); });
+    return found;
+}
+
+void TfrmShwEml::FormCreate()
+{
+    Dataset* t = m_session->PageTables[size_t(m_page)];
+    guarded(m_session->view(), [&] {
+        if (!select()) return;
+        auto text = [t](const char* f) { return t->value(QLatin1String(f)).toString(); };
+        lblSubject->setText(text("Subject"));
+        lblSentMail->setText(text("DateTimeStr"));
+        lblFrom->setText(m_page == Tdm::pgSent || text("FromName").isEmpty()
+                             ? text("FromEmailAddress")
+                             : text("FromName") + QStringLiteral(" <") + text("FromEmailAddress") + u'>');
+        lblTo->setText(text("ToEmailAddress"));
+        // The body of this row, never what another window left waiting.
+        m_body = text("Msg");
+        const QString ran = text("Ran");
+        wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
+    });
+    for (QLineEdit* f : {lblSubject, lblSentMail, lblFrom, lblTo}) f->setCursorPosition(0);
+    setWindowTitle(QStringLiteral("Quorvane - ") + lblSubject->text());
+    CopyActionStates();
+    wbMain->SetZoom(zoomFactor(m_session->ZoomLevel));
+}
+
+void TfrmShwEml::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) timerAppendWb->start();
+}
+
+void TfrmShwEml::timerAppendWbTimer() { wbMain->AppendHtml(m_body); }
+
+void TfrmShwEml::CopyActionStates()
+{
+    // The same rule as the main window's buttons, for the folder the message is in now.
+    const ActionButtons b = actionButtonsFor(m_page, 1);
+    btnR->setEnabled(b.reply);
+    btnR2A->setEnabled(b.replyAll);
+    btnF->setEnabled(b.forward);
+    btnDelete->setEnabled(b.del);
+    btnSpam->setEnabled(b.spam);
+    btnNSpam->setEnabled(b.notSpam);
+    btnSpamAdrs->setEnabled(b.spamAddress);
+    btnNoSpamAdrs->setEnabled(b.trustedAddress);
+    btnPrint->setEnabled(b.print);
+    btnPrintP->setEnabled(b.print);
+    btnZoom->setEnabled(true);
+    btnZoomIn->setEnabled(m_session->ZoomLevel < 6);
+    btnZoomOut->setEnabled(m_session->ZoomLevel > 2);
+}
+
+void TfrmShwEml::btnDeleteClick()
+{
+    Dataset* t = m_session->PageTables[size_t(m_page)];
+    // For good, from any folder: no copy to Trash.
+    if (!guarded(m_session->view(), [&] { MessageRows::remove(*t, m_row); })) return;
+    m_main->RefreshFolderPage(m_main->opMain->currentIndex());
+    accept();
+}
+
+void TfrmShwEml::btnZoomClick() { wbMain->SetZoom(1.0); }
+
+void TfrmShwEml::btnZoomInClick(QToolButton* sender)
+{
+    m_session->ZoomLevel = nextZoomLevel(m_session->ZoomLevel, sender->property("tag").toInt() == 1);
+    wbMain->SetZoom(zoomFactor(m_session->ZoomLevel));
+    CopyActionStates();
+}
+
+void TfrmShwEml::moveTo(int page)
+{
+    Dataset* from = m_session->PageTables[size_t(m_page)];
+    Dataset* to = m_session->PageTables[size_t(page)];
+    qint64 moved = 0;
+    if (!guarded(m_session->view(), [&] { moved = MessageRows::move(*from, m_row, *to); })) return;
+    // The window follows its message.
+    m_page = page;
+    m_row = moved;
+    m_main->RefreshFolderPage(m_main->opMain->currentIndex());
+    CopyActionStates();
+}
+
+void TfrmShwEml::btnSpamClick()
+{
+    if (m_page != Tdm::pgSpam) moveTo(Tdm::pgSpam);
+}
+
+void TfrmShwEml::btnNSpamClick()
+{
+    if (m_page == Tdm::pgSpam) moveTo(Tdm::pgInbox);
+}
+
+void TfrmShwEml::btnSpamAdrsClick()
+{
+    if (!select()) return;
+    Dataset* t = m_session->PageTables[size_t(m_page)];
+    if (!guarded(m_session->view(), [&] {
+            MessageRows::insert(*m_session->dm.BlockedSenders, {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
+        }))
+        return;
+    if (m_page == Tdm::pgInbox) btnSpamClick();
+    CopyActionStates();
+}
+
+void TfrmShwEml::btnNoSpamAdrsClick()
+{
+    if (!select()) return;
+    Dataset* t = m_session->PageTables[size_t(m_page)];
+    if (!guarded(m_session->view(), [&] {
+            MessageRows::insert(*m_session->dm.SafeSenders, {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
+        }))
+        return;
+    CopyActionStates();
+    if (m_page == Tdm::pgSpam) btnNSpam->setEnabled(true);
+}
+
+} // namespace qv
