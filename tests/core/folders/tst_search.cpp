@@ -1,0 +1,135 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "folders/MailExchange.h"
+#include "folders/Search.h"
+#include "store/MessageRows.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+void add(Dataset* t, const QVariantHash& values) { MessageRows::insert(*t, values); }
+
+QStringList column(Dataset* t, const char* field)
+{
+    QStringList out;
+    t->requery();
+    for (t->first(); !t->eof(); t->next()) out << t->value(QLatin1String(field)).toString();
+    return out;
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void scan_data();
+    void scan();
+    void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
+    void exchange_roundTripsInboxAndSpam();
+    void import_refusesAFileThatIsNotOurs();
+};
+
+void TestSearch::scan_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("body, other case") << "Inbox" << "PureMsg" << "Your INVOICE is due" << "Invoice" << true;
+    QTest::newRow("subject") << "Inbox" << "Subject" << "invoice 42" << "INVOICE" << true;
+    QTest::newRow("sender address") << "Inbox" << "FromEmailAddress" << "invoices@shop.example" << "invoice" << true;
+    QTest::newRow("recipient address") << "Inbox" << "ToEmailAddress" << "Invoice@me.example" << "invoice" << true;
+    QTest::newRow("sender name") << "Inbox" << "FromName" << "Invoice Desk" << "invoice" << true;
+    QTest::newRow("Sent: sender name not searched") << "Sent" << "FromName" << "Invoice Desk" << "invoice" << false;
+    QTest::newRow("only A to Z fold") << "Inbox" << "Subject" << "ÉCOLE" << "école" << false;
+    QTest::newRow("other letters as they are") << "Inbox" << "Subject" << "école" << "école" << true;
+    QTest::newRow("empty text finds nothing") << "Inbox" << "Subject" << "anything" << "" << false;
+    QTest::newRow("no match") << "Inbox" << "Subject" << "lunch" << "invoice" << false;
+}
+
+void TestSearch::scan()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    Store s;
+    Dataset* t = folder == QLatin1String("Sent") ? s.dm->Sent : s.dm->Inbox;
+    // Null columns everywhere else: the scan goes on past them.
+    add(t, {{QStringLiteral("Number"), 1}});
+    add(t, {{QStringLiteral("Number"), 2}, {field, value}});
+    QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 1 : 0);
+    QCOMPARE(s.dm->Search->recordCount(), found ? 1 : 0);
+}
+
+void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
+{
+    Store s;
+    for (int i = 1; i <= 4; ++i)
+        add(s.dm->Inbox, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), QStringLiteral("report %1").arg(i)},
+                          {QStringLiteral("Ran"), 100 + i}, {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(i)}});
+    add(s.dm->Search, {{QStringLiteral("Subject"), QStringLiteral("an old result")}});
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, QStringLiteral("REPORT")), 4);
+    QCOMPARE(column(s.dm->Search, "Subject"),
+             (QStringList{QStringLiteral("report 4"), QStringLiteral("report 3"), QStringLiteral("report 2"), QStringLiteral("report 1")}));
+    QCOMPARE(column(s.dm->Search, "Ran").first(), QStringLiteral("104"));
+    QCOMPARE(column(s.dm->Inbox, "Subject").size(), 4); // the folder is untouched
+}
+
+void TestSearch::exchange_roundTripsInboxAndSpam()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mail.eml"));
+    {
+        Store s;
+        for (int i = 1; i <= 3; ++i)
+            add(s.dm->Inbox, {{QStringLiteral("Number"), i * 10}, {QStringLiteral("Subject"), QStringLiteral("in %1").arg(i)},
+                              {QStringLiteral("Select"), true}});
+        for (int i = 1; i <= 2; ++i) add(s.dm->Spam, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), QStringLiteral("junk %1").arg(i)}});
+        add(s.dm->Trash, {{QStringLiteral("Subject"), QStringLiteral("not exported")}});
+        // What the exchange file held before does not travel.
+        s.dm->ImpExp->requery();
+        add(s.dm->ImpExp, {{QStringLiteral("Subject"), QStringLiteral("stale")}});
+        const MailExchange r = exportMail(*s.dm, file);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.rows, 5);
+    }
+    Store empty;
+    const MailExchange r = importMail(*empty.dm, file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(column(empty.dm->Inbox, "Subject"), (QStringList{QStringLiteral("in 3"), QStringLiteral("in 2"), QStringLiteral("in 1")}));
+    QCOMPARE(column(empty.dm->Inbox, "Number"), (QStringList{QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("10")}));
+    QCOMPARE(column(empty.dm->Inbox, "Select"), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false")}));
+    QCOMPARE(column(empty.dm->Spam, "Subject").size(), 2);
+    QCOMPARE(empty.dm->Trash->recordCount(), 0);
+    // The chosen file was only read.
+    QVERIFY(QFile::exists(file));
+}
+
+void TestSearch::import_refusesAFileThatIsNotOurs()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("letter.eml"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("From: a@x\r\nSubject: a real .eml\r\n\r\nhello\r\n");
+    }
+    Store s;
+    const MailExchange r = importMail(*s.dm, file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.message.contains(QStringLiteral("not a Quorvane mail file")) && !r.message.contains(u'\n'), qPrintable(r.message));
+    QCOMPARE(s.dm->Inbox->recordCount(), 0);
+    QCOMPARE(QDir(s.dm->DataFolder).entryList({QStringLiteral("import-*")}), QStringList());
+}
+
+QV_TEST_MAIN(TestSearch)
+#include "tst_search.moc"

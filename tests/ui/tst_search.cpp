@@ -1,0 +1,129 @@
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "UnitfrmShwEml.h"
+#include "folders/PreviewRules.h"
+#include "store/MessageRows.h"
+
+#include <QFileDialog>
+
+using namespace qv;
+using namespace qv::test;
+
+class TestSearchWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void search_showsResultsAndClearReturns();
+    void search_noMatchSaysSo();
+    void messageWindow_actsOnItsMessageByIdentity();
+    void messageWindow_zoomContinuesFromTheMainWindow();
+    void exchange_cancelledDialogsStartNothing();
+};
+
+void TestSearchWindows::search_showsResultsAndClearReturns()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Spam, QStringLiteral("a@x"), QStringLiteral("Invoice March"));
+        addMessage(dm.Spam, QStringLiteral("b@x"), QStringLiteral("lunch"));
+    });
+    TfrmMain* w = win.w.get();
+    w->timerWt4Search->setInterval(10);
+    w->timerSearch->setInterval(10);
+    w->opMain->setCurrentIndex(Tdm::pgSpam);
+    QCOMPARE(w->edtSearch->placeholderText(), QStringLiteral("Search Spam"));
+    QCOMPARE(w->edtSearch->text(), QString()); // entering shows it empty
+    QTest::keyClicks(w->edtSearch, QStringLiteral("invoice"));
+    QVERIFY(w->btnCSrch->isVisible());
+    QTRY_COMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    QVERIFY(w->opMain->isTabVisible(Tdm::pgSearch));
+    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("Invoice March"));
+    QCOMPARE(w->session->PageBeforeSearch, int(Tdm::pgSpam));
+    QVERIFY(w->edtSearch->placeholderText().isEmpty()); // no placeholder: no second search
+    QTest::qWait(50);
+    QCOMPARE(w->session->dm.Search->recordCount(), 1);
+    w->btnCSrch->trigger();
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSpam));
+    QVERIFY(!w->opMain->isTabVisible(Tdm::pgSearch));
+    QCOMPARE(w->edtSearch->text(), QString());
+    QCOMPARE(w->edtSearch->placeholderText(), QStringLiteral("Search Spam"));
+}
+
+void TestSearchWindows::search_noMatchSaysSo()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("lunch")); });
+    win.w->timerWt4Search->setInterval(10);
+    win.w->timerSearch->setInterval(10);
+    QTest::keyClicks(win.w->edtSearch, QStringLiteral("zebra"));
+    QTRY_COMPARE(win.w->opMain->currentIndex(), int(Tdm::pgSearch));
+    QVERIFY(win.w->pnNone_->isVisible());
+    QCOMPARE(win.w->lblMsg_pnNone_->text(), QStringLiteral("No results found."));
+    QVERIFY(!win.w->gifWt_->isVisible());
+}
+
+void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
+{
+    Window win([](Tdm& dm) {
+        for (const char* s : {"older", "shown", "newer"}) addMessage(dm.Inbox, QStringLiteral("a@x"), QLatin1String(s));
+    });
+    win.click(Tdm::pgInbox, 1); // "shown"
+    bool checked = false;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* m = qobject_cast<TfrmShwEml*>(d);
+        if (!m) {
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return;
+        }
+        QTimer::singleShot(0, m, [&, m] {
+            QCOMPARE(m->lblSubject->text(), QStringLiteral("shown"));
+            QCOMPARE(m->windowTitle(), QStringLiteral("Quorvane - shown"));
+            QTRY_VERIFY(m->wbMain->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("body of shown")));
+            m->btnSpam->click(); // moved; the window follows it
+            QCOMPARE(m->page(), int(Tdm::pgSpam));
+            QVERIFY(m->btnNSpam->isEnabled() && !m->btnSpam->isEnabled());
+            m->btnDelete->click(); // for good, the message shown
+            checked = true;
+        });
+    };
+    win.w->openMessageWindow(Tdm::pgInbox);
+    QVERIFY(checked);
+    QCOMPARE(win.store.dm->Spam->recordCount(), 0);
+    QCOMPARE(win.store.dm->Trash->recordCount(), 0);
+    Dataset* inbox = win.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 2);
+    QStringList left;
+    for (inbox->first(); !inbox->eof(); inbox->next()) left << inbox->value(QStringLiteral("Subject")).toString();
+    QCOMPARE(left, (QStringList{QStringLiteral("newer"), QStringLiteral("older")}));
+}
+
+void TestSearchWindows::messageWindow_zoomContinuesFromTheMainWindow()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("big")); });
+    win.click(Tdm::pgInbox, 0);
+    win.w->btnZoomIn->click();
+    win.w->btnZoomIn->click();
+    QCOMPARE(win.w->session->ZoomLevel, 6);
+    TfrmShwEml m(win.w->session, win.w.get(), Tdm::pgInbox, win.store.dm->Inbox->currentRowId());
+    QVERIFY(!m.btnZoomIn->isEnabled()); // already at the top
+    m.btnZoomOut->click();
+    QCOMPARE(win.w->session->ZoomLevel, 5);
+    QCOMPARE(m.wbMain->zoomFactor(), zoomFactor(5));
+    QVERIFY(m.btnDelete->isEnabled());
+}
+
+void TestSearchWindows::exchange_cancelledDialogsStartNothing()
+{
+    Window win;
+    QStringList filters;
+    win.w->dialogHook = [&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) filters << f->nameFilters().join(u'|');
+        QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    win.w->AdvToolBarButton1->click();
+    win.w->AdvToolBarButton4->click();
+    QVERIFY(!win.w->timerImpExp->isActive());
+    QCOMPARE(filters, (QStringList{QStringLiteral("Quorvane Emails File (*.eml)"),
+                                   QStringLiteral("Quorvane Emails File (*.eml)|All Files (*)")}));
+}
+
+QV_GUI_TEST_MAIN(TestSearchWindows)
+#include "tst_search.moc"
