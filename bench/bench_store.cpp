@@ -1,5 +1,6 @@
 // Store benchmark: "generate FILE N" writes a data file with N Inbox messages;
 // "measure FOLDER KEY" opens the data module there and prints timings as name=value lines.
+#include "folders/Search.h"
 #include "store/DatasetModel.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
@@ -128,6 +129,22 @@ int measure(const QString& folder, const QString& key)
     return 0;
 }
 
+// Times the folder search for word over the Inbox of the data file in folder.
+int search(const QString& folder, const QString& word)
+{
+    Settings::setDbLocation(folder);
+    Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    const int found = SearchFolder(dm, *dm.Inbox, word);
+    std::printf("found=%d\nsearch_ms=%.1f\n", found, double(t.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +154,7 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 4 && args[1] == QLatin1String("generate")) return generate(args[2], args[3].toInt());
         if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
+        if (args.size() == 4 && args[1] == QLatin1String("search")) return search(args[2], args[3]);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
