@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "WindowParts.h"
 
 #include "GridSync.h"
 #include "StoreGuard.h"
@@ -38,11 +39,6 @@ namespace {
 
 enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
 
-QIcon themed(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
-}
-
 QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
                         const QString& hint = QString())
 {
@@ -76,15 +72,6 @@ QWidget* ribbonPage(std::initializer_list<QGroupBox*> groups)
     for (QGroupBox* g : groups) row->addWidget(g);
     row->addStretch(1);
     return page;
-}
-
-QLineEdit* headerField(QWidget* parent)
-{
-    auto* e = new QLineEdit(QStringLiteral("-"), parent);
-    e->setReadOnly(true);
-    e->setFrame(false);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    return e;
 }
 
 } // namespace

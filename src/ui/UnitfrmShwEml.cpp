@@ -1,4 +1,5 @@
 #include "UnitfrmShwEml.h"
+#include "WindowParts.h"
 
 #include "MainUnit.h"
 #include "StoreGuard.h"
@@ -33,15 +34,6 @@ QToolButton* copyOf(QToolButton* original, QWidget* parent)
     return b;
 }
 
-QLineEdit* field(QWidget* parent)
-{
-    auto* e = new QLineEdit(QStringLiteral("-"), parent);
-    e->setReadOnly(true);
-    e->setFrame(false);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    return e;
-}
-
 } // namespace
 
 TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
@@ -70,14 +62,14 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
     bar->addStretch(1);
 
     auto* header = new QGridLayout;
-    lblSubject = field(this);
+    lblSubject = headerField(this);
     QFont big = lblSubject->font();
     big.setPointSizeF(big.pointSizeF() * 1.35);
     big.setBold(true);
     lblSubject->setFont(big);
-    lblSentMail = field(this);
-    lblFrom = field(this);
-    lblTo = field(this);
+    lblSentMail = headerField(this);
+    lblFrom = headerField(this);
+    lblTo = headerField(this);
     header->addWidget(lblSubject, 0, 0, 1, 2);
     int r = 1;
     for (const auto& [text, f] : {std::pair{"Sent:", lblSentMail}, std::pair{"From:", lblFrom}, std::pair{"To:", lblTo}}) {

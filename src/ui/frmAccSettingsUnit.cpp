@@ -3,6 +3,7 @@
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
 #include "GridSync.h"
+#include "WindowParts.h"
 #include "accounts/AccountFile.h"
 #include "accounts/IniFile.h"
 #include "StoreGuard.h"
@@ -195,9 +196,7 @@ void TfrmAccSettings::timerExeDlgTimer()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         QByteArray bytes;
         if (!guarded(m_session->view(), [&] { bytes = exportAccount(a); })) return;
-        QSaveFile file(dialog.selectedFiles().first());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            m_session->view().showError(QStringLiteral("The file could not be written: ") + file.errorString());
+        writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
         QFileDialog dialog(this, QStringLiteral("Import"), QString(), filter + QStringLiteral(";;All Files (*)"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -205,15 +204,11 @@ void TfrmAccSettings::timerExeDlgTimer()
         dialog.setDefaultSuffix(QStringLiteral("qcfg"));
         if (fileDialogHook) fileDialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        QFile file(dialog.selectedFiles().first());
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_session->view().showError(QStringLiteral("The file could not be read: ") + file.errorString());
-            return;
-        }
         // Never more than an account file can hold.
-        const QByteArray bytes = file.read(IniFile::kMaxBytes + 1);
+        const auto bytes = readChosenFile(m_session->view(), dialog.selectedFiles().first(), IniFile::kMaxBytes + 1);
+        if (!bytes) return;
         AccountImport result;
-        if (!guarded(m_session->view(), [&] { result = importAccount(a, bytes, m_session->MyAcc); })) return;
+        if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, m_session->MyAcc); })) return;
         if (!result.message.isEmpty()) m_session->view().showError(result.message);
         setDefaultButton();
     }

@@ -1,6 +1,7 @@
 #include "frmAdrsBookUnit.h"
 
 #include "GridSync.h"
+#include "WindowParts.h"
 #include "StoreGuard.h"
 #include "accounts/IniFile.h"
 #include "contacts/ContactFile.h"
@@ -211,9 +212,7 @@ void TfrmAdrsBook::timerExeDlgTimer()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         QByteArray bytes;
         if (!guarded(m_session->view(), [&] { bytes = exportContacts(book); })) return;
-        QSaveFile file(dialog.selectedFiles().first());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            m_session->view().showError(QStringLiteral("The file could not be written: ") + file.errorString());
+        writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
         QFileDialog dialog(this, QStringLiteral("Import"), QString(),
                            QStringLiteral("Email Address List (*.adb *.txt);;Quorvane Config File (*.adb);;Text File (*.txt);;All Files (*)"));
@@ -221,14 +220,11 @@ void TfrmAdrsBook::timerExeDlgTimer()
         dialog.setDefaultSuffix(QStringLiteral("adb"));
         if (dialogHook) dialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        QFile file(dialog.selectedFiles().first());
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_session->view().showError(QStringLiteral("The file could not be read: ") + file.errorString());
-            return;
-        }
-        const QByteArray bytes = file.read(IniFile::kMaxBytes + 1);
+        const QString chosen = dialog.selectedFiles().first();
+        const auto bytes = readChosenFile(m_session->view(), chosen, IniFile::kMaxBytes + 1);
+        if (!bytes) return;
         ContactImport result;
-        if (!guarded(m_session->view(), [&] { result = importContacts(book, file.fileName(), bytes); })) return;
+        if (!guarded(m_session->view(), [&] { result = importContacts(book, chosen, *bytes); })) return;
         if (!result.message.isEmpty()) m_session->view().showError(result.message);
     }
 }

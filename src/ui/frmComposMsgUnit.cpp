@@ -1,4 +1,5 @@
 #include "frmComposMsgUnit.h"
+#include "WindowParts.h"
 
 #include "StoreGuard.h"
 #include "accounts/DefaultAccount.h"
@@ -33,11 +34,6 @@
 namespace qv {
 
 namespace {
-
-QIcon themed(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
-}
 
 QToolButton* barButton(QWidget* parent, const char* icon, QStyle::StandardPixmap fallback, const QString& hint,
                        const QString& text = QString())

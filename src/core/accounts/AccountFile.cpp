@@ -70,18 +70,10 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
     r.outcome = AccountImport::Imported;
     if (Account->recordCount() == 1) {
         setDefaultAccount(Account, r.rowId);
-        Account->locateRowId(r.rowId);
         // The new current account: its own values only, no password of the account before.
         MailAccount fresh;
-        auto text = [Account](const char* field) { return Account->value(QLatin1String(field)).toString(); };
-        fresh.YourName = text("YourName");
-        fresh.EmailAddress = text("EmailAddress");
-        fresh.POP3 = text("POP3");
-        fresh.SMTP = text("SMTP");
-        fresh.Username = text("Username");
-        fresh.SMTPPort = text("SMTPPort");
-        fresh.POP3Port = text("POP3Port");
-        fresh.SSLMode = Account->value(QStringLiteral("SSLMode")).toInt();
+        readAccount(Account, r.rowId, fresh);
+        fresh.Password.clear();
         account = fresh;
     }
     return r;
