@@ -4,6 +4,15 @@
 
 namespace qv {
 
+namespace {
+
+bool db_hasIndex(const Dataset& folder)
+{
+    return folder.database() && folder.database()->hasTable(folder.tableName() + QStringLiteral("_text"));
+}
+
+} // namespace
+
 int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
 {
     Dataset& search = *dm.Search;
@@ -18,6 +27,11 @@ int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
     QString where = QStringLiteral("qv_has(PureMsg, ?1) OR qv_has(Subject, ?1) OR qv_has(FromEmailAddress, ?1) OR "
                                    "qv_has(ToEmailAddress, ?1)");
     if (!sent) where += QStringLiteral(" OR qv_has(FromName, ?1)");
+    // With three characters or more the index finds the candidates; the rule itself still decides each row.
+    const bool indexed = text.size() >= 3 && db_hasIndex(folder);
+    if (indexed)
+        where = QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?2) AND (%2)")
+                    .arg(quoteIdentifier(folder.tableName() + QStringLiteral("_text")), where);
     auto db = search.database();
     if (!db || !folder.active()) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     int found = 0;
@@ -28,6 +42,12 @@ int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
         Statement st = db->prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY Number DESC, rowid DESC")
                                        .arg(quoteIdentifier(search.tableName()), quoted.join(u','), quoteIdentifier(folder.tableName()), where));
         st.bind(1, text);
+        if (indexed) {
+            // One phrase, never query syntax.
+            QString phrase = text;
+            phrase.replace(u'"', QStringLiteral("\"\""));
+            st.bind(2, u'"' + phrase + u'"');
+        }
         st.run();
         found = db->changes();
         tx.commit();

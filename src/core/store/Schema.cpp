@@ -27,6 +27,25 @@ const char* const kMessageColumns = R"(
 // Ran names a message's files: a new one is checked against every folder.
 QString ranIndex(const QString& table) { return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table); }
 
+// The search index of a folder: trigrams of the searched columns, kept by triggers in step with every insert,
+// delete and change of the folder's rows.
+QString searchIndex(const QString& t)
+{
+    const QString cols = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
+    const QString olds = QStringLiteral("old.PureMsg, old.Subject, old.FromEmailAddress, old.ToEmailAddress, old.FromName");
+    const QString news = QStringLiteral("new.PureMsg, new.Subject, new.FromEmailAddress, new.ToEmailAddress, new.FromName");
+    return QStringLiteral(
+               "CREATE VIRTUAL TABLE IF NOT EXISTS %1_text USING fts5(%2, content='%1', content_rowid='rowid', tokenize='trigram');\n"
+               "CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN "
+               "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n"
+               "CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN "
+               "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); END;\n"
+               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
+               "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
+               "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
+        .arg(t, cols, olds, news);
+}
+
 QString messageTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
@@ -37,6 +56,7 @@ QString mainSchema()
 {
     QString sql;
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t));
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) sql += searchIndex(QString::fromLatin1(t));
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
@@ -116,6 +136,13 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             for (const char* c : {"Pictures", "AttFiles"})
                 if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), QLatin1String(c)))
                     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), QLatin1String(c)));
+    // 3 -> 4: the search index of the five folders, built from the rows there.
+    if (version < 4 && kind == DataFileKind::Main)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            const QString name = QLatin1String(t);
+            db.exec(searchIndex(name));
+            db.exec(QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')").arg(name));
+        }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -31,6 +31,7 @@ private slots:
     void scan_data();
     void scan();
     void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
+    void index_followsEveryChangeAndTakesTextLiterally();
     void exchange_roundTripsInboxAndSpam();
     void import_refusesAFileThatIsNotOurs();
 };
@@ -82,6 +83,28 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
              (QStringList{QStringLiteral("report 4"), QStringLiteral("report 3"), QStringLiteral("report 2"), QStringLiteral("report 1")}));
     QCOMPARE(column(s.dm->Search, "Ran").first(), QStringLiteral("104"));
     QCOMPARE(column(s.dm->Inbox, "Subject").size(), 4); // the folder is untouched
+}
+
+void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
+{
+    Store s;
+    QVERIFY(s.dm->Inbox->database()->hasTable(QStringLiteral("Inbox_text")));
+    Dataset* inbox = s.dm->Inbox;
+    const qint64 a = MessageRows::insert(*inbox, {{QStringLiteral("Number"), 1}, {QStringLiteral("Subject"), QStringLiteral("quarterly figures")}});
+    MessageRows::insert(*inbox, {{QStringLiteral("Number"), 2}, {QStringLiteral("PureMsg"), QStringLiteral("say \"hi\" OR bye*")}});
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("FIGURES")), 1);
+    MessageRows::update(*inbox, a, {{QStringLiteral("Subject"), QStringLiteral("lunch")}});
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("figures")), 0);
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("lunch")), 1);
+    // Moved away: found in the folder it went to, not in the one it left.
+    MessageRows::move(*inbox, a, *s.dm->Trash);
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("lunch")), 0);
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Trash, QStringLiteral("lunch")), 1);
+    // Query syntax is text to find.
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("\"hi\" OR bye*")), 1);
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("hi OR")), 0);
+    // Shorter than the index can answer: the scan does.
+    QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("hi")), 1);
 }
 
 void TestSearch::exchange_roundTripsInboxAndSpam()
