@@ -26,7 +26,8 @@ int highlighted(QTableView* grid)
 void expectInStep(TfrmMain* w, int page)
 {
     Dataset* t = w->session->PageTables[size_t(page)];
-    QCOMPARE(highlighted(w->grids[size_t(page)]), t->recNo() - 1);
+    // A list read again shows its rows within a tenth of a second (resets are throttled).
+    QTRY_COMPARE(highlighted(w->grids[size_t(page)]), t->recNo() - 1);
 }
 
 QByteArray withAttachments(const QString& subject, const QStringList& names)
