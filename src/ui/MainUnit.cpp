@@ -614,13 +614,6 @@ void TfrmMain::SetActionButtons(int index)
     applyActionButtons(actionButtonsFor(index, 1));
 }
 
-ActionButtons TfrmMain::shownActionButtons() const
-{
-    return {btnR->isEnabled(),    btnR2A->isEnabled(),      btnF->isEnabled(),           btnDelete->isEnabled(),
-            btnSpam->isEnabled(), btnNSpam->isEnabled(),    btnSpamAdrs->isEnabled(),    btnNoSpamAdrs->isEnabled(),
-            btnPrint->isEnabled()};
-}
-
 void TfrmMain::applyActionButtons(const ActionButtons& b)
 {
     btnR->setEnabled(b.reply);

@@ -241,7 +241,6 @@ private:
     // Runs a folder command; a store error is shown and leaves the data as it was. False on error.
     bool command(const std::function<void()>& run);
     void applyActionButtons(const ActionButtons& b);
-    ActionButtons shownActionButtons() const;
     bool m_accountListOpen = false;
     QString m_attachmentRan; // the message the attachment menu was built for
     bool m_exiting = false;

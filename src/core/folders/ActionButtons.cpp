@@ -2,7 +2,7 @@
 
 namespace qv {
 
-ActionButtons actionButtonsFor(int page, int rowCount, const ActionButtons& shown)
+ActionButtons actionButtonsFor(int page, int rowCount)
 {
     if (rowCount <= 0) return {};
     switch (page) {
@@ -18,7 +18,7 @@ ActionButtons actionButtonsFor(int page, int rowCount, const ActionButtons& show
     case 4:
         return {true, true, true, true, true, false, true, false, true}; // Trash
     default:
-        return shown;
+        return {};
     }
 }
 

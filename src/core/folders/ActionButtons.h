@@ -19,8 +19,8 @@ struct ActionButtons
     bool operator==(const ActionButtons&) const = default;
 };
 
-// The rule by page (0 Inbox .. 4 Trash, 5 the results) and the page's row count: an empty page offers
-// nothing; the results page keeps what the buttons show.
-ActionButtons actionButtonsFor(int page, int rowCount, const ActionButtons& shown = {});
+// The rule by folder page (0 Inbox .. 4 Trash) and the page's row count: an empty page offers nothing. The
+// results page has no rule of its own (the buttons keep what they show).
+ActionButtons actionButtonsFor(int page, int rowCount);
 
 } // namespace qv

@@ -95,8 +95,6 @@ class Session : public QObject, public ReceiveStatus
     // At exit: no check mark survives, the mail clients close.
     void FormDestroy();
 
-    MailReceiver& receiver() { return *m_receiver; }
-
     // "Change Path": waits for a run under way, keeps runs off meanwhile, and moves the data files.
     FolderMove moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
 
