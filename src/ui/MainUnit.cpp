@@ -616,16 +616,7 @@ void TfrmMain::SetActionButtons(int index)
 
 void TfrmMain::applyActionButtons(const ActionButtons& b)
 {
-    btnR->setEnabled(b.reply);
-    btnR2A->setEnabled(b.replyAll);
-    btnF->setEnabled(b.forward);
-    btnDelete->setEnabled(b.del);
-    btnSpam->setEnabled(b.spam);
-    btnNSpam->setEnabled(b.notSpam);
-    btnSpamAdrs->setEnabled(b.spamAddress);
-    btnNoSpamAdrs->setEnabled(b.trustedAddress);
-    btnPrint->setEnabled(b.print);
-    btnPrintP->setEnabled(b.print);
+    ActionButtonRow{btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP}.apply(b);
 }
 
 bool TfrmMain::command(const std::function<void()>& run) { return guarded(*this, run); }

@@ -154,17 +154,8 @@ void TfrmShwEml::timerAppendWbTimer() { wbMain->AppendHtml(m_body); }
 void TfrmShwEml::CopyActionStates()
 {
     // The same rule as the main window's buttons, for the folder the message is in now.
-    const ActionButtons b = actionButtonsFor(m_page, 1);
-    btnR->setEnabled(b.reply);
-    btnR2A->setEnabled(b.replyAll);
-    btnF->setEnabled(b.forward);
-    btnDelete->setEnabled(b.del);
-    btnSpam->setEnabled(b.spam);
-    btnNSpam->setEnabled(b.notSpam);
-    btnSpamAdrs->setEnabled(b.spamAddress);
-    btnNoSpamAdrs->setEnabled(b.trustedAddress);
-    btnPrint->setEnabled(b.print);
-    btnPrintP->setEnabled(b.print);
+    ActionButtonRow{btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP}.apply(
+        actionButtonsFor(m_page, 1));
     btnZoom->setEnabled(true);
     btnZoomIn->setEnabled(m_session->ZoomLevel < 6);
     btnZoomOut->setEnabled(m_session->ZoomLevel > 2);

@@ -11,6 +11,20 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
 
+void ActionButtonRow::apply(const ActionButtons& b) const
+{
+    reply->setEnabled(b.reply);
+    replyAll->setEnabled(b.replyAll);
+    forward->setEnabled(b.forward);
+    del->setEnabled(b.del);
+    spam->setEnabled(b.spam);
+    notSpam->setEnabled(b.notSpam);
+    spamAddress->setEnabled(b.spamAddress);
+    trustedAddress->setEnabled(b.trustedAddress);
+    print->setEnabled(b.print);
+    printPreview->setEnabled(b.print);
+}
+
 QLineEdit* headerField(QWidget* parent)
 {
     auto* e = new QLineEdit(QStringLiteral("-"), parent);
