@@ -43,6 +43,15 @@ struct Window
     }
 };
 
+// A window whose current account is account (a test server's), with the automatic check off.
+inline std::unique_ptr<Window> windowOn(const MailAccount& account, const std::function<void(Tdm&)>& fill = nullptr)
+{
+    auto win = std::make_unique<Window>(fill);
+    win->w->session->MyAcc = account;
+    win->w->session->timerRefresh->stop();
+    return win;
+}
+
 // The grid's highlighted row, or -1.
 inline int highlightedRow(QTableView* grid)
 {

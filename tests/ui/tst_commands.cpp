@@ -88,10 +88,7 @@ class TestCommands : public QObject
         for (int i = 0; i < waiting; ++i)
             server.deliver(MailServer::simpleMessage(QStringLiteral("new@example.com"),
                                                      QStringLiteral("arrived%1").arg(i)));
-        auto win = std::make_unique<Window>(fillStore);
-        win->w->session->MyAcc = server.account(2);
-        win->w->session->timerRefresh->stop();
-        return win;
+        return windowOn(server.account(2), fillStore);
     }
 
   private slots:

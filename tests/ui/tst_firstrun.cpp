@@ -56,10 +56,7 @@ class TestFirstRun : public QObject
 
     std::unique_ptr<Window> receiving(const std::function<void(Tdm&)>& fill = nullptr)
     {
-        auto win = std::make_unique<Window>(fill);
-        win->w->session->MyAcc = server.account(2);
-        win->w->session->timerRefresh->stop();
-        return win;
+        return windowOn(server.account(2), fill);
     }
 
 private slots:
