@@ -22,8 +22,14 @@ QString canonical(const QString& path)
 // The local file an image source names, or empty for anything that is not local.
 QString localPath(const QString& src)
 {
-    const QString s = src.trimmed();
-    if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return QUrl(s).toLocalFile();
+    QString s = src.trimmed();
+    // Read the way the image-source list reads it, so a path behind that prefix is not sent along either.
+    if (s.startsWith(QLatin1String("about:blank"))) s.remove(0, 11);
+    if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        // A file: URL that does not parse still names the disk: local all the same (and so not sent).
+        const QString path = QUrl(s).toLocalFile();
+        return path.isEmpty() ? s : path;
+    }
     if (s.startsWith(u'/')) return s;
     return {};
 }

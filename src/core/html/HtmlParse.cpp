@@ -2,8 +2,10 @@
 
 #include <gumbo.h>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -72,6 +74,30 @@ void collectImageAttributes(const GumboNode* node, std::vector<const GumboAttrib
         collectImageAttributes(static_cast<const GumboNode*>(children->data[i]), out);
 }
 
+// Where the value of attribute a is written in text, by the tokenizer's own rule: after the name, "=" and
+// white space, to its closing quote, or unquoted to white space or ">". The parser's own value position is
+// wrong for some unquoted values with character references, which would leave part of a path behind.
+std::optional<std::pair<qsizetype, qsizetype>> writtenValue(const QByteArray& text, const GumboAttribute* a)
+{
+    const GumboStringPiece& name = a->original_name;
+    if (!name.data || name.data < text.constData() || name.data + name.length > text.constData() + text.size()) return {};
+    auto space = [&text](qsizetype i) { return i < text.size() && std::strchr(" \t\n\f\r", text.at(i)) && text.at(i); };
+    qsizetype i = qsizetype(name.data - text.constData()) + qsizetype(name.length);
+    while (space(i)) ++i;
+    if (i >= text.size() || text.at(i) != '=') return {};
+    ++i;
+    while (space(i)) ++i;
+    if (i >= text.size()) return {};
+    const char first = text.at(i);
+    if (first == '"' || first == '\'') {
+        const qsizetype close = text.indexOf(first, i + 1);
+        return std::make_pair(i, (close < 0 ? text.size() : close + 1) - i);
+    }
+    qsizetype end = i;
+    while (end < text.size() && !space(end) && text.at(end) != '>') ++end;
+    return std::make_pair(i, end - i);
+}
+
 } // namespace
 
 QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite)
@@ -90,11 +116,10 @@ QString rewriteImageSources(const QString& html, const std::function<std::option
     for (const GumboAttribute* a : sources) {
         const std::optional<QString> replacement = rewrite(QString::fromUtf8(a->value));
         if (!replacement) continue;
-        const GumboStringPiece& raw = a->original_value;
         // Only a value written in the text can be replaced in it.
-        if (!raw.data || raw.data < utf8.constData() || raw.data + raw.length > utf8.constData() + utf8.size()) continue;
-        splices.push_back({qsizetype(raw.data - utf8.constData()), qsizetype(raw.length),
-                           '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
+        const auto written = writtenValue(utf8, a);
+        if (!written) continue;
+        splices.push_back({written->first, written->second, '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
     }
     std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.at < b.at; });
     QByteArray out;

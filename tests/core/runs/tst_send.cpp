@@ -89,6 +89,8 @@ private slots:
     void security_eachModeOnItsPort();
     void insertedPicture_goesAsCidQuotedLocalFileDoesNot();
     void sameFileNames_getTheirOwnIdentifiers();
+    void localSourceNotAllowed_isNotSent_data();
+    void localSourceNotAllowed_isNotSent();
     void twoSends_consecutiveNumbers();
     void failure_leavesEverythingAndTheDraft();
     void draftOpenedDuringTheSend_survivesIt();
@@ -189,6 +191,29 @@ void TestSend::sameFileNames_getTheirOwnIdentifiers()
     QCOMPARE(error, QString());
     QCOMPARE(html, QStringLiteral("<img src=\"cid:photo\"><img src=\"cid:photo-2\"><img src=\"cid:photo\">"));
     QCOMPARE(out.attachmentCount(), 2);
+}
+
+// Sources the user did not put in: neither read nor named in the sent body. Rows found by fuzzing included.
+void TestSend::localSourceNotAllowed_isNotSent_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("file url") << QStringLiteral("<img src=\"file:///etc/passwd\">");
+    QTest::newRow("absolute path") << QStringLiteral("<img src=\" /etc/passwd\">");
+    QTest::newRow("entity-encoded path") << QStringLiteral("<img src=\"&#x2F;etc&#47;passwd\">");
+    QTest::newRow("unquoted with references") << QStringLiteral("<img src=&#x2F;etc&#47;passwd\"><p>after</p>");
+    QTest::newRow("file url that does not parse") << QStringLiteral("<img src=\"file://etc passwd=\">");
+    QTest::newRow("behind about:blank") << QStringLiteral("<img src=\"about:blankfile:/etc/passwd\">");
+}
+
+void TestSend::localSourceNotAllowed_isNotSent()
+{
+    QFETCH(QString, html);
+    OutgoingMessage out;
+    QString error;
+    const QString body = EmbedInlineImages(html, LocalImages{}, out, &error);
+    QCOMPARE(error, QString());
+    QVERIFY2(!body.contains(QStringLiteral("etc")) && !body.contains(QStringLiteral("passwd")), qPrintable(body));
+    QCOMPARE(out.attachmentCount(), 0);
 }
 
 void TestSend::twoSends_consecutiveNumbers()
