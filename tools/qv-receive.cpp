@@ -2,6 +2,9 @@
 // folder, the account from the environment:
 //   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD, QV_MAIL_ADDRESS
 // Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open.
+// QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number; Durable, Quitting, Quit with 0)
+// kills the process with SIGKILL at that step, for the crash tests; "Retrieving" kills it a moment after the
+// retrieval began, while the message is on its way.
 #include "store/dmUnit.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveRun.h"
@@ -9,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -17,6 +22,17 @@ class PrintStatus : public qv::ReceiveStatus
 {
 public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void reached(Step step, int index) override
+    {
+        static const QByteArray at = qgetenv("QV_KILL_AT");
+        static const char* names[] = {"Retrieving", "Stored", "Durable", "Deleted", "Quitting", "Quit"};
+        if (at != QByteArray(names[int(step)]) + ':' + QByteArray::number(index)) return;
+        if (step != Step::Retrieving) ::raise(SIGKILL);
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ::raise(SIGKILL);
+        }).detach();
+    }
     void messageStored(bool) override
     {
         if (qEnvironmentVariableIsSet("QV_RECEIVE_TRACE")) {

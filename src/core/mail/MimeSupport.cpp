@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -119,35 +121,49 @@ QString safeFileName(const QString& name, const QString& fallback)
 
 QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error)
 {
+    auto fail = [error](int err) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+        return QString();
+    };
+    // Written whole under a hidden partial name first, then linked into place: a crash mid-write never leaves
+    // a cut-off file under the name the user sees, and an existing file is never replaced.
+    const QString partial = QDir(folder).filePath(QStringLiteral("%1%2-%3").arg(kPartialPrefix).arg(::getpid()).arg(
+        QRandomGenerator::global()->generate64(), 0, 16));
+    const QByteArray partialName = QFile::encodeName(partial);
+    const int fd = ::open(partialName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return fail(errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(partialName.constData());
+            return fail(err);
+        }
+        done += w;
+    }
+    ::close(fd);
+    const auto removePartial = qScopeGuard([&partialName] { ::unlink(partialName.constData()); });
+
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
     for (int n = 1; n < 1000; ++n) {
         const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
         const QString path = QDir(folder).filePath(candidate);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
-        }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-                ::close(fd);
-                ::unlink(QFile::encodeName(path).constData());
-                return {};
-            }
-            done += w;
-        }
-        ::close(fd);
-        return path;
+        if (::link(partialName.constData(), QFile::encodeName(path).constData()) == 0) return path;
+        if (errno != EEXIST) return fail(errno);
     }
     if (error) *error = QStringLiteral("too many files with this name");
     return {};
+}
+
+void removePartialFiles(const QString& folder)
+{
+    const QStringList stale = QDir(folder).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& f : stale) QFile::remove(QDir(folder).filePath(f));
 }
 
 } // namespace qv

@@ -123,6 +123,32 @@ int TPOP3::MessageCount()
     return count;
 }
 
+QStringList TPOP3::UniqueIds()
+{
+    if (!ready()) return {};
+    dropPrefetch();
+    Session* s = m_session.get();
+    const CURLcode rc = run([s] { return s->perform(std::string(), "UIDL", false); });
+    if (s->reconnected() || (rc != CURLE_OK && s->lastReply().rfind("-ERR", 0) != 0)) {
+        m_connected = false;
+        failedWith(s->errorText(rc));
+        return {};
+    }
+    if (rc != CURLE_OK) return {}; // the server keeps no ids
+    // "<number> <id>" a line, numbers counting up from 1.
+    QStringList ids;
+    for (QByteArray line : s->body.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        const qsizetype space = line.indexOf(' ');
+        bool ok = false;
+        const int number = line.left(space).toInt(&ok);
+        if (space < 0 || !ok || number != ids.size() + 1) return {};
+        ids << QString::fromLatin1(line.mid(space + 1).trimmed());
+    }
+    return ids;
+}
+
 struct TPOP3::Retrieved
 {
     bool failed = false;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QFuture>
+#include <QStringList>
 #include <QThreadPool>
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     bool Connect(const QString& server, int port, const QString& user, const QString& password);
     // Messages waiting on the server; -1 on failure.
     int MessageCount();
+    // The server's unique id of every waiting message, in message order (UIDL). Empty when the server keeps
+    // none; LastCallFailed() then tells a lost session from a server without the command.
+    QStringList UniqueIds();
     // Retrieves message index (1-based). nullptr when there is none: LastCallFailed() tells a transfer error
     // (the session is then unusable) from a message that could not be parsed.
     std::unique_ptr<TMessage> RetrieveSingleMessage(int index);

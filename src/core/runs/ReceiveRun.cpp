@@ -94,7 +94,7 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         }
         row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
         // By identity: the row the user has selected stays selected.
-        MessageRows::insert(*folder, row);
+        MessageRows::insertReceived(*folder, row, m_mailbox, m_uidl);
     } catch (const StoreError&) {
         removeFiles(written);
         return false;
@@ -142,6 +142,9 @@ void MailReceiver::timerRecvMailTimer()
     if (m_flags.Receiving) return;
     m_account = m_current;
     m_pop3.beginRun();
+    // What a run cut short left half-written; no other run writes here now.
+    removePartialFiles(m_downloads);
+    removePartialFiles(m_temp);
     const auto release = qScopeGuard([this] { m_pop3.endRun(); });
     m_flags.CancelRun = false;
     m_flags.Receiving = true;
@@ -159,29 +162,59 @@ void MailReceiver::timerRecvMailTimer()
         m_pop3.setTls(tlsModeFrom(m_account.SSLMode));
         if (m_pop3.Connect(m_account.POP3, port, m_account.Username, m_account.Password)) {
             QList<int> stored;
-            if (m_pop3.MessageCount() > 0) {
+            const int count = m_pop3.MessageCount();
+            // A message stored by an earlier run that ended before its QUIT is still on the server: it is
+            // recognised by its server id, only removed, and never filed twice.
+            QStringList ids = count > 0 ? m_pop3.UniqueIds() : QStringList();
+            if (ids.size() != count) ids.clear();
+            QSet<QString> known;
+            m_mailbox = QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+            try {
+                if (!ids.isEmpty()) {
+                    MessageRows::forgetReceived(*m_dm.Inbox, m_mailbox, ids);
+                    known = MessageRows::receivedIds(*m_dm.Inbox, m_mailbox);
+                }
+            } catch (const StoreError& e) {
+                error = e.text();
+            }
+            if (m_pop3.LastCallFailed()) error = m_pop3.ErrDesc();
+            if (count > 0 && error.isEmpty()) {
                 m_status.showReceiving(true);
-                int n = m_pop3.MessageCount();
-                for (int i = 1; n > 0; ++i, --n) {
+                for (int i = 1; i <= count; ++i) {
                     if (m_flags.CancelRun) break;
+                    m_uidl = ids.value(i - 1);
+                    if (!m_uidl.isEmpty() && known.contains(m_uidl)) {
+                        stored << i;
+                        continue;
+                    }
+                    reached(ReceiveStatus::Step::Retrieving, i);
                     auto message = m_pop3.RetrieveSingleMessage(i);
                     if (message) {
                         const bool spam = IsJunkSender(message->FromAddr());
-                        if (spam ? StoreInSpam(*message) : StoreInInbox(*message)) stored << i;
+                        if (spam ? StoreInSpam(*message) : StoreInInbox(*message)) {
+                            stored << i;
+                            reached(ReceiveStatus::Step::Stored, i);
+                        }
                     }
                     if (m_pop3.LastCallFailed()) {
                         error = m_pop3.ErrDesc();
                         break;
                     }
                 }
+                m_uidl.clear();
             }
             // Deletions go to the server only once everything stored is safely on disk; until the QUIT that
             // commits them, a failure or a crash leaves the messages on the server.
             if (!stored.isEmpty() && m_pop3.Connected() && makeDurable()) {
-                for (const int i : std::as_const(stored))
+                reached(ReceiveStatus::Step::Durable);
+                for (const int i : std::as_const(stored)) {
                     if (!m_pop3.DeleteMessage(i)) break;
+                    reached(ReceiveStatus::Step::Deleted, i);
+                }
             }
+            reached(ReceiveStatus::Step::Quitting);
             m_pop3.Disconnect();
+            reached(ReceiveStatus::Step::Quit);
         }
     }
 

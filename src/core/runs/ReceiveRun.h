@@ -31,6 +31,7 @@ public:
 private:
     bool store(Dataset* folder, const TMessage& message, bool spam);
     bool makeDurable();
+    void reached(ReceiveStatus::Step step, int index = 0) { m_status.reached(step, index); }
 
     Tdm& m_dm;
     TPOP3& m_pop3;
@@ -42,6 +43,8 @@ private:
     QString m_temp;
     QStringList m_written; // files of this run not yet synced to disk
     int m_stored = 0;
+    QString m_mailbox; // the account's mailbox, as the server ids are recorded
+    QString m_uidl;    // the server id of the message being filed, when the server keeps ids
 };
 
 } // namespace qv

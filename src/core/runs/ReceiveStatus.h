@@ -23,6 +23,10 @@ public:
     virtual void runFinished() {}
     // One message has been filed.
     virtual void messageStored(bool spam) { (void)spam; }
+
+    // The steps of a run that change what is on disk or on the server, for tests that stop a run there.
+    enum class Step { Retrieving, Stored, Durable, Deleted, Quitting, Quit };
+    virtual void reached(Step step, int index) { (void)step, (void)index; }
 };
 
 } // namespace qv

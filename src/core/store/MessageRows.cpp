@@ -5,6 +5,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <optional>
 
+#include <functional>
+
 namespace qv::MessageRows {
 
 namespace {
@@ -239,7 +241,9 @@ int markedCount(const Dataset& t)
     return n;
 }
 
-qint64 insert(Dataset& t, const QVariantHash& values)
+namespace {
+
+qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<void()>& alongside)
 {
     const QStringList cols = values.keys();
     QStringList marks;
@@ -256,10 +260,51 @@ qint64 insert(Dataset& t, const QVariantHash& values)
             st.bind(i + 1, values.value(cols[i]));
         st.run();
         id = dbOf(t)->lastInsertRowId();
+        if (alongside) alongside();
         tx.commit();
     }
     t.reloadAfter(Dataset::Change::Inserted, t.currentRowId(), t.recNo() - 1);
     return id;
+}
+
+} // namespace
+
+qint64 insert(Dataset& t, const QVariantHash& values) { return insertRow(t, values, {}); }
+
+qint64 insertReceived(Dataset& t, const QVariantHash& values, const QString& mailbox, const QString& uidl)
+{
+    return insertRow(t, values, [&] {
+        if (uidl.isEmpty()) return;
+        Statement st = dbOf(t)->prepare(QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
+        st.bind(1, mailbox);
+        st.bind(2, uidl);
+        st.run();
+    });
+}
+
+QSet<QString> receivedIds(const Dataset& t, const QString& mailbox)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT Uidl FROM Received WHERE Mailbox = ?1"));
+    st.bind(1, mailbox);
+    QSet<QString> ids;
+    while (st.step()) ids.insert(st.column(0).toString());
+    return ids;
+}
+
+void forgetReceived(const Dataset& t, const QString& mailbox, const QStringList& onServer)
+{
+    const QSet<QString> present(onServer.begin(), onServer.end());
+    const QSet<QString> recorded = receivedIds(t, mailbox);
+    Transaction tx(dbOf(t));
+    Statement st = dbOf(t)->prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
+    for (const QString& id : recorded) {
+        if (present.contains(id)) continue;
+        st.bind(1, mailbox);
+        st.bind(2, id);
+        st.run();
+        st.reset();
+    }
+    tx.commit();
 }
 
 int insertMany(Dataset& t, const QList<QVariantHash>& rows)

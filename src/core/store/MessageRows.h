@@ -2,6 +2,7 @@
 
 #include "store/Dataset.h"
 
+#include <QSet>
 #include <QVariantHash>
 
 namespace qv {
@@ -29,6 +30,12 @@ int markedCount(const Dataset& table);
 
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
 qint64 insert(Dataset& table, const QVariantHash& values);
+// A received message: appends its row and records its server id for mailbox, together.
+qint64 insertReceived(Dataset& table, const QVariantHash& values, const QString& mailbox, const QString& uidl);
+// The server ids recorded for mailbox.
+QSet<QString> receivedIds(const Dataset& anyMainTable, const QString& mailbox);
+// Forgets the ids of mailbox that are no longer on its server.
+void forgetReceived(const Dataset& anyMainTable, const QString& mailbox, const QStringList& onServer);
 // Appends many rows in one transaction; returns how many.
 int insertMany(Dataset& table, const QList<QVariantHash>& rows);
 // The given columns of the marked rows, in table order.

@@ -52,6 +52,13 @@ QString messageTable(const QString& name)
            ranIndex(name);
 }
 
+// The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox.
+QString receivedTable()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS Received (Mailbox TEXT NOT NULL, Uidl TEXT NOT NULL, "
+                          "PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n");
+}
+
 QString mainSchema()
 {
     QString sql;
@@ -72,7 +79,7 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
     ('Send test e-mail message', 'Pending');
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
-)");
+)") + receivedTable();
     return sql;
 }
 
@@ -143,6 +150,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             db.exec(searchIndex(name));
             db.exec(QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')").arg(name));
         }
+    // 4 -> 5: the server ids of stored messages.
+    if (version < 5 && kind == DataFileKind::Main) db.exec(receivedTable());
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

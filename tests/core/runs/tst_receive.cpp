@@ -6,6 +6,7 @@
 #include "runs/ReceiveRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 #include <functional>
@@ -93,7 +94,8 @@ private slots:
     void receive_hostileNamesStayInDownloads();
     void receive_cancelAfterThreeOfTenLeavesSeven();
     void receive_serverDroppingMidRunLosesNothing();
-    void receive_killedRunLosesNothing();
+    void receive_killedAnywhere_eachMessageOnce_data();
+    void receive_killedAnywhere_eachMessageOnce();
     void sentOverSmtp_arrivesOverPop3();
 };
 
@@ -312,40 +314,102 @@ void TestReceive::receive_serverDroppingMidRunLosesNothing()
     QVERIFY(run.store.dm->Inbox->recordCount() >= 3);
 }
 
-void TestReceive::receive_killedRunLosesNothing()
+namespace {
+
+// Message i of the crash runs: a text body and one attachment whose whole content is known.
+QByteArray attachmentOf(int i) { return QByteArray("attachment ") + QByteArray::number(i) + QByteArray(30000, 'a' + char(i % 26)); }
+
+QByteArray crashMessage(int i)
 {
-    for (int i = 1; i <= 10; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i),
-                                                 QString(20000, u'x')));
+    // Every tenth one is large, so a kill while retrieving lands mid-transfer.
+    const QByteArray body = i % 10 == 0 ? QByteArray(1500000, 'x') : QByteArray("Hello.");
+    QByteArray wrapped;
+    const QByteArray b64 = attachmentOf(i).toBase64();
+    for (qsizetype at = 0; at < b64.size(); at += 76) wrapped += b64.mid(at, 76) + "\r\n";
+    QByteArray bodyLines;
+    for (qsizetype at = 0; at < body.size(); at += 998) bodyLines += body.mid(at, 998) + "\r\n";
+    return "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: m" + QByteArray::number(i) +
+           "\r\nMessage-ID: <m" + QByteArray::number(i) + "@crash>\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\n" + bodyLines +
+           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"note-" +
+           QByteArray::number(i) + ".txt\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped + "--B--\r\n";
+}
+
+// Every visible file in downloads holds the whole of an attachment.
+void checkNoCutOffFiles()
+{
+    static const QRegularExpression name(QStringLiteral("note-(\\d+)( \\(\\d+\\))?\\.txt$"));
+    const QDir downloads(downloadsFolder());
+    for (const QString& f : downloads.entryList(QDir::Files)) {
+        const auto m = name.match(f);
+        QVERIFY2(m.hasMatch(), qPrintable(f));
+        QFile file(downloads.filePath(f));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == attachmentOf(m.captured(1).toInt()), qPrintable(f + QStringLiteral(" is cut off")));
+    }
+}
+
+} // namespace
+
+void TestReceive::receive_killedAnywhere_eachMessageOnce_data()
+{
+    QTest::addColumn<QString>("killAt");
+    for (const char* at : {"Retrieving:1", "Retrieving:20", "Retrieving:50", "Stored:1", "Stored:25", "Stored:50",
+                           "Durable:0", "Deleted:1", "Deleted:25", "Deleted:50", "Quitting:0", "Quit:0"})
+        QTest::newRow(at) << QString::fromLatin1(at);
+}
+
+// A receive run killed (SIGKILL) at any step, then run again: every message stored exactly once, none left on
+// the server, no file cut off, the data file sound.
+void TestReceive::receive_killedAnywhere_eachMessageOnce()
+{
+    QFETCH(QString, killAt);
+    const int total = 50;
+    for (int i = 1; i <= total; ++i) server.deliver(crashMessage(i));
     Store store; // sets the data folder the child process uses
     const QString file = store.dm->mainFilePath();
     store.dm.reset();
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
-    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
-    env.insert(QStringLiteral("QV_RECEIVE_TRACE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
-    QVERIFY(child.waitForStarted());
-    int stored = 0;
-    while (stored < 3 && child.waitForReadyRead(10000))
-        while (child.canReadLine())
-            if (child.readLine().startsWith("stored one")) ++stored;
-    QVERIFY(stored >= 3); // lines come in bursts; the kill lands a message or two later at most
-    child.kill(); // SIGKILL, between messages
-    child.waitForFinished();
+    auto receive = [this](const QString& at) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
+        env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+        if (!at.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), at);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+        child.waitForFinished(120000);
+        return child.exitStatus() == QProcess::CrashExit;
+    };
+    QVERIFY2(receive(killAt), "the run was not stopped at that step");
+    QCOMPARE(server.waiting() > 0, !killAt.startsWith(QLatin1String("Quit:"))); // deletions need the QUIT
+    {
+        Tdm dm;
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+        QCOMPARE(dm.mainFilePath(), file);
+        Statement check = dm.Inbox->database()->prepare(QStringLiteral("PRAGMA integrity_check"));
+        QVERIFY(check.step());
+        QCOMPARE(check.column(0).toString(), QStringLiteral("ok"));
+    }
+    checkNoCutOffFiles();
 
-    QCOMPARE(server.waiting(), 10);
+    QVERIFY(!receive(QString()));
+    QCOMPARE(server.waiting(), 0);
     Tdm dm;
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-    QCOMPARE(dm.mainFilePath(), file);
-    Statement check = dm.Inbox->database()->prepare(QStringLiteral("PRAGMA integrity_check"));
-    QVERIFY(check.step());
-    QCOMPARE(check.column(0).toString(), QStringLiteral("ok"));
-    check.reset();
-    QVERIFY(dm.Inbox->recordCount() >= 3 && dm.Inbox->recordCount() <= 10);
+    QStringList subjects = column(dm.Inbox, QStringLiteral("Subject"));
+    QCOMPARE(subjects.size(), total);
+    QCOMPARE(QSet<QString>(subjects.begin(), subjects.end()).size(), total);
+    // Each row's attachment is there in full.
+    for (dm.Inbox->first(); !dm.Inbox->eof(); dm.Inbox->next()) {
+        const int i = dm.Inbox->value(QStringLiteral("Subject")).toString().mid(1).toInt();
+        QFile att(QDir(downloadsFolder()).filePath(dm.Inbox->value(QStringLiteral("Ran")).toString() +
+                                                   dm.Inbox->value(QStringLiteral("AttName")).toString()));
+        QVERIFY2(att.open(QIODevice::ReadOnly), qPrintable(att.fileName()));
+        QCOMPARE(att.readAll(), attachmentOf(i));
+    }
+    checkNoCutOffFiles();
+    QCOMPARE(QDir(downloadsFolder()).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 void TestReceive::sentOverSmtp_arrivesOverPop3()

@@ -288,7 +288,8 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("change"); // what the file of that version looks like
-    QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity;";
+    QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity; DROP TABLE Received;";
+    QTest::newRow("before server ids") << 4 << "DROP TABLE Received;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -329,6 +330,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(int(st.columnInt64(0)), kSchemaVersion);
     st.reset();
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
+    QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("Received")));
 }
 
 QV_TEST_MAIN(TestDataModule)
