@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <cstdio>
 
 namespace qv {
 
@@ -75,8 +76,9 @@ MailExchange exportMail(Tdm& dm, const QString& path)
         QFile::remove(partial);
         backupDatabase(exchange, partial);
         verifyDatabase(partial);
-        QFile::remove(path);
-        if (!QFile::rename(partial, path)) throw StoreError(QStringLiteral("\"%1\" could not be written").arg(path));
+        // Replaces an earlier export in one step: the name never stands for nothing or a half file.
+        if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+            throw StoreError(QStringLiteral("\"%1\" could not be written").arg(path));
     } catch (const StoreError& e) {
         QFile::remove(partial);
         r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());

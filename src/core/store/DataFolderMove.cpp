@@ -80,6 +80,7 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         switched = true;
         Settings::setDbLocation(target);
         if (!dm.DataModuleCreate()) throw StoreError(dm.lastError());
+        if (stage) stage(QStringLiteral("switched"));
     } catch (const StoreError& e) {
         for (const QString& f : std::as_const(made)) removeDataFile(f);
         if (switched) {
@@ -93,7 +94,10 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         return r;
     }
     // Only now that the new folder works do the old files go.
-    for (const QString& name : names) removeDataFile(oldFolder + name);
+    for (const QString& name : names) {
+        removeDataFile(oldFolder + name);
+        if (stage) stage(QStringLiteral("removed ") + name);
+    }
     r.outcome = FolderMove::Moved;
     r.message = besides.isEmpty()
                     ? QStringLiteral("The data files were moved to %1.").arg(target)

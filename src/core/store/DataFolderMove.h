@@ -20,7 +20,8 @@ struct FolderMove
 // "DBLocation" switch to the new folder and only then are the old files removed. On any failure the data
 // module stays on the old folder, partial copies are removed, and message says why. A data file already in
 // the chosen folder is used, the moved one kept beside it under another name.
-// stage, for tests: called at "copied <name>" and "verify"; throwing StoreError there fails the move.
+// stage, for tests: called at "copied <name>", "verify", "switched" and "removed <name>"; throwing StoreError
+// before "switched" fails the move.
 FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
 
 } // namespace qv

@@ -1,0 +1,149 @@
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "store/MessageRows.h"
+
+#include <QProcess>
+#include <QThread>
+#include <sqlite3.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// Rows of a data file that passes the integrity check; -1 when it does not.
+int soundRows(const QString& path, const QString& table = QStringLiteral("Inbox"))
+{
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        bool ok = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        const QByteArray count = "SELECT count(*) FROM " + table.toUtf8();
+        if (ok && sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// Messages large enough that copying them takes a while, so kills land mid-copy.
+void fill(Tdm& dm, int count)
+{
+    QList<QVariantHash> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QVariantHash{{QStringLiteral("Number"), i + 1},
+                             {QStringLiteral("Subject"), QStringLiteral("m%1").arg(i)},
+                             {QStringLiteral("Msg"), QString(20000, QChar(u'a' + i % 26))}};
+    MessageRows::insertMany(*dm.Inbox, rows);
+    dm.makeDurable();
+}
+
+// Runs the child; kills it at a stage (through QV_KILL_AT) or after ms milliseconds (when >= 0).
+// Returns whether it was killed.
+bool runChild(const QStringList& args, const QString& stage, int ms)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!stage.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), stage);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"), args);
+    if (!child.waitForStarted()) qFatal("the crash child did not start");
+    if (ms >= 0) {
+        while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+        }
+        QThread::msleep(ulong(ms));
+        child.kill();
+    }
+    child.waitForFinished(60000);
+    return child.exitStatus() == QProcess::CrashExit;
+}
+
+} // namespace
+
+class TestCrashAtomicity : public QObject
+{
+    Q_OBJECT
+private slots:
+    void folderMove_killed_leavesOneSoundFolderInUse_data();
+    void folderMove_killed_leavesOneSoundFolderInUse();
+    void export_killed_leavesTheOldFileOrTheNew_data();
+    void export_killed_leavesTheOldFileOrTheNew();
+};
+
+void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<int>("ms");
+    for (const char* stage : {"copied quorvane.mdb", "verify", "copied impexp.mdb", "switched", "removed quorvane.mdb"})
+        QTest::newRow(stage) << QString::fromLatin1(stage) << -1;
+    for (const int ms : {0, 5, 20, 50, 100, 200})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 ms").arg(ms))) << QString() << ms;
+}
+
+// The settings always name a folder whose data file is whole and holds every message; a file under the data
+// file's name is never half a copy; the move can be made again.
+void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse()
+{
+    QFETCH(QString, stage);
+    QFETCH(int, ms);
+    const int total = 3000;
+    Store s;
+    fill(*s.dm, total);
+    const QString old = s.dm->DataFolder;
+    s.dm.reset();
+    QTemporaryDir target;
+
+    runChild({QStringLiteral("move"), target.path()}, stage, ms);
+    const QString inUse = Settings::dbLocation().value_or(old);
+    QCOMPARE(soundRows(QDir(inUse).filePath(QStringLiteral("quorvane.mdb"))), total);
+    for (const QString& folder : {old, target.path()}) {
+        const QString f = QDir(folder).filePath(QStringLiteral("quorvane.mdb"));
+        if (QFile::exists(f)) QCOMPARE(soundRows(f), total);
+    }
+    if (QDir(inUse) == QDir(old)) {
+        QVERIFY(!runChild({QStringLiteral("move"), target.path()}, QString(), -1));
+        QCOMPARE(QDir(Settings::dbLocation().value_or(old)), QDir(target.path()));
+    }
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(dm.Inbox->recordCount(), total);
+}
+
+void TestCrashAtomicity::export_killed_leavesTheOldFileOrTheNew_data()
+{
+    QTest::addColumn<int>("ms");
+    for (const int ms : {0, 5, 10, 20, 40, 80, 160, 320})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 ms").arg(ms))) << ms;
+}
+
+// An export over an earlier one, killed at any time: the chosen name holds the earlier export or the new
+// one, whole; the data file is sound and unchanged.
+void TestCrashAtomicity::export_killed_leavesTheOldFileOrTheNew()
+{
+    QFETCH(int, ms);
+    Store s;
+    fill(*s.dm, 10);
+    s.dm.reset(); // one process at a time on the data file, as in use
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("mail.mdb"));
+    QVERIFY(!runChild({QStringLiteral("export"), file}, QString(), -1));
+    QCOMPARE(soundRows(file), 10);
+    s.dm = std::make_unique<Tdm>();
+    QVERIFY(s.dm->DataModuleCreate());
+    fill(*s.dm, 2000);
+    const QString main = s.dm->mainFilePath();
+    s.dm.reset();
+
+    runChild({QStringLiteral("export"), file}, QString(), ms);
+    const int rows = soundRows(file);
+    QVERIFY2(rows == 10 || rows == 2010, qPrintable(QString::number(rows)));
+    QCOMPARE(soundRows(main), 2010);
+}
+
+QV_TEST_MAIN(TestCrashAtomicity)
+#include "tst_crashatomicity.moc"
