@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,6 +25,12 @@ void initCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+namespace {
+std::atomic<long> serverTimeout{120};
+}
+
+void setServerTimeout(long seconds) { serverTimeout = seconds; }
+
 void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
 {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -31,7 +38,9 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
     // A stalled server ends the transfer instead of hanging the run.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 120L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, serverTimeout.load());
+    // Also a server that never answers a command (no transfer is under way then).
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, serverTimeout.load());
     // One run stays on one connection: a silent reconnect would undo deletions and renumber messages.
     curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, 86400L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -53,11 +62,14 @@ std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mo
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line))
-    : m_h(curl_easy_init()), m_isStatusLine(isStatusLine)
+CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line), bool (*isRefusal)(const std::string& line))
+    : m_h(curl_easy_init()), m_isStatusLine(isStatusLine), m_isRefusal(isRefusal)
 {
     curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
     curl_easy_setopt(m_h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_h, CURLOPT_DEBUGFUNCTION, &CurlSession::onDebug);
+    curl_easy_setopt(m_h, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_h, CURLOPT_VERBOSE, 1L);
 }
 
 CurlSession::~CurlSession()
@@ -67,17 +79,32 @@ CurlSession::~CurlSession()
 
 size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self)
 {
-    auto* s = static_cast<CurlSession*>(self);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (s->m_isStatusLine(line)) s->m_lastReply = line;
+    static_cast<CurlSession*>(self)->takeReplyLines(data, size * count);
     return size * count;
+}
+
+// Some refusals (POP3 "-ERR" to RETR) never reach the header callback; the library's trace of what the
+// server said does carry them. Only lines from the server are looked at, never what was sent.
+int CurlSession::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+{
+    if (type == CURLINFO_HEADER_IN) static_cast<CurlSession*>(self)->takeReplyLines(data, size);
+    return 0;
+}
+
+void CurlSession::takeReplyLines(const char* data, size_t size)
+{
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!m_isStatusLine(line)) return;
+    m_lastReply = line;
+    if (m_refusal.empty() && m_isRefusal(line)) m_refusal = line;
 }
 
 CURLcode CurlSession::perform()
 {
     m_errorBuffer[0] = 0;
     m_lastReply.clear();
+    m_refusal.clear();
     const CURLcode rc = curl_easy_perform(m_h);
     long connects = 0;
     curl_easy_getinfo(m_h, CURLINFO_NUM_CONNECTS, &connects);
@@ -86,10 +113,10 @@ CURLcode CurlSession::perform()
     return rc;
 }
 
-QString CurlSession::errorText(CURLcode rc, bool serverRefused, int skip) const
+QString CurlSession::errorText(CURLcode rc, int skip) const
 {
     if (m_reconnected) return QStringLiteral("The connection to the server was lost");
-    if (serverRefused) return QString::fromUtf8(m_lastReply.c_str()).mid(skip).trimmed();
+    if (!m_refusal.empty()) return QString::fromUtf8(m_refusal.c_str()).mid(skip).trimmed();
     if (m_errorBuffer[0]) return QString::fromUtf8(m_errorBuffer);
     return QString::fromUtf8(curl_easy_strerror(rc));
 }

@@ -16,6 +16,8 @@ void initCurl();
 // Settings every session shares: certificate and host checks always on, the system trust store plus
 // SSL_CERT_FILE / SSL_CERT_DIR when set (libcurl does not read them itself), sane timeouts.
 void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer);
+// How long a server may stay silent before a transfer is given up (120 s; tests shorten it).
+void setServerTimeout(long seconds);
 
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port);
@@ -25,8 +27,8 @@ std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mo
 class CurlSession
 {
 public:
-    // isStatusLine picks the server's status lines out of what the header callback sees.
-    explicit CurlSession(bool (*isStatusLine)(const std::string& line));
+    // isStatusLine picks the server's status lines out of what it says; isRefusal tells which refuse.
+    CurlSession(bool (*isStatusLine)(const std::string& line), bool (*isRefusal)(const std::string& line));
     ~CurlSession(); // ends the session (QUIT) on a live connection
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
@@ -36,13 +38,19 @@ public:
     CURLcode perform();
     bool reconnected() const { return m_reconnected; }
     const std::string& lastReply() const { return m_lastReply; }
+    // The first refusal of the last call (a QUIT after it may have answered since), or empty.
+    const std::string& refusal() const { return m_refusal; }
     // The server's own words when it refused (its reply, minus skip leading characters), else the library's.
-    QString errorText(CURLcode rc, bool serverRefused, int skip = 0) const;
+    QString errorText(CURLcode rc, int skip = 0) const;
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static int onDebug(CURL* h, curl_infotype type, char* data, size_t size, void* self);
+    void takeReplyLines(const char* data, size_t size);
     CURL* m_h;
     bool (*m_isStatusLine)(const std::string&);
+    bool (*m_isRefusal)(const std::string&);
+    std::string m_refusal;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     std::string m_lastReply;
     bool m_loggedIn = false;

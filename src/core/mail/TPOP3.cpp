@@ -12,7 +12,8 @@ struct TPOP3::Session : CurlSession
     QByteArray body;
 
     Session()
-        : CurlSession([](const std::string& line) { return line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0; })
+        : CurlSession([](const std::string& line) { return line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0; },
+                      [](const std::string& line) { return line.rfind("-ERR", 0) == 0; })
     {
     }
 
@@ -33,7 +34,7 @@ struct TPOP3::Session : CurlSession
         return CurlSession::perform();
     }
 
-    QString errorText(CURLcode rc) const { return CurlSession::errorText(rc, lastReply().rfind("-ERR", 0) == 0, 4); }
+    QString errorText(CURLcode rc) const { return CurlSession::errorText(rc, 4); }
 };
 
 TPOP3::TPOP3(QObject* parent) : QObject(parent)
@@ -129,7 +130,7 @@ QStringList TPOP3::UniqueIds()
     dropPrefetch();
     Session* s = m_session.get();
     const CURLcode rc = run([s] { return s->perform(std::string(), "UIDL", false); });
-    if (s->reconnected() || (rc != CURLE_OK && s->lastReply().rfind("-ERR", 0) != 0)) {
+    if (s->reconnected() || (rc != CURLE_OK && s->refusal().empty())) {
         m_connected = false;
         failedWith(s->errorText(rc));
         return {};

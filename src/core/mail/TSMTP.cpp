@@ -14,7 +14,11 @@ struct TSMTP::Session : CurlSession
     QByteArray upload;
     qsizetype uploaded = 0;
 
-    Session() : CurlSession([](const std::string& line) { return !line.empty() && std::isdigit(uchar(line[0])); }) {}
+    Session()
+        : CurlSession([](const std::string& line) { return !line.empty() && std::isdigit(uchar(line[0])); },
+                      [](const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); })
+    {
+    }
 
     static size_t onRead(char* buffer, size_t size, size_t count, void* self)
     {
@@ -26,10 +30,7 @@ struct TSMTP::Session : CurlSession
     }
     static size_t onBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-    QString errorText(CURLcode rc) const
-    {
-        return CurlSession::errorText(rc, !lastReply().empty() && (lastReply()[0] == '4' || lastReply()[0] == '5'));
-    }
+    QString errorText(CURLcode rc) const { return CurlSession::errorText(rc); }
 };
 
 TSMTP::TSMTP(QObject* parent) : QObject(parent)

@@ -208,7 +208,11 @@ void MailReceiver::timerRecvMailTimer()
             if (!stored.isEmpty() && m_pop3.Connected() && makeDurable()) {
                 reached(ReceiveStatus::Step::Durable);
                 for (const int i : std::as_const(stored)) {
-                    if (!m_pop3.DeleteMessage(i)) break;
+                    if (!m_pop3.DeleteMessage(i)) {
+                        // Stored all the same; the next run knows it by its id and only removes it.
+                        error = m_pop3.ErrDesc();
+                        break;
+                    }
                     reached(ReceiveStatus::Step::Deleted, i);
                 }
             }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QQueue>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace qv::test {
+
+// A mail server that follows a script, for what real servers cannot be made to do on demand. Lines:
+//   "S: text"  the server sends text and CRLF; consecutive S lines leave in one packet
+//   "C: text"  the server waits for a client line beginning with text (ignoring case)
+//   "data"     the server takes client lines up to a lone "." (an SMTP message)
+//   "close"    the server drops the connection
+//   "hang"     the server reads on but never answers again
+// After the last line the connection is closed. Every line the client sent is kept in `received`; a client
+// line that is not the one awaited is kept in `unexpected` and answered with "-ERR".
+class ScriptedServer : public QObject
+{
+public:
+    explicit ScriptedServer(QStringList script) : m_script(std::move(script))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                if (m_socket) {
+                    s->close(); // one session only: a reconnect is not part of any script
+                    ++reconnects;
+                    continue;
+                }
+                m_socket = s;
+                connect(s, &QTcpSocket::readyRead, this, [this] { read(); });
+                advance();
+            }
+        });
+    }
+
+    int port() const { return m_server.serverPort(); }
+    bool receivedLineStartingWith(const QByteArray& prefix) const
+    {
+        for (const QByteArray& l : received)
+            if (l.toUpper().startsWith(prefix.toUpper())) return true;
+        return false;
+    }
+
+    QList<QByteArray> received;
+    QList<QByteArray> unexpected;
+    int reconnects = 0;
+
+private:
+    void read()
+    {
+        while (m_socket && m_socket->canReadLine()) {
+            QByteArray line = m_socket->readLine();
+            while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+            received << line;
+            m_pending.enqueue(line);
+        }
+        advance();
+    }
+
+    void advance()
+    {
+        QByteArray out;
+        auto flush = [&] {
+            if (!out.isEmpty() && m_socket) m_socket->write(out);
+            out.clear();
+        };
+        while (m_socket && !m_hung) {
+            if (m_at >= m_script.size()) {
+                flush();
+                m_socket->disconnectFromHost();
+                return;
+            }
+            const QString line = m_script.at(m_at);
+            if (line.startsWith(QLatin1String("S: "))) {
+                out += line.mid(3).toUtf8() + "\r\n";
+                ++m_at;
+            } else if (line.startsWith(QLatin1String("C: "))) {
+                flush();
+                if (m_pending.isEmpty()) return;
+                const QByteArray got = m_pending.dequeue();
+                if (!got.toUpper().startsWith(line.mid(3).toUtf8().toUpper())) {
+                    unexpected << got;
+                    m_socket->write("-ERR not in the script\r\n");
+                    continue;
+                }
+                ++m_at;
+            } else if (line == QLatin1String("data")) {
+                flush();
+                if (m_pending.isEmpty()) return;
+                if (m_pending.dequeue() == ".") ++m_at;
+            } else if (line == QLatin1String("close")) {
+                flush();
+                m_socket->disconnectFromHost();
+                return;
+            } else if (line == QLatin1String("hang")) {
+                flush();
+                m_hung = true;
+                return;
+            }
+        }
+    }
+
+    QTcpServer m_server;
+    QTcpSocket* m_socket = nullptr;
+    QStringList m_script;
+    qsizetype m_at = 0;
+    bool m_hung = false;
+    QQueue<QByteArray> m_pending;
+};
+
+} // namespace qv::test

@@ -1,0 +1,304 @@
+#include "core/mail/ScriptedServer.h"
+#include "core/store/StoreFixture.h"
+#include "TestMain.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveRun.h"
+#include "runs/SendRun.h"
+#include "compose/DraftStore.h"
+#include "mail/CurlSupport.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+struct Recorder : ReceiveStatus
+{
+    QStringList errors;
+    void showError(const QString& text) override { errors << text; }
+};
+
+// The POP3 conversation up to the list of waiting messages: greeting, capabilities, login, STAT twice, UIDL.
+QStringList pop3Start(int count, const QStringList& capabilities = {QStringLiteral("USER"), QStringLiteral("UIDL")})
+{
+    QStringList s{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
+    for (const QString& c : capabilities) s << QStringLiteral("S: ") + c;
+    s << QStringLiteral("S: .") << QStringLiteral("C: USER") << QStringLiteral("S: +OK") << QStringLiteral("C: PASS")
+      << QStringLiteral("S: +OK logged in");
+    for (int i = 0; i < 2; ++i) s << QStringLiteral("C: STAT") << QStringLiteral("S: +OK %1 %2").arg(count).arg(count * 100);
+    if (count == 0) return s;
+    s << QStringLiteral("C: UIDL") << QStringLiteral("S: +OK");
+    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 id%1").arg(i);
+    s << QStringLiteral("S: .");
+    return s;
+}
+
+QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello.")})
+{
+    QStringList s{QStringLiteral("S: From: a@example.com"), QStringLiteral("S: Subject: m%1").arg(n),
+                  QStringLiteral("S: Content-Type: text/plain; charset=utf-8"), QStringLiteral("S: ")};
+    for (const QString& l : body) s << QStringLiteral("S: ") + l;
+    s << QStringLiteral("S: .");
+    return s;
+}
+
+QStringList retr(int n) { return QStringList{QStringLiteral("C: RETR %1").arg(n), QStringLiteral("S: +OK")} + messageLines(n); }
+
+MailAccount accountOn(int port, int sslMode = 0)
+{
+    MailAccount a;
+    a.EmailAddress = QStringLiteral("test@quorvane.test");
+    a.POP3 = a.SMTP = QStringLiteral("127.0.0.1");
+    a.POP3Port = a.SMTPPort = QString::number(port);
+    a.Username = QStringLiteral("test");
+    a.Password = QStringLiteral("secret-password");
+    a.SSLMode = sslMode;
+    return a;
+}
+
+QStringList subjects(Dataset* folder)
+{
+    QStringList out;
+    folder->requery();
+    for (folder->first(); !folder->eof(); folder->next()) out.prepend(folder->value(QStringLiteral("Subject")).toString());
+    return out;
+}
+
+// One receive run against a scripted server, into a fresh store.
+struct Pop3Run
+{
+    ScriptedServer server;
+    Store store;
+    TPOP3 pop3;
+    RunFlags flags;
+    MailAccount account;
+    Recorder status;
+    MailReceiver receiver{*store.dm, pop3, flags, account, status};
+    Pop3Run(const QStringList& script, int sslMode = 0) : server(script), account(accountOn(server.port(), sslMode)) {}
+    void go() { receiver.timerRecvMailTimer(); }
+};
+
+} // namespace
+
+class TestProtocolFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        initMime();
+        setServerTimeout(2);
+    }
+    void pop3_scriptedFault_losesNothing_data();
+    void pop3_scriptedFault_losesNothing();
+    void pop3_silentServer_endsAfterTheTimeout();
+    void pop3_startTlsMeansTls_data();
+    void pop3_startTlsMeansTls();
+    void smtp_refusal_leavesTheDraft_data();
+    void smtp_refusal_leavesTheDraft();
+    void smtp_startTlsMeansTls_data();
+    void smtp_startTlsMeansTls();
+};
+
+void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("stored");  // subjects filed, in order
+    QTest::addColumn<QString>("error");       // part of the error shown; empty for none, "*" for any
+    QTest::addColumn<QStringList>("deleted"); // DELE commands the server got
+    QTest::addColumn<QString>("body");        // what the first stored body holds
+
+    const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
+    const QStringList dele1{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK")};
+    const QStringList dele2{QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")};
+    const QStringList both{QStringLiteral("m1"), QStringLiteral("m2")};
+    const QStringList first{QStringLiteral("m1")};
+    QTest::newRow("two messages") << pop3Start(2) + retr(1) + retr(2) + dele1 + dele2 + quit << both << QString()
+                                  << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")} << QStringLiteral("Hello.");
+    QTest::newRow("-ERR on RETR")
+        << pop3Start(3) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: -ERR message is locked")} + quit
+        << first << QStringLiteral("message is locked") << QStringList() << QStringLiteral("Hello.");
+    QTest::newRow("-ERR on DELE")
+        << pop3Start(2) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: -ERR cannot delete")} + quit
+        << both << QStringLiteral("cannot delete") << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
+    QStringList badStat = pop3Start(0);
+    badStat.last() = QStringLiteral("S: +OK some messages");
+    QTest::newRow("malformed STAT") << badStat + quit << QStringList() << QStringLiteral("Unexpected reply to STAT")
+                                    << QStringList() << QString();
+    QTest::newRow("dropped after RETR")
+        << pop3Start(2) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")} << first
+        << QStringLiteral("*") << QStringList() << QStringLiteral("Hello.");
+    // A line "." and a line beginning with a dot inside the body travel dot-stuffed.
+    QTest::newRow("dot-stuffed lines")
+        << pop3Start(1) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} +
+               messageLines(1, {QStringLiteral("before"), QStringLiteral(".."), QStringLiteral("..leading dot"), QStringLiteral("after")}) +
+               dele1 + quit
+        << first << QString() << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
+}
+
+void TestProtocolFaults::pop3_scriptedFault_losesNothing()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, error);
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, body);
+    Pop3Run run(script);
+    run.go();
+    QCOMPARE(run.server.unexpected, QList<QByteArray>());
+    QCOMPARE(subjects(run.store.dm->Inbox), stored);
+    if (error.isEmpty())
+        QCOMPARE(run.status.errors, QStringList());
+    else
+        QVERIFY2(run.status.errors.size() == 1 && (error == u'*' || run.status.errors.first().contains(error)),
+                 qPrintable(run.status.errors.join(u'\n')));
+    QStringList dele;
+    for (const QByteArray& l : run.server.received)
+        if (l.startsWith("DELE")) dele << QString::fromLatin1(l);
+    QCOMPARE(dele, deleted);
+    QVERIFY(!run.flags.Receiving);
+    if (!body.isEmpty()) {
+        run.store.dm->Inbox->last();
+        const QString text = run.store.dm->Inbox->value(QStringLiteral("PureMsg")).toString();
+        QVERIFY2(text.contains(body) || text.contains(QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(text));
+    }
+}
+
+// A server that stops answering: the run gives up after the timeout while the window's thread goes on. A
+// connection that cannot be made is not reported (as for a wrong password).
+void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
+{
+    Pop3Run run({QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("hang")});
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer took;
+    took.start();
+    run.go();
+    QVERIFY2(took.elapsed() < 20000, "the run waited far beyond the timeout");
+    QCOMPARE(run.status.errors, QStringList());
+    QVERIFY(!run.flags.Receiving);
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // events went on during the wait
+}
+
+// STARTTLS asked for: a server that offers none, or answers STLS with more than its one line (plaintext
+// slipped in before the handshake), gets no login and no password.
+void TestProtocolFaults::pop3_startTlsMeansTls_data()
+{
+    QTest::addColumn<QStringList>("script");
+    const QStringList greeting{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
+    QTest::newRow("no STLS offered") << greeting + QStringList{QStringLiteral("S: USER"), QStringLiteral("S: ."), QStringLiteral("hang")};
+    QTest::newRow("STLS answered twice in one packet")
+        << greeting + QStringList{QStringLiteral("S: STLS"), QStringLiteral("S: USER"), QStringLiteral("S: ."), QStringLiteral("C: STLS"),
+                                  QStringLiteral("S: +OK begin TLS"), QStringLiteral("S: +OK logged in"), QStringLiteral("hang")};
+}
+
+void TestProtocolFaults::pop3_startTlsMeansTls()
+{
+    QFETCH(QStringList, script);
+    Pop3Run run(script, 2);
+    run.go();
+    QVERIFY(!run.pop3.Connected());
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    for (const char* secret : {"USER", "PASS", "AUTH", "APOP"})
+        QVERIFY2(!run.server.receivedLineStartingWith(secret), secret);
+    for (const QByteArray& l : run.server.received) QVERIFY(!l.contains("secret-password"));
+}
+
+namespace {
+
+// The SMTP conversation up to the message's envelope: greeting, EHLO, login and the connect's NOOP.
+QStringList smtpStart(const QStringList& ehlo = {QStringLiteral("AUTH PLAIN")})
+{
+    QStringList s{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO")};
+    for (int i = 0; i < ehlo.size(); ++i) s << QStringLiteral("S: 250%1%2").arg(QChar(i + 1 < ehlo.size() ? u'-' : u' '), ehlo[i]);
+    if (ehlo.isEmpty()) s << QStringLiteral("S: 250 scripted");
+    s << QStringLiteral("C: AUTH PLAIN") << QStringLiteral("S: 334 ") << QStringLiteral("C: ") << QStringLiteral("S: 235 ok") << QStringLiteral("C: NOOP") << QStringLiteral("S: 250 ok");
+    return s;
+}
+
+struct SmtpRun
+{
+    ScriptedServer server;
+    Store store;
+    TSMTP smtp;
+    RunFlags flags;
+    MailSender sender{*store.dm, smtp, flags};
+    ComposedMessage message;
+    QString error;
+    SmtpRun(const QStringList& script, int sslMode = 0) : server(script)
+    {
+        message.sender = accountOn(server.port(), sslMode);
+        message.to = QStringLiteral("bob@example.com");
+        message.subject = QStringLiteral("Hello");
+        message.html = QStringLiteral("<p>Body</p>");
+        message.draftRowId = saveDraft(*store.dm, message);
+    }
+    bool go() { return sender.send(message, &error); }
+};
+
+} // namespace
+
+void TestProtocolFaults::smtp_refusal_leavesTheDraft_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("error");
+    const QStringList from{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 250 ok")};
+    const QStringList to{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 250 ok")};
+    const QStringList data{QStringLiteral("C: DATA"), QStringLiteral("S: 354 go ahead"), QStringLiteral("data")};
+    QTest::newRow("4xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 451 try again later")}
+                                 << QStringLiteral("try again later");
+    QTest::newRow("5xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 553 sender refused")}
+                                 << QStringLiteral("sender refused");
+    QTest::newRow("4xx on RCPT") << smtpStart() + from + QStringList{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 452 mailbox full")}
+                                 << QStringLiteral("mailbox full");
+    QTest::newRow("5xx on RCPT") << smtpStart() + from + QStringList{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 550 no such user")}
+                                 << QStringLiteral("no such user");
+    QTest::newRow("4xx on DATA") << smtpStart() + from + to + QStringList{QStringLiteral("C: DATA"), QStringLiteral("S: 451 local error")}
+                                 << QStringLiteral("local error");
+    QTest::newRow("5xx after the message") << smtpStart() + from + to + data + QStringList{QStringLiteral("S: 554 message refused")}
+                                           << QStringLiteral("message refused");
+}
+
+// The server's refusal, in its own words; nothing filed in Sent, the draft kept.
+void TestProtocolFaults::smtp_refusal_leavesTheDraft()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, error);
+    SmtpRun run(script);
+    QVERIFY(!run.go());
+    QVERIFY2(run.error.contains(error), qPrintable(run.error));
+    QCOMPARE(run.server.unexpected, QList<QByteArray>());
+    QCOMPARE(run.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(run.store.dm->Drafts->recordCount(), 1);
+}
+
+void TestProtocolFaults::smtp_startTlsMeansTls_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::newRow("no STARTTLS offered")
+        << QStringList{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-scripted"),
+                       QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("hang")};
+    QTest::newRow("STARTTLS answered twice in one packet")
+        << QStringList{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-STARTTLS"),
+                       QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("C: STARTTLS"), QStringLiteral("S: 220 go ahead"),
+                       QStringLiteral("S: 235 authenticated"), QStringLiteral("hang")};
+}
+
+void TestProtocolFaults::smtp_startTlsMeansTls()
+{
+    QFETCH(QStringList, script);
+    SmtpRun run(script, 2);
+    QVERIFY(!run.go());
+    QVERIFY(!run.server.receivedLineStartingWith("AUTH"));
+    QVERIFY(!run.server.receivedLineStartingWith("MAIL"));
+    QCOMPARE(run.store.dm->Sent->recordCount(), 0);
+}
+
+QV_TEST_MAIN(TestProtocolFaults)
+#include "tst_protocolfaults.moc"
