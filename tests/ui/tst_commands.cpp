@@ -5,6 +5,7 @@
 #include "frmAccSettingsUnit.h"
 #include "store/MessageRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <sqlite3.h>
@@ -106,6 +107,7 @@ class TestCommands : public QObject
     void storeError_inAFolderCommandChangesNothing();
     void storeError_inTheAccountListChangesNothing();
     void quitDuringARun_letsItEndAndKeepsWhatItStored();
+    void listModels_keepTheirContractThroughArrivalsDeletesAndMarks();
 };
 
 void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
@@ -296,6 +298,32 @@ void TestCommands::quitDuringARun_letsItEndAndKeepsWhatItStored()
     const int stored = count(s->dm.Inbox);
     QVERIFY(stored >= 1 && stored < 6);
     QCOMPARE(server.waiting(), 6 - stored);
+}
+
+// Every list model checked by Qt's model tester while mail arrives, rows are marked, deleted and moved.
+void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
+{
+    auto win = windowWithMail([](Tdm& dm) { fill(dm.Inbox, 20, false, QStringLiteral("old")); }, 5);
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (DatasetModel* m : win->w->models)
+        if (m) testers.push_back(std::make_unique<QAbstractItemModelTester>(m, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    Session* s = win->w->session;
+    s->timerRecvMailTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 25, 10000);
+    QTRY_VERIFY(!s->Run.Receiving);
+    win->click(Tdm::pgInbox, 2);
+    win->w->btnDeleteClick(); // one row into Trash
+    win->w->CheckBoxClick(Tdm::pgInbox, 0, true);
+    win->w->CheckBoxClick(Tdm::pgInbox, 3, true);
+    win->w->btnSpamClick();
+    win->w->mnuSelectAllClick();
+    win->w->btnDeleteClick(); // the marked rows
+    win->w->opMain->setCurrentIndex(Tdm::pgTrash);
+    win->click(Tdm::pgTrash, 0);
+    win->w->btnDeleteClick(); // for good
+    QTest::qWait(100);
+    QVERIFY(count(s->dm.Trash) > 0);
+    QCOMPARE(count(s->dm.Inbox) + count(s->dm.Spam) + count(s->dm.Trash), 24);
 }
 
 QV_GUI_TEST_MAIN(TestCommands)
