@@ -86,6 +86,72 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
         emit afterPost();
 }
 
+std::optional<int> Dataset::placeOf(qint64 rowId) const
+{
+    const QString table = quoteIdentifier(m_table);
+    Statement in = m_db->prepare(QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1")));
+    in.bind(1, rowId);
+    if (!in.step()) return -1;
+    in.reset();
+    if (m_order.isEmpty()) {
+        // By rowid: a new row is almost always the last.
+        if (m_rowIds.isEmpty() || rowId > m_rowIds.last()) return int(m_rowIds.size());
+        return std::nullopt;
+    }
+    // One column, ascending or descending, ties broken by rowid the same way.
+    static const QRegularExpression term(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(asc|desc)?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = term.match(m_order);
+    if (!m.hasMatch() || !m_columnIndex.contains(m.captured(1).toLower())) return std::nullopt;
+    const QString col = quoteIdentifier(m.captured(1));
+    const bool desc = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    Statement value = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(col, table));
+    value.bind(1, rowId);
+    if (!value.step()) return -1;
+    const QVariant v = value.column(0);
+    value.reset();
+    if (v.isNull()) return std::nullopt;
+    const QString before = desc ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
+                                : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
+    Statement count = m_db->prepare(QStringLiteral("SELECT count(*) FROM ") + table + whereClause(before));
+    count.bind(1, v);
+    count.bind(2, rowId);
+    count.step();
+    const int index = int(count.columnInt64(0));
+    count.reset();
+    return index <= m_rowIds.size() ? std::optional<int>(index) : std::nullopt;
+}
+
+void Dataset::rowInserted(qint64 rowId)
+{
+    if (!active()) return;
+    if (!m_rowsRead) {
+        // Not read yet: the first use reads it with the new row.
+        emit afterInsert();
+        emit afterPost();
+        return;
+    }
+    const std::optional<int> place = placeOf(rowId);
+    if (!place) {
+        reloadAfter(Change::Inserted, currentRowId(), m_cur);
+        return;
+    }
+    m_buffer.clear();
+    m_state = State::Browse;
+    if (*place >= 0) {
+        m_rowIds.insert(*place, rowId);
+        m_positions.clear();
+        if (m_cur >= *place)
+            ++m_cur; // the same row, one further down
+        else if (m_cur < 0)
+            moveTo(0);
+        m_bof = m_eof = false;
+        emit rowInsertedAt(*place);
+    }
+    emit afterInsert();
+    emit afterPost();
+}
+
 void Dataset::forgetRow(qint64 rowId)
 {
     if (!active()) return;
@@ -183,9 +249,10 @@ void Dataset::setFilterSelected(bool on)
     }
 }
 
-QString Dataset::whereClause() const
+QString Dataset::whereClause(const QString& extra) const
 {
     QStringList parts;
+    if (!extra.isEmpty()) parts << QLatin1Char('(') + extra + QLatin1Char(')');
     if (!m_where.isEmpty()) parts << QLatin1Char('(') + m_where + QLatin1Char(')');
     if (m_filterSelected) parts << quoteIdentifier(kSelectColumn) + QStringLiteral(" = 1");
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));

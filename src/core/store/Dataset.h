@@ -9,6 +9,7 @@
 #include <QVector>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -74,6 +75,9 @@ public:
     // or, when that row is gone, on the row now at fallbackIndex (clamped). Any pending edit is dropped.
     enum class Change { Inserted, Updated, Deleted };
     void reloadAfter(Change change, qint64 keepRowId, int fallbackIndex);
+    // One row was added by identity: it takes its place in the snapshot (found through the order's index),
+    // without reading the list again; the current row stays. Any pending edit is dropped.
+    void rowInserted(qint64 rowId);
     // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
     void forgetRow(qint64 rowId);
     void rowRewritten(qint64 rowId);
@@ -108,6 +112,7 @@ signals:
     // For models: the snapshot changed as a whole, or by one row.
     void rowsReset();
     void rowAppended(int index);
+    void rowInsertedAt(int index);
     void rowRemoved(int index);
     void rowChanged(int index);
 
@@ -119,7 +124,10 @@ private:
     const QVector<qint64>& rows() const;
     void moveTo(int index);
     QString orderClause() const;
-    QString whereClause() const;
+    QString whereClause(const QString& extra = QString()) const;
+    // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
+    // or nothing when the order is not one this can work out.
+    std::optional<int> placeOf(qint64 rowId) const;
     Statement& statementFor(const QString& key, const QString& sql) const;
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;

@@ -26,13 +26,12 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
     connect(&m_resetTimer, &QTimer::timeout, this, &DatasetModel::resetFromDataset);
     connect(dataset, &Dataset::rowAppended, this, [this](int index) {
         dropCache();
-        if (index == m_loaded) {
-            emit shapeChanging();
-            beginInsertRows({}, index, index);
-            ++m_loaded;
-            endInsertRows();
-            emit shapeChanged();
-        }
+        if (index == m_loaded) insertOne(index);
+    });
+    connect(dataset, &Dataset::rowInsertedAt, this, [this](int index) {
+        dropCache();
+        // Among the rows the view has, or right after them when it had them all: a row insert, never a reset.
+        if (index < m_loaded || (index == m_loaded && m_loaded == datasetCount() - 1)) insertOne(index);
     });
     connect(dataset, &Dataset::rowRemoved, this, [this](int index) {
         dropCache();
@@ -50,6 +49,19 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
         if (index < m_loaded) emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
     });
     m_loaded = qMin(kBatch, datasetCount());
+}
+
+void DatasetModel::insertOne(int index)
+{
+    // The dataset holds the row already; until the model does, there is nothing more to fetch (a view asked
+    // in between would fetch this very row a second time).
+    m_inserting = true;
+    emit shapeChanging();
+    beginInsertRows({}, index, index);
+    ++m_loaded;
+    endInsertRows();
+    m_inserting = false;
+    emit shapeChanged();
 }
 
 void DatasetModel::setRowRole(int role, const QString& field, std::function<QVariant(const QVariant&)> look)
@@ -123,12 +135,12 @@ int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_loaded < datasetCount();
+    return !parent.isValid() && !m_inserting && m_loaded < datasetCount();
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid()) return;
+    if (parent.isValid() || m_inserting) return;
     const int more = qMin(kBatch, datasetCount() - m_loaded);
     if (more <= 0) return;
     emit shapeChanging();

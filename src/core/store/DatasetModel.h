@@ -62,6 +62,8 @@ signals:
     void storeFailed(const QString& text);
 
 private:
+    void insertOne(int index);
+    bool m_inserting = false;
     void datasetReset();
     void resetFromDataset();
     void dropCache();

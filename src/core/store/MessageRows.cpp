@@ -263,7 +263,7 @@ qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<voi
         if (alongside) alongside();
         tx.commit();
     }
-    t.reloadAfter(Dataset::Change::Inserted, t.currentRowId(), t.recNo() - 1);
+    t.rowInserted(id);
     return id;
 }
 

@@ -2,7 +2,9 @@
 #include "TestMain.h"
 #include "store/DatasetModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include "store/MessageRows.h"
 #include <sqlite3.h>
 
 using namespace qv;
@@ -48,6 +50,8 @@ private slots:
     void drawingTheList_neverReadsBodies();
     void checkBox_writesTheMark();
     void datasetChanges_reachTheModel();
+    void insertedRow_takesItsPlaceAsARowInsert_data();
+    void insertedRow_takesItsPlaceAsARowInsert();
 };
 
 void TestDatasetModel::rows_arriveInBatchesNewestFirst()
@@ -122,6 +126,57 @@ void TestDatasetModel::datasetChanges_reachTheModel()
     QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("renamed"));
     s.dm->Trash->close();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestDatasetModel::insertedRow_takesItsPlaceAsARowInsert_data()
+{
+    QTest::addColumn<QList<int>>("numbers"); // Number of the rows there, in insertion order
+    QTest::addColumn<int>("number");         // Number of the new row
+    QTest::addColumn<int>("place");          // where it must stand, newest first
+    QTest::newRow("highest number: the top") << QList<int>{1, 2, 3} << 4 << 0;
+    QTest::newRow("after a delete: a tie, newest first") << QList<int>{1, 3, 4} << 4 << 0;
+    QTest::newRow("below higher numbers") << QList<int>{3, 4, 5} << 4 << 1;
+    QTest::newRow("lowest") << QList<int>{5, 6} << 1 << 2;
+    QTest::newRow("empty folder") << QList<int>{} << 1 << 0;
+}
+
+// A received row is announced at its place in the order, the same place a fresh read gives it; the
+// highlighted row stays the same message; the list gets a row insert, not a reset.
+void TestDatasetModel::insertedRow_takesItsPlaceAsARowInsert()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(int, number);
+    QFETCH(int, place);
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    for (int n : numbers)
+        MessageRows::insert(*inbox, {{QStringLiteral("Number"), n}, {QStringLiteral("Subject"), QStringLiteral("n%1").arg(n)}});
+    inbox->requery();
+    DatasetModel model(inbox, kListColumns);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (!numbers.isEmpty()) inbox->setRecNo(int(numbers.size()));
+    const qint64 current = inbox->currentRowId();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    const qint64 id = MessageRows::insert(*inbox, {{QStringLiteral("Number"), number}, {QStringLiteral("Subject"), QStringLiteral("new")}});
+    QCOMPARE(inbox->indexOfRowId(id), place);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), place);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(model.rowValue(place, QStringLiteral("Subject")).toString(), QStringLiteral("new"));
+    if (current) QCOMPARE(inbox->currentRowId(), current);
+    // The same order as reading the folder afresh.
+    QVector<qint64> announced;
+    for (int i = 0; i < inbox->recordCount(); ++i) {
+        inbox->setRecNo(i + 1);
+        announced << inbox->currentRowId();
+    }
+    inbox->requery();
+    for (int i = 0; i < inbox->recordCount(); ++i) {
+        inbox->setRecNo(i + 1);
+        QCOMPARE(inbox->currentRowId(), announced[i]);
+    }
 }
 
 QV_TEST_MAIN(TestDatasetModel)

@@ -1,0 +1,46 @@
+// The main window shown on the data folder of the settings, the Inbox page in view, while one receive run
+// fetches the waiting mail (account from the environment as for qv-receive). Prints the run's seconds, the
+// Inbox size before and after, and the longest time the event loop could not run.
+#include "BenchSupport.h"
+#include "EngineSetup.h"
+#include "../tools/EnvAccount.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    qv::prepareBrowserEngine();
+    QApplication app(argc, argv);
+    qv::Tdm dm;
+    if (!openStore(dm)) return 1;
+    qv::TfrmMain w(&dm);
+    w.session->timerRefresh->stop();
+    w.session->MyAcc = accountFromEnvironment();
+    if (!showMainWindow(w)) return 1;
+    const int before = dm.Inbox->recordCount();
+
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = qMax(worst, now - last);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    QElapsedTimer run;
+    run.start();
+    w.session->timerRecvMailTimer();
+    while (w.session->Run.Receiving || run.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = double(run.nsecsElapsed()) / 1e9;
+    QTest::qWait(20);
+    worst = qMax(worst, clock.nsecsElapsed() - last);
+    std::printf("inbox_before=%d\ninbox_after=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", before, dm.Inbox->recordCount(), seconds,
+                double(worst) / 1e6);
+    return 0;
+}
