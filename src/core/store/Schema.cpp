@@ -27,6 +27,13 @@ const char* const kMessageColumns = R"(
 // Ran names a message's files: a new one is checked against every folder.
 QString ranIndex(const QString& table) { return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table); }
 
+// How many index segments of a size wait before they are merged: more than the default 4, so adding a message
+// to a large folder does not rewrite big segments each time (a search reads a few more segments instead).
+QString indexMergeSetting(const QString& t)
+{
+    return QStringLiteral("INSERT INTO %1_text(%1_text, rank) VALUES ('automerge', 16);\n").arg(t);
+}
+
 // The search index of a folder: trigrams of the searched columns, kept by triggers in step with every insert,
 // delete and change of the folder's rows.
 QString searchIndex(const QString& t)
@@ -43,7 +50,8 @@ QString searchIndex(const QString& t)
                "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
                "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
                "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
-        .arg(t, cols, olds, news);
+               .arg(t, cols, olds, news) +
+           indexMergeSetting(t);
 }
 
 QString messageTable(const QString& name)
@@ -152,6 +160,9 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         }
     // 4 -> 5: the server ids of stored messages.
     if (version < 5 && kind == DataFileKind::Main) db.exec(receivedTable());
+    // 5 -> 6: fewer merges of the search index while mail arrives (version 4 made the index).
+    if (version >= 4 && version < 6 && kind == DataFileKind::Main)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) db.exec(indexMergeSetting(QLatin1String(t)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -122,6 +122,8 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
         if (!db->hasTable(QStringLiteral("Inbox"))) throw StoreError(QStringLiteral("it holds no mail folders"));
         db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Enough pages kept for the search index's merges of a large folder (the default 2 MB re-reads them).
+        db->exec(QStringLiteral("PRAGMA cache_size=-16384"));
     } catch (const StoreError& e) {
         throw StoreError(
             QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.")

@@ -290,6 +290,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::addColumn<QString>("change"); // what the file of that version looks like
     QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity; DROP TABLE Received;";
     QTest::newRow("before server ids") << 4 << "DROP TABLE Received;";
+    QTest::newRow("before the index merge setting") << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -331,6 +332,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     st.reset();
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("Received")));
+    Statement merge = dm.Inbox->database()->prepare(QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
+    QVERIFY(merge.step());
+    QCOMPARE(merge.column(0).toInt(), 16);
 }
 
 QV_TEST_MAIN(TestDataModule)
