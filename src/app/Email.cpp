@@ -1,4 +1,5 @@
 #include "EngineSetup.h"
+#include "HtmlView.h"
 #include "MainUnit.h"
 #include "store/dmUnit.h"
 #include "mail/MimeSupport.h"
@@ -24,7 +25,8 @@ int main(int argc, char* argv[])
     frmMain.recreateSndRecv();
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     if (qEnvironmentVariableIsSet("QV_PROBE_FIRST_PAINT")) {
-        // Start-up benchmark: print when the Inbox list has painted, then leave.
+        // Start-up benchmark: print when the Inbox list has painted, then again once the preview's browser
+        // engine has loaded its first document, and leave.
         struct Probe : QObject
         {
             using QObject::QObject;
@@ -32,17 +34,19 @@ int main(int argc, char* argv[])
             {
                 if (e->type() == QEvent::Paint && !done) {
                     done = true;
-                    QTimer::singleShot(0, [] {
-                        std::printf("painted\n");
-                        std::fflush(stdout);
-                        QApplication::quit();
-                    });
+                    std::printf("painted\n");
+                    std::fflush(stdout);
                 }
                 return false;
             }
             bool done = false;
         };
         frmMain.dbgInbox->viewport()->installEventFilter(new Probe(&frmMain));
+        QObject::connect(frmMain.wbMain, &qv::HtmlView::documentComplete, &frmMain, [] {
+            std::printf("engine\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, [] { QApplication::quit(); });
+        });
     }
     frmMain.show();
     return app.exec();

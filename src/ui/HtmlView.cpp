@@ -87,8 +87,16 @@ private:
     QStringList m_blocked;
 };
 
-HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent), m_guard(new Guard(this))
+HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWebEngineView(parent), m_guard(new Guard(this))
 {
+    m_base = QUrl(QStringLiteral("about:blank"));
+    if (!deferStart) start();
+}
+
+void HtmlView::start()
+{
+    if (m_started) return;
+    m_started = true;
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -105,12 +113,14 @@ HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent), m_guard(new Guard(
         while (!m_pending.isEmpty()) m_pending.dequeue()();
         emit documentComplete();
     });
-    navigateBlank();
+    // The document asked for before the engine ran (or an empty one).
+    setZoomFactor(1.0);
+    setHtml(QString::fromLatin1(kSkeleton), m_base);
 }
 
 HtmlView::~HtmlView()
 {
-    page()->setUrlRequestInterceptor(nullptr);
+    if (m_started) page()->setUrlRequestInterceptor(nullptr);
 }
 
 QStringList HtmlView::blockedRequests() const { return m_guard->blocked(); }
@@ -130,11 +140,11 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_loaded = false;
     m_pending.clear();
     m_guard->setFolder(folder, allowFolder);
+    m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
+    if (!m_started) return; // start() loads it
     // The zoom belongs to the document on display.
     setZoomFactor(1.0);
-    const QUrl base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
-                                       : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
-    setHtml(QString::fromLatin1(kSkeleton), base);
+    setHtml(QString::fromLatin1(kSkeleton), m_base);
 }
 
 void HtmlView::AppendHtml(const QString& html)
@@ -145,6 +155,7 @@ void HtmlView::AppendHtml(const QString& html)
 
 QVariant HtmlView::evaluate(const QString& script)
 {
+    start();
     // The answer may come after we stopped waiting: it lands in state we share, never on our stack.
     struct Wait
     {
@@ -203,12 +214,14 @@ void HtmlView::markUnedited()
 
 void HtmlView::setDesignMode(bool on)
 {
+    start();
     const QString script = QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off"));
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)
 {
+    start();
     // A command needs a place to act: with no caret in the body (nothing clicked yet) it goes at the end.
     // Without a value the argument is left out: some engines write "null" into the document.
     const QString run = value.isNull() ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
@@ -222,10 +235,15 @@ void HtmlView::execCommand(const QString& command, const QVariant& value)
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
-void HtmlView::SetZoom(double factor) { setZoomFactor(factor); }
+void HtmlView::SetZoom(double factor)
+{
+    start();
+    setZoomFactor(factor);
+}
 
 bool HtmlView::printTo(QPrinter* printer)
 {
+    start();
     bool ok = false;
     bool done = false;
     QEventLoop loop;
@@ -242,6 +260,7 @@ bool HtmlView::printTo(QPrinter* printer)
 
 void HtmlView::printWithDialog()
 {
+    start();
     whenLoaded([this] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, window());
@@ -251,6 +270,7 @@ void HtmlView::printWithDialog()
 
 void HtmlView::printPreview()
 {
+    start();
     whenLoaded([this] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog dialog(&printer, window());

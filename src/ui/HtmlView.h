@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QQueue>
+#include <QUrl>
 #include <QWebEngineView>
 #include <functional>
 
@@ -17,7 +18,11 @@ class HtmlView : public QWebEngineView
 {
     Q_OBJECT
 public:
-    explicit HtmlView(QWidget* parent = nullptr);
+    // deferStart: the browser engine is not started until start() or a call that needs the page (a window
+    // that shows its other contents first).
+    explicit HtmlView(QWidget* parent = nullptr, bool deferStart = false);
+    void start();
+    bool started() const { return m_started; }
     ~HtmlView() override;
 
     // A new empty document based in folder; local images may come from that folder when allowFolder is set,
@@ -57,6 +62,8 @@ private:
     Guard* m_guard;
     void installEditTracking();
     bool m_loaded = false;
+    bool m_started = false;
+    QUrl m_base;
     bool m_trackEdits = false;
     QQueue<std::function<void()>> m_pending;
 };

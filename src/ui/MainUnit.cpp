@@ -414,7 +414,10 @@ void TfrmMain::buildRight()
     pnWb = new QWidget(right);
     auto* wbLayout = new QVBoxLayout(pnWb);
     wbLayout->setContentsMargins(0, 0, 0, 0);
-    wbMain = new HtmlView(pnWb);
+    // The browser engine starts once the window has painted its lists: they need no engine, and a
+    // large Inbox shows sooner.
+    wbMain = new HtmlView(pnWb, true);
+    installEventFilter(this);
     wbLayout->addWidget(wbMain);
     column->addWidget(pnWb, 1);
     wbPrnt = nullptr; // made when first printing: nobody waits for it at start-up
@@ -573,6 +576,10 @@ void TfrmMain::placeNoMailPanel()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this && event->type() == QEvent::Paint && !wbMain->started()) {
+        removeEventFilter(this);
+        QTimer::singleShot(0, wbMain, &HtmlView::start);
+    }
     if (watched == sbPanels[0] && event->type() == QEvent::MouseButtonRelease) {
         showSendPrgs();
         return true;

@@ -54,10 +54,16 @@ QString searchIndex(const QString& t)
            indexMergeSetting(t);
 }
 
+// The marked rows only (normally none): counting and finding them never reads the whole folder.
+QString markedIndex(const QString& table)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Marked ON %1(\"Select\") WHERE \"Select\" = 1;\n").arg(table);
+}
+
 QString messageTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
-           ranIndex(name);
+           ranIndex(name) + markedIndex(name);
 }
 
 // The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox.
@@ -163,6 +169,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     // 5 -> 6: fewer merges of the search index while mail arrives (version 4 made the index).
     if (version >= 4 && version < 6 && kind == DataFileKind::Main)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) db.exec(indexMergeSetting(QLatin1String(t)));
+    // 6 -> 7: an index of the marked rows.
+    if (version < 7)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            if (db.hasTable(QLatin1String(t))) db.exec(markedIndex(QLatin1String(t)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
