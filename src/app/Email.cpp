@@ -2,6 +2,7 @@
 #include "HtmlView.h"
 #include "MainUnit.h"
 #include "store/dmUnit.h"
+#include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
 
 #include <QApplication>
@@ -9,12 +10,50 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace {
+
+const char* const kUsage =
+    "Usage: quorvane [OPTION] [mailto:LINK]\n"
+    "A desktop e-mail client: POP3 and SMTP accounts, mail filed into Inbox or Spam.\n"
+    "\n"
+    "  mailto:LINK    open a new message as the link describes (RFC 6068)\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n"
+    "\n"
+    "When Quorvane runs already, a link is handed to it and its window is raised.\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered before any window or browser engine exists.
+    QString link;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "-v" || a == "--version") {
+            std::printf("Quorvane %s\n", QV_VERSION);
+            return 0;
+        }
+        if (a.startsWith('-')) {
+            std::fprintf(stderr, "quorvane: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+        link = QString::fromLocal8Bit(a);
+    }
+
     qv::prepareBrowserEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+
+    qv::SingleInstance instance;
+    if (instance.handOver(link)) return 0;
     qv::initMime();
 
     qv::Tdm dm;
@@ -48,6 +87,13 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, [] { QApplication::quit(); });
         });
     }
+    if (!instance.listen()) std::fprintf(stderr, "quorvane: %s cannot be used; later starts open windows of their own\n",
+                                         qPrintable(instance.socketName()));
+    QObject::connect(&instance, &qv::SingleInstance::argumentReceived, &frmMain, [&frmMain](const QString& argument) {
+        frmMain.bringToFront();
+        if (!argument.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
+    });
     frmMain.show();
+    if (!link.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, link] { frmMain.openMailto(link); });
     return app.exec();
 }

@@ -1,4 +1,7 @@
 #include "MainUnit.h"
+
+#include "desktop/Mailto.h"
+#include "store/MessageRows.h"
 #include "WindowParts.h"
 
 #include "GridSync.h"
@@ -484,6 +487,7 @@ void TfrmMain::buildTray()
     mnuSysTray->addAction(QStringLiteral("Send/Receive"), btnSndRecv, &QToolButton::click);
     mnuSysTray->addAction(QStringLiteral("Exit"), this, &TfrmMain::Exit);
     SysTray->setContextMenu(mnuSysTray);
+    connect(SysTray, &QSystemTrayIcon::messageClicked, this, &TfrmMain::bringToFront);
     connect(SysTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
             show();
@@ -926,11 +930,75 @@ void TfrmMain::clearStatusPanels()
 
 void TfrmMain::runFinished(bool sending)
 {
+    // One notice for what arrived in the Inbox while the window was out of sight; Spam gets none.
+    const int arrived = std::exchange(m_newInInbox, 0);
+    if (arrived > 0 && (!isVisible() || isMinimized() || !isActiveWindow())) {
+        QString sender, subject;
+        command([&] {
+            Dataset* inbox = session->dm.Inbox;
+            if (arrived == 1 && inbox->active() && !inbox->isEmpty()) {
+                const QVector<QVariantList> rows = MessageRows::newestRows(*inbox, {QStringLiteral("FromName"),
+                                                                                    QStringLiteral("FromEmailAddress"), QStringLiteral("Subject")}, 1);
+                if (!rows.isEmpty()) {
+                    sender = rows[0][0].toString().isEmpty() ? rows[0][1].toString() : rows[0][0].toString();
+                    subject = rows[0][2].toString();
+                }
+            }
+        });
+        if (const auto notice = newMailNotice(arrived, sender, subject)) {
+            lastNotice = notice->title + u'\n' + notice->text;
+            if (SysTray->isVisible()) SysTray->showMessage(notice->title, notice->text, windowIcon(), 10000);
+        }
+    }
+    updateUnreadTip();
     if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(sending);
+}
+
+void TfrmMain::updateUnreadTip()
+{
+    int unread = 0;
+    command([&] {
+        if (session->dm.Inbox->active()) unread = MessageRows::unreadCount(*session->dm.Inbox);
+    });
+    SysTray->setToolTip(unread == 0 ? QStringLiteral("Quorvane") : QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread));
+}
+
+void TfrmMain::bringToFront()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::openMailto(const QString& uri)
+{
+    const auto link = parseMailto(uri);
+    if (!link) {
+        setPanelText(1, QStringLiteral("The link could not be read: it is not a mailto: link."));
+        return;
+    }
+    if (session->MyAcc.SMTP.isEmpty()) {
+        toolBtnAccSettings->click();
+        return;
+    }
+    session->EditingDraft = false;
+    openComposer(0, [&](TfrmComposMsg* c) {
+        c->edtTo->setText(link->to.join(QStringLiteral(", ")));
+        c->edtCc->setText(link->cc.join(QStringLiteral(", ")));
+        c->edtSubject->setText(link->subject);
+        if (!link->body.isEmpty()) {
+            session->PendingHtml = plainTextAsHtml(link->body);
+            c->timerAppend->start();
+        }
+        if (link->hadBcc)
+            c->sbCompose->showMessage(QStringLiteral("The link also named Bcc recipients; they were left out (this window has no Bcc field)."));
+    });
 }
 
 void TfrmMain::folderFilled(int page)
 {
+    if (page == Tdm::pgInbox) ++m_newInInbox;
     // Mail arrived on the page in view: its count and buttons follow.
     if (page == opMain->currentIndex()) RefreshFolderPage(page);
 }

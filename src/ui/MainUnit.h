@@ -153,6 +153,11 @@ public:
     void btnSndRecvClick();
     // New..., tray "Compose", Ctrl+N: a fresh composer, or the account list while no account can send.
     void btnCMsgClick();
+    // A mailto: link (from the command line or a later start): a new composer filled as it says.
+    void openMailto(const QString& uri);
+    void bringToFront();
+    // The desktop notice for mail the last receive run filed in the Inbox, for tests; empty when none.
+    QString lastNotice;
     // Address Book and Options... of the toolbar.
     void AdvToolBarButton5Click();
     void AdvToolBarButton2Click();
@@ -207,6 +212,7 @@ public:
     void clearStatusPanels() override;
     void showNoMailPanel(int page) override;
     void folderFilled(int page) override;
+    void updateUnreadTip();
     void runFinished(bool sending) override;
     void askPassword() override;
     void sendFailed(const QString& error) override;
@@ -224,6 +230,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int m_newInInbox = 0; // filed in the Inbox by the receive run under way
+
     void FormCreate();
     void FormDestroy();
     void buildToolbar();

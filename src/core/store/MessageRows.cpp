@@ -326,6 +326,28 @@ int insertMany(Dataset& t, const QList<QVariantHash>& rows)
     return int(rows.size());
 }
 
+int unreadCount(const Dataset& t)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
+    const int n = st.step() ? int(st.columnInt64(0)) : 0;
+    st.reset();
+    return n;
+}
+
+QVector<QVariantList> newestRows(const Dataset& t, const QStringList& fields, int count)
+{
+    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT ?1").arg(columnList(fields), table(t)));
+    st.bind(1, count);
+    QVector<QVariantList> out;
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < fields.size(); ++i) row << st.column(i);
+        out << row;
+    }
+    st.reset();
+    return out;
+}
+
 QVector<QVariantList> markedRows(const Dataset& t, const QStringList& fields)
 {
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY rowid")

@@ -42,6 +42,10 @@ int insertMany(Dataset& table, const QList<QVariantHash>& rows);
 QVector<QVariantList> markedRows(const Dataset& table, const QStringList& fields);
 // Writes several columns of one row in one statement.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values);
+// Rows of the folder with ImgIndex 0 (not yet read).
+int unreadCount(const Dataset& table);
+// The given columns of the count rows added last (highest rowid first).
+QVector<QVariantList> newestRows(const Dataset& table, const QStringList& fields, int count);
 // Empties a table.
 void clear(Dataset& table);
 

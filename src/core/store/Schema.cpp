@@ -60,6 +60,9 @@ QString markedIndex(const QString& table)
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Marked ON %1(\"Select\") WHERE \"Select\" = 1;\n").arg(table);
 }
 
+// The unread messages of the Inbox, counted for the tray without reading the folder.
+const char* const kUnreadIndex = "CREATE INDEX IF NOT EXISTS Inbox_Unread ON Inbox(ImgIndex) WHERE ImgIndex = 0;\n";
+
 QString messageTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
@@ -78,6 +81,7 @@ QString mainSchema()
     QString sql;
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t));
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) sql += searchIndex(QString::fromLatin1(t));
+    sql += QLatin1String(kUnreadIndex);
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
@@ -173,6 +177,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 7)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
             if (db.hasTable(QLatin1String(t))) db.exec(markedIndex(QLatin1String(t)));
+    // 7 -> 8: an index of the unread Inbox messages.
+    if (version < 8 && kind == DataFileKind::Main) db.exec(QLatin1String(kUnreadIndex));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -1,0 +1,173 @@
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "desktop/SingleInstance.h"
+#include "core/mail/MailServer.h"
+#include "store/MessageRows.h"
+#include "frmComposMsgUnit.h"
+#include "msgSveDraftsUnit.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+QString bodyHtml(TfrmComposMsg& c)
+{
+    bool ok = false;
+    const QString html = c.wbEdt->ReadDocumentHtml(&ok);
+    return ok ? html : QString();
+}
+
+// Leaves a socket file nobody listens on, as a crashed run does.
+void leaveStaleSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, name.constData(), size_t(qMin<qsizetype>(name.size(), sizeof(addr.sun_path) - 1)));
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0);
+    ::close(fd);
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir runtime;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    }
+    void mailtoLink_opensAFilledComposer();
+    void secondStart_handsItsLinkToTheFirstAndEnds();
+    void staleSocket_doesNotBlockTheNextStart();
+    void helpAndVersion_needNoWindow();
+    void newMail_whileHidden_oneNoticeNoneForSpam();
+};
+
+// To, Cc, Subject filled; the body as text (markup shows as characters); a bcc= left out and said so.
+void TestDesktop::mailtoLink_opensAFilledComposer()
+{
+    Window win;
+    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    bool checked = false;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        QTimer::singleShot(0, c, [&, c] {
+            const auto closing = qScopeGuard([c] { c->close(); });
+            QCOMPARE(c->edtTo->text(), QStringLiteral("a@b.example, e@f.example"));
+            QCOMPARE(c->edtCc->text(), QStringLiteral("c@d.example"));
+            QCOMPARE(c->edtSubject->text(), QString::fromUtf8("Hi thére"));
+            QVERIFY(c->sbCompose->currentMessage().contains(QStringLiteral("Bcc")));
+            QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("Line 1<br>&lt;script&gt;x&lt;/script&gt;")), 10000);
+            QVERIFY(!bodyHtml(*c).contains(QStringLiteral("hidden@")));
+            checked = true;
+        });
+    };
+    win.w->openMailto(QStringLiteral("mailto:a@b.example?to=e@f.example&cc=c@d.example&bcc=hidden@b.example&subject=Hi%20th%C3%A9re"
+                                     "&body=Line%201%0A%3Cscript%3Ex%3C%2Fscript%3E&attach=%2Fetc%2Fpasswd"));
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 15000);
+}
+
+// A real second start of the program (another process) gives its link to the running one and ends at once.
+void TestDesktop::secondStart_handsItsLinkToTheFirstAndEnds()
+{
+    SingleInstance first;
+    QVERIFY(!first.handOver(QString(), 300)); // nobody runs yet
+    QVERIFY(first.listen());
+    QStringList received;
+    connect(&first, &SingleInstance::argumentReceived, this, [&](const QString& a) { received << a; });
+    const QString link = QStringLiteral("mailto:a@b.example?subject=From%20the%20second");
+    QProcess second;
+    second.start(QStringLiteral(QV_PROGRAM), {link});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{link}, 20000);
+    // Waited for with events running: the first answers the second from this thread.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+}
+
+void TestDesktop::staleSocket_doesNotBlockTheNextStart()
+{
+    SingleInstance probe;
+    QFile::remove(probe.socketName());
+    leaveStaleSocket(probe.socketName());
+    QVERIFY(QFile::exists(probe.socketName()));
+    SingleInstance next;
+    QVERIFY(!next.handOver(QStringLiteral("mailto:x@y.example"), 500));
+    QVERIFY(next.listen());
+    // The start after that finds the new one.
+    QStringList received;
+    connect(&next, &SingleInstance::argumentReceived, this, [&](const QString& a) { received << a; });
+    QProcess later;
+    later.start(QStringLiteral(QV_PROGRAM), {QStringLiteral("mailto:later@y.example")});
+    QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{QStringLiteral("mailto:later@y.example")}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(later.exitCode(), 0);
+}
+
+void TestDesktop::helpAndVersion_needNoWindow()
+{
+    for (const char* option : {"--help", "--version"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nonexistent-platform"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QV_PROGRAM), {QLatin1String(option)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith(option == QByteArray("--help") ? "Usage: quorvane" : "Quorvane "), out.constData());
+    }
+}
+
+// Mail filed in the Inbox while the window is hidden gives one notice (sender and subject for one message);
+// mail filed in Spam gives none.
+void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
+{
+    MailServer server;
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.trustItsCertificate();
+    server.clear();
+    auto win = windowOn(server.account(2), [](Tdm& dm) {
+        MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("junk@spam.example")}});
+    });
+    win->w->hide();
+    auto receive = [&] {
+        win->w->lastNotice.clear();
+        win->w->session->timerRecvMailTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->Run.Receiving, 15000);
+    };
+    server.deliver(MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("Lunch?")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("Win")));
+    receive();
+    QCOMPARE(win->w->lastNotice, QStringLiteral("New mail from Ann\nLunch?"));
+    for (int i = 0; i < 3; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("m%1").arg(i)));
+    receive();
+    QCOMPARE(win->w->lastNotice, QStringLiteral("3 new messages\nin your Inbox"));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("More")));
+    receive();
+    QCOMPARE(win->w->lastNotice, QString());
+    QCOMPARE(win->w->session->dm.Spam->recordCount(), 2);
+}
+
+QV_GUI_TEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
