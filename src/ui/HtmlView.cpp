@@ -35,7 +35,10 @@ QString jsString(const QString& text)
 const char* const kSkeleton =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">"
-    "<style>body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
+    "<meta name=\"color-scheme\" content=\"light\">"
+    // Mail is written for a white page: a message's own colours show as its sender chose, whatever the desktop's.
+    "<style>html{background:#ffffff;color:#000000}"
+    "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
 
 } // namespace

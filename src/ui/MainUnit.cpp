@@ -398,7 +398,8 @@ void TfrmMain::buildRight()
 
     pnMsg = new QWidget(right);
     pnMsg->setAutoFillBackground(true);
-    pnMsg->setStyleSheet(QStringLiteral("background: #fff8dc; border-radius: 3px;"));
+    // Its own text colour with its own background: readable under a dark desktop palette too.
+    pnMsg->setStyleSheet(QStringLiteral("background: #fff8dc; color: #1a1a1a; border-radius: 3px;"));
     auto* bar = new QHBoxLayout(pnMsg);
     bar->setContentsMargins(6, 2, 6, 2);
     auto* clip = new QLabel(pnMsg);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop finds there; builds the Debian
+# package and starts the program from its contents.
+#   check-install.sh <build folder>
+set -euo pipefail
+build=$1
+work=$(mktemp -d /tmp/qv-install.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+for f in usr/bin/quorvane usr/share/applications/org.quorvane.Quorvane.desktop \
+         usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml; do
+  [ -e "$work/$f" ] || { echo "not installed: $f" >&2; exit 1; }
+done
+desktop-file-validate "$work/usr/share/applications/org.quorvane.Quorvane.desktop"
+grep -q '^MimeType=.*x-scheme-handler/mailto;' "$work/usr/share/applications/org.quorvane.Quorvane.desktop"
+appstreamcli validate --no-net "$work/usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml"
+"$work/usr/bin/quorvane" --version | grep -q '^Quorvane '
+
+# The package: named dependencies, the same files, and a program that starts from it.
+(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+deb=$(ls "$work"/pkg/quorvane_*.deb)
+dpkg-deb --field "$deb" Package | grep -qx quorvane
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6webenginewidgets6'
+dpkg-deb -x "$deb" "$work/root"
+[ -e "$work/root/usr/share/applications/org.quorvane.Quorvane.desktop" ]
+"$work/root/usr/bin/quorvane" --version | grep -q '^Quorvane '
+echo "installed files, desktop entry, metainfo and package are in order"
