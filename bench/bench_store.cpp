@@ -58,6 +58,8 @@ int generate(const QString& file, int n)
             .bind(13, QStringLiteral("<html><body><p>") + text + QStringLiteral("</p><p>") + text + QStringLiteral("</p></body></html>"))
             .bind(14, text);
         st.run();
+        // Batches keep the log small at a million messages.
+        if (i % 10000 == 0) db->exec(QStringLiteral("COMMIT; BEGIN"));
     }
     db->exec(QStringLiteral("COMMIT"));
     SqliteDb::syncFile(file);
