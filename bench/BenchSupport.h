@@ -4,7 +4,9 @@
 #include "store/dmUnit.h"
 #include "mail/MimeSupport.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 // Opens the data module on the data folder the settings name; false after saying why not.
@@ -25,3 +27,27 @@ inline bool showMainWindow(qv::TfrmMain& w)
     QTest::qWait(300);
     return true;
 }
+
+// The longest gap between ticks of a 1 ms timer: the longest the event loop could not run.
+struct StallClock
+{
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    void start()
+    {
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            worst = qMax(worst, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+    }
+    double worstMs()
+    {
+        worst = qMax(worst, clock.nsecsElapsed() - last);
+        return double(worst) / 1e6;
+    }
+};

@@ -17,26 +17,16 @@ int main(int argc, char** argv)
     qv::TfrmMain w(&dm);
     if (!showMainWindow(w)) return 1;
 
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = qMax(worst, now - last);
-        last = now;
-    });
+    StallClock stall;
     const int rows = dm.Inbox->recordCount();
-    clock.start();
-    tick.start();
+    stall.start();
     QElapsedTimer run;
     run.start();
     w.mnuSelectAllClick();
     const double markMs = double(run.nsecsElapsed()) / 1e6;
     w.btnDeleteClick();
     const double totalMs = double(run.nsecsElapsed()) / 1e6;
-    worst = qMax(worst, clock.nsecsElapsed() - last);
     std::printf("rows=%d\ninbox_left=%d\ntrash=%d\nmark_ms=%.1f\ntotal_ms=%.1f\nmax_stall_ms=%.1f\n", rows,
-                dm.Inbox->recordCount(), dm.Trash->recordCount(), markMs, totalMs, double(worst) / 1e6);
+                dm.Inbox->recordCount(), dm.Trash->recordCount(), markMs, totalMs, stall.worstMs());
     return 0;
 }

@@ -22,25 +22,15 @@ int main(int argc, char** argv)
     if (!showMainWindow(w)) return 1;
     const int before = dm.Inbox->recordCount();
 
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = qMax(worst, now - last);
-        last = now;
-    });
-    clock.start();
-    tick.start();
+    StallClock stall;
+    stall.start();
     QElapsedTimer run;
     run.start();
     w.session->timerRecvMailTimer();
     while (w.session->Run.Receiving || run.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = double(run.nsecsElapsed()) / 1e9;
     QTest::qWait(20);
-    worst = qMax(worst, clock.nsecsElapsed() - last);
     std::printf("inbox_before=%d\ninbox_after=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", before, dm.Inbox->recordCount(), seconds,
-                double(worst) / 1e6);
+                stall.worstMs());
     return 0;
 }

@@ -326,6 +326,22 @@ int insertMany(Dataset& t, const QList<QVariantHash>& rows)
     return int(rows.size());
 }
 
+namespace {
+
+QVector<QVariantList> readAll(Statement& st, int columns)
+{
+    QVector<QVariantList> out;
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i) row << st.column(i);
+        out << row;
+    }
+    st.reset();
+    return out;
+}
+
+} // namespace
+
 int unreadCount(const Dataset& t)
 {
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
@@ -338,28 +354,14 @@ QVector<QVariantList> newestRows(const Dataset& t, const QStringList& fields, in
 {
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT ?1").arg(columnList(fields), table(t)));
     st.bind(1, count);
-    QVector<QVariantList> out;
-    while (st.step()) {
-        QVariantList row;
-        for (int i = 0; i < fields.size(); ++i) row << st.column(i);
-        out << row;
-    }
-    st.reset();
-    return out;
+    return readAll(st, int(fields.size()));
 }
 
 QVector<QVariantList> markedRows(const Dataset& t, const QStringList& fields)
 {
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY rowid")
                                         .arg(columnList(fields), table(t), quoteIdentifier(kSelect)));
-    QVector<QVariantList> out;
-    while (st.step()) {
-        QVariantList row;
-        for (int i = 0; i < fields.size(); ++i) row << st.column(i);
-        out << row;
-    }
-    st.reset();
-    return out;
+    return readAll(st, int(fields.size()));
 }
 
 void update(Dataset& t, qint64 rowId, const QVariantHash& values)
