@@ -6,6 +6,11 @@
 
 namespace qv {
 
+// Characters outside ASCII whose case folding is an ASCII letter: the Kelvin sign and the long s.
+const QString kFoldingToAscii = QString::fromUcs4(U"*[\u212A\u017F]*");
+// More rows than this in a key's range, and the locate reads the folder in order instead.
+constexpr int kIndexedLocateLimit = 2000;
+
 namespace {
 
 const QString kSelectColumn = QStringLiteral("Select");
@@ -99,12 +104,10 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
         return std::nullopt;
     }
     // One column, ascending or descending, ties broken by rowid the same way.
-    static const QRegularExpression term(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(asc|desc)?\\s*$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto m = term.match(m_order);
-    if (!m.hasMatch() || !m_columnIndex.contains(m.captured(1).toLower())) return std::nullopt;
-    const QString col = quoteIdentifier(m.captured(1));
-    const bool desc = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const auto order = orderColumn();
+    if (!order) return std::nullopt;
+    const QString col = quoteIdentifier(order->first);
+    const bool desc = order->second;
     Statement value = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(col, table));
     value.bind(1, rowId);
     if (!value.step()) return -1;
@@ -120,6 +123,102 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const int index = int(count.columnInt64(0));
     count.reset();
     return index <= m_rowIds.size() ? std::optional<int>(index) : std::nullopt;
+}
+
+std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
+{
+    static const QRegularExpression term(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(asc|desc)?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = term.match(m_order);
+    if (!m.hasMatch() || !m_columnIndex.contains(m.captured(1).toLower())) return std::nullopt;
+    return std::make_pair(canonicalField(m.captured(1)), m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+}
+
+std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
+{
+    const auto order = orderColumn();
+    if (!order || m_rowIds.isEmpty()) return std::nullopt;
+    Statement& st = statementFor(QStringLiteral("ord:") + order->first,
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoteIdentifier(order->first), quoteIdentifier(m_table)));
+    auto key = [&st](qint64 id) -> std::optional<qint64> {
+        st.bind(1, id);
+        std::optional<qint64> v;
+        if (st.step() && st.column(0).canConvert<qint64>() && !st.column(0).isNull()) v = st.columnInt64(0);
+        st.reset();
+        return v;
+    };
+    // Integer order keys only (Number): anything else is left to the table of positions.
+    const auto target = key(rowId);
+    if (!target) return std::nullopt;
+    const bool desc = order->second;
+    // Does the row at index i come before the target in the order (ties by rowid the same way)?
+    auto before = [&](int i) -> std::optional<bool> {
+        const qint64 id = m_rowIds.at(i);
+        const auto v = key(id);
+        if (!v) return std::nullopt;
+        if (*v != *target) return desc ? *v > *target : *v < *target;
+        return desc ? id > rowId : id < rowId;
+    };
+    int lo = 0, hi = int(m_rowIds.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const auto b = before(mid);
+        if (!b) return std::nullopt;
+        if (*b)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < m_rowIds.size() && m_rowIds.at(lo) == rowId) return lo;
+    return std::nullopt;
+}
+
+std::optional<qint64> Dataset::locateByIndex(const QString& column, const QString& key) const
+{
+    // ASCII keys only: the index folds A-Z alone. Rows holding the two characters that fold to ASCII
+    // letters (the Kelvin sign, the long s) are always looked at, so the rule finds what it found before.
+    if (key.isEmpty()) return std::nullopt;
+    for (const QChar c : key)
+        if (c.unicode() >= 0x80) return std::nullopt;
+    const QString index = m_table + u'_' + column + QStringLiteral("_nocase");
+    Statement& has = statementFor(QStringLiteral("idx:") + index, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+    has.bind(1, index);
+    const bool exists = has.step();
+    has.reset();
+    if (!exists) return std::nullopt;
+    const QString col = quoteIdentifier(column);
+    const QString table = quoteIdentifier(m_table);
+    const QString byCase = quoteIdentifier(index);
+    const QString byFolds = quoteIdentifier(m_table + u'_' + column + QStringLiteral("_folds"));
+    const QString range = QStringLiteral("%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE").arg(col);
+    const QString upper = key + QString::fromUcs4(U"\U0010FFFF");
+    // A short key that begins many addresses is found sooner by reading the folder in its order.
+    Statement& many = statementFor(QStringLiteral("locmany:") + index,
+                                   QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 LIMIT %4)")
+                                       .arg(table, byCase, range).arg(kIndexedLocateLimit + 1));
+    many.bind(1, key);
+    many.bind(2, upper);
+    const qint64 candidates = many.step() ? many.columnInt64(0) : kIndexedLocateLimit + 1;
+    many.reset();
+    if (candidates > kIndexedLocateLimit) return std::nullopt;
+    // Two index reads, each the first in query order: the key's range, and the rows with those characters.
+    std::vector<qint64> hits;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString cond = (pass == 0 ? range : QStringLiteral("%1 GLOB '%2'").arg(col, kFoldingToAscii)) +
+                             QStringLiteral(" AND qv_match(%1, ?1, 1, 1)").arg(col);
+        const QString sql = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(table, pass == 0 ? byCase : byFolds) +
+                            whereClause(cond) + orderClause() + QStringLiteral(" LIMIT 1");
+        Statement& st = statementFor(QStringLiteral("locidx:") + sql, sql);
+        st.bind(1, key);
+        if (pass == 0) st.bind(2, upper);
+        if (st.step()) hits.push_back(st.columnInt64(0));
+        st.reset();
+    }
+    if (hits.empty()) return qint64(0);
+    if (hits.size() == 1 || hits[0] == hits[1]) return hits[0];
+    const int a = searchSnapshot(hits[0]).value_or(indexOfRowId(hits[0]));
+    const int b = searchSnapshot(hits[1]).value_or(indexOfRowId(hits[1]));
+    return a <= b ? hits[0] : hits[1];
 }
 
 void Dataset::rowInserted(qint64 rowId)
@@ -572,6 +671,17 @@ bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions op
                    .arg(col)
                    .arg(options.testFlag(CaseInsensitive) ? 1 : 0)
                    .arg(options.testFlag(PartialKey) ? 1 : 0);
+    if (options == (CaseInsensitive | PartialKey) && key.isValid() && !key.isNull()) {
+        if (const auto hit = locateByIndex(name, key.toString())) {
+            if (*hit == 0) return false;
+            const int found = searchSnapshot(*hit).value_or(indexOfRowId(*hit));
+            if (found < 0) return false;
+            moveTo(found);
+            m_bof = m_eof = false;
+            emit afterScroll();
+            return true;
+        }
+    }
     const QString where = whereClause();
     const QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
                         (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) + cond +

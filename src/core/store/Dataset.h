@@ -128,6 +128,13 @@ private:
     // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
     // or nothing when the order is not one this can work out.
     std::optional<int> placeOf(qint64 rowId) const;
+    // The single column the order sorts by and whether descending; nothing for another order.
+    std::optional<std::pair<QString, bool>> orderColumn() const;
+    // Where a row of the snapshot stands, found by halving through the order instead of a table of positions.
+    std::optional<int> searchSnapshot(qint64 rowId) const;
+    // A case-insensitive prefix locate through a NOCASE index of the column, when one exists and the key
+    // allows it (rows found are then checked by the same rule); nothing to scan the table instead.
+    std::optional<qint64> locateByIndex(const QString& column, const QString& key) const;
     Statement& statementFor(const QString& key, const QString& sql) const;
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;

@@ -63,10 +63,19 @@ QString markedIndex(const QString& table)
 // The unread messages of the Inbox, counted for the tray without reading the folder.
 const char* const kUnreadIndex = "CREATE INDEX IF NOT EXISTS Inbox_Unread ON Inbox(ImgIndex) WHERE ImgIndex = 0;\n";
 
+// Senders looked up by a prefix in any letter case (the data module's locate) find them through this.
+QString senderIndex(const QString& table)
+{
+    // The rows with the two characters outside ASCII that fold to ASCII letters, which that order does not fold.
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_nocase ON %1(FromEmailAddress COLLATE NOCASE);\n"
+                          "CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_folds ON %1(FromEmailAddress) WHERE FromEmailAddress GLOB '%2';\n")
+        .arg(table, QString::fromUcs4(U"*[\u212A\u017F]*"));
+}
+
 QString messageTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
-           ranIndex(name) + markedIndex(name);
+           ranIndex(name) + markedIndex(name) + senderIndex(name);
 }
 
 // The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox.
@@ -179,6 +188,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             if (db.hasTable(QLatin1String(t))) db.exec(markedIndex(QLatin1String(t)));
     // 7 -> 8: an index of the unread Inbox messages.
     if (version < 8 && kind == DataFileKind::Main) db.exec(QLatin1String(kUnreadIndex));
+    // 8 -> 9: senders by prefix in any case.
+    if (version < 9)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            if (db.hasTable(QLatin1String(t))) db.exec(senderIndex(QLatin1String(t)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

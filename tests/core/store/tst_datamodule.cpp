@@ -290,6 +290,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::addColumn<QString>("change"); // what the file of that version looks like
     QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity; DROP TABLE Received;";
     QTest::newRow("before server ids") << 4 << "DROP TABLE Received;";
+    QTest::newRow("before the sender index") << 8 << "DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;";
     QTest::newRow("before the unread index") << 7 << "DROP INDEX Inbox_Unread;";
     QTest::newRow("before the marked-rows index") << 6 << "DROP INDEX Inbox_Marked;";
     QTest::newRow("before the index merge setting") << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
@@ -338,9 +339,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QVERIFY(merge.step());
     QCOMPARE(merge.column(0).toInt(), 16);
     merge.reset();
-    Statement marked = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Inbox_Marked', 'Inbox_Unread')"));
+    Statement marked = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Inbox_Marked', 'Inbox_Unread', 'Inbox_FromEmailAddress_nocase')"));
     QVERIFY(marked.step());
-    QCOMPARE(marked.columnInt64(0), 2);
+    QCOMPARE(marked.columnInt64(0), 3);
 }
 
 QV_TEST_MAIN(TestDataModule)

@@ -15,6 +15,8 @@ private slots:
     void locate_data();
     void locate();
     void locate_searchesOnlyTheSnapshotInQueryOrder();
+    void locatePrefix_sameRowWithOrWithoutTheSenderIndex_data();
+    void locatePrefix_sameRowWithOrWithoutTheSenderIndex();
     void nullAndEmptyStayDifferent();
     void hostileTextIsStoredAsWritten();
     void selectFilter_showsOnlyMarkedRows();
@@ -248,6 +250,51 @@ void TestDataset::closedQuery_refusesWork()
     QVERIFY_THROWS_EXCEPTION(StoreError, q.recordCount());
     QVERIFY_THROWS_EXCEPTION(StoreError, q.insert());
     QVERIFY_THROWS_EXCEPTION(StoreError, q.first());
+}
+
+void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("found"); // the subject of the row found first in query order, empty for none
+    QTest::newRow("lower case, two rows: the newer") << "ann@" << "ann new";
+    QTest::newRow("upper case") << "ANN@EXAMPLE" << "ann new";
+    QTest::newRow("Kelvin sign folds to k") << "kelly" << "kelvin";
+    QTest::newRow("long s folds to s") << "sam@" << "long s";
+    QTest::newRow("non-ASCII key") << QString::fromUtf8("zoë") << "zoe";
+    QTest::newRow("many rows begin so") << "bulk" << "bulk 2499";
+    QTest::newRow("nothing") << "nobody" << "";
+}
+
+// The sender index only makes the prefix locate faster: the row found is the one the scan finds.
+void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, found);
+    Store s;
+    QList<QVariantHash> rows;
+    auto row = [&rows](int number, const QString& from, const QString& subject) {
+        rows << QVariantHash{{QStringLiteral("Number"), number}, {QStringLiteral("FromEmailAddress"), from},
+                             {QStringLiteral("Subject"), subject}};
+    };
+    for (int i = 0; i < 2500; ++i) row(i + 10, QStringLiteral("bulk%1@example.com").arg(i), QStringLiteral("bulk %1").arg(i));
+    row(5000, QStringLiteral("Ann@Example.com"), QStringLiteral("ann new"));
+    row(3, QStringLiteral("ann@example.com"), QStringLiteral("ann old"));
+    row(4, QString::fromUtf8("\u212Aelly@example.com"), QStringLiteral("kelvin"));
+    row(2, QStringLiteral("kelly@example.com"), QStringLiteral("kelly"));
+    row(6, QString::fromUtf8("\u017Fam@example.com"), QStringLiteral("long s"));
+    row(7, QString::fromUtf8("Zoë@example.com"), QStringLiteral("zoe"));
+    MessageRows::insertMany(*s.dm->Inbox, rows);
+    auto locate = [&] {
+        Dataset* inbox = s.dm->Inbox;
+        inbox->requery();
+        inbox->last();
+        return inbox->locate(QStringLiteral("FromEmailAddress"), key, Dataset::CaseInsensitive | Dataset::PartialKey)
+                   ? inbox->value(QStringLiteral("Subject")).toString()
+                   : QString();
+    };
+    QCOMPARE(locate(), found);
+    s.dm->Inbox->database()->exec(QStringLiteral("DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;"));
+    QCOMPARE(locate(), found);
 }
 
 QV_TEST_MAIN(TestDataset)
