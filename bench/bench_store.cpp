@@ -59,7 +59,8 @@ int generate(const QString& file, int n)
             .bind(14, text);
         st.run();
         // Batches keep the log small at a million messages.
-        if (i % 10000 == 0) db->exec(QStringLiteral("COMMIT; BEGIN"));
+        // The store checkpoints on its own schedule, not on commit: here after each batch.
+        if (i % 10000 == 0) db->exec(QStringLiteral("COMMIT; PRAGMA wal_checkpoint(TRUNCATE); BEGIN"));
     }
     db->exec(QStringLiteral("COMMIT"));
     SqliteDb::syncFile(file);
