@@ -93,11 +93,14 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
 
 std::optional<int> Dataset::placeOf(qint64 rowId) const
 {
+    // Runs once per stored message: the statements are kept between calls.
     const QString table = quoteIdentifier(m_table);
-    Statement in = m_db->prepare(QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1")));
+    const QString inSql = QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1"));
+    Statement& in = statementFor(inSql, inSql);
     in.bind(1, rowId);
-    if (!in.step()) return -1;
+    const bool held = in.step();
     in.reset();
+    if (!held) return -1;
     if (m_order.isEmpty()) {
         // By rowid: a new row is almost always the last.
         if (m_rowIds.isEmpty() || rowId > m_rowIds.last()) return int(m_rowIds.size());
@@ -108,21 +111,31 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     if (!order) return std::nullopt;
     const QString col = quoteIdentifier(order->first);
     const bool desc = order->second;
-    Statement value = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(col, table));
+    Statement& value = orderValueStatement(order->first);
     value.bind(1, rowId);
-    if (!value.step()) return -1;
+    if (!value.step()) {
+        value.reset();
+        return -1;
+    }
     const QVariant v = value.column(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
     const QString before = desc ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
                                 : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
-    Statement count = m_db->prepare(QStringLiteral("SELECT count(*) FROM ") + table + whereClause(before));
+    const QString countSql = QStringLiteral("SELECT count(*) FROM ") + table + whereClause(before);
+    Statement& count = statementFor(countSql, countSql);
     count.bind(1, v);
     count.bind(2, rowId);
     count.step();
     const int index = int(count.columnInt64(0));
     count.reset();
     return index <= m_rowIds.size() ? std::optional<int>(index) : std::nullopt;
+}
+
+Statement& Dataset::orderValueStatement(const QString& column) const
+{
+    return statementFor(QStringLiteral("ord:") + m_table + u'.' + column,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoteIdentifier(column), quoteIdentifier(m_table)));
 }
 
 std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
@@ -138,8 +151,7 @@ std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
 {
     const auto order = orderColumn();
     if (!order || m_rowIds.isEmpty()) return std::nullopt;
-    Statement& st = statementFor(QStringLiteral("ord:") + order->first,
-                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoteIdentifier(order->first), quoteIdentifier(m_table)));
+    Statement& st = orderValueStatement(order->first);
     auto key = [&st](qint64 id) -> std::optional<qint64> {
         st.bind(1, id);
         std::optional<qint64> v;

@@ -130,6 +130,8 @@ private:
     std::optional<int> placeOf(qint64 rowId) const;
     // The single column the order sorts by and whether descending; nothing for another order.
     std::optional<std::pair<QString, bool>> orderColumn() const;
+    // The order column's value of one row, by rowid.
+    Statement& orderValueStatement(const QString& column) const;
     // Where a row of the snapshot stands, found by halving through the order instead of a table of positions.
     std::optional<int> searchSnapshot(qint64 rowId) const;
     // A case-insensitive prefix locate through a NOCASE index of the column, when one exists and the key
