@@ -31,6 +31,8 @@ std::atomic<long> serverTimeout{120};
 
 void setServerTimeout(long seconds) { serverTimeout = seconds; }
 
+long serverTimeoutSeconds() { return serverTimeout.load(); }
+
 void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
 {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);

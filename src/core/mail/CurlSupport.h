@@ -18,6 +18,7 @@ void initCurl();
 void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer);
 // How long a server may stay silent before a transfer is given up (120 s; tests shorten it).
 void setServerTimeout(long seconds);
+long serverTimeoutSeconds();
 
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port);

@@ -2,39 +2,152 @@
 
 #include "mail/WorkerCall.h"
 
+#include <cerrno>
+#include <poll.h>
 #include <string>
 
 namespace qv {
 
+namespace {
+
+// What the server answered to one command.
+struct Reply
+{
+    bool answered = false; // a status line came, and for a listing its end line too
+    bool ok = false;       // "+OK"
+    QByteArray status;     // the status line without its line end
+    QByteArray body;       // a listing or message, dots unstuffed, line ends as sent
+};
+
+} // namespace
+
 struct TPOP3::Session : CurlSession
 {
     std::string base;
-    QByteArray body;
+    bool open = false; // logged in and the connection still good
+    QString lost;      // why it is no longer good
 
     Session()
-        : CurlSession([](const std::string& line) { return line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0; },
-                      [](const std::string& line) { return line.rfind("-ERR", 0) == 0; })
+        : CurlSession(
+              [](const std::string& line) { return line.rfind("+OK", 0) == 0 || line.rfind("-ERR", 0) == 0; },
+              [](const std::string& line) { return line.rfind("-ERR", 0) == 0; })
     {
     }
 
-    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    // libcurl connects, speaks TLS and logs in, then leaves the connection to us: it never opens another.
+    CURLcode login()
     {
-        static_cast<Session*>(self)->body.append(data, qsizetype(size * count));
-        return size * count;
+        curl_easy_setopt(handle(), CURLOPT_URL, base.c_str());
+        curl_easy_setopt(handle(), CURLOPT_CONNECT_ONLY, 1L);
+        const CURLcode rc = perform();
+        open = rc == CURLE_OK;
+        return rc;
     }
 
-    // One command on the session's connection; "" for path means the mailbox itself.
-    CURLcode perform(const std::string& path, const char* custom, bool noBody)
+    Reply command(const QByteArray& line, bool listing)
     {
-        body.clear();
-        const std::string url = base + path;
-        curl_easy_setopt(handle(), CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle(), CURLOPT_CUSTOMREQUEST, custom);
-        curl_easy_setopt(handle(), CURLOPT_NOBODY, noBody ? 1L : 0L);
-        return CurlSession::perform();
+        Reply r;
+        if (!open || !send(line + "\r\n")) return r;
+        if (!readLine(&r.status)) return r;
+        while (r.status.endsWith('\n') || r.status.endsWith('\r'))
+            r.status.chop(1);
+        r.ok = r.status.startsWith("+OK");
+        if (!r.ok && !r.status.startsWith("-ERR")) {
+            // Out of step with the server: nothing it says from here on can be trusted.
+            lose(QStringLiteral("Unexpected reply from the server: %1")
+                     .arg(QString::fromLatin1(r.status.left(200))));
+            return r;
+        }
+        if (!r.ok || !listing) {
+            r.answered = true;
+            return r;
+        }
+        QByteArray l;
+        while (readLine(&l)) {
+            if (l == ".\r\n" || l == ".\n") {
+                r.answered = true;
+                return r;
+            }
+            // A line the server began with a dot carries one more in front.
+            r.body.append(l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l));
+        }
+        return r;
     }
 
-    QString errorText(CURLcode rc) const { return CurlSession::errorText(rc, 4); }
+    QString refusal(const Reply& r) const { return QString::fromUtf8(r.status).mid(4).trimmed(); }
+
+  private:
+    QByteArray m_in;
+    qsizetype m_at = 0;
+
+    bool lose(const QString& why)
+    {
+        if (open) lost = why;
+        open = false;
+        return false;
+    }
+
+    bool wait(short events)
+    {
+        curl_socket_t sock = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(handle(), CURLINFO_ACTIVESOCKET, &sock) != CURLE_OK || sock == CURL_SOCKET_BAD)
+            return lose(QStringLiteral("The connection to the server was lost"));
+        pollfd p{sock, events, 0};
+        int n = 0;
+        do {
+            n = ::poll(&p, 1, int(serverTimeoutSeconds() * 1000));
+        } while (n < 0 && errno == EINTR);
+        if (n == 0) return lose(QStringLiteral("The server did not answer in time"));
+        return n > 0 || lose(QStringLiteral("The connection to the server was lost"));
+    }
+
+    bool send(const QByteArray& bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            size_t n = 0;
+            const CURLcode rc =
+                curl_easy_send(handle(), bytes.constData() + done, size_t(bytes.size() - done), &n);
+            if (rc == CURLE_AGAIN) {
+                if (!wait(POLLOUT)) return false;
+                continue;
+            }
+            if (rc != CURLE_OK)
+                return lose(QStringLiteral("The connection to the server was lost (%1)")
+                                .arg(QString::fromUtf8(curl_easy_strerror(rc))));
+            done += qsizetype(n);
+        }
+        return true;
+    }
+
+    bool readLine(QByteArray* line)
+    {
+        for (;;) {
+            const qsizetype end = m_in.indexOf('\n', m_at);
+            if (end >= 0) {
+                *line = m_in.mid(m_at, end + 1 - m_at);
+                m_at = end + 1;
+                if (m_at > (1 << 20) && m_at * 2 > m_in.size()) {
+                    m_in.remove(0, m_at);
+                    m_at = 0;
+                }
+                return true;
+            }
+            if (!open) return false;
+            char buf[65536];
+            size_t n = 0;
+            const CURLcode rc = curl_easy_recv(handle(), buf, sizeof buf, &n);
+            if (rc == CURLE_AGAIN) {
+                if (!wait(POLLIN)) return false;
+                continue;
+            }
+            if (rc != CURLE_OK || n == 0)
+                return lose(rc == CURLE_OK ? QStringLiteral("The server closed the connection")
+                                           : QStringLiteral("The connection to the server was lost (%1)")
+                                                 .arg(QString::fromUtf8(curl_easy_strerror(rc))));
+            m_in.append(buf, qsizetype(n));
+        }
+    }
 };
 
 TPOP3::TPOP3(QObject* parent) : QObject(parent)
@@ -66,20 +179,23 @@ bool TPOP3::Connect(const QString& server, int port, const QString& user, const 
         return false;
     }
     if (m_session) Disconnect();
-    auto session = std::make_unique<Session>();
+    m_sizes.clear();
+    m_count = 0;
+    auto session = std::make_shared<Session>();
     CURL* h = session->handle();
     session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
     applyCommonOptions(h, m_tls, session->errorBuffer());
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Session::onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, session.get());
-    Session* s = session.get();
-    const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
+    const CURLcode rc = run([session] { return session->login(); });
     if (rc != CURLE_OK) {
-        m_error = s->errorText(rc);
+        m_error = session->errorText(rc, 4);
         m_failed = true;
         m_connected = false;
+        run([&session] {
+            session.reset();
+            return 0;
+        });
         return false;
     }
     m_session = std::move(session);
@@ -105,22 +221,41 @@ int TPOP3::MessageCount()
 {
     if (!ready()) return -1;
     dropPrefetch();
-    Session* s = m_session.get();
-    const CURLcode rc = run([s] { return s->perform(std::string(), "STAT", true); });
-    if (rc != CURLE_OK || s->reconnected()) {
-        m_connected = false;
-        failedWith(s->errorText(rc));
+    const auto s = m_session;
+    const Reply stat = run([s] { return s->command("STAT", false); });
+    m_connected = s->open;
+    if (!stat.answered || !stat.ok) {
+        failedWith(stat.answered ? s->refusal(stat) : s->lost);
         return -1;
     }
     // "+OK <count> <octets>"
-    const QList<QByteArray> parts = QByteArray::fromStdString(s->lastReply()).split(' ');
+    const QList<QByteArray> parts = stat.status.split(' ');
     bool ok = false;
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
-    if (!ok) {
-        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromStdString(s->lastReply())));
+    if (!ok || count < 0) {
+        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
         return -1;
     }
     m_count = count;
+    m_sizes.clear();
+    if (count == 0) return 0;
+    // "<number> <octets>" a line. Without it (a server must have LIST) only the end line vouches for a
+    // message.
+    const Reply list = run([s] { return s->command("LIST", true); });
+    m_connected = s->open;
+    if (!list.answered) {
+        failedWith(s->lost);
+        return -1;
+    }
+    if (list.ok) {
+        for (const QByteArray& line : list.body.split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(' ');
+            bool numberOk = false, sizeOk = false;
+            const int number = f.value(0).toInt(&numberOk);
+            const qint64 size = f.value(1).toLongLong(&sizeOk);
+            if (f.size() >= 2 && numberOk && sizeOk && size >= 0) m_sizes.insert(number, size);
+        }
+    }
     return count;
 }
 
@@ -128,17 +263,17 @@ QStringList TPOP3::UniqueIds()
 {
     if (!ready()) return {};
     dropPrefetch();
-    Session* s = m_session.get();
-    const CURLcode rc = run([s] { return s->perform(std::string(), "UIDL", false); });
-    if (s->reconnected() || (rc != CURLE_OK && s->refusal().empty())) {
-        m_connected = false;
-        failedWith(s->errorText(rc));
+    const auto s = m_session;
+    const Reply r = run([s] { return s->command("UIDL", true); });
+    m_connected = s->open;
+    if (!r.answered) {
+        failedWith(s->lost);
         return {};
     }
-    if (rc != CURLE_OK) return {}; // the server keeps no ids
+    if (!r.ok) return {}; // the server keeps no ids; the session goes on
     // "<number> <id>" a line, numbers counting up from 1.
     QStringList ids;
-    for (QByteArray line : s->body.split('\n')) {
+    for (QByteArray line : r.body.split('\n')) {
         line = line.trimmed();
         if (line.isEmpty()) continue;
         const qsizetype space = line.indexOf(' ');
@@ -157,25 +292,43 @@ struct TPOP3::Retrieved
     std::unique_ptr<TMessage> message;
 };
 
-namespace {
-
-// RETR and parsing both run on the worker: a large message never holds up the window.
-template <class Session, class Retrieved> std::shared_ptr<Retrieved> fetchMessage(Session* s, int index)
+QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
 {
-    auto r = std::make_shared<Retrieved>();
-    const CURLcode rc = s->perform(std::to_string(index), nullptr, false);
-    if (rc != CURLE_OK || s->reconnected()) {
-        r->failed = true;
-        r->error = s->errorText(rc);
+    // RETR and parsing both run on the worker: a large message never holds up the window.
+    const auto s = m_session;
+    const qint64 size = m_sizes.value(index, -1);
+    return QtConcurrent::run(&m_pool, [s, index, size] {
+        auto r = std::make_shared<Retrieved>();
+        const Reply reply = s->command("RETR " + QByteArray::number(index), true);
+        if (!reply.answered) {
+            r->failed = true;
+            r->error = reply.ok ? QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
+                                      .arg(index)
+                                      .arg(reply.body.size())
+                                      .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s->lost)
+                                : s->lost;
+            return r;
+        }
+        if (!reply.ok) {
+            r->failed = true;
+            r->error = s->refusal(reply);
+            return r;
+        }
+        // The server counts the message with CRLF line ends and before dot-stuffing, which is what arrives;
+        // when its last line had no line end, the server adds one of its own before the end line.
+        const qint64 got = reply.body.size();
+        if (size >= 0 && got != size && !(got == size + 2 && reply.body.endsWith("\r\n"))) {
+            r->failed = true;
+            r->error = QStringLiteral("Message %1 arrived with %2 bytes, but the server announced %3")
+                           .arg(index)
+                           .arg(got)
+                           .arg(size);
+            return r;
+        }
+        r->message = TMessage::parse(reply.body);
         return r;
-    }
-    const QByteArray raw = std::exchange(s->body, QByteArray());
-    r->message = TMessage::parse(raw);
-    if (!r->message) r->error = QStringLiteral("Message %1 could not be read").arg(index);
-    return r;
+    });
 }
-
-} // namespace
 
 void TPOP3::dropPrefetch()
 {
@@ -183,36 +336,35 @@ void TPOP3::dropPrefetch()
     m_prefetchIndex = 0;
     waitInEventLoop(m_prefetch);
     m_prefetch = {};
+    if (m_session) m_connected = m_session->open;
 }
 
 std::unique_ptr<TMessage> TPOP3::RetrieveSingleMessage(int index)
 {
     if (!ready()) return nullptr;
-    Session* s = m_session.get();
     QFuture<std::shared_ptr<Retrieved>> future;
     if (m_prefetchIndex == index) {
         future = std::exchange(m_prefetch, {});
         m_prefetchIndex = 0;
     } else {
         dropPrefetch();
-        future = QtConcurrent::run(&m_pool, [s, index] { return fetchMessage<Session, Retrieved>(s, index); });
+        future = fetch(index);
     }
     m_busy = true;
     waitInEventLoop(future);
     m_busy = false;
     const std::shared_ptr<Retrieved> r = future.result();
-    if (r->failed) {
-        m_connected = false;
-        failedWith(r->error);
+    m_connected = m_session->open;
+    if (r->failed || !r->message) {
+        failedWith(r->error.isEmpty() ? QStringLiteral("Message %1 could not be read").arg(index) : r->error);
         return nullptr;
     }
     // Fetch the next one while the caller files this one; the worker runs commands in order, so anything
     // asked later waits behind it.
-    if (index < m_count) {
+    if (index < m_count && m_connected) {
         m_prefetchIndex = index + 1;
-        m_prefetch = QtConcurrent::run(&m_pool, [s, next = index + 1] { return fetchMessage<Session, Retrieved>(s, next); });
+        m_prefetch = fetch(index + 1);
     }
-    if (!r->message) m_error = r->error;
     return std::move(r->message);
 }
 
@@ -220,15 +372,11 @@ bool TPOP3::DeleteMessage(int index)
 {
     if (!ready()) return false;
     dropPrefetch();
-    Session* s = m_session.get();
-    const std::string path = std::to_string(index);
-    const CURLcode rc = run([s, path] { return s->perform(path, "DELE", true); });
-    if (rc != CURLE_OK || s->reconnected()) {
-        m_error = s->errorText(rc);
-        m_failed = true;
-        m_connected = false;
-        return false;
-    }
+    const auto s = m_session;
+    const Reply r = run([s, index] { return s->command("DELE " + QByteArray::number(index), false); });
+    m_connected = s->open;
+    if (!r.answered) return failedWith(s->lost);
+    if (!r.ok) return failedWith(s->refusal(r));
     return true;
 }
 
@@ -240,6 +388,7 @@ bool TPOP3::Disconnect()
     const bool wasConnected = m_connected;
     m_connected = false;
     run([&session] {
+        if (session->open) (void)session->command("QUIT", false);
         session.reset();
         return 0;
     });

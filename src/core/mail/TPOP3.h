@@ -3,20 +3,23 @@
 #include "mail/CurlSupport.h"
 #include "mail/TMessage.h"
 
-#include <QObject>
 #include <QFuture>
+#include <QHash>
+#include <QObject>
 #include <QStringList>
 #include <QThreadPool>
 #include <memory>
 
 namespace qv {
 
-// POP3 client over libcurl: one session per connect, the login kept for the whole run. Every network call
-// runs on a worker thread; the caller waits in a local event loop.
+// POP3 client over libcurl: libcurl makes the connection, TLS (also STARTTLS) and the login; after that the
+// commands travel on that one connection as plain lines, so a drop can never be followed by a silent
+// reconnect, a refusal never closes the connection, and a message counts only once its end line arrived.
+// Every network call runs on a worker thread; the caller waits in a local event loop.
 class TPOP3 : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TPOP3(QObject* parent = nullptr);
     ~TPOP3() override;
 
@@ -28,17 +31,19 @@ public:
 
     // true when connected and logged in.
     bool Connect(const QString& server, int port, const QString& user, const QString& password);
-    // Messages waiting on the server; -1 on failure.
+    // Messages waiting on the server; -1 on failure. Also learns each message's size (LIST), which every
+    // retrieved message is checked against.
     int MessageCount();
     // The server's unique id of every waiting message, in message order (UIDL). Empty when the server keeps
     // none; LastCallFailed() then tells a lost session from a server without the command.
     QStringList UniqueIds();
-    // Retrieves message index (1-based). nullptr when there is none: LastCallFailed() tells a transfer error
-    // (the session is then unusable) from a message that could not be parsed.
+    // Retrieves message index (1-based), whole or not at all. nullptr with LastCallFailed() when it could not
+    // be retrieved completely (Connected() tells whether the session is still usable). A message that cannot
+    // be parsed still comes back, as its raw text (TMessage::parse).
     std::unique_ptr<TMessage> RetrieveSingleMessage(int index);
     // Marks message index for deletion; the server deletes it when the session ends with QUIT.
     bool DeleteMessage(int index);
-    // Ends the session with QUIT, which commits the deletions.
+    // Ends the session with QUIT, which commits the deletions; on a lost connection nothing is sent.
     bool Disconnect();
     // The closing call at shutdown.
     void Close() { Disconnect(); }
@@ -52,21 +57,23 @@ public:
     void endRun() { m_runs = qMax(0, m_runs - 1); }
     bool Connected() const { return m_connected; }
 
-private:
+  private:
     struct Session;
     struct Retrieved;
     template <class F> auto run(F&& work);
     bool ready();
     bool failedWith(const QString& error);
     void dropPrefetch();
+    QFuture<std::shared_ptr<Retrieved>> fetch(int index);
 
     // The next message is fetched while the caller stores the current one.
     int m_prefetchIndex = 0;
     QFuture<std::shared_ptr<Retrieved>> m_prefetch;
     int m_count = 0;
+    QHash<int, qint64> m_sizes; // LIST: message number -> octets
 
     QThreadPool m_pool;
-    std::unique_ptr<Session> m_session;
+    std::shared_ptr<Session> m_session;
     TlsMode m_tls = TlsMode::None;
     bool m_enabled = false;
     bool m_testMode = false;

@@ -6,6 +6,7 @@
 #include "runs/SendRun.h"
 #include "compose/DraftStore.h"
 #include "mail/CurlSupport.h"
+#include "store/DataFolder.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -21,21 +22,6 @@ struct Recorder : ReceiveStatus
     void showError(const QString& text) override { errors << text; }
 };
 
-// The POP3 conversation up to the list of waiting messages: greeting, capabilities, login, STAT twice, UIDL.
-QStringList pop3Start(int count, const QStringList& capabilities = {QStringLiteral("USER"), QStringLiteral("UIDL")})
-{
-    QStringList s{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
-    for (const QString& c : capabilities) s << QStringLiteral("S: ") + c;
-    s << QStringLiteral("S: .") << QStringLiteral("C: USER") << QStringLiteral("S: +OK") << QStringLiteral("C: PASS")
-      << QStringLiteral("S: +OK logged in");
-    for (int i = 0; i < 2; ++i) s << QStringLiteral("C: STAT") << QStringLiteral("S: +OK %1 %2").arg(count).arg(count * 100);
-    if (count == 0) return s;
-    s << QStringLiteral("C: UIDL") << QStringLiteral("S: +OK");
-    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 id%1").arg(i);
-    s << QStringLiteral("S: .");
-    return s;
-}
-
 QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello.")})
 {
     QStringList s{QStringLiteral("S: From: a@example.com"), QStringLiteral("S: Subject: m%1").arg(n),
@@ -43,6 +29,65 @@ QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello
     for (const QString& l : body) s << QStringLiteral("S: ") + l;
     s << QStringLiteral("S: .");
     return s;
+}
+
+// A message with an attachment, long enough to be cut in its headers, in the attachment or at its very end.
+QStringList attachmentMessageLines(int n)
+{
+    QStringList s{QStringLiteral("S: From: a@example.com"), QStringLiteral("S: Subject: m%1").arg(n), QStringLiteral("S: MIME-Version: 1.0"),
+                  QStringLiteral("S: Content-Type: multipart/mixed; boundary=\"B\""), QStringLiteral("S: "), QStringLiteral("S: --B"),
+                  QStringLiteral("S: Content-Type: text/plain"), QStringLiteral("S: "), QStringLiteral("S: See the attachment."),
+                  QStringLiteral("S: --B"), QStringLiteral("S: Content-Type: application/octet-stream"),
+                  QStringLiteral("S: Content-Disposition: attachment; filename=\"data.bin\""),
+                  QStringLiteral("S: Content-Transfer-Encoding: base64"), QStringLiteral("S: ")};
+    const QByteArray b64 = QByteArray(3000, char('a' + n)).toBase64();
+    for (qsizetype at = 0; at < b64.size(); at += 76) s << QStringLiteral("S: ") + QString::fromLatin1(b64.mid(at, 76));
+    s << QStringLiteral("S: --B--") << QStringLiteral("S: .");
+    return s;
+}
+
+// The octets a server announces in LIST for a message sent as these script lines: CRLF line ends, before
+// dot-stuffing, without the end line.
+int octets(const QStringList& lines)
+{
+    int size = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QByteArray text = lines[i].mid(3).toUtf8();
+        if (text.startsWith('.')) text.remove(0, 1);
+        size += int(text.size()) + 2;
+    }
+    return size;
+}
+
+// The POP3 conversation up to the list of waiting messages: greeting, capabilities, login, STAT, LIST with
+// the messages' sizes, and UIDL (answered by uidl when given: e.g. a refusal).
+QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {})
+{
+    const QStringList capabilities{QStringLiteral("USER"), QStringLiteral("UIDL")};
+    QStringList s{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
+    for (const QString& c : capabilities) s << QStringLiteral("S: ") + c;
+    s << QStringLiteral("S: .") << QStringLiteral("C: USER") << QStringLiteral("S: +OK") << QStringLiteral("C: PASS")
+      << QStringLiteral("S: +OK logged in");
+    const int count = int(sizes.size());
+    int total = 0;
+    for (const int size : sizes) total += size;
+    s << QStringLiteral("C: STAT") << QStringLiteral("S: +OK %1 %2").arg(count).arg(total);
+    if (count == 0) return s;
+    s << QStringLiteral("C: LIST") << QStringLiteral("S: +OK");
+    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 %2").arg(i).arg(sizes[i - 1]);
+    s << QStringLiteral("S: .") << QStringLiteral("C: UIDL");
+    if (!uidl.isEmpty()) return s + uidl;
+    s << QStringLiteral("S: +OK");
+    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 id%1").arg(i);
+    s << QStringLiteral("S: .");
+    return s;
+}
+
+QStringList pop3Start(int count, const QStringList& uidl = {})
+{
+    QList<int> sizes;
+    for (int i = 1; i <= count; ++i) sizes << octets(messageLines(i));
+    return pop3StartSized(sizes, uidl);
 }
 
 QStringList retr(int n) { return QStringList{QStringLiteral("C: RETR %1").arg(n), QStringLiteral("S: +OK")} + messageLines(n); }
@@ -92,6 +137,11 @@ private slots:
         initMime();
         setServerTimeout(2);
     }
+    void init()
+    {
+        QDir(downloadsFolder()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+    }
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
     void pop3_silentServer_endsAfterTheTimeout();
@@ -118,9 +168,10 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     const QStringList first{QStringLiteral("m1")};
     QTest::newRow("two messages") << pop3Start(2) + retr(1) + retr(2) + dele1 + dele2 + quit << both << QString()
                                   << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")} << QStringLiteral("Hello.");
+    // A refusal ends the run; what was stored before it is still removed, on the same connection.
     QTest::newRow("-ERR on RETR")
-        << pop3Start(3) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: -ERR message is locked")} + quit
-        << first << QStringLiteral("message is locked") << QStringList() << QStringLiteral("Hello.");
+        << pop3Start(3) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: -ERR message is locked")} + dele1 + quit
+        << first << QStringLiteral("message is locked") << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
     QTest::newRow("-ERR on DELE")
         << pop3Start(2) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: -ERR cannot delete")} + quit
         << both << QStringLiteral("cannot delete") << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
@@ -131,11 +182,37 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("dropped after RETR")
         << pop3Start(2) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")} << first
         << QStringLiteral("*") << QStringList() << QStringLiteral("Hello.");
+    // The stored message stays on the server: its DELE must not travel on a second connection.
+    QTest::newRow("dropped before DELE") << pop3Start(1) + retr(1) + QStringList{QStringLiteral("close")} << first
+                                         << QStringLiteral("*") << QStringList() << QStringLiteral("Hello.");
+    QTest::newRow("UIDL refused") << pop3Start(2, {QStringLiteral("S: -ERR no such command")}) + retr(1) + retr(2) + dele1 + dele2 + quit
+                                  << both << QString() << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
+                                  << QStringLiteral("Hello.");
+    // A message cut off leaves nothing behind, wherever the cut falls.
+    const QStringList whole = attachmentMessageLines(1);
+    const QStringList retr1{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")};
+    const QList<int> wholeSize{octets(whole)};
+    QTest::newRow("cut in the headers") << pop3StartSized(wholeSize) + retr1 + whole.mid(0, 2) + QStringList{QStringLiteral("close")}
+                                        << QStringList() << QStringLiteral("cut off") << QStringList() << QString();
+    QTest::newRow("cut in the attachment")
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("close")} << QStringList()
+        << QStringLiteral("cut off") << QStringList() << QString();
+    QTest::newRow("cut just before the end line")
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() - 1) + QStringList{QStringLiteral("close")} << QStringList()
+        << QStringLiteral("cut off") << QStringList() << QString();
+    // The end line came early: shorter than the server said.
+    QTest::newRow("end line before the announced size")
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} + quit << QStringList()
+        << QStringLiteral("announced") << QStringList() << QString();
+    // Message 1 arrives whole, the cut one does not; neither is removed, as the connection is gone.
+    QTest::newRow("second message cut")
+        << pop3StartSized({octets(messageLines(1)), octets(whole)}) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} + whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
+        << first << QStringLiteral("cut off") << QStringList() << QStringLiteral("Hello.");
     // A line "." and a line beginning with a dot inside the body travel dot-stuffed.
+    const QStringList stuffed =
+        messageLines(1, {QStringLiteral("before"), QStringLiteral(".."), QStringLiteral("..leading dot"), QStringLiteral("after")});
     QTest::newRow("dot-stuffed lines")
-        << pop3Start(1) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} +
-               messageLines(1, {QStringLiteral("before"), QStringLiteral(".."), QStringLiteral("..leading dot"), QStringLiteral("after")}) +
-               dele1 + quit
+        << pop3StartSized({octets(stuffed)}) + retr1 + stuffed + dele1 + quit
         << first << QString() << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
 }
 
@@ -160,6 +237,13 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
         if (l.startsWith("DELE")) dele << QString::fromLatin1(l);
     QCOMPARE(dele, deleted);
     QVERIFY(!run.flags.Receiving);
+    QCOMPARE(run.server.reconnects, 0);
+    // Every file in downloads belongs to a stored row; nothing of a message that was not stored.
+    int attachments = 0;
+    Dataset* inbox = run.store.dm->Inbox;
+    for (inbox->first(); !inbox->eof(); inbox->next()) attachments += inbox->value(QStringLiteral("AttCount")).toInt();
+    QCOMPARE(int(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden).size()), attachments);
+    QCOMPARE(int(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size()), 0);
     if (!body.isEmpty()) {
         run.store.dm->Inbox->last();
         const QString text = run.store.dm->Inbox->value(QStringLiteral("PureMsg")).toString();
