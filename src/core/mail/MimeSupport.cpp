@@ -119,10 +119,11 @@ QString safeFileName(const QString& name, const QString& fallback)
     return clean;
 }
 
-QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error)
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error, int* errorNumber)
 {
-    auto fail = [error](int err) {
+    auto fail = [error, errorNumber](int err) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+        if (errorNumber) *errorNumber = err;
         return QString();
     };
     // Written whole under a hidden partial name first, then linked into place: a crash mid-write never leaves
@@ -144,7 +145,12 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
         }
         done += w;
     }
-    ::close(fd);
+    // Some file systems report a full disk only when the file is closed.
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int err = errno;
+        ::unlink(partialName.constData());
+        return fail(err);
+    }
     const auto removePartial = qScopeGuard([&partialName] { ::unlink(partialName.constData()); });
 
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -157,6 +163,7 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
         if (errno != EEXIST) return fail(errno);
     }
     if (error) *error = QStringLiteral("too many files with this name");
+    if (errorNumber) *errorNumber = EEXIST;
     return {};
 }
 

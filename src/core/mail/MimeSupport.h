@@ -46,8 +46,9 @@ QString safeFileName(const QString& name, const QString& fallback = QStringLiter
 
 // Creates a new file in folder under name (adding " (2)", " (3)" ... before the extension when taken), never
 // replacing anything, private to the user, not executable. Returns its path, or an empty string on failure.
-// The content is written in full before the name appears.
-QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error = nullptr);
+// The content is written in full before the name appears. errorNumber gets the errno of a failure.
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error = nullptr,
+                     int* errorNumber = nullptr);
 
 // What an interrupted writeNewFile may leave behind (hidden; a saved name never begins with a dot).
 inline const QString kPartialPrefix = QStringLiteral(".qv-partial-");

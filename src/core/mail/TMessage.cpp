@@ -1,6 +1,7 @@
 #include "mail/TMessage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "mail/MimeSupport.h"
@@ -190,11 +191,26 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), FALSE);
     GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
-    if (!message) return nullptr;
-
     std::unique_ptr<TMessage> m(new TMessage);
-    m->m_message.reset(message, MessageUnref());
+    if (message) m->m_message.reset(message, MessageUnref());
     GMimeMessage* msg = m->m_message.get();
+    GMimeHeaderList* headers = msg ? g_mime_object_get_header_list(GMIME_OBJECT(msg)) : nullptr;
+    if (!headers || g_mime_header_list_get_count(headers) == 0) {
+        // Not a message: kept whole and shown as text, so it is filed once like any other and never retried.
+        m->m_message.reset();
+        m->m_unreadable = true;
+        m->m_plain = cleanText(textFromBytes(raw, nullptr));
+        // Shown as text wherever a body is shown, never as markup.
+        m->m_html = plainAsHtml(m->m_plain);
+        m->m_dateText = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
+        if (!raw.isEmpty()) {
+            TAttachment a;
+            a.m_raw = raw;
+            a.m_name = QStringLiteral("message.eml");
+            m->m_attachments.append(a);
+        }
+        return m;
+    }
 
     if (InternetAddressList* from = g_mime_message_get_from(msg)) {
         for (int i = 0; i < internet_address_list_length(from); ++i) {
@@ -235,16 +251,28 @@ QString TMessage::AltBodyText() const
     return m_plain.isNull() ? htmlToPlainText(m_html) : m_plain;
 }
 
-QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written) const
+QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written, QString* error, int* errorNumber) const
 {
     if (m_html.isNull()) return plainAsHtml(m_plain);
     QString html = m_html;
     if (m_embedded.isEmpty()) return html;
+    auto fail = [&](const QString& why, int err) {
+        if (error) *error = why;
+        if (errorNumber) *errorNumber = err;
+        return QString();
+    };
     // The message's own folder, private like the folders around it.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) QDir().mkpath(folder);
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        const int err = errno;
+        return fail(QStringLiteral("The folder \"%1\" could not be created: %2").arg(folder, QString::fromLocal8Bit(std::strerror(err))), err);
+    }
     for (const Embedded& e : m_embedded) {
-        const QString file = writeNewFile(folder, safeFileName(e.name, QStringLiteral("part")), decodedContent(e.part));
-        if (file.isEmpty()) continue;
+        QString why;
+        int err = 0;
+        const QString name = safeFileName(e.name, QStringLiteral("part"));
+        const QString file = writeNewFile(folder, name, decodedContent(e.part), &why, &err);
+        // A picture missing from the body is a part of the message lost.
+        if (file.isEmpty()) return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
         if (written) *written << file;
         const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
         if (!e.contentId.isEmpty()) html.replace(QStringLiteral("cid:") + e.contentId, url, Qt::CaseInsensitive);
@@ -255,6 +283,7 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
 
 QByteArray TAttachment::content() const
 {
+    if (!m_part) return m_raw;
     if (GMIME_IS_PART(m_part)) return decodedContent(GMIME_PART(m_part));
     GPtr<GMimeStream> out(g_mime_stream_mem_new());
     if (GMIME_IS_MESSAGE_PART(m_part)) {
@@ -267,9 +296,9 @@ QByteArray TAttachment::content() const
     return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
 }
 
-QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error) const
+QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error, int* errorNumber) const
 {
-    const QString path = writeNewFile(folder, prefix + safeFileName(m_name), content(), error);
+    const QString path = writeNewFile(folder, prefix + safeFileName(m_name), content(), error, errorNumber);
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
 }
 

@@ -28,7 +28,8 @@ public:
     QByteArray content() const;
     // Stores the attachment in folder as prefix + its safe name, never replacing a file.
     // Returns the name of the file created (without the folder), or an empty string when it could not be written.
-    QString SaveFile(const QString& folder, const QString& prefix, QString* error = nullptr) const;
+    // errorNumber gets the errno of a failed write.
+    QString SaveFile(const QString& folder, const QString& prefix, QString* error = nullptr, int* errorNumber = nullptr) const;
 
 private:
     friend class TMessage;
@@ -36,6 +37,7 @@ private:
     // The part lives inside the message; holding the message keeps it alive as long as this attachment.
     std::shared_ptr<GMimeMessage> m_owner;
     GMimeObject* m_part = nullptr;
+    QByteArray m_raw; // the content when there is no part (an unreadable message kept whole)
     QString m_name;
 };
 
@@ -47,8 +49,11 @@ public:
     TMessage(const TMessage&) = delete;
     TMessage& operator=(const TMessage&) = delete;
 
-    // Parses raw RFC 5322 bytes; nullptr when nothing usable is there.
+    // Parses raw RFC 5322 bytes. Bytes that are no message (no header block, random data) still give one, so
+    // they can be filed and shown: the raw text as its plain body and the raw bytes as the attachment
+    // "message.eml".
     static std::unique_ptr<TMessage> parse(const QByteArray& raw);
+    bool Unreadable() const { return m_unreadable; }
 
     QString FromAddr() const { return m_fromAddr; }
     QString FromFriendlyName() const { return m_fromName; }
@@ -63,8 +68,10 @@ public:
     QString BodyText() const { return m_html.isNull() ? m_plain : m_html; }
     QString AltBodyText() const;
     // The body as HTML with its embedded parts (inline images) written into folder and references pointing
-    // there. Created files are added to written.
-    QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr) const;
+    // there. Created files are added to written. When a part cannot be written the result is a null string,
+    // error says why (errorNumber gets the errno) and the files written so far are still listed in written.
+    QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr, QString* error = nullptr,
+                                       int* errorNumber = nullptr) const;
     const QList<TAttachment>& Attachments() const { return m_attachments; }
 
 private:
@@ -83,6 +90,7 @@ private:
     QString m_plain; // null when there is no plain body
     QList<Embedded> m_embedded;
     QList<TAttachment> m_attachments;
+    bool m_unreadable = false;
 };
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <QUrl>
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace qv;
@@ -45,6 +46,8 @@ private slots:
     void safeFileName();
     void hostileAttachments_stayInsideTheirFolder();
     void garbage_stillGivesAMessage();
+    void unreadable_isKeptWholeAndShownAsText();
+    void embeddedPartThatCannotBeWritten_failsTheBody();
 };
 
 void TestMessage::bodies_decodeToUnicode_data()
@@ -220,6 +223,35 @@ void TestMessage::garbage_stillGivesAMessage()
         QVERIFY(!m->DateText().isEmpty());
         m->GetBodyWithEmbeddedObjects(QDir::tempPath());
     }
+}
+
+// Bytes without a header block: the text shown escaped, the bytes kept as "message.eml".
+void TestMessage::unreadable_isKeptWholeAndShownAsText()
+{
+    const QByteArray raw = "no header block here\r\n<script>x</script> & \xff\xfe\r\n";
+    const auto m = TMessage::parse(raw);
+    QVERIFY(m && m->Unreadable());
+    QVERIFY(m->FromAddr().isEmpty());
+    QVERIFY(m->AltBodyText().startsWith(QStringLiteral("no header block here")));
+    const QString html = m->GetBodyWithEmbeddedObjects(QDir::tempPath());
+    QVERIFY2(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp;")) && !html.contains(QStringLiteral("<script>")), qPrintable(html));
+    QCOMPARE(m->BodyText(), html);
+    QCOMPARE(attachmentNames(*m), QStringList{QStringLiteral("message.eml")});
+    QCOMPARE(m->Attachments().first().content(), raw);
+}
+
+// A picture that cannot be written is no picture skipped: the body fails, naming why.
+void TestMessage::embeddedPartThatCannotBeWritten_failsTheBody()
+{
+    const auto m = TMessage::parse(fixture(QStringLiteral("alternative-related.eml")));
+    QStringList written;
+    QString error;
+    int errorNumber = 0;
+    const QString html = m->GetBodyWithEmbeddedObjects(QStringLiteral("/dev/null/111"), &written, &error, &errorNumber);
+    QVERIFY(html.isNull());
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(errorNumber, ENOTDIR);
+    QCOMPARE(written, QStringList());
 }
 
 QV_TEST_MAIN(TestMessage)
