@@ -1,7 +1,8 @@
 // Runs one receive run headless. The data folder comes from the settings ("DBLocation") or the program
 // folder, the account from the environment:
 //   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD, QV_MAIL_ADDRESS
-// Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open.
+// Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open, 2 when the run ended with an
+// error (said on stderr).
 // QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number; Durable, Quitting, Quit with 0)
 // kills the process with SIGKILL at that step, for the crash tests; "Retrieving" kills it a moment after the
 // retrieval began, while the message is on its way.
@@ -21,7 +22,12 @@ namespace {
 class PrintStatus : public qv::ReceiveStatus
 {
 public:
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void showError(const QString& text) override
+    {
+        failed = true;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool failed = false;
     void reached(Step step, int index) override
     {
         static const QByteArray at = qgetenv("QV_KILL_AT");
@@ -62,5 +68,5 @@ int main(int argc, char** argv)
     t.start();
     receiver.timerRecvMailTimer();
     std::printf("stored=%d\nseconds=%.3f\n", receiver.storedCount(), double(t.nsecsElapsed()) / 1e9);
-    return 0;
+    return status.failed ? 2 : 0;
 }

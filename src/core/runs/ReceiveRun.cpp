@@ -13,7 +13,10 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace qv {
@@ -32,6 +35,38 @@ bool syncPath(const QString& path, bool folder)
 void removeFiles(const QStringList& files)
 {
     for (const QString& f : files) QFile::remove(f);
+}
+
+MailReceiver::WriteFault faultOfErrno(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return MailReceiver::WriteFault::Full;
+    case EROFS: return MailReceiver::WriteFault::ReadOnly;
+    case EACCES:
+    case EPERM: return MailReceiver::WriteFault::Permission;
+    default: return MailReceiver::WriteFault::Other;
+    }
+}
+
+// The store reports in its own words; the folder itself says whether it is full, read-only or closed to us.
+MailReceiver::WriteFault faultOfFolder(const QString& folder, const QString& storeText)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statvfs fs{};
+    if (::statvfs(path.constData(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return MailReceiver::WriteFault::ReadOnly;
+        if (fs.f_bavail == 0) return MailReceiver::WriteFault::Full;
+    }
+    if (::access(path.constData(), W_OK) != 0) {
+        const auto fault = faultOfErrno(errno);
+        if (fault != MailReceiver::WriteFault::Other) return fault;
+    }
+    const QString text = storeText.toLower();
+    if (text.contains(QLatin1String("full"))) return MailReceiver::WriteFault::Full;
+    if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
+        return MailReceiver::WriteFault::ReadOnly;
+    return MailReceiver::WriteFault::Other;
 }
 
 } // namespace
@@ -54,6 +89,8 @@ bool MailReceiver::StoreInSpam(const TMessage& message) { return store(m_dm.Spam
 bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
 {
     QStringList written;
+    QString pictures; // this message's own folder of inline pictures
+    int errorNumber = 0;
     try {
         // The folders may have been removed since start-up; never lose attachments for that.
         ensurePrivateFolder(m_downloads);
@@ -77,8 +114,11 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
             {QStringLiteral("MessageId"), message.MessageID()},
         };
         // Each message's embedded parts get a folder of their own, so equal names never collide.
-        row.insert(QStringLiteral("Msg"), spam ? message.BodyText()
-                                               : message.GetBodyWithEmbeddedObjects(QDir(m_temp).filePath(QString::number(ran)), &written));
+        QString bodyError;
+        if (!spam) pictures = QDir(m_temp).filePath(QString::number(ran));
+        const QString body = spam ? message.BodyText() : message.GetBodyWithEmbeddedObjects(pictures, &written, &bodyError, &errorNumber);
+        if (!bodyError.isEmpty()) throw StoreError(bodyError);
+        row.insert(QStringLiteral("Msg"), body);
         const auto& attachments = message.Attachments();
         row.insert(QStringLiteral("AttCount"), int(attachments.size()));
         row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
@@ -86,7 +126,7 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         QStringList names;
         for (const TAttachment& a : attachments) {
             QString why;
-            const QString file = a.SaveFile(m_downloads, prefix, &why);
+            const QString file = a.SaveFile(m_downloads, prefix, &why, &errorNumber);
             if (file.isEmpty())
                 throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2").arg(safeFileName(a.FileName()), why));
             written << QDir(m_downloads).filePath(file);
@@ -95,8 +135,11 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
         // By identity: the row the user has selected stays selected.
         MessageRows::insertReceived(*folder, row, m_mailbox, m_uidl);
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        // Nothing of a message that could not be stored whole stays; it stays on the server instead.
         removeFiles(written);
+        if (!pictures.isEmpty()) QDir().rmdir(pictures);
+        noteStoreFailure(errorNumber, e.text());
         return false;
     }
     m_written << written;
@@ -105,26 +148,66 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
     return true;
 }
 
+void MailReceiver::noteStoreFailure(int errorNumber, const QString& detail)
+{
+    ++m_storeFailures;
+    if (m_storeFailures > 1 && m_fault != WriteFault::Other) return;
+    const WriteFault fault = errorNumber ? faultOfErrno(errorNumber) : WriteFault::Other;
+    m_fault = fault != WriteFault::Other ? fault : faultOfFolder(resolveDataFolder(), detail);
+    m_faultDetail = detail;
+}
+
+QString MailReceiver::storeFailureText(int stay) const
+{
+    const QString rest = stay == 1 ? QStringLiteral("1 message stays on the server")
+                                   : QStringLiteral("%1 messages stay on the server").arg(stay);
+    switch (m_fault) {
+    case WriteFault::Full: return QStringLiteral("The disk holding the data folder is full; ") + rest;
+    case WriteFault::ReadOnly: return QStringLiteral("The data folder is on a read-only disk; ") + rest;
+    case WriteFault::Permission: return QStringLiteral("There is no permission to write into the data folder; ") + rest;
+    case WriteFault::Other: break;
+    }
+    return QStringLiteral("Mail could not be stored (%1); ").arg(m_faultDetail) + rest;
+}
+
 bool MailReceiver::makeDurable()
 {
     // Syncing waits on the disk: off the window's thread.
     const QStringList files = std::exchange(m_written, {});
     const QStringList folders{m_downloads, m_temp};
     Tdm* dm = &m_dm;
-    return waitFor(QtConcurrent::run([files, folders, dm] {
+    struct Outcome
+    {
+        bool ok = true;
+        int errorNumber = 0;
+        QString detail;
+    };
+    const Outcome outcome = waitFor(QtConcurrent::run([files, folders, dm] {
+        Outcome o;
         QSet<QString> dirs(folders.begin(), folders.end());
         for (const QString& f : files) {
-            if (!syncPath(f, false)) return false;
+            if (!syncPath(f, false)) {
+                o.errorNumber = errno;
+                o.detail = QStringLiteral("%1: %2").arg(f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
+                o.ok = false;
+                return o;
+            }
             dirs.insert(QFileInfo(f).absolutePath());
         }
         for (const QString& d : std::as_const(dirs)) syncPath(d, true);
         try {
             dm->makeDurable();
-        } catch (const StoreError&) {
-            return false;
+        } catch (const StoreError& e) {
+            o.ok = false;
+            o.detail = e.text();
         }
-        return true;
+        return o;
     }));
+    if (!outcome.ok) {
+        noteStoreFailure(outcome.errorNumber, outcome.detail);
+        --m_storeFailures; // counted by the caller, as every stored message stays
+    }
+    return outcome.ok;
 }
 
 void MailReceiver::UpdateNoMailPanel()
@@ -150,6 +233,10 @@ void MailReceiver::timerRecvMailTimer()
     m_flags.Receiving = true;
     m_status.runStarted();
     m_stored = 0;
+    m_storeFailures = 0;
+    m_fault = WriteFault::Other;
+    m_faultDetail.clear();
+    int storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString error;
 
     bool portOk = false;
@@ -205,7 +292,9 @@ void MailReceiver::timerRecvMailTimer()
             }
             // Deletions go to the server only once everything stored is safely on disk; until the QUIT that
             // commits them, a failure or a crash leaves the messages on the server.
-            if (!stored.isEmpty() && m_pop3.Connected() && makeDurable()) {
+            const bool durable = stored.isEmpty() || !m_pop3.Connected() || makeDurable();
+            if (!durable) storedButKept = int(stored.size());
+            if (!stored.isEmpty() && m_pop3.Connected() && durable) {
                 reached(ReceiveStatus::Step::Durable);
                 for (const int i : std::as_const(stored)) {
                     if (!m_pop3.DeleteMessage(i)) {
@@ -225,7 +314,11 @@ void MailReceiver::timerRecvMailTimer()
     UpdateNoMailPanel();
     m_status.showReceiving(false);
     m_flags.Receiving = false;
-    if (!error.isEmpty()) m_status.showError(error);
+    // Said once per run: what could not be stored and why, then what ended the run.
+    QStringList said;
+    if (m_storeFailures + storedButKept > 0) said << storeFailureText(m_storeFailures + storedButKept);
+    if (!error.isEmpty()) said << error;
+    if (!said.isEmpty()) m_status.showError(said.join(u'\n'));
     m_status.runFinished();
 }
 

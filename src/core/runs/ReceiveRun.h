@@ -28,9 +28,14 @@ public:
 
     int storedCount() const { return m_stored; }
 
+    // Why something could not be written, as far as the system tells.
+    enum class WriteFault { Other, Full, ReadOnly, Permission };
+
 private:
     bool store(Dataset* folder, const TMessage& message, bool spam);
     bool makeDurable();
+    void noteStoreFailure(int errorNumber, const QString& detail);
+    QString storeFailureText(int stay) const;
     void reached(ReceiveStatus::Step step, int index = 0) { m_status.reached(step, index); }
 
     Tdm& m_dm;
@@ -43,6 +48,9 @@ private:
     QString m_temp;
     QStringList m_written; // files of this run not yet synced to disk
     int m_stored = 0;
+    int m_storeFailures = 0;  // messages of this run that could not be stored
+    WriteFault m_fault = WriteFault::Other;
+    QString m_faultDetail;
     QString m_mailbox; // the account's mailbox, as the server ids are recorded
     QString m_uidl;    // the server id of the message being filed, when the server keeps ids
 };

@@ -4,12 +4,20 @@
 #include "store/DataFolder.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveRun.h"
+#include "store/Settings.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <curl/curl.h>
 #include <functional>
+#include <sys/mount.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -26,6 +34,7 @@ struct Recorder : ReceiveStatus
     QList<int> panels;
     int stored = 0;
     std::function<void(int)> onStored;
+    std::function<void(Step, int)> onReached;
 
     void runStarted() override { ++started; }
     void showReceiving(bool on) override { receiving << on; }
@@ -38,7 +47,119 @@ struct Recorder : ReceiveStatus
         ++stored;
         if (onStored) onStored(stored);
     }
+    void reached(Step step, int index) override
+    {
+        if (onReached) onReached(step, index);
+    }
 };
+
+// The whole content of attachment i of size bytes, different for every i.
+QByteArray contentOf(int i, qsizetype size)
+{
+    QByteArray c(size, '\0');
+    quint32 x = quint32(i) * 2654435761u + 1;
+    for (qsizetype at = 0; at < size; ++at) {
+        x = x * 1664525u + 1013904223u;
+        c[at] = char(x >> 24);
+    }
+    return c;
+}
+
+// Message i ("m<i>") with one attachment "file-<i>.bin" of the given size, and optionally an inline picture.
+QByteArray messageWithAttachment(int i, qsizetype size, qsizetype pictureSize = 0)
+{
+    auto base64Lines = [](const QByteArray& bytes) {
+        const QByteArray b64 = bytes.toBase64();
+        QByteArray out;
+        for (qsizetype at = 0; at < b64.size(); at += 76) out += b64.mid(at, 76) + "\r\n";
+        return out;
+    };
+    const QByteArray n = QByteArray::number(i);
+    QByteArray body = "--B\r\nContent-Type: text/plain\r\n\r\nHello " + n + ".\r\n";
+    if (pictureSize > 0)
+        body = "--B\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\nContent-Type: text/html\r\n\r\n"
+               "<p>Look: <img src=\"cid:pic" + n + "@x\"></p>\r\n--R\r\nContent-Type: image/png\r\nContent-ID: <pic" + n +
+               "@x>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(-i, pictureSize)) + "--R--\r\n";
+    return "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: m" + n + "\r\nMessage-ID: <m" + n +
+           "@att>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n" + body +
+           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"file-" + n +
+           ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(i, size)) + "--B--\r\n";
+}
+
+// Every row of the folder has its attachment whole on disk, and downloads holds nothing else. Returns the
+// message numbers stored.
+QList<int> checkWholeAttachments(Dataset* folder, qsizetype size)
+{
+    QList<int> numbers;
+    QStringList expected;
+    folder->requery();
+    for (folder->first(); !folder->eof(); folder->next()) {
+        const int i = folder->value(QStringLiteral("Subject")).toString().mid(1).toInt();
+        numbers << i;
+        const QString name = folder->value(QStringLiteral("Ran")).toString() + folder->value(QStringLiteral("AttName")).toString();
+        expected << name;
+        QFile f(QDir(downloadsFolder()).filePath(name));
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != contentOf(i, size)) {
+            QTest::qFail(qPrintable(QStringLiteral("the attachment of m%1 is not whole").arg(i)), __FILE__, __LINE__);
+            return {};
+        }
+    }
+    QStringList files = QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    expected.sort();
+    if (files != expected) QTest::qFail(qPrintable(QStringLiteral("downloads holds ") + files.join(u' ')), __FILE__, __LINE__);
+    return numbers;
+}
+
+// A small file system of its own over a fresh folder, to fill up; needs root (the tests run as root).
+struct SmallDisk
+{
+    QTemporaryDir dir;
+    QString path;
+    QString why; // empty when mounted
+    SmallDisk(const char* size, const QString& over = QString()) : path(over.isEmpty() ? dir.path() : over)
+    {
+        QDir().mkpath(path);
+        if (::geteuid() != 0) {
+            why = QStringLiteral("mounting a small file system needs root");
+            return;
+        }
+        const QByteArray options = QByteArray("mode=0700,size=") + size;
+        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) != 0)
+            why = QStringLiteral("mounting a tmpfs failed: ") + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    bool resize(const char* size)
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (why.isEmpty()) ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+};
+
+// The dovecot pop3 processes of this test server (children of its master), by PID.
+QList<pid_t> pop3Processes()
+{
+    QFile pidFile(qEnvironmentVariable("QV_MAIL_DIR") + QStringLiteral("/dovecot/run/master.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly)) return {};
+    const pid_t master = pid_t(pidFile.readAll().trimmed().toInt());
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = pid_t(entry.toInt(&isPid));
+        if (!isPid) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < 0) continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == "pop3" && rest.size() > 1 && rest[1].toInt() == master) found << pid;
+    }
+    return found;
+}
 
 QByteArray fixture(const QString& name)
 {
@@ -96,6 +217,11 @@ private slots:
     void receive_serverDroppingMidRunLosesNothing();
     void receive_killedAnywhere_eachMessageOnce_data();
     void receive_killedAnywhere_eachMessageOnce();
+    void receive_pop3KilledMidTransfer_storesOnlyWholeMessages_data();
+    void receive_pop3KilledMidTransfer_storesOnlyWholeMessages();
+    void receive_unreadableMessages_filedOnceAsText();
+    void receive_fullDisk_storesWhatFitsAndSaysItOnce();
+    void receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer();
     void sentOverSmtp_arrivesOverPop3();
 };
 
@@ -410,6 +536,180 @@ void TestReceive::receive_killedAnywhere_eachMessageOnce()
     }
     checkNoCutOffFiles();
     QCOMPARE(QDir(downloadsFolder()).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages_data()
+{
+    QTest::addColumn<int>("sslMode");
+    QTest::addColumn<double>("at"); // in messages sent when the server dies
+    for (const int mode : {0, 1, 2})
+        for (const double at : {2.5, 5.5})
+            QTest::addRow("%s, after %.2f messages", mode == 0 ? "no TLS" : mode == 1 ? "TLS on a dedicated port" : "STARTTLS", at)
+                << mode << at;
+}
+
+// The server's pop3 process killed (by PID) while several large messages travel: only whole messages are
+// stored, nothing is deleted, and the next run stores the rest exactly once.
+void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages()
+{
+    QFETCH(int, sslMode);
+    QFETCH(double, at);
+    const int total = 8;
+    const qsizetype size = 3 * 1024 * 1024;
+    QList<QByteArray> messages;
+    for (int i = 1; i <= total; ++i) server.deliver(messages.emplace_back(messageWithAttachment(i, size)));
+    Run run(server.account(sslMode));
+    // The server process dies once it has written that much of the messages (its own count of bytes written).
+    const qint64 cutAt = qint64(at * double(messages.first().size()));
+    int killed = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, [&] {
+        for (const pid_t pid : pop3Processes()) {
+            QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+            if (!io.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& line : io.readAll().split('\n'))
+                if (line.startsWith("wchar:") && line.mid(6).trimmed().toLongLong() >= cutAt) {
+                    killed += ::kill(pid, SIGKILL) == 0;
+                    watch.stop();
+                }
+        }
+    });
+    run.status.onReached = [&watch](ReceiveStatus::Step step, int i) {
+        if (step == ReceiveStatus::Step::Retrieving && i == 1) watch.start();
+    };
+    run.go();
+    watch.stop();
+    QVERIFY2(killed > 0, "no pop3 process of the test server was found");
+    QCOMPARE(run.status.errors.size(), 1);
+    const QList<int> first = checkWholeAttachments(run.store.dm->Inbox, size);
+    QVERIFY(first.size() < total);
+    QCOMPARE(server.waiting(), total); // no QUIT, so nothing deleted
+
+    run.status.onReached = nullptr;
+    run.go();
+    QVERIFY2(run.status.errors.size() == 1, qPrintable(run.status.errors.join(u'\n')));
+    QList<int> all = checkWholeAttachments(run.store.dm->Inbox, size);
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(server.waiting(), 0);
+}
+
+// Bytes that are no message are filed once, shown as text, kept whole as "message.eml", and removed from the
+// server like any other message.
+void TestReceive::receive_unreadableMessages_filedOnceAsText()
+{
+    const QByteArray noHeaders = "just some text, no header block\r\n<b>not markup</b> & more\r\n";
+    QByteArray noise;
+    QRandomGenerator random(24);
+    for (int line = 0; line < 40; ++line) {
+        for (int i = 0; i < 70; ++i) {
+            char c = 0;
+            do {
+                c = char(random.bounded(1, 256));
+            } while (c == '\r' || c == '\n');
+            noise += c;
+        }
+        noise += "\r\n";
+    }
+    server.deliver(noHeaders);
+    server.deliver(noise);
+    Run run(server.account(2));
+    run.go();
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    Dataset* inbox = run.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 2);
+    QCOMPARE(server.waiting(), 0);
+    QSet<QByteArray> saved;
+    for (inbox->first(); !inbox->eof(); inbox->next()) {
+        QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("message.eml"));
+        QFile f(QDir(downloadsFolder()).filePath(inbox->value(QStringLiteral("Ran")).toString() + QStringLiteral("message.eml")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        saved << f.readAll();
+        const QString msg = inbox->value(QStringLiteral("Msg")).toString();
+        if (inbox->value(QStringLiteral("PureMsg")).toString().startsWith(QStringLiteral("just some text"))) {
+            QVERIFY2(msg.contains(QStringLiteral("&lt;b&gt;not markup&lt;/b&gt; &amp; more")), qPrintable(msg));
+            QVERIFY(!msg.contains(QStringLiteral("<b>")));
+        }
+    }
+    QCOMPARE(saved, (QSet<QByteArray>{noHeaders, noise}));
+    // Nothing comes back.
+    run.go();
+    QCOMPARE(inbox->recordCount(), 2);
+}
+
+// The data folder on a disk that fills: the messages that fit are stored whole, the rest stay on the server,
+// the cause is said once (the window's error display; qv-receive on stderr with a failing exit), and a run
+// with room again stores the rest exactly once.
+void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
+{
+    SmallDisk disk("20m");
+    if (!disk.why.isEmpty()) QSKIP(qPrintable(disk.why));
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([home] {
+        qputenv("XDG_DATA_HOME", home);
+        Settings::clearDbLocation();
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path));
+    Settings::setDbLocation(disk.path);
+    const int total = 10;
+    const qsizetype size = 3 * 1024 * 1024;
+    for (int i = 1; i <= total; ++i) server.deliver(messageWithAttachment(i, size));
+
+    auto dm = std::make_unique<Tdm>();
+    QVERIFY2(dm->DataModuleCreate(), qPrintable(dm->lastError()));
+    TPOP3 pop3;
+    RunFlags flags;
+    const MailAccount account = server.account(2);
+    Recorder status;
+    MailReceiver receiver(*dm, pop3, flags, account, status);
+    receiver.timerRecvMailTimer();
+    const int stored = int(checkWholeAttachments(dm->Inbox, size).size());
+    QVERIFY2(stored > 0 && stored < total, qPrintable(QString::number(stored)));
+    QCOMPARE(status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server").arg(total - stored)});
+    QCOMPARE(server.waiting(), total - stored);
+    dm.reset();
+
+    auto receive = [this] {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
+        env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+        child.waitForFinished(120000);
+        return std::make_pair(child.exitCode(), QString::fromLocal8Bit(child.readAllStandardError()));
+    };
+    const auto [code, said] = receive();
+    QCOMPARE(code, 2);
+    QCOMPARE(said, QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server\n").arg(total - stored));
+
+    QVERIFY(disk.resize("100m"));
+    const auto [codeAfter, saidAfter] = receive();
+    QCOMPARE(saidAfter, QString());
+    QCOMPARE(codeAfter, 0);
+    QCOMPARE(server.waiting(), 0);
+    Tdm after;
+    QVERIFY(after.DataModuleCreate());
+    QList<int> all = checkWholeAttachments(after.Inbox, size);
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all.size(), total);
+    QCOMPARE(QSet<int>(all.begin(), all.end()).size(), total);
+}
+
+// An inline picture that cannot be written fails its message: no row, no files, and it stays on the server.
+void TestReceive::receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer()
+{
+    SmallDisk disk("64k", tempFolder());
+    if (!disk.why.isEmpty()) QSKIP(qPrintable(disk.why));
+    server.deliver(messageWithAttachment(1, 1000, 300 * 1024));
+    Run run(server.account(0));
+    run.go();
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    QCOMPARE(server.waiting(), 1);
+    QCOMPARE(run.status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; 1 message stays on the server")});
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestReceive::sentOverSmtp_arrivesOverPop3()
