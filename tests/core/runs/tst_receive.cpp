@@ -219,9 +219,12 @@ private slots:
     void receive_killedAnywhere_eachMessageOnce();
     void receive_pop3KilledMidTransfer_storesOnlyWholeMessages_data();
     void receive_pop3KilledMidTransfer_storesOnlyWholeMessages();
+    void receive_sizeCheck_acceptsWhatTheServerSends_data();
+    void receive_sizeCheck_acceptsWhatTheServerSends();
     void receive_unreadableMessages_filedOnceAsText();
     void receive_fullDisk_storesWhatFitsAndSaysItOnce();
     void receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer();
+    void receive_readOnlyDisk_saysSo();
     void sentOverSmtp_arrivesOverPop3();
 };
 
@@ -595,6 +598,28 @@ void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages()
     QCOMPARE(server.waiting(), 0);
 }
 
+void TestReceive::receive_sizeCheck_acceptsWhatTheServerSends_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    const QByteArray head = "From: a@example.com\r\nSubject: sized\r\n\r\n";
+    QTest::newRow("CRLF") << head + "one\r\ntwo\r\n";
+    QTest::newRow("LF only, as a local delivery stores it") << QByteArray("From: a@example.com\nSubject: sized\n\none\ntwo\n");
+    QTest::newRow("no line end at the very end") << head + "one\r\nlast line";
+    QTest::newRow("lines of dots") << head + ".\r\n..\r\n.leading\r\n.";
+}
+
+// The LIST size counts CRLF line ends before dot-stuffing; whatever the stored form, a whole message passes.
+void TestReceive::receive_sizeCheck_acceptsWhatTheServerSends()
+{
+    QFETCH(QByteArray, raw);
+    server.deliver(raw);
+    Run run(server.account(0));
+    run.go();
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")), QStringList{QStringLiteral("sized")});
+    QCOMPARE(server.waiting(), 0);
+}
+
 // Bytes that are no message are filed once, shown as text, kept whole as "message.eml", and removed from the
 // server like any other message.
 void TestReceive::receive_unreadableMessages_filedOnceAsText()
@@ -710,6 +735,26 @@ void TestReceive::receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer(
     QCOMPARE(run.status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; 1 message stays on the server")});
     QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The disk of the attachment folders turned read-only (as after a file-system error): said in those words;
+// the message without files is stored.
+void TestReceive::receive_readOnlyDisk_saysSo()
+{
+    SmallDisk disk("20m");
+    if (!disk.why.isEmpty()) QSKIP(qPrintable(disk.why));
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([home] { qputenv("XDG_DATA_HOME", home); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path));
+    QVERIFY(QDir().mkpath(downloadsFolder()) && QDir().mkpath(tempFolder()));
+    QVERIFY(::mount("tmpfs", QFile::encodeName(disk.path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+    server.deliver(messageWithAttachment(1, 1000));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("no attachment")));
+    Run run(server.account(0));
+    run.go();
+    QCOMPARE(run.status.errors, QStringList{QStringLiteral("The data folder is on a read-only disk; 1 message stays on the server")});
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")), QStringList{QStringLiteral("no attachment")});
+    QCOMPARE(server.waiting(), 1);
 }
 
 void TestReceive::sentOverSmtp_arrivesOverPop3()
