@@ -23,6 +23,7 @@ struct Reply
 
 struct TPOP3::Session : CurlSession
 {
+    static constexpr qint64 kNoSizeGiven = qint64(1) << 30;
     std::string base;
     bool open = false; // logged in and the connection still good
     QString lost;      // why it is no longer good
@@ -44,7 +45,9 @@ struct TPOP3::Session : CurlSession
         return rc;
     }
 
-    Reply command(const QByteArray& line, bool listing)
+    // maxBody: the most a listing may hold (a message's announced size); beyond it the server is not to be
+    // believed and nothing more is read.
+    Reply command(const QByteArray& line, bool listing, qint64 maxBody = kNoSizeGiven)
     {
         Reply r;
         if (!open || !send(line + "\r\n")) return r;
@@ -70,6 +73,10 @@ struct TPOP3::Session : CurlSession
             }
             // A line the server began with a dot carries one more in front.
             r.body.append(l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l));
+            if (r.body.size() > maxBody) {
+                lose(QStringLiteral("The server sent more than it announced"));
+                return r;
+            }
         }
         return r;
     }
@@ -77,6 +84,8 @@ struct TPOP3::Session : CurlSession
     QString refusal(const Reply& r) const { return QString::fromUtf8(r.status).mid(4).trimmed(); }
 
   private:
+    // No line, and no message line, is longer than this: a server sending one without end is cut short.
+    static constexpr qsizetype kLongestLine = qsizetype(64) << 20;
     QByteArray m_in;
     qsizetype m_at = 0;
 
@@ -146,6 +155,8 @@ struct TPOP3::Session : CurlSession
                                            : QStringLiteral("The connection to the server was lost (%1)")
                                                  .arg(QString::fromUtf8(curl_easy_strerror(rc))));
             m_in.append(buf, qsizetype(n));
+            if (m_in.size() - m_at > kLongestLine)
+                return lose(QStringLiteral("The server sent a line without end"));
         }
     }
 };
@@ -299,14 +310,20 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
     const qint64 size = m_sizes.value(index, -1);
     return QtConcurrent::run(&m_pool, [s, index, size] {
         auto r = std::make_shared<Retrieved>();
-        const Reply reply = s->command("RETR " + QByteArray::number(index), true);
+        const Reply reply = s->command("RETR " + QByteArray::number(index), true,
+                                       size < 0 ? Session::kNoSizeGiven : size + 2);
         if (!reply.answered) {
             r->failed = true;
-            r->error = reply.ok ? QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
-                                      .arg(index)
-                                      .arg(reply.body.size())
-                                      .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s->lost)
-                                : s->lost;
+            r->error =
+                reply.ok && size >= 0 && reply.body.size() > size + 2
+                    ? QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
+                          .arg(index)
+                          .arg(size)
+                : reply.ok ? QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
+                                 .arg(index)
+                                 .arg(reply.body.size())
+                                 .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s->lost)
+                           : s->lost;
             return r;
         }
         if (!reply.ok) {

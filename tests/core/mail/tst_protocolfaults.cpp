@@ -204,6 +204,8 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("end line before the announced size")
         << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} + quit << QStringList()
         << QStringLiteral("announced") << QStringList() << QString();
+    QTest::newRow("more than the announced size") << pop3StartSized({octets(whole) / 2}) + retr1 + whole << QStringList()
+                                                  << QStringLiteral("more than") << QStringList() << QString();
     // Message 1 arrives whole, the cut one does not; neither is removed, as the connection is gone.
     QTest::newRow("second message cut")
         << pop3StartSized({octets(messageLines(1)), octets(whole)}) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} + whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
