@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 
 namespace qv {
 
@@ -40,10 +41,22 @@ struct TPOP3::Session : CurlSession
     {
         curl_easy_setopt(handle(), CURLOPT_URL, base.c_str());
         curl_easy_setopt(handle(), CURLOPT_CONNECT_ONLY, 1L);
+        // Nothing here asks libcurl for a transfer after the login; should anything ever do, it gets no
+        // socket.
+        curl_easy_setopt(handle(), CURLOPT_OPENSOCKETFUNCTION, &Session::openSocket);
+        curl_easy_setopt(handle(), CURLOPT_OPENSOCKETDATA, this);
         const CURLcode rc = perform();
         open = rc == CURLE_OK;
+        loggedIn = open;
         return rc;
     }
+
+    static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        if (static_cast<Session*>(self)->loggedIn) return CURL_SOCKET_BAD;
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+    bool loggedIn = false;
 
     // maxBody: the most a listing may hold (a message's announced size); beyond it the server is not to be
     // believed and nothing more is read.
