@@ -139,7 +139,8 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         // Nothing of a message that could not be stored whole stays; it stays on the server instead.
         removeFiles(written);
         if (!pictures.isEmpty()) QDir().rmdir(pictures);
-        noteStoreFailure(errorNumber, e.text());
+        ++m_storeFailures;
+        noteStoreFault(errorNumber, e.text());
         return false;
     }
     m_written << written;
@@ -148,13 +149,14 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
     return true;
 }
 
-void MailReceiver::noteStoreFailure(int errorNumber, const QString& detail)
+void MailReceiver::noteStoreFault(int errorNumber, const QString& detail)
 {
-    ++m_storeFailures;
-    if (m_storeFailures > 1 && m_fault != WriteFault::Other) return;
-    const WriteFault fault = errorNumber ? faultOfErrno(errorNumber) : WriteFault::Other;
-    m_fault = fault != WriteFault::Other ? fault : faultOfFolder(resolveDataFolder(), detail);
-    m_faultDetail = detail;
+    // The first cause the system names is the one said.
+    if (m_fault != WriteFault::Other) return;
+    m_fault = errorNumber ? faultOfErrno(errorNumber) : WriteFault::Other;
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(resolveDataFolder(), detail);
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(programFolder(), detail);
+    if (m_faultDetail.isEmpty()) m_faultDetail = detail;
 }
 
 QString MailReceiver::storeFailureText(int stay) const
@@ -203,10 +205,7 @@ bool MailReceiver::makeDurable()
         }
         return o;
     }));
-    if (!outcome.ok) {
-        noteStoreFailure(outcome.errorNumber, outcome.detail);
-        --m_storeFailures; // counted by the caller, as every stored message stays
-    }
+    if (!outcome.ok) noteStoreFault(outcome.errorNumber, outcome.detail);
     return outcome.ok;
 }
 

@@ -34,7 +34,7 @@ public:
 private:
     bool store(Dataset* folder, const TMessage& message, bool spam);
     bool makeDurable();
-    void noteStoreFailure(int errorNumber, const QString& detail);
+    void noteStoreFault(int errorNumber, const QString& detail);
     QString storeFailureText(int stay) const;
     void reached(ReceiveStatus::Step step, int index = 0) { m_status.reached(step, index); }
 
