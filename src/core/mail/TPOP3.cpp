@@ -100,7 +100,8 @@ struct TPOP3::Session : CurlSession
     // No line, and no message line, is longer than this: a server sending one without end is cut short.
     static constexpr qsizetype kLongestLine = qsizetype(64) << 20;
     QByteArray m_in;
-    qsizetype m_at = 0;
+    qsizetype m_at = 0;      // where the next line begins
+    qsizetype m_scanned = 0; // how far m_in has been searched for a line end
 
     bool lose(const QString& why)
     {
@@ -145,16 +146,19 @@ struct TPOP3::Session : CurlSession
     bool readLine(QByteArray* line)
     {
         for (;;) {
-            const qsizetype end = m_in.indexOf('\n', m_at);
+            // Bytes already looked at are not searched again: a long line costs its length, not its square.
+            const qsizetype end = m_in.indexOf('\n', qMax(m_at, m_scanned));
             if (end >= 0) {
                 *line = m_in.mid(m_at, end + 1 - m_at);
                 m_at = end + 1;
+                m_scanned = m_at;
                 if (m_at > (1 << 20) && m_at * 2 > m_in.size()) {
                     m_in.remove(0, m_at);
-                    m_at = 0;
+                    m_at = m_scanned = 0;
                 }
                 return true;
             }
+            m_scanned = m_in.size();
             if (!open) return false;
             char buf[65536];
             size_t n = 0;
