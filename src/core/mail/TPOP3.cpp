@@ -327,12 +327,14 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
     const qint64 size = m_sizes.value(index, -1);
     return QtConcurrent::run(&m_pool, [s, index, size] {
         auto r = std::make_shared<Retrieved>();
-        const Reply reply = s->command("RETR " + QByteArray::number(index), true,
-                                       size < 0 ? Session::kNoSizeGiven : size + 2);
+        // The most the server is believed for a message: some servers count bare line ends, so a message may
+        // arrive up to twice its announced size; beyond that nothing more is read.
+        const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
+        const Reply reply = s->command("RETR " + QByteArray::number(index), true, most);
         if (!reply.answered) {
             r->failed = true;
             r->error =
-                reply.ok && size >= 0 && reply.body.size() > size + 2
+                reply.ok && size >= 0 && reply.body.size() > most
                     ? QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
                           .arg(index)
                           .arg(size)
@@ -348,14 +350,17 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
             r->error = s->refusal(reply);
             return r;
         }
-        // The server counts the message with CRLF line ends and before dot-stuffing, which is what arrives;
-        // when its last line had no line end, the server adds one of its own before the end line.
+        // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
+        // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
+        // bare line ends. Anything further off is not the message the server listed.
         const qint64 got = reply.body.size();
-        if (size >= 0 && got != size && !(got == size + 2 && reply.body.endsWith("\r\n"))) {
+        const qint64 lines = reply.body.count('\n');
+        if (size >= 0 && (got > size + lines + 2 || got < size - lines - 2)) {
             r->failed = true;
-            r->error = QStringLiteral("Message %1 arrived with %2 bytes, but the server announced %3")
+            r->error = QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
                            .arg(index)
                            .arg(got)
+                           .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
                            .arg(size);
             return r;
         }

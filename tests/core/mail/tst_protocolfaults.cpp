@@ -206,6 +206,10 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
         << QStringLiteral("announced") << QStringList() << QString();
     QTest::newRow("more than the announced size") << pop3StartSized({octets(whole) / 2}) + retr1 + whole << QStringList()
                                                   << QStringLiteral("more than") << QStringList() << QString();
+    // Some servers count bare line ends in LIST: a whole message that ends with its end line is still taken.
+    QTest::newRow("size counted with bare line ends")
+        << pop3StartSized({octets(whole) - int(whole.size() - 1)}) + retr1 + whole + dele1 + quit << first << QString()
+        << QStringList{QStringLiteral("DELE 1")} << QString();
     // Message 1 arrives whole, the cut one does not; neither is removed, as the connection is gone.
     QTest::newRow("second message cut")
         << pop3StartSized({octets(messageLines(1)), octets(whole)}) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} + whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
