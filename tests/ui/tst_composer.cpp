@@ -679,6 +679,7 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     QCOMPARE(drafts->value(QStringLiteral("ToEmailAddress")).toString(), server.address);
     QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("retried"));
     QVERIFY(drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("words typed before Send")));
+    QVERIFY2(f->errors.first().contains(QStringLiteral("kept in Drafts")), qPrintable(f->errors.first()));
     QTest::qWait(300);
     QCOMPARE(server.waiting(), 0);
 }
