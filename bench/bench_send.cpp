@@ -125,7 +125,8 @@ int main(int argc, char** argv)
     t.start();
     for (int i = 0; i < n; ++i) {
         QString error;
-        if (!sender.send(message(i, attachment), &error)) {
+        ComposedMessage m = message(i, attachment);
+        if (!sender.send(m, &error)) {
             std::fprintf(stderr, "send %d failed: %s\n", i, qPrintable(error));
             return 1;
         }

@@ -984,15 +984,15 @@ void TfrmMain::openMailto(const QString& uri)
         return;
     }
     session->EditingDraft = false;
-    openComposer(0, [&](TfrmComposMsg* c) {
-        c->edtTo->setText(link->to.join(QStringLiteral(", ")));
-        c->edtCc->setText(link->cc.join(QStringLiteral(", ")));
-        c->edtSubject->setText(link->subject);
-        if (!link->body.isEmpty()) {
-            session->PendingHtml = plainTextAsHtml(link->body);
+    openComposer(0, [this, link = *link](TfrmComposMsg* c) {
+        c->edtTo->setText(link.to.join(QStringLiteral(", ")));
+        c->edtCc->setText(link.cc.join(QStringLiteral(", ")));
+        c->edtSubject->setText(link.subject);
+        if (!link.body.isEmpty()) {
+            session->PendingHtml = plainTextAsHtml(link.body);
             c->timerAppend->start();
         }
-        if (link->hadBcc)
+        if (link.hadBcc)
             c->sbCompose->showMessage(QStringLiteral("The link also named Bcc recipients; they were left out (this window has no Bcc field)."));
     });
 }
@@ -1054,16 +1054,16 @@ void startReply(TfrmMain* w, ReplyKind kind, Dataset* t)
     });
     if (!r) return;
     w->session->EditingDraft = false;
-    w->openComposer(0, [&](TfrmComposMsg* c) {
+    w->openComposer(0, [w, r = *r](TfrmComposMsg* c) {
         // The quote's own pictures may show; what the preview blocked stays blocked.
-        c->setQuotedImagesFolder(r->quotedFolder);
-        c->restorePictures(r->pictures);
-        c->edtTo->setText(r->to);
-        c->edtTo->setCursorPosition(int(r->to.size()));
-        c->edtSubject->setText(r->subject);
-        c->setWindowTitle(r->caption);
-        if (!r->pendingHtml.isEmpty()) {
-            w->session->PendingHtml = r->pendingHtml;
+        c->setQuotedImagesFolder(r.quotedFolder);
+        c->restorePictures(r.pictures);
+        c->edtTo->setText(r.to);
+        c->edtTo->setCursorPosition(int(r.to.size()));
+        c->edtSubject->setText(r.subject);
+        c->setWindowTitle(r.caption);
+        if (!r.pendingHtml.isEmpty()) {
+            w->session->PendingHtml = r.pendingHtml;
             c->timerAppend->start();
         }
     });
@@ -1216,28 +1216,55 @@ void TfrmMain::dbgDraftsDblClick()
     openComposer(row);
 }
 
+bool TfrmMain::composerOpen() const { return frmComposMsg && frmComposMsg->isVisible(); }
+
 void TfrmMain::openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup)
 {
+    if (composerOpen()) {
+        // Its text, its draft prompt or its address book would go with it: the new one waits its turn.
+        m_waitingComposers.append({draftRowId, setup});
+        frmComposMsg->raise();
+        frmComposMsg->activateWindow();
+        return;
+    }
     delete frmComposMsg;
     frmComposMsg = new TfrmComposMsg(session, draftRowId, this);
     connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &TfrmMain::recreateSendPrgs);
     frmComposMsg->dialogHook = dialogHook;
     if (setup) setup(frmComposMsg);
+    showComposer();
+}
+
+void TfrmMain::showComposer()
+{
     if (dialogHook) dialogHook(frmComposMsg);
     frmComposMsg->exec();
+    if (m_waitingComposers.isEmpty() || composerOpen()) return;
+    const WaitingComposer next = m_waitingComposers.takeFirst();
+    openComposer(next.draftRowId, next.setup);
 }
 
 void TfrmMain::recreateSendPrgs()
 {
+    m_sendingComposer = frmComposMsg;
     delete frmSendPrgs;
     frmSendPrgs = new TfrmSendPrgs(session, this);
-    connect(frmSendPrgs, &TfrmSendPrgs::backToEmail, this, [this] {
-        if (!frmComposMsg) return;
+    connect(frmSendPrgs, &TfrmSendPrgs::backToEmail, this, &TfrmMain::backToEmail);
+}
+
+void TfrmMain::backToEmail()
+{
+    if (m_sendingComposer && m_sendingComposer == frmComposMsg && !composerOpen()) {
         // The same composer, with everything it held.
         frmComposMsg->CloseAllowed = false;
-        if (dialogHook) dialogHook(frmComposMsg);
-        frmComposMsg->exec();
-    });
+        showComposer();
+        return;
+    }
+    // That composer was replaced: the message waits in Drafts, and opens from there.
+    const qint64 row = session->PendingSend ? session->PendingSend->draftRowId : 0;
+    if (!row) return;
+    session->EditingDraft = true;
+    openComposer(row);
 }
 
 void TfrmMain::showSendPrgs()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
@@ -167,9 +168,13 @@ public:
     void btnFClick();
     // A double click in the Drafts list reopens that draft.
     void dbgDraftsDblClick();
-    // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally.
+    // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally. While a composer
+    // is open (being written in, asking about its draft, under its address book) it is never released: the new
+    // one waits and opens once that one has closed. setup must own what it uses (it may run later).
     void openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup = nullptr);
     TfrmComposMsg* frmComposMsg = nullptr;
+    // Composers asked for while another was open, in order.
+    int waitingComposers() const { return int(m_waitingComposers.size()); }
     // The message of the active page's current row in a window of its own (double click).
     void openMessageWindow(int page);
     // Search: the delay, the wait, the scan into the results page, and the clear button.
@@ -190,6 +195,9 @@ public:
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
     void recreateSendPrgs();
+    // Back to Email: the composer the failed message was sent from, or the message from Drafts when that
+    // composer has been replaced meanwhile.
+    void backToEmail();
     void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
@@ -252,6 +260,18 @@ private:
     bool m_accountListOpen = false;
     QString m_attachmentRan; // the message the attachment menu was built for
     bool m_exiting = false;
+
+    struct WaitingComposer
+    {
+        qint64 draftRowId = 0;
+        std::function<void(TfrmComposMsg*)> setup;
+    };
+    QList<WaitingComposer> m_waitingComposers;
+    // The composer whose Send started the last run (gone when a later composer replaced it).
+    QPointer<TfrmComposMsg> m_sendingComposer;
+    bool composerOpen() const;
+    // Shows frmComposMsg modally, then the composers that waited for it.
+    void showComposer();
 };
 
 // The one main window (frmMain).

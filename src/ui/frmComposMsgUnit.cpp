@@ -593,8 +593,11 @@ void TfrmComposMsg::AdvGlassButton5Click()
 {
     ComposedMessage message;
     if (!readMessage(message)) return;
+    // Not kept on disk: not sent, and the window stays open with the text.
+    if (!m_session->startSend(message)) return;
+    // From now on the message is that Drafts row: Back to Email and Save Draft work on it, never a copy.
+    m_draftRowId = message.draftRowId;
     emit sendPressed();
-    m_session->startSend(message);
     CloseAllowed = true;
     close();
 }

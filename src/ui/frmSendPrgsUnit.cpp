@@ -57,7 +57,8 @@ TfrmSendPrgs::TfrmSendPrgs(Session* session, QWidget* parent) : QDialog(parent),
 
 void TfrmSendPrgs::showFailure(const QString& error)
 {
-    lblError->setText(QStringLiteral("Error: ") + error);
+    // Where the message is now, whichever button the user takes.
+    lblError->setText(QStringLiteral("Error: ") + error + QStringLiteral("\nThe message is kept in Drafts."));
     pnErr->show();
 }
 

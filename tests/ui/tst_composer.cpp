@@ -105,6 +105,9 @@ private slots:
     void reply_quotesWithOwnPicturesRemoteBlocked();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
+    void sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFromDrafts();
+    void sendFailure_cancelKeepsTheMessageInDrafts_data();
+    void sendFailure_cancelKeepsTheMessageInDrafts();
 };
 
 void TestComposer::newMessage_opensEmptyInDesignMode()
@@ -557,6 +560,8 @@ struct FailingSend
                     QTRY_COMPARE(c->wbEdt->evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
                     c->edtTo->setText(server.address);
                     c->edtSubject->setText(QStringLiteral("retried"));
+                    c->wbEdt->AppendHtml(QStringLiteral("<p>words typed before Send</p>"));
+                    QTRY_VERIFY(bodyHtml(*c).contains(QStringLiteral("words typed before Send")));
                     c->cbSenderSelect(0);
                     c->AdvGlassButton5->click();
                 });
@@ -635,6 +640,88 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     f->win.w->btnCMsg->click();
     QTRY_COMPARE_WITH_TIMEOUT(composerShown, 2, 20000);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// A link handed over while the send error window shows replaces the hidden composer; Back to Email then
+// brings back the failed message (from Drafts), never the link's composer.
+void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFromDrafts()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    int composers = 0;
+    QString linked;
+    QString reopened;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        e->timerSHWfrmMsg->setInterval(10);
+        QTimer::singleShot(0, e, [&, e] {
+            f->win.w->openMailto(QStringLiteral("mailto:other@example.com?subject=Other"));
+            e->AdvGlassButton1->click();
+        });
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    const auto first = f->win.w->dialogHook;
+    f->win.w->dialogHook = [&, first](QDialog* d) {
+        if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && composers++ > 0) {
+            (composers == 2 ? linked : reopened) = c->edtSubject->text() + u'|' + c->edtTo->text();
+            QTimer::singleShot(0, c, [c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+            return;
+        }
+        first(d);
+    };
+    f->win.w->btnCMsg->click();
+    QTRY_COMPARE_WITH_TIMEOUT(composers, 3, 20000);
+    QCOMPARE(linked, QStringLiteral("Other|other@example.com"));
+    QCOMPARE(reopened, QStringLiteral("retried|") + server.address);
+    QCOMPARE(f->win.store.dm->Drafts->recordCount(), 1);
+    QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+}
+
+void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts_data()
+{
+    QTest::addColumn<bool>("frameClose");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("the frame's close button") << true;
+}
+
+// Cancel after a failed send throws nothing away: the message as typed waits in Drafts, once, and reopens.
+void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
+{
+    QFETCH(bool, frameClose);
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    bool cancelled = false;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        QTimer::singleShot(0, e, [&, e, frameClose] {
+            if (frameClose)
+                e->close();
+            else
+                e->AdvGlassButton4->click();
+            cancelled = true;
+        });
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    f->win.w->btnCMsg->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->Run.Sending, 10000);
+    Dataset* drafts = f->win.store.dm->Drafts;
+    QCOMPARE(drafts->recordCount(), 1);
+    QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    drafts->first();
+    QCOMPARE(drafts->value(QStringLiteral("ToEmailAddress")).toString(), server.address);
+    QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("retried"));
+    QVERIFY(drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("words typed before Send")));
+    QVERIFY2(f->errors.first().contains(QStringLiteral("kept in Drafts")), qPrintable(f->errors.first()));
+    QTest::qWait(300);
     QCOMPARE(server.waiting(), 0);
 }
 

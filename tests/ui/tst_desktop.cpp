@@ -3,9 +3,11 @@
 #include "desktop/SingleInstance.h"
 #include "core/mail/MailServer.h"
 #include "store/MessageRows.h"
+#include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
 #include "msgSveDraftsUnit.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -50,6 +52,8 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     }
     void mailtoLink_opensAFilledComposer();
+    void mailtoLink_whileWriting_waitsForTheOpenComposer_data();
+    void mailtoLink_whileWriting_waitsForTheOpenComposer();
     void secondStart_handsItsLinkToTheFirstAndEnds();
     void staleSocket_doesNotBlockTheNextStart();
     void helpAndVersion_needNoWindow();
@@ -82,6 +86,91 @@ void TestDesktop::mailtoLink_opensAFilledComposer()
     win.w->openMailto(QStringLiteral("mailto:a@b.example?to=e@f.example&cc=c@d.example&bcc=hidden@b.example&subject=Hi%20th%C3%A9re"
                                      "&body=Line%201%0A%3Cscript%3Ex%3C%2Fscript%3E&attach=%2Fetc%2Fpasswd"));
     QTRY_VERIFY_WITH_TIMEOUT(checked, 15000);
+}
+
+void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::newRow("text typed") << "";
+    QTest::newRow("the save prompt open") << "qv::TmsgSveDrafts";
+    QTest::newRow("the address book open") << "qv::TfrmAdrsBook";
+}
+
+// A link handed over while a composer holds typed text (and maybe its save prompt or address book is open)
+// never takes that composer away: it stays with its text and its dialog, is closed the ordinary way (Save
+// Draft), and then the link's composer opens.
+void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
+{
+    QFETCH(QString, open);
+    Window win;
+    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    const QString link = QStringLiteral("mailto:linked@b.example?subject=From%20the%20link");
+    QPointer<TfrmComposMsg> first;
+    QStringList seen;
+    bool linkComposer = false;
+    auto handOver = [&] {
+        win.w->openMailto(link);
+        // Still there, still open, still holding what was typed; the link's composer waits.
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(win.w->frmComposMsg, first.data());
+        QCOMPARE(first->edtTo->text(), QStringLiteral("kept@example.com"));
+        QCOMPARE(first->edtSubject->text(), QStringLiteral("typed subject"));
+        QCOMPARE(win.w->waitingComposers(), 1);
+    };
+    win.w->dialogHook = [&](QDialog* d) {
+        const QString kind = QString::fromLatin1(d->metaObject()->className());
+        seen << kind;
+        if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && seen.count(kind) == 1) {
+            first = c;
+            QTimer::singleShot(0, c, [&, c] {
+                QTest::keyClicks(c->edtTo, QStringLiteral("kept@example.com"));
+                QTest::keyClicks(c->edtSubject, QStringLiteral("typed subject"));
+                if (open.isEmpty()) {
+                    handOver();
+                    c->close();
+                } else if (open == QLatin1String("qv::TfrmAdrsBook")) {
+                    c->AdvGlassButton3->click();
+                } else {
+                    c->close();
+                }
+            });
+            return;
+        }
+        if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+            QTimer::singleShot(0, c, [&, c] {
+                QCOMPARE(c->edtTo->text(), QStringLiteral("linked@b.example"));
+                QCOMPARE(c->edtSubject->text(), QStringLiteral("From the link"));
+                linkComposer = true;
+                c->CloseAllowed = true;
+                c->close();
+            });
+            return;
+        }
+        if (kind == open) {
+            // The hand-over comes while this dialog of the composer is open.
+            QTimer::singleShot(0, d, [&, d] {
+                handOver();
+                QVERIFY(d->isVisible());
+                if (auto* book = qobject_cast<TfrmAdrsBook*>(d)) {
+                    book->reject();
+                    QTimer::singleShot(0, first, [&] { first->close(); });
+                } else {
+                    d->done(TmsgSveDrafts::SaveDraft);
+                }
+            });
+            return;
+        }
+        QTimer::singleShot(0, d, [d] { d->done(qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::SaveDraft) : int(QDialog::Rejected)); });
+    };
+    QTimer::singleShot(0, win.w.get(), [&] { win.w->btnCMsgClick(); });
+    QTRY_VERIFY_WITH_TIMEOUT(linkComposer, 20000);
+    QCOMPARE(win.w->waitingComposers(), 0);
+    Dataset* drafts = win.store.dm->Drafts;
+    QCOMPARE(drafts->recordCount(), 1);
+    drafts->first();
+    QCOMPARE(drafts->value(QStringLiteral("ToEmailAddress")).toString(), QStringLiteral("kept@example.com"));
+    QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("typed subject"));
+    QVERIFY2(seen.count(QStringLiteral("qv::TfrmComposMsg")) == 2, qPrintable(seen.join(u',')));
 }
 
 // A real second start of the program (another process) gives its link to the running one and ends at once.

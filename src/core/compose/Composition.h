@@ -19,7 +19,8 @@ struct ComposedMessage
     QStringList attachmentLines;  // the attachment list as shown (the Att column)
     QStringList insertedPictures; // picture files the user put into this message: the only local images sent
     QString quotedImagesFolder;   // the quoted message's own inline images (temp/<Ran>), or empty
-    qint64 draftRowId = 0;        // the Drafts row the composer was opened from, or 0
+    qint64 draftRowId = 0;        // the Drafts row the composer was opened from (or Send kept it in), or 0
+    QString messageId;            // "<id@domain>" once Send kept it in Drafts: the row is being sent
     MailAccount sender;           // the account chosen in "Send via:", with its own security and password
 };
 

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUuid>
 
 namespace qv {
 
@@ -54,6 +56,8 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("FromEmailAddress"), m.sender.EmailAddress},
         {QStringLiteral("Pictures"), storedPictures(m)},
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
+        // Only a message handed to the send run carries one; a saved draft is no longer being sent.
+        {QStringLiteral("MessageId"), m.messageId.isEmpty() ? QVariant() : QVariant(m.messageId)},
     };
     // For a new row the count is taken before it is added; an updated row counts itself.
     row.insert(QStringLiteral("Number"), drafts.recordCount() + 1);
@@ -67,6 +71,51 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
     } while (dm.ranInUse(ran));
     row.insert(QStringLiteral("Ran"), ran);
     return MessageRows::insert(drafts, row);
+}
+
+void holdForSending(Tdm& dm, ComposedMessage& m)
+{
+    Dataset& drafts = *dm.Drafts;
+    if (!m.messageId.isEmpty() && m.draftRowId && drafts.indexOfRowId(m.draftRowId) >= 0) {
+        // Sent again (Retry): the row holds the message already; only the mark comes back.
+        MessageRows::update(drafts, m.draftRowId, {{QStringLiteral("MessageId"), m.messageId}});
+        return;
+    }
+    if (m.messageId.isEmpty()) {
+        const QString address = m.sender.EmailAddress;
+        QString domain = address.contains(u'@') ? address.section(u'@', -1).trimmed() : QString();
+        // Only what a Message-ID may hold; anything else names no domain of ours.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]{1,200}$"));
+        if (!plain.match(domain).hasMatch()) domain = QStringLiteral("localhost");
+        m.messageId = u'<' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'@' + domain + u'>';
+    }
+    m.draftRowId = saveDraft(dm, m);
+}
+
+void releaseHold(Tdm& dm, qint64 draftRowId)
+{
+    Dataset& drafts = *dm.Drafts;
+    if (!draftRowId || !drafts.active() || drafts.indexOfRowId(draftRowId) < 0) return;
+    MessageRows::update(drafts, draftRowId, {{QStringLiteral("MessageId"), QVariant()}});
+}
+
+QStringList takeInterruptedSends(Tdm& dm)
+{
+    Dataset& drafts = *dm.Drafts;
+    if (!drafts.active()) return {};
+    QList<QPair<qint64, QString>> found;
+    {
+        auto db = drafts.database();
+        Statement read = db->prepare(QStringLiteral("SELECT rowid, Subject FROM %1 WHERE MessageId IS NOT NULL AND MessageId <> ''")
+                                         .arg(quoteIdentifier(drafts.tableName())));
+        while (read.step()) found.append({read.columnInt64(0), read.column(1).toString()});
+    }
+    QStringList subjects;
+    for (const auto& [row, subject] : found) {
+        MessageRows::update(drafts, row, {{QStringLiteral("MessageId"), QVariant()}});
+        subjects << subject;
+    }
+    return subjects;
 }
 
 } // namespace qv

@@ -109,8 +109,15 @@ QByteArray OutgoingMessage::toMime() const
     g_date_time_unref(now);
     const QString sender = senderAddress();
     const QByteArray domain = sender.contains(u'@') ? sender.section(u'@', -1).toUtf8() : QByteArray("localhost");
-    GString_ id(g_mime_utils_generate_message_id(domain.constData()));
-    g_mime_message_set_message_id(message.get(), id.get());
+    if (!MessageId.isEmpty()) {
+        // GMime writes the angle brackets itself.
+        QString bare = MessageId.trimmed();
+        if (bare.startsWith(u'<') && bare.endsWith(u'>')) bare = bare.mid(1, bare.size() - 2);
+        g_mime_message_set_message_id(message.get(), bare.toUtf8().constData());
+    } else {
+        GString_ id(g_mime_utils_generate_message_id(domain.constData()));
+        g_mime_message_set_message_id(message.get(), id.get());
+    }
 
     // text/plain and text/html alternatives; inline images beside the HTML; files around both.
     GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));

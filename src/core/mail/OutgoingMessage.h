@@ -17,6 +17,9 @@ public:
     QString CcAddr;
     QString Subject;
     QString Charset = QStringLiteral("UTF-8");
+    // "<id@domain>": fixed before sending, so a message sent again after a crash keeps its identity; empty
+    // makes a new one.
+    QString MessageId;
 
     // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an attachment.
     // false when the file cannot be read.

@@ -1,6 +1,7 @@
 #include "runs/SendRun.h"
 
 #include "compose/InlineImages.h"
+#include "compose/DraftStore.h"
 #include "compose/SentStore.h"
 #include "mail/WorkerCall.h"
 
@@ -46,21 +47,37 @@ Built build(const ComposedMessage& m)
 
 MailSender::MailSender(Tdm& dm, TSMTP& smtp, RunFlags& flags) : m_dm(dm), m_smtp(smtp), m_flags(flags) {}
 
-bool MailSender::send(const ComposedMessage& m, QString* error)
+bool MailSender::send(ComposedMessage& m, QString* error)
 {
     m_filingError.clear();
+    auto at = [this](const char* name) {
+        if (stage) stage(name);
+    };
+    try {
+        holdForSending(m_dm, m);
+    } catch (const StoreError& e) {
+        *error = QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") + e.text();
+        return false;
+    }
+    at("held");
+    // Whatever stops the run before the server took the message leaves it an ordinary draft.
+    auto refused = [this, &m, error](const QString& why) {
+        *error = why;
+        try {
+            releaseHold(m_dm, m.draftRowId);
+        } catch (const StoreError&) {
+            // Still in Drafts, only still marked: the next start tells about it.
+        }
+        return false;
+    };
     bool portOk = false;
     const int port = m.sender.SMTPPort.trimmed().toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535) {
-        *error = QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.").arg(m.sender.SMTPPort);
-        return false;
-    }
+    if (!portOk || port <= 0 || port > 65535)
+        return refused(QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.").arg(m.sender.SMTPPort));
     // Each run starts from a message of its own: nothing of an earlier one travels along.
     Built built = waitFor(QtConcurrent::run([m] { return build(m); }));
-    if (!built.error.isEmpty()) {
-        *error = built.error;
-        return false;
-    }
+    if (!built.error.isEmpty()) return refused(built.error);
+    built.message.MessageId = m.messageId;
     m_smtp.setEnabled(true);
     m_smtp.ServerName = m.sender.SMTP;
     m_smtp.PortNumber = port;
@@ -70,15 +87,15 @@ bool MailSender::send(const ComposedMessage& m, QString* error)
     m_smtp.Message = std::move(built.message);
 
     m_flags.Sending = true;
-    bool sent = false;
-    if (m_smtp.Connect()) {
-        sent = m_smtp.Send();
-        if (!sent) *error = m_smtp.ErrDesc();
+    if (!m_smtp.Connect()) return refused(m_smtp.ErrDesc());
+    if (!m_smtp.Send()) {
+        const QString why = m_smtp.ErrDesc();
         m_smtp.Disconnect();
-    } else {
-        *error = m_smtp.ErrDesc();
+        return refused(why);
     }
-    if (!sent) return false;
+    at("accepted");
+    // The server answered the end of the data: the message is delivered. Filed now, before QUIT, which a
+    // stalled server may leave unanswered for minutes.
     try {
         fileSent(m_dm, m);
         Dataset* tasks = m_dm.SndRecv;
@@ -92,6 +109,8 @@ bool MailSender::send(const ComposedMessage& m, QString* error)
     } catch (const StoreError& e) {
         m_filingError = e.text();
     }
+    at("filed");
+    m_smtp.Disconnect();
     return true;
 }
 

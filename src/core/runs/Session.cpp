@@ -1,6 +1,7 @@
 #include "runs/Session.h"
 
 #include "accounts/DefaultAccount.h"
+#include "compose/DraftStore.h"
 #include "runs/ReceiveRun.h"
 #include "runs/SendRun.h"
 #include "store/MessageRows.h"
@@ -47,6 +48,17 @@ void Session::FormCreate()
         // Passwords an older file kept in clear go to the keyring first.
         migratePasswords(dm.Account);
         LoadCurrentAccount();
+        // A program that stopped during Send left its message in Drafts: said once, never sent again by itself.
+        const QStringList interrupted = takeInterruptedSends(dm);
+        if (!interrupted.isEmpty()) {
+            QStringList quoted;
+            for (const QString& subject : interrupted) quoted << u'"' + subject + u'"';
+            const QString text = QStringLiteral("Quorvane stopped while sending %1. %2 in Drafts; it may already have "
+                                                "reached the recipients: check before you send it again.")
+                                     .arg(quoted.join(QStringLiteral(", ")),
+                                          interrupted.size() == 1 ? QStringLiteral("The message is") : QStringLiteral("The messages are"));
+            QTimer::singleShot(0, this, [this, text] { m_view->showInfo(text); });
+        }
         // Marks are cleared at exit; after a crash some remain, and the counts start from what is there.
         for (int page = Tdm::pgInbox; page <= Tdm::pgTrash; ++page)
             if (Dataset* t = dm.folderOfPage(page); t->active())
@@ -123,11 +135,18 @@ void Session::timerSndRecvTimer()
     timerRecvMailTimer();
 }
 
-void Session::startSend(const ComposedMessage& message)
+bool Session::startSend(ComposedMessage& message)
 {
+    try {
+        holdForSending(dm, message);
+    } catch (const StoreError& e) {
+        m_view->showError(QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") + e.text());
+        return false;
+    }
     PendingSend = message;
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     timerSendMail->start();
+    return true;
 }
 
 void Session::timerSendMailTimer()
@@ -142,8 +161,11 @@ void Session::timerSendMailTimer()
     m_sendDue = false;
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     QString error;
-    const ComposedMessage message = *PendingSend;
+    ComposedMessage message = *PendingSend;
     const bool sent = m_sender->send(message, &error);
+    // A Retry sends the same Drafts row under the same Message-ID.
+    PendingSend->draftRowId = message.draftRowId;
+    PendingSend->messageId = message.messageId;
     if (!sent) m_view->sendFailed(error.isEmpty() ? QStringLiteral("The message was not sent.") : error);
     // The end of the run, sent or not.
     Run.Sending = false;

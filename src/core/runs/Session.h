@@ -78,8 +78,10 @@ class Session : public QObject, public ReceiveStatus
     void timerRecvMailTimer();
     void timerSndRecvTimer();
     void timerSendMailTimer();
-    // Send pressed: the status bar shows the run from now, and the run starts 3 s later.
-    void startSend(const ComposedMessage& message);
+    // Send pressed: the message is kept in Drafts marked as being sent (message.draftRowId and messageId say
+    // where), the status bar shows the run from now, and the run starts 3 s later. False (and the user told)
+    // when it could not be kept: nothing is sent then.
+    bool startSend(ComposedMessage& message);
     // Send/Receive pressed: the countdown to the run.
     void prepareSendReceive();
     // The password window's OK.

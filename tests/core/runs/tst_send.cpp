@@ -1,4 +1,5 @@
 #include "core/mail/MailServer.h"
+#include "core/mail/ScriptedServer.h"
 #include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "compose/DraftStore.h"
@@ -6,10 +7,12 @@
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
 #include "runs/SendRun.h"
+#include "runs/Session.h"
 #include "store/MessageRows.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,7 +30,7 @@ struct Sender
     MailSender sender{*store.dm, smtp, flags};
     QString error;
 
-    bool send(const ComposedMessage& m)
+    bool send(ComposedMessage m)
     {
         error.clear();
         return sender.send(m, &error);
@@ -54,6 +57,64 @@ QString writePicture(const QString& path, const QColor& color)
 }
 
 QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+// What the session's start tells the user.
+struct RecordingView : SessionView
+{
+    QStringList infos;
+    void showInfo(const QString& text) override { infos << text; }
+};
+
+// A send in another process (qv-crash-child), killed at a stage of the run (QV_KILL_AT) or when killWhen
+// says so. The data file of this test's settings is closed meanwhile: one process at a time, as in use.
+void sendInAChildAndKillIt(const MailAccount& a, const QString& subject, const QString& stage,
+                           const std::function<bool()>& killWhen = nullptr)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!stage.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), stage);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"),
+                {QStringLiteral("send"), a.SMTP, a.SMTPPort, QString::number(a.SSLMode), a.Username, a.Password, a.EmailAddress,
+                 subject});
+    QVERIFY(child.waitForStarted());
+    if (killWhen) {
+        QTRY_VERIFY_WITH_TIMEOUT(killWhen(), 20000);
+        child.kill();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(child.state(), QProcess::NotRunning, 30000);
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("the child was not killed: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+}
+
+// The next start on the data file the killed send left: the message is there exactly once, in Sent when the
+// server's acceptance was recorded, else in Drafts; a message left in Drafts is told about once, as one that
+// may have gone out; a later start says nothing more and the draft stays.
+void checkTheNextStart(const QString& subject, bool filed)
+{
+    for (int start = 0; start < 2; ++start) {
+        Tdm dm;
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+        QCOMPARE(dm.Sent->recordCount(), filed ? 1 : 0);
+        QCOMPARE(dm.Drafts->recordCount(), filed ? 0 : 1);
+        Dataset* where = filed ? dm.Sent : dm.Drafts;
+        where->first();
+        QCOMPARE(where->value(QStringLiteral("Subject")).toString(), subject);
+        RecordingView view;
+        Session session(dm);
+        session.setView(&view);
+        session.FormCreate();
+        QTest::qWait(50);
+        if (filed || start == 1) {
+            QCOMPARE(view.infos, QStringList());
+        } else {
+            QCOMPARE(view.infos.size(), 1);
+            QVERIFY2(view.infos.first().contains(subject) && view.infos.first().contains(QStringLiteral("Drafts")),
+                     qPrintable(view.infos.first()));
+        }
+        session.setView(nullptr);
+    }
+}
 
 } // namespace
 
@@ -97,6 +158,9 @@ private slots:
     void badInput_stopsBeforeConnecting_data();
     void badInput_stopsBeforeConnecting();
     void delivered_partsMatchWhatWasAttached();
+    void killedDuringSend_messageOnceInTheRightPlace_data();
+    void killedDuringSend_messageOnceInTheRightPlace();
+    void killedWhileQuitStalls_messageIsInSent();
 };
 
 void TestSend::subject_emptyIsNoSubjectBlanksAreKept_data()
@@ -329,6 +393,59 @@ void TestSend::delivered_partsMatchWhatWasAttached()
     QCOMPARE(parsed->FromFriendlyName(), QStringLiteral("Test Sender"));
     s.store.dm->Sent->first();
     QCOMPARE(s.store.dm->Sent->value(QStringLiteral("Att")).toString(), doc);
+}
+
+void TestSend::killedDuringSend_messageOnceInTheRightPlace_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<bool>("filed");
+    QTest::addColumn<int>("delivered");
+    QTest::newRow("before connecting") << "held" << false << 0;
+    QTest::newRow("after the server accepted the data") << "accepted" << false << 1;
+    QTest::newRow("before QUIT") << "filed" << true << 1;
+}
+
+void TestSend::killedDuringSend_messageOnceInTheRightPlace()
+{
+    QFETCH(QString, stage);
+    QFETCH(bool, filed);
+    QFETCH(int, delivered);
+    Store store;
+    store.dm.reset();
+    const QString subject = QStringLiteral("killed at ") + stage;
+    sendInAChildAndKillIt(server.account(2), subject, stage);
+    if (delivered) {
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), delivered, 15000);
+    } else {
+        QTest::qWait(500);
+        QCOMPARE(server.waiting(), 0);
+    }
+    checkTheNextStart(subject, filed);
+}
+
+// The server took the message, then never answers QUIT; the program is killed while it waits: the message
+// was filed in Sent already, and nothing offers it again.
+void TestSend::killedWhileQuitStalls_messageIsInSent()
+{
+    ScriptedServer smtp({QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-scripted"),
+                         QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("C: AUTH PLAIN"), QStringLiteral("S: 334 "),
+                         QStringLiteral("C: "), QStringLiteral("S: 235 ok"),
+                         QStringLiteral("C: NOOP"), QStringLiteral("S: 250 ok"), QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 250 ok"),
+                         QStringLiteral("C: RCPT TO"), QStringLiteral("S: 250 ok"), QStringLiteral("C: DATA"),
+                         QStringLiteral("S: 354 go ahead"), QStringLiteral("data"), QStringLiteral("S: 250 queued"),
+                         QStringLiteral("C: QUIT"), QStringLiteral("hang")});
+    Store store;
+    store.dm.reset();
+    MailAccount a;
+    a.SMTP = QStringLiteral("127.0.0.1");
+    a.SMTPPort = QString::number(smtp.port());
+    a.Username = QStringLiteral("test");
+    a.Password = QStringLiteral("secret-password");
+    a.EmailAddress = QStringLiteral("test@quorvane.test");
+    const QString subject = QStringLiteral("QUIT never answered");
+    sendInAChildAndKillIt(a, subject, QString(), [&] { return smtp.receivedLineStartingWith("QUIT"); });
+    QCOMPARE(smtp.unexpected, QList<QByteArray>());
+    checkTheNextStart(subject, true);
 }
 
 QV_TEST_MAIN(TestSend)

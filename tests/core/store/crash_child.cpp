@@ -1,9 +1,13 @@
-// The other side of the crash tests: opens the data module of the settings in HOME and moves the data folder
-// or exports the mail, to be killed along the way.
-//   qv-crash-child move <folder> | export <file>
-// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move; otherwise the test kills it at a time.
+// The other side of the crash tests: opens the data module of the settings in HOME and moves the data folder,
+// exports the mail or sends one message, to be killed along the way.
+//   qv-crash-child move <folder> | export <file> | send <host> <port> <sslMode> <user> <password> <to> <subject>
+// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move or the send; otherwise the test kills it
+// at a time.
 // Prints "ready" once the data module is open.
 #include "folders/MailExchange.h"
+#include "mail/MimeSupport.h"
+#include "mail/TSMTP.h"
+#include "runs/SendRun.h"
 #include "store/DataFolderMove.h"
 #include "store/dmUnit.h"
 
@@ -14,7 +18,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) return 2;
+    if (argc < 3) return 2;
     qv::Tdm dm;
     if (!dm.DataModuleCreate()) {
         std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
@@ -32,5 +36,31 @@ int main(int argc, char** argv)
         return r.outcome == qv::FolderMove::Moved ? 0 : 1;
     }
     if (what == QLatin1String("export")) return qv::exportMail(dm, where).ok ? 0 : 1;
+    if (what == QLatin1String("send") && argc == 9) {
+        qv::initMime();
+        qv::ComposedMessage m;
+        m.sender.SMTP = where;
+        m.sender.SMTPPort = QString::fromLocal8Bit(argv[3]);
+        m.sender.SSLMode = QString::fromLocal8Bit(argv[4]).toInt();
+        m.sender.Username = QString::fromLocal8Bit(argv[5]);
+        m.sender.Password = QString::fromLocal8Bit(argv[6]);
+        m.sender.EmailAddress = QString::fromLocal8Bit(argv[7]);
+        m.sender.YourName = QStringLiteral("Crash Child");
+        m.to = m.sender.EmailAddress;
+        m.subject = QString::fromLocal8Bit(argv[8]);
+        m.html = QStringLiteral("<html><body><p>Sent by a process that is killed</p></body></html>");
+        qv::TSMTP smtp;
+        qv::RunFlags flags;
+        qv::MailSender sender(dm, smtp, flags);
+        sender.stage = [&killAt](const char* stage) {
+            std::printf("%s\n", stage);
+            std::fflush(stdout);
+            if (killAt == QLatin1String(stage)) ::raise(SIGKILL);
+        };
+        QString error;
+        const bool sent = sender.send(m, &error);
+        if (!sent) std::fprintf(stderr, "%s\n", qPrintable(error));
+        return sent ? 0 : 1;
+    }
     return 2;
 }
