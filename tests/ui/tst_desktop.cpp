@@ -52,6 +52,8 @@ private slots:
     void mailtoLink_opensAFilledComposer();
     void secondStart_handsItsLinkToTheFirstAndEnds();
     void staleSocket_doesNotBlockTheNextStart();
+    void secondStart_folderHeldNoHandOver_saysSoAndEnds();
+    void twoStarts_100msApart_oneKeepsRunning();
     void helpAndVersion_needNoWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
 };
@@ -87,6 +89,7 @@ void TestDesktop::mailtoLink_opensAFilledComposer()
 // A real second start of the program (another process) gives its link to the running one and ends at once.
 void TestDesktop::secondStart_handsItsLinkToTheFirstAndEnds()
 {
+    Store running; // the first start holds the data folder
     SingleInstance first;
     QVERIFY(!first.handOver(QString(), 300)); // nobody runs yet
     QVERIFY(first.listen());
@@ -105,6 +108,7 @@ void TestDesktop::secondStart_handsItsLinkToTheFirstAndEnds()
 
 void TestDesktop::staleSocket_doesNotBlockTheNextStart()
 {
+    Store running;
     SingleInstance probe;
     QFile::remove(probe.socketName());
     leaveStaleSocket(probe.socketName());
@@ -120,6 +124,45 @@ void TestDesktop::staleSocket_doesNotBlockTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{QStringLiteral("mailto:later@y.example")}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
     QCOMPARE(later.exitCode(), 0);
+}
+
+// The data folder is held by a program that takes no hand-over (qv-receive, say): a start says so in one line
+// and ends.
+void TestDesktop::secondStart_folderHeldNoHandOver_saysSoAndEnds()
+{
+    Store holder;
+    QProcess second;
+    second.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(second.waitForFinished(60000));
+    QVERIFY(second.exitCode() != 0);
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("Another Quorvane uses the data folder")), qPrintable(err));
+}
+
+// Two starts close together: the one that holds the data folder runs, the other hands over to it and ends.
+void TestDesktop::twoStarts_100msApart_oneKeepsRunning()
+{
+    Settings::clearDbLocation();
+    QProcess first;
+    QProcess second;
+    const auto stop = qScopeGuard([&] {
+        for (QProcess* p : {&first, &second}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    first.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(first.waitForStarted());
+    QTest::qWait(100);
+    second.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 60000);
+    QTest::qWait(1000);
+    QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
+    QProcess& running = &ended == &first ? second : first;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 void TestDesktop::helpAndVersion_needNoWindow()
