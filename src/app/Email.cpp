@@ -73,7 +73,9 @@ int main(int argc, char* argv[])
             QThread::msleep(200);
         } while (waited.elapsed() < 10000);
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(busy.text()));
-        QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), busy.text());
+        // Started from a menu nobody sees stderr; with no screen nobody sees a window.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), busy.text());
         return 1;
     } catch (const qv::StoreError&) {
         // The folder cannot be locked (the data module says why): a running program may still take the link.

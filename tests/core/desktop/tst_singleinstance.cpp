@@ -3,6 +3,7 @@
 #include "desktop/SingleInstance.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
@@ -78,7 +79,8 @@ void TestSingleInstance::socket_livesInAFolderPrivateToTheUser()
     QVERIFY2(!instance.socketName().isEmpty(), "no socket");
     QVERIFY2(privateToUs(where), qPrintable(where));
     QCOMPARE(QDir(where) == QDir(folder), used);
-    QVERIFY(!where.startsWith(QDir::tempPath() + u'/') || used);
+    // Otherwise a folder in the user's own data folder.
+    if (!used) QVERIFY2(where.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'), qPrintable(where));
 }
 
 // Another user who listens on the socket's name first (answering "ok" to everything) gets no link, and the
