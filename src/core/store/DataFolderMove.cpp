@@ -55,8 +55,10 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     // written there (a program using that folder keeps it to itself).
     const std::shared_ptr<DataFolderLock> oldLock = dm.folderLock();
     std::shared_ptr<DataFolderLock> newLock;
+    bool lockMade = false;
     try {
         if (!QFileInfo(target).isDir()) throw StoreError(QStringLiteral("\"%1\" is not a folder").arg(target));
+        lockMade = !QFileInfo::exists(target + DataFolderLock::fileName());
         newLock = DataFolderLock::acquire(target);
         if (newLock->firstUse()) removeLeftovers(target);
         // Nothing of ours may hold the files open while they are copied: every row committed is in the copy.
@@ -87,6 +89,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         if (stage) stage(QStringLiteral("switched"));
     } catch (const StoreError& e) {
         for (const QString& f : std::as_const(made)) removeDataFile(f);
+        // Removed while still held: the folder is left as it was found.
+        if (newLock && lockMade) QFile::remove(target + DataFolderLock::fileName());
         if (switched) {
             if (previous)
                 Settings::setDbLocation(*previous);
