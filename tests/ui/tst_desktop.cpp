@@ -53,7 +53,7 @@ private slots:
     void secondStart_handsItsLinkToTheFirstAndEnds();
     void staleSocket_doesNotBlockTheNextStart();
     void secondStart_folderHeldNoHandOver_saysSoAndEnds();
-    void twoStarts_100msApart_oneKeepsRunning();
+    void twoStarts_atOnce_oneKeepsRunning();
     void helpAndVersion_needNoWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
 };
@@ -139,8 +139,8 @@ void TestDesktop::secondStart_folderHeldNoHandOver_saysSoAndEnds()
     QVERIFY2(err.contains(QStringLiteral("Another Quorvane uses the data folder")), qPrintable(err));
 }
 
-// Two starts close together: the one that holds the data folder runs, the other hands over to it and ends.
-void TestDesktop::twoStarts_100msApart_oneKeepsRunning()
+// Two starts at the same moment: the one that holds the data folder runs, the other hands over to it and ends.
+void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
 {
     Settings::clearDbLocation();
     QProcess first;
@@ -152,11 +152,10 @@ void TestDesktop::twoStarts_100msApart_oneKeepsRunning()
         }
     });
     first.start(QStringLiteral(QV_PROGRAM));
-    QVERIFY(first.waitForStarted());
-    QTest::qWait(100);
     second.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(first.waitForStarted());
     QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 30000);
     QTest::qWait(1000);
     QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
     QProcess& running = &ended == &first ? second : first;
