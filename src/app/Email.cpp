@@ -125,7 +125,9 @@ int main(int argc, char* argv[])
     // A damaged page is looked for once the window is up, off its thread.
     auto* check = new QFutureWatcher<QString>(&frmMain);
     QObject::connect(check, &QFutureWatcher<QString>::finished, &frmMain, [check, &frmMain] {
-        if (!check->result().isEmpty()) QMessageBox::warning(&frmMain, QStringLiteral("Quorvane"), check->result());
+        if (check->result().isEmpty()) return;
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(check->result()));
+        QMessageBox::warning(&frmMain, QStringLiteral("Quorvane"), check->result());
     });
     if (dm.folderLock())
         QTimer::singleShot(0, &frmMain, [check, file = dm.mainFilePath()] {

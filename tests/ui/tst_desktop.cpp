@@ -54,6 +54,7 @@ private slots:
     void staleSocket_doesNotBlockTheNextStart();
     void secondStart_folderHeldNoHandOver_saysSoAndEnds();
     void twoStarts_atOnce_oneKeepsRunning();
+    void damagedDataFile_saidOnceTheWindowShows();
     void helpAndVersion_needNoWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
 };
@@ -162,6 +163,37 @@ void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
     QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended.exitCode(), 0);
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+// A data file with a damaged page opens, and once the window is up the user is told, with the way to a backup.
+void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
+{
+    QString file;
+    {
+        Store s;
+        QList<QVariantHash> rows;
+        for (int i = 0; i < 400; ++i)
+            rows << QVariantHash{{QStringLiteral("Number"), i + 1}, {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
+                                 {QStringLiteral("Msg"), QString(3000, QChar(u'a' + i % 26))}};
+        MessageRows::insertMany(*s.dm->Spam, rows);
+        s.dm->makeDurable();
+        file = s.dm->mainFilePath();
+        s.dm.reset();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 / 2) * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+        f.close();
+        QProcess program;
+        const auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        program.start(QStringLiteral(QV_PROGRAM));
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(program.readAllStandardError())).contains(QStringLiteral("is damaged")), 30000);
+        QVERIFY2(err.contains(QStringLiteral("backup")), qPrintable(err));
+    }
 }
 
 void TestDesktop::helpAndVersion_needNoWindow()
