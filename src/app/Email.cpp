@@ -1,13 +1,19 @@
 #include "EngineSetup.h"
 #include "HtmlView.h"
 #include "MainUnit.h"
+#include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
 #include "store/dmUnit.h"
 #include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 
 namespace {
@@ -52,8 +58,32 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 
+    // The data folder's lock decides which start runs; a later one hands its link to the holder.
     qv::SingleInstance instance;
-    if (instance.handOver(link)) return 0;
+    std::shared_ptr<qv::DataFolderLock> folderLock;
+    try {
+        qv::ensureProgramFolders();
+        folderLock = qv::DataFolderLock::acquire(qv::resolveDataFolder());
+    } catch (const qv::DataFolderBusy& busy) {
+        // The holder may still be starting up: it listens right after taking the lock.
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            if (instance.handOver(link, 1000, 30000)) return 0;
+            QThread::msleep(200);
+        } while (waited.elapsed() < 10000);
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(busy.text()));
+        // Started from a menu nobody sees stderr; with no screen nobody sees a window.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), busy.text());
+        return 1;
+    } catch (const qv::StoreError&) {
+        // The folder cannot be locked (the data module says why): a running program may still take the link.
+        if (instance.handOver(link)) return 0;
+    }
+    if (folderLock && !instance.listen())
+        std::fprintf(stderr, "quorvane: %s cannot be used; later starts of Quorvane cannot hand over to this one\n",
+                     qPrintable(instance.socketName()));
     qv::initMime();
 
     qv::Tdm dm;
@@ -87,13 +117,22 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, [] { QApplication::quit(); });
         });
     }
-    if (!instance.listen()) std::fprintf(stderr, "quorvane: %s cannot be used; later starts open windows of their own\n",
-                                         qPrintable(instance.socketName()));
     QObject::connect(&instance, &qv::SingleInstance::argumentReceived, &frmMain, [&frmMain](const QString& argument) {
         frmMain.bringToFront();
         if (!argument.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
     });
     frmMain.show();
+    // A damaged page is looked for once the window is up, off its thread.
+    auto* check = new QFutureWatcher<QString>(&frmMain);
+    QObject::connect(check, &QFutureWatcher<QString>::finished, &frmMain, [check, &frmMain] {
+        if (check->result().isEmpty()) return;
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(check->result()));
+        QMessageBox::warning(&frmMain, QStringLiteral("Quorvane"), check->result());
+    });
+    if (dm.folderLock())
+        QTimer::singleShot(0, &frmMain, [check, file = dm.mainFilePath()] {
+            check->setFuture(QtConcurrent::run([file] { return qv::Tdm::checkDataFile(file); }));
+        });
     if (!link.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, link] { frmMain.openMailto(link); });
     return app.exec();
 }

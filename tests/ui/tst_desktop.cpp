@@ -56,6 +56,9 @@ private slots:
     void mailtoLink_whileWriting_waitsForTheOpenComposer();
     void secondStart_handsItsLinkToTheFirstAndEnds();
     void staleSocket_doesNotBlockTheNextStart();
+    void secondStart_folderHeldNoHandOver_saysSoAndEnds();
+    void twoStarts_atOnce_oneKeepsRunning();
+    void damagedDataFile_saidOnceTheWindowShows();
     void helpAndVersion_needNoWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
 };
@@ -176,6 +179,7 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
 // A real second start of the program (another process) gives its link to the running one and ends at once.
 void TestDesktop::secondStart_handsItsLinkToTheFirstAndEnds()
 {
+    Store running; // the first start holds the data folder
     SingleInstance first;
     QVERIFY(!first.handOver(QString(), 300)); // nobody runs yet
     QVERIFY(first.listen());
@@ -194,6 +198,7 @@ void TestDesktop::secondStart_handsItsLinkToTheFirstAndEnds()
 
 void TestDesktop::staleSocket_doesNotBlockTheNextStart()
 {
+    Store running;
     SingleInstance probe;
     QFile::remove(probe.socketName());
     leaveStaleSocket(probe.socketName());
@@ -209,6 +214,75 @@ void TestDesktop::staleSocket_doesNotBlockTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{QStringLiteral("mailto:later@y.example")}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
     QCOMPARE(later.exitCode(), 0);
+}
+
+// The data folder is held by a program that takes no hand-over (qv-receive, say): a start says so in one line
+// and ends.
+void TestDesktop::secondStart_folderHeldNoHandOver_saysSoAndEnds()
+{
+    Store holder;
+    QProcess second;
+    second.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(second.waitForFinished(60000));
+    QVERIFY(second.exitCode() != 0);
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("Another Quorvane uses the data folder")), qPrintable(err));
+}
+
+// Two starts at the same moment: the one that holds the data folder runs, the other hands over to it and ends.
+void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
+{
+    Settings::clearDbLocation();
+    QProcess first;
+    QProcess second;
+    const auto stop = qScopeGuard([&] {
+        for (QProcess* p : {&first, &second}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    first.start(QStringLiteral(QV_PROGRAM));
+    second.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(first.waitForStarted());
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 30000);
+    QTest::qWait(1000);
+    QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
+    QProcess& running = &ended == &first ? second : first;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QCOMPARE(running.state(), QProcess::Running);
+}
+
+// A data file with a damaged page opens, and once the window is up the user is told, with the way to a backup.
+void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
+{
+    QString file;
+    {
+        Store s;
+        QList<QVariantHash> rows;
+        for (int i = 0; i < 400; ++i)
+            rows << QVariantHash{{QStringLiteral("Number"), i + 1}, {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
+                                 {QStringLiteral("Msg"), QString(3000, QChar(u'a' + i % 26))}};
+        MessageRows::insertMany(*s.dm->Spam, rows);
+        s.dm->makeDurable();
+        file = s.dm->mainFilePath();
+        s.dm.reset();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 / 2) * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+        f.close();
+        QProcess program;
+        const auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        program.start(QStringLiteral(QV_PROGRAM));
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(program.readAllStandardError())).contains(QStringLiteral("is damaged")), 30000);
+        QVERIFY2(err.contains(QStringLiteral("backup")), qPrintable(err));
+    }
 }
 
 void TestDesktop::helpAndVersion_needNoWindow()

@@ -1,5 +1,6 @@
 #include "folders/MailExchange.h"
 
+#include "store/DataFolderLock.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
 #include "store/dmUnit.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace qv {
 
@@ -52,6 +54,15 @@ void checkExchangeFile(SqliteDb& db)
     }
 }
 
+// The same file by identity (device and inode), whatever the names.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa{};
+    struct stat sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 MailExchange exportMail(Tdm& dm, const QString& path)
@@ -60,6 +71,14 @@ MailExchange exportMail(Tdm& dm, const QString& path)
     auto db = dm.Inbox->database();
     const QString exchange = dm.impExpFilePath();
     const QString partial = path + QStringLiteral(".partial");
+    // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
+    for (const QString& f : {path, partial})
+        if (SqliteDb::holdsFile(f) || sameFile(f, dm.mainFilePath()) || sameFile(f, exchange) ||
+            sameFile(f, dm.DataFolder + DataFolderLock::fileName())) {
+            r.message = QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
+            return r;
+        }
     try {
         if (!db) throw StoreError(QStringLiteral("the data file is not open"));
         withAttached(*db, exchange, [&] {
@@ -73,14 +92,14 @@ MailExchange exportMail(Tdm& dm, const QString& path)
             tx.commit();
         });
         // A copy that holds every committed row, put in place only once it is whole.
-        QFile::remove(partial);
+        removeDatabaseFiles(partial);
         backupDatabase(exchange, partial);
         verifyDatabase(partial);
         // Replaces an earlier export in one step: the name never stands for nothing or a half file.
         if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
             throw StoreError(QStringLiteral("\"%1\" could not be written").arg(path));
     } catch (const StoreError& e) {
-        QFile::remove(partial);
+        removeDatabaseFiles(partial);
         r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());
         return r;
     }

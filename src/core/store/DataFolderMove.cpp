@@ -1,5 +1,6 @@
 #include "store/DataFolderMove.h"
 
+#include "store/DataFolderLock.h"
 #include "store/FileCopy.h"
 #include "store/Settings.h"
 #include "store/SqliteDb.h"
@@ -20,10 +21,7 @@ QString canonicalFolder(const QString& folder)
     return c.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : c;
 }
 
-void removeDataFile(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-}
+void removeDataFile(const QString& path) { removeDatabaseFiles(path); }
 
 // "quorvane.mdb" -> "quorvane (2).mdb", the first name not taken.
 QString besideName(const QString& folder, const QString& name)
@@ -53,8 +51,16 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     QString besides;
     const std::optional<QString> previous = Settings::dbLocation();
     bool switched = false;
+    // Held to the end: the old folder's until its files are gone, the new one's from before anything is
+    // written there (a program using that folder keeps it to itself).
+    const std::shared_ptr<DataFolderLock> oldLock = dm.folderLock();
+    std::shared_ptr<DataFolderLock> newLock;
+    bool lockMade = false;
     try {
         if (!QFileInfo(target).isDir()) throw StoreError(QStringLiteral("\"%1\" is not a folder").arg(target));
+        lockMade = !QFileInfo::exists(target + DataFolderLock::fileName());
+        newLock = DataFolderLock::acquire(target);
+        if (newLock->firstUse()) removeLeftovers(target);
         // Nothing of ours may hold the files open while they are copied: every row committed is in the copy.
         dm.makeDurable();
         for (const QString& name : names) {
@@ -83,6 +89,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         if (stage) stage(QStringLiteral("switched"));
     } catch (const StoreError& e) {
         for (const QString& f : std::as_const(made)) removeDataFile(f);
+        // Removed while still held: the folder is left as it was found.
+        if (newLock && lockMade) QFile::remove(target + DataFolderLock::fileName());
         if (switched) {
             if (previous)
                 Settings::setDbLocation(*previous);
@@ -90,7 +98,9 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
                 Settings::clearDbLocation();
             dm.DataModuleCreate();
         }
-        r.message = QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(e.text(), oldFolder);
+        QString why = e.text();
+        if (why.endsWith(u'.')) why.chop(1);
+        r.message = QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(why, oldFolder);
         return r;
     }
     // Only now that the new folder works do the old files go.
@@ -98,6 +108,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         removeDataFile(oldFolder + name);
         if (stage) stage(QStringLiteral("removed ") + name);
     }
+    // Still held, so no other program locks the name now; one that opened it before checks it after locking.
+    QFile::remove(oldFolder + DataFolderLock::fileName());
     r.outcome = FolderMove::Moved;
     r.message = besides.isEmpty()
                     ? QStringLiteral("The data files were moved to %1.").arg(target)

@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -21,8 +25,19 @@ void backupDatabase(const QString& from, const QString& to)
     };
     if (sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw fail(src, QStringLiteral("\"%1\" could not be read").arg(from));
-    if (sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // Made private before anything is in it; SQLite gives its journals the file's mode.
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        const QString why = systemProblem(errno);
+        if (fd >= 0) ::close(fd);
+        sqlite3_close_v2(src);
+        throw StoreError(QStringLiteral("\"%1\" could not be written: %2").arg(to, why));
+    }
+    ::close(fd);
+    if (sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw fail(dst, QStringLiteral("\"%1\" could not be written").arg(to));
+    // A copy that fails is removed whole: no journal is needed, and none is left behind by a killed run.
+    sqlite3_exec(dst, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(src, 5000);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) throw fail(dst, QStringLiteral("\"%1\" could not be copied").arg(from));
@@ -33,7 +48,11 @@ void backupDatabase(const QString& from, const QString& to)
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close_v2(src);
     sqlite3_close_v2(dst);
-    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 void verifyDatabase(const QString& path)

@@ -8,6 +8,9 @@ namespace qv {
 // and the copy is a file of its own (no log), private to the user. Throws StoreError.
 void backupDatabase(const QString& from, const QString& to);
 
+// Removes an SQLite file with its journal, log and shared-memory file.
+void removeDatabaseFiles(const QString& path);
+
 // Throws StoreError unless the file passes SQLite's quick check.
 void verifyDatabase(const QString& path);
 

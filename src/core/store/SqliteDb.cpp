@@ -1,12 +1,18 @@
 #include "store/SqliteDb.h"
 
+#include "store/Schema.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace qv {
 
@@ -72,12 +78,26 @@ void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, 0);
 }
 
-bool looksLikeSqlite(const QString& path)
+// Why a file cannot be written although its content may be fine: the disk or the permissions.
+QString readOnlyReason(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(16);
-    return head == QByteArray("SQLite format 3\0", 16);
+    struct statvfs fs{};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return systemProblem(EROFS);
+    return systemProblem(EACCES);
+}
+
+// The user's words for a failure of SQLite on a file; empty when the content itself is at fault.
+QString describeFailure(sqlite3* db, int rc, const QString& path)
+{
+    const int primary = rc & 0xff;
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return {};
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return systemProblem(ENOSPC);
+    if (primary == SQLITE_READONLY || err == EROFS) return readOnlyReason(path);
+    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || err == EACCES || err == EPERM) return systemProblem(EACCES);
+    const QString what = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return err ? QStringLiteral("%1 (%2)").arg(what, systemProblem(err)) : what;
 }
 
 } // namespace
@@ -87,6 +107,24 @@ QString quoteIdentifier(const QString& name)
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString systemProblem(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Quorvane has no permission to write there");
+    case ENOENT:
+        return QStringLiteral("it does not exist");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
 }
 
 SqliteDb::SqliteDb(const QString& path) : m_path(path) {}
@@ -101,34 +139,47 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     const QString shown = QFileInfo(path).absoluteFilePath();
     if (!QFileInfo::exists(path))
         throw StoreError(QStringLiteral("The data file \"%1\" does not exist.").arg(shown));
-    // Check the header ourselves: SQLite would treat an empty file as a fresh database and write to it.
-    if (!looksLikeSqlite(path))
-        throw StoreError(
-            QStringLiteral("The data file \"%1\" is not a valid data file. It was left unchanged.").arg(shown));
+    auto cannotUse = [&](const QString& why) {
+        return StoreError(QStringLiteral("The data file \"%1\" cannot be used: %2. It was left unchanged.").arg(shown, why));
+    };
+    auto invalid = [&](const QString& why) {
+        return StoreError(QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.").arg(shown, why));
+    };
 
+    // Everything is read through SQLite: a descriptor of our own on the file, once closed, would drop every
+    // lock this process holds on it, and another program could then remove the log we still write to.
     std::shared_ptr<SqliteDb> db(new SqliteDb(path));
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString why = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QStringLiteral("out of memory");
-        throw StoreError(QStringLiteral("The data file \"%1\" could not be opened: %2").arg(shown, why));
-    }
+    if (rc != SQLITE_OK) throw cannotUse(describeFailure(db->m_db, rc, path));
     sqlite3_extended_result_codes(db->m_db, 1);
     sqlite3_busy_timeout(db->m_db, 5000);
-    try {
-        // Reading the schema proves the file is a database before anything is written to it.
-        db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        // Both of our files hold an Inbox; any other database is not ours to convert.
-        if (!db->hasTable(QStringLiteral("Inbox"))) throw StoreError(QStringLiteral("it holds no mail folders"));
-        db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        // Enough pages kept for the search index's merges of a large folder (the default 2 MB re-reads them).
-        db->exec(QStringLiteral("PRAGMA cache_size=-16384"));
-    } catch (const StoreError& e) {
-        throw StoreError(
-            QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.")
-                .arg(shown, e.text()));
+    auto run = [&](const char* sql) {
+        const int code = sqlite3_exec(db->m_db, sql, nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) return;
+        const QString why = describeFailure(db->m_db, code, path);
+        if (why.isEmpty()) throw invalid(QString::fromUtf8(sqlite3_errmsg(db->m_db)));
+        throw cannotUse(why);
+    };
+    // Reading the schema proves the file is a database; an empty file reads as one without tables and is
+    // refused below, nothing written to it.
+    run("SELECT count(*) FROM sqlite_master");
+    // Ours before any write: both of our files hold the Inbox and Spam folders with their columns.
+    for (const char* t : {"Inbox", "Spam"}) {
+        QStringList columns;
+        for (const auto& c : db->tableColumns(QLatin1String(t))) columns << c.first.toLower();
+        for (const char* c : {"number", "ran", "subject", "msg"})
+            if (!columns.contains(QLatin1String(c))) {
+                if (columns.isEmpty() && QLatin1String(t) == QLatin1String("Inbox"))
+                    throw invalid(QStringLiteral("it holds no mail folders"));
+                throw invalid(QStringLiteral("its %1 folder has no %2").arg(QLatin1String(t), QLatin1String(c)));
+            }
     }
+    if (sqlite3_db_readonly(db->m_db, "main") == 1) throw cannotUse(readOnlyReason(path));
+    run("PRAGMA journal_mode=WAL");
+    run("PRAGMA synchronous=NORMAL");
+    // Enough pages kept for the search index's merges of a large folder (the default 2 MB re-reads them).
+    run("PRAGMA cache_size=-16384");
     sqlite3_create_function_v2(db->m_db, "qv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &matchFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db->m_db, "qv_has", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &hasFunction, nullptr,
@@ -147,6 +198,24 @@ std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
     sqlite3_wal_hook(db->m_db, &SqliteDb::onCommit, db.get());
     registry().insert(key, db);
     return db;
+}
+
+bool SqliteDb::holdsFile(const QString& path)
+{
+    struct stat target{};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0) return false;
+    QMutexLocker lock(&registryLock);
+    for (const auto& weak : std::as_const(registry())) {
+        const auto db = weak.lock();
+        if (!db) continue;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            struct stat held{};
+            if (::stat(QFile::encodeName(db->path() + QLatin1String(suffix)).constData(), &held) == 0 &&
+                held.st_dev == target.st_dev && held.st_ino == target.st_ino)
+                return true;
+        }
+    }
+    return false;
 }
 
 void SqliteDb::fail(const QString& what) const

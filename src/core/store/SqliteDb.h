@@ -25,6 +25,9 @@ private:
 
 class SqliteDb;
 
+// What a failed file operation (errno) means for the user: "the disk is full", "the disk is read-only", ...
+QString systemProblem(int err);
+
 // One prepared statement. Values are always bound, never spliced into the text.
 class Statement
 {
@@ -67,6 +70,8 @@ public:
     static std::shared_ptr<SqliteDb> openExisting(const QString& path);
     // The connection already open on this path, or a new one.
     static std::shared_ptr<SqliteDb> shared(const QString& path);
+    // Whether path is (by identity, not by name) a file a shared connection of ours has open, or its log.
+    static bool holdsFile(const QString& path);
 
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }

@@ -1,7 +1,11 @@
 #include "store/dmUnit.h"
 
 #include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
 #include "store/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace qv {
 
@@ -60,8 +64,13 @@ bool Tdm::DataModuleCreate()
 {
     m_lastError.clear();
     try {
-        DataFolder = resolveDataFolder();
+        const QString folder = resolveDataFolder();
         ensureProgramFolders();
+        // The lock before any data file is opened: a second writer would store every message again.
+        auto lock = DataFolderLock::acquire(folder);
+        if (lock->firstUse()) removeLeftovers(folder);
+        m_lock = std::move(lock);
+        DataFolder = folder;
         createDataFileIfMissing(mainFilePath(), DataFileKind::Main);
         createDataFileIfMissing(impExpFilePath(), DataFileKind::ImpExp);
         migrateDataFile(*SqliteDb::shared(mainFilePath()), DataFileKind::Main);
@@ -79,6 +88,25 @@ bool Tdm::DataModuleCreate()
         return false;
     }
     return true;
+}
+
+QString Tdm::checkDataFile(const QString& path)
+{
+    QString result;
+    try {
+        auto db = SqliteDb::openExisting(path);
+        Statement check = db->prepare(QStringLiteral("PRAGMA quick_check(1)"));
+        result = check.step() ? check.column(0).toString() : QString();
+        check.reset();
+    } catch (const StoreError& e) {
+        result = e.text();
+    }
+    if (result == QLatin1String("ok")) return {};
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    return QStringLiteral("The data file \"%1\" is damaged (%2); some mail may be missing or wrong. Save what can still be "
+                          "read with the Export... button (Inbox and Spam), then close Quorvane and copy quorvane.mdb "
+                          "from your backup into \"%3\".")
+        .arg(QDir::toNativeSeparators(path), result, folder);
 }
 
 void Tdm::makeDurable()

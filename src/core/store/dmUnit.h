@@ -2,10 +2,14 @@
 
 #include "store/Dataset.h"
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
 namespace qv {
+
+class DataFolderLock;
 
 // The data module: one query per table, opened at creation, and the events that keep folder captions and
 // buttons in step with row counts. Windows connect to the signals below; the module never sees a widget.
@@ -18,9 +22,16 @@ public:
 
     explicit Tdm(QObject* parent = nullptr);
 
-    // Finds the data folder, creates missing files and folders, and opens every query in order.
-    // On the first failure the remaining queries stay closed and false is returned; lastError() says why.
+    // Finds the data folder, takes its lock (one process at a time writes it), clears what a killed run of ours
+    // left there, creates missing files and folders, and opens every query in order. On the first failure the
+    // remaining queries stay closed and false is returned; lastError() says why.
     bool DataModuleCreate();
+    // The lock on the data folder in use (none before DataModuleCreate succeeded in taking it).
+    std::shared_ptr<DataFolderLock> folderLock() const { return m_lock; }
+
+    // Reads every page of the data file (slow on a large file: not on the window thread). Empty when it is
+    // sound, else one message for the user that says where the mail can be saved from and restored.
+    static QString checkDataFile(const QString& path);
     QString lastError() const { return m_lastError; }
 
     QString DataFolder;
@@ -96,6 +107,7 @@ private:
     // The rules run inside Qt's signal dispatch: a store error is reported, never thrown.
     template <class F> void guarded(F&& rule);
     QString m_lastError;
+    std::shared_ptr<DataFolderLock> m_lock;
     int m_activePage = -1;
 };
 

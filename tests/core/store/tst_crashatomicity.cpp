@@ -143,6 +143,11 @@ void TestCrashAtomicity::export_killed_leavesTheOldFileOrTheNew()
     const int rows = soundRows(file);
     QVERIFY2(rows == 10 || rows == 2010, qPrintable(QString::number(rows)));
     QCOMPARE(soundRows(main), 2010);
+    // What the killed run left is the user's alone, and no journal of a half copy.
+    for (const QFileInfo& f : QDir(out.path()).entryInfoList(QDir::Files)) {
+        QVERIFY2(!f.fileName().endsWith(QLatin1String("-journal")), qPrintable(f.fileName()));
+        QVERIFY2((f.permissions() & (QFile::ReadGroup | QFile::ReadOther)) == 0, qPrintable(f.fileName()));
+    }
 }
 
 QV_TEST_MAIN(TestCrashAtomicity)

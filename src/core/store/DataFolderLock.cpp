@@ -1,0 +1,91 @@
+#include "store/DataFolderLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+QMutex registryLock;
+QHash<QString, std::weak_ptr<DataFolderLock>>& registry()
+{
+    static QHash<QString, std::weak_ptr<DataFolderLock>> map;
+    return map;
+}
+
+QString folderKey(const QString& folder)
+{
+    const QString c = QFileInfo(folder).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : c;
+}
+
+} // namespace
+
+DataFolderLock::~DataFolderLock()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool DataFolderLock::firstUse()
+{
+    const bool first = !m_used;
+    m_used = true;
+    return first;
+}
+
+std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
+{
+    const QString key = folderKey(folder);
+    QMutexLocker lock(&registryLock);
+    if (auto held = registry().value(key).lock()) return held;
+    const QString shown = QDir::toNativeSeparators(key);
+    const QByteArray path = QFile::encodeName(QDir(key).filePath(fileName()));
+    // A lock file unlinked by its holder (a data folder moved away) between our open and our lock would let
+    // two processes in: lock the file that bears the name, checked after taking the lock.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            const int err = errno;
+            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                throw DataFolderBusy(QStringLiteral("Another Quorvane uses the data folder \"%1\".").arg(shown));
+            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked: %2.").arg(shown, systemProblem(err)));
+        }
+        struct stat opened{};
+        struct stat named{};
+        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            std::shared_ptr<DataFolderLock> held(new DataFolderLock(key, fd));
+            registry().insert(key, held);
+            return held;
+        }
+        ::close(fd);
+    }
+    throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked.").arg(shown));
+}
+
+void removeLeftovers(const QString& folder)
+{
+    // Names only we make: copies of data files on their way in, an import's copy, with their journals.
+    static const QRegularExpression ours(QStringLiteral(
+        R"(^(import-\d+\.tmp|.+\.mdb\.partial|.+\.mdb\.new-\d+)(-journal|-wal|-shm)?$)"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (ours.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+}
+
+} // namespace qv

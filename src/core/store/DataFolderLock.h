@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/SqliteDb.h"
+
+#include <QString>
+#include <memory>
+
+namespace qv {
+
+// Another process holds the data folder.
+class DataFolderBusy : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
+// One process at a time writes a data folder: an exclusive flock on "quorvane.lock" in it, held while any
+// owner of this object lives (the objects of one folder are shared within the process). The kernel lets go of
+// it when the process ends, however it ends.
+class DataFolderLock
+{
+public:
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    // The lock of this process on the folder, taken now if this process does not hold it yet. Throws
+    // DataFolderBusy when another process holds it, StoreError when the lock file cannot be made.
+    static std::shared_ptr<DataFolderLock> acquire(const QString& folder);
+
+    static QString fileName() { return QStringLiteral("quorvane.lock"); }
+    const QString& folder() const { return m_folder; }
+    // True the first time it is asked for this lock: files a killed run of ours left may be cleared now.
+    bool firstUse();
+
+private:
+    DataFolderLock(QString folder, int fd) : m_folder(std::move(folder)), m_fd(fd) {}
+    QString m_folder;
+    int m_fd = -1;
+    bool m_used = false;
+};
+
+// Removes what a killed run of ours leaves in a data folder (copies being made, an import's copy, their
+// journals). Only with the folder's lock held.
+void removeLeftovers(const QString& folder);
+
+} // namespace qv
