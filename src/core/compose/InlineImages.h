@@ -17,7 +17,7 @@ struct LocalImages
 };
 
 // The body to send: every image source naming an allowed local file becomes "cid:" + an identifier and the
-// file an inline part of message (the file's bare name, with a suffix only when two files share it); every
+// file an inline part of message (a content id of its own: ASCII, with our domain, unique); every
 // other local source is taken out, so the sent HTML names no local path. Remote and cid: sources stay.
 // A file that cannot be read gives error and an empty result.
 QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error);
