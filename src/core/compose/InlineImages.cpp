@@ -73,7 +73,8 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         }
         return QStringLiteral("cid:") + id;
     });
-    return failed ? QString() : body;
+    // Other attributes and styles may name local files too (a background, a style sheet, a frame): none leaves.
+    return failed ? QString() : removeLocalReferences(body);
 }
 
 } // namespace qv
