@@ -282,6 +282,9 @@ struct Splice
     QByteArray text;
 };
 
+// What stands where markup is taken out between text: nothing that could join the text around it into a tag.
+const QByteArray kEmptyComment = QByteArrayLiteral("<!---->");
+
 qsizetype offsetIn(const QByteArray& text, const GumboStringPiece& piece)
 {
     if (!piece.data || piece.data < text.constData() || piece.data + piece.length > text.constData() + text.size()) return -1;
@@ -346,7 +349,7 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
     if (node->type == GUMBO_NODE_COMMENT) {
         const qsizetype at = offsetIn(text, node->v.text.original_text);
         if (at >= 0 && namesFileUrl(urlForm(QString::fromUtf8(node->v.text.text))))
-            out.push_back({at, qsizetype(node->v.text.original_text.length), QByteArray()});
+            out.push_back({at, qsizetype(node->v.text.original_text.length), kEmptyComment});
         return;
     }
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
@@ -461,7 +464,7 @@ void collectIgnoredTags(const GumboNode* root, const QByteArray& text, std::vect
             ++j;
         }
         const qsizetype end = qMin(j + 1, text.size());
-        out.push_back({i, end - i, QByteArray()});
+        out.push_back({i, end - i, kEmptyComment});
         i = end;
     }
 }
