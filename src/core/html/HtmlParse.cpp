@@ -190,9 +190,18 @@ QString cssUnescaped(const QString& text)
     return out;
 }
 
+QString cleanCssTokens(const QString& css);
+
 // CSS with every local reference emptied: url() and strings that name a file: URL or, as an address (inside a
 // function such as url() or image-set(), or after @import), an absolute path; comments naming a file: URL.
+// CSS that still spells a file: URL somewhere after that is malformed on purpose, and goes whole.
 QString cleanCss(const QString& css)
+{
+    const QString cleaned = cleanCssTokens(css);
+    return namesFileUrl(urlForm(cleaned)) || namesFileUrl(urlForm(cssUnescaped(cleaned))) ? QString() : cleaned;
+}
+
+QString cleanCssTokens(const QString& css)
 {
     QString out;
     int depth = 0;
@@ -444,24 +453,31 @@ void collectIgnoredTags(const GumboNode* root, const QByteArray& text, std::vect
             continue;
         }
         // The tag runs to the first ">" outside a quoted attribute value.
+        // The tokenizer's states, as far as they decide where the tag ends.
+        enum class At { Name, BeforeValue, Unquoted } at = At::Name;
         qsizetype j = i + 1;
         char quote = 0;
-        bool afterEquals = false;
-        while (j < text.size()) {
+        for (; j < text.size(); ++j) {
             const char c = text.at(j);
             if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '>') {
-                break;
-            } else if (c == '=') {
-                afterEquals = true;
-            } else if ((c == '"' || c == '\'') && afterEquals) {
-                quote = c;
-                afterEquals = false;
-            } else if (!space(c)) {
-                afterEquals = false;
+                if (c == quote) {
+                    quote = 0;
+                    at = At::Name;
+                }
+                continue;
             }
-            ++j;
+            if (c == '>') break;
+            if (at == At::BeforeValue) {
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (!space(c)) {
+                    at = At::Unquoted;
+                }
+            } else if (at == At::Unquoted) {
+                if (space(c)) at = At::Name;
+            } else if (c == '=') {
+                at = At::BeforeValue;
+            }
         }
         const qsizetype end = qMin(j + 1, text.size());
         out.push_back({i, end - i, kEmptyComment});

@@ -67,6 +67,7 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath_data()
     QTest::newRow("style block url()") << QStringLiteral("<style>body { background: url('%1') } p{color:red}</style><p>x</p>");
     QTest::newRow("style block @import") << QStringLiteral("<style>@import \"%1\"; @import url(%2);</style><p>x</p>");
     QTest::newRow("style block, CSS escapes") << QStringLiteral("<style>p { background: u\\72l(fil\\65:///%2) }</style><p>x</p>");
+    QTest::newRow("style, file: where no address is read") << QStringLiteral("<p style=\"background:rourl(file:///%2) \\file:x\">x</p>");
     QTest::newRow("style image-set") << QStringLiteral("<p style=\"background-image: image-set('%2' 1x)\">x</p>");
     QTest::newRow("srcset") << QStringLiteral("<img src=\"cid:a@b\" srcset=\"https://example.com/a.png 1x, %1 2x\">");
     QTest::newRow("srcset, path") << QStringLiteral("<picture><source srcset=\"%2\"><img src=\"cid:a@b\"></picture>");
