@@ -19,7 +19,8 @@ namespace {
 QString exactlyInside(const QString& folder, const QString& name)
 {
     const QString root = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty() || name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (root.isEmpty() || name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
         return {};
     const QString expected = root + u'/' + name;
     const QString resolved = QFileInfo(expected).canonicalFilePath();
@@ -85,7 +86,9 @@ bool userFile(const QString& path)
     const QString resolved = info.canonicalFilePath();
     if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) return false;
     if (inProgramFolders(resolved)) return true;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(resolved).constData(), &st) != 0 || st.st_uid != ::getuid()) return false;
     // Both the path as written and where it leads.
     for (const QString& p : {QDir::cleanPath(info.absoluteFilePath()), resolved})
@@ -102,13 +105,17 @@ QStringList pictures(const QString& column, const QString& temp)
         if (info.isDir()) {
             // A quoted message's images: a Ran folder of temp itself.
             const QString folder = imagesFolder(temp, info.fileName());
-            if (!folder.isEmpty() && folder == QFileInfo(QDir::cleanPath(info.absoluteFilePath())).canonicalFilePath())
+            if (!folder.isEmpty() &&
+                folder == QFileInfo(QDir::cleanPath(info.absoluteFilePath())).canonicalFilePath())
                 out << folder;
             continue;
         }
         if (!userFile(entry)) continue;
         // Shown in the message as a picture: anything else would travel unseen.
-        if (!QMimeDatabase().mimeTypeForFile(entry, QMimeDatabase::MatchContent).name().startsWith(QLatin1String("image/")))
+        if (!QMimeDatabase()
+                 .mimeTypeForFile(entry, QMimeDatabase::MatchContent)
+                 .name()
+                 .startsWith(QLatin1String("image/")))
             continue;
         out << entry;
     }
@@ -118,7 +125,8 @@ QStringList pictures(const QString& column, const QString& temp)
 Files attachedFiles(const QString& column)
 {
     Files f;
-    for (const QString& entry : column.split(u'\n', Qt::SkipEmptyParts)) (userFile(entry) ? f.kept : f.refused) << entry;
+    for (const QString& entry : column.split(u'\n', Qt::SkipEmptyParts))
+        (userFile(entry) ? f.kept : f.refused) << entry;
     return f;
 }
 

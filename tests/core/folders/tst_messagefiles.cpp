@@ -1,7 +1,7 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "compose/InlineImages.h"
 #include "compose/Reply.h"
+#include "core/store/StoreFixture.h"
 #include "folders/MailExchange.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
@@ -35,7 +35,10 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+QString fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
 
 // The message Reply or Forward of the current row would send, built as the send run builds it.
 QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
@@ -50,7 +53,10 @@ QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
     return out.toMime();
 }
 
-bool whole(const QVariant& v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int; }
+bool whole(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+}
 
 // A file of another user's (as root, one handed to "nobody").
 QString foreignFile(const QString& folder)
@@ -78,7 +84,7 @@ class TestMessageFiles : public QObject
     QString otherPicture;  // temp/4242/pic.png: another message's inline image
     QString hiddenPicture; // a picture inside a hidden folder
 
-private slots:
+  private slots:
     void initTestCase()
     {
         secretDir = outside.filePath(QStringLiteral(".ssh"));
@@ -118,8 +124,10 @@ QString hostileFile(const QString& folder, const QList<QVariantHash>& rows)
             marks << QStringLiteral("?%1").arg(cols.size());
             values << it.value();
         }
-        Statement st = db->prepare(QStringLiteral("INSERT INTO Inbox (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')));
-        for (int i = 0; i < values.size(); ++i) st.bind(i + 1, values[i]);
+        Statement st = db->prepare(
+            QStringLiteral("INSERT INTO Inbox (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')));
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i + 1, values[i]);
         st.run();
     }
     return file;
@@ -130,16 +138,27 @@ QString hostileFile(const QString& folder, const QList<QVariantHash>& rows)
 void TestMessageFiles::import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan()
 {
     QTemporaryDir dir;
-    const QString file = hostileFile(dir.path(), {
-        {{QStringLiteral("Number"), QStringLiteral("1; DROP TABLE Inbox")}, {QStringLiteral("Ran"), secretDir},
-         {QStringLiteral("ImgIndex"), QStringLiteral("x")}, {QStringLiteral("AttCount"), QByteArray("\x01\x02", 2)},
-         {QStringLiteral("AttImgIndex"), 99999}, {QStringLiteral("FromName"), QByteArray("\xff\xfe<b>", 5)},
-         {QStringLiteral("Subject"), 12}, {QStringLiteral("Msg"), QStringLiteral("<p>one</p>")}},
-        {{QStringLiteral("Number"), 7.6}, {QStringLiteral("Ran"), 4242}, {QStringLiteral("Subject"), QStringLiteral("two")}},
-        {{QStringLiteral("Number"), 8}, {QStringLiteral("Ran"), 4242}, {QStringLiteral("Subject"), QStringLiteral("three")}},
-    });
+    const QString file =
+        hostileFile(dir.path(), {
+                                    {{QStringLiteral("Number"), QStringLiteral("1; DROP TABLE Inbox")},
+                                     {QStringLiteral("Ran"), secretDir},
+                                     {QStringLiteral("ImgIndex"), QStringLiteral("x")},
+                                     {QStringLiteral("AttCount"), QByteArray("\x01\x02", 2)},
+                                     {QStringLiteral("AttImgIndex"), 99999},
+                                     {QStringLiteral("FromName"), QByteArray("\xff\xfe<b>", 5)},
+                                     {QStringLiteral("Subject"), 12},
+                                     {QStringLiteral("Msg"), QStringLiteral("<p>one</p>")}},
+                                    {{QStringLiteral("Number"), 7.6},
+                                     {QStringLiteral("Ran"), 4242},
+                                     {QStringLiteral("Subject"), QStringLiteral("two")}},
+                                    {{QStringLiteral("Number"), 8},
+                                     {QStringLiteral("Ran"), 4242},
+                                     {QStringLiteral("Subject"), QStringLiteral("three")}},
+                                });
     Store s;
-    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), 4242}, {QStringLiteral("Subject"), QStringLiteral("own")}});
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                       {QStringLiteral("Ran"), 4242},
+                                       {QStringLiteral("Subject"), QStringLiteral("own")}});
     const MailExchange r = importMail(*s.dm, file);
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(r.rows, 3);
@@ -159,7 +178,8 @@ void TestMessageFiles::import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan()
     QCOMPARE(bySubject.value(QStringLiteral("own")).value(QStringLiteral("Ran")).toLongLong(), 4242);
     const QVariantHash one = bySubject.value(QStringLiteral("12"));
     QVERIFY(!one.isEmpty()); // a number in a text column, as text
-    for (const char* c : {"Number", "ImgIndex", "AttCount", "AttImgIndex"}) QVERIFY2(whole(one.value(QLatin1String(c))), c);
+    for (const char* c : {"Number", "ImgIndex", "AttCount", "AttImgIndex"})
+        QVERIFY2(whole(one.value(QLatin1String(c))), c);
     QCOMPARE(one.value(QStringLiteral("Number")).toLongLong(), 0);
     QCOMPARE(one.value(QStringLiteral("AttCount")).toLongLong(), 0);
     QVERIFY(one.value(QStringLiteral("FromName")).isNull()); // bytes of no stated encoding
@@ -171,16 +191,27 @@ void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
 {
     const QString relative = QDir(tempFolder()).relativeFilePath(secretDir);
     QVERIFY(relative.startsWith(QLatin1String("../")));
-    const QString steal = QStringLiteral("<p>hi</p><img src=\"%1\"><img src=\"%2\">").arg(fileUrl(secretKey), fileUrl(otherPicture));
+    const QString steal = QStringLiteral("<p>hi</p><img src=\"%1\"><img src=\"%2\">")
+                              .arg(fileUrl(secretKey), fileUrl(otherPicture));
     QTemporaryDir dir;
     const QString file = hostileFile(dir.path(), {
-        {{QStringLiteral("Subject"), QStringLiteral("absolute")}, {QStringLiteral("Ran"), secretDir}, {QStringLiteral("Msg"), steal}},
-        {{QStringLiteral("Subject"), QStringLiteral("dot-dot")}, {QStringLiteral("Ran"), relative}, {QStringLiteral("Msg"), steal}},
-        {{QStringLiteral("Subject"), QStringLiteral("other's")}, {QStringLiteral("Ran"), 4242}, {QStringLiteral("Msg"), steal}},
-        {{QStringLiteral("Subject"), QStringLiteral("link")}, {QStringLiteral("Ran"), 777}, {QStringLiteral("Msg"), steal}},
-    });
+                                                     {{QStringLiteral("Subject"), QStringLiteral("absolute")},
+                                                      {QStringLiteral("Ran"), secretDir},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("dot-dot")},
+                                                      {QStringLiteral("Ran"), relative},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("other's")},
+                                                      {QStringLiteral("Ran"), 4242},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("link")},
+                                                      {QStringLiteral("Ran"), 777},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                 });
     Store s;
-    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), 4242}, {QStringLiteral("Subject"), QStringLiteral("own")}});
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                       {QStringLiteral("Ran"), 4242},
+                                       {QStringLiteral("Subject"), QStringLiteral("own")}});
     const MailExchange r = importMail(*s.dm, file);
     QVERIFY2(r.ok, qPrintable(r.message));
     Dataset* inbox = s.dm->Inbox;
@@ -224,11 +255,16 @@ void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder()
     if (ran.toString() == QLatin1String("%secret%")) ran = secretDir;
     if (ran.toString() == QLatin1String("%relative%")) ran = QDir(tempFolder()).relativeFilePath(secretDir);
     Store s;
-    const QString steal = QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(fileUrl(secretKey), fileUrl(otherPicture));
-    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), ran}, {QStringLiteral("Msg"), steal}});
+    const QString steal =
+        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(fileUrl(secretKey), fileUrl(otherPicture));
+    MessageRows::insert(
+        *s.dm->Inbox,
+        {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), ran}, {QStringLiteral("Msg"), steal}});
     s.dm->Inbox->first();
     const ReplyStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder());
-    QCOMPARE(start.quotedFolder, ownFolder ? QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath() : QString());
+    QCOMPARE(start.quotedFolder,
+             ownFolder ? QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath()
+                       : QString());
     int parts = -1;
     const QByteArray mime = replySent(*s.dm->Inbox, ReplyKind::Forward, &parts);
     QVERIFY(!carries(mime, kSecret));
@@ -243,10 +279,12 @@ void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("copied");
     QTest::newRow("its own") << QStringLiteral("4242") << QStringLiteral("report.txt") << true;
-    QTest::newRow("dot-dot in Ran") << QStringLiteral("../downloads/4242") << QStringLiteral("report.txt") << false;
+    QTest::newRow("dot-dot in Ran") << QStringLiteral("../downloads/4242") << QStringLiteral("report.txt")
+                                    << false;
     QTest::newRow("absolute Ran") << QStringLiteral("%secret%/") << QStringLiteral("id_rsa") << false;
     QTest::newRow("link out of downloads") << QStringLiteral("777") << QStringLiteral("id.txt") << false;
-    QTest::newRow("blank before the number") << QStringLiteral(" 4242") << QStringLiteral("report.txt") << false;
+    QTest::newRow("blank before the number")
+        << QStringLiteral(" 4242") << QStringLiteral("report.txt") << false;
 }
 
 void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads()
@@ -267,27 +305,39 @@ void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads()
     }
 }
 
-// A draft or sent row names files by path; a data file from elsewhere names whatever it likes. What comes back
-// is what the user could have put in and would see: pictures that are pictures, files of their own outside
-// hidden folders; the quoted images only as a message folder of temp.
+// A draft or sent row names files by path; a data file from elsewhere names whatever it likes. What comes
+// back is what the user could have put in and would see: pictures that are pictures, files of their own
+// outside hidden folders; the quoted images only as a message folder of temp.
 void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
 {
     const QString mine = writeFile(outside.filePath(QStringLiteral("pictures/logo.png")), kPng);
     const QString notAPicture = writeFile(outside.filePath(QStringLiteral("pictures/notes.png")), kSecret);
-    const QString ownImages = QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath();
+    const QString ownImages =
+        QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath();
     const QString theirs = foreignFile(outside.path());
-    const QString column = QStringList{mine, secretKey, secretDir, hiddenPicture, notAPicture, ownImages,
-                                       QDir(tempFolder()).filePath(QStringLiteral("777")), QStringLiteral("relative.png"), theirs}
+    const QString column = QStringList{mine,
+                                       secretKey,
+                                       secretDir,
+                                       hiddenPicture,
+                                       notAPicture,
+                                       ownImages,
+                                       QDir(tempFolder()).filePath(QStringLiteral("777")),
+                                       QStringLiteral("relative.png"),
+                                       theirs}
                                .join(u'\n');
     QCOMPARE(MessageFiles::pictures(column, tempFolder()), (QStringList{mine, ownImages}));
     const MessageFiles::Files files = MessageFiles::attachedFiles(column);
     QCOMPARE(files.kept, (QStringList{mine, notAPicture}));
-    QVERIFY(files.refused.contains(secretKey) && files.refused.contains(hiddenPicture) && files.refused.contains(theirs));
+    QVERIFY(files.refused.contains(secretKey) && files.refused.contains(hiddenPicture) &&
+            files.refused.contains(theirs));
 
     // Forwarding a written message gives back only those pictures.
     Store s;
-    MessageRows::insert(*s.dm->Sent, {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), 5}, {QStringLiteral("Pictures"), column},
-                                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(secretKey))}});
+    MessageRows::insert(
+        *s.dm->Sent, {{QStringLiteral("Number"), 1},
+                      {QStringLiteral("Ran"), 5},
+                      {QStringLiteral("Pictures"), column},
+                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(secretKey))}});
     s.dm->Sent->first();
     const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
     QCOMPARE(start.pictures, (QStringList{mine, ownImages}));
