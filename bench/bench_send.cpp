@@ -70,7 +70,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < n; ++i) {
             const ComposedMessage m = message(i, attachment);
             OutgoingMessage out;
-            out.FromAddr = m.sender.YourName + QStringLiteral(" <") + m.sender.EmailAddress + u'>';
+            out.FromName = m.sender.YourName;
+            out.FromAddress = m.sender.EmailAddress;
             out.ToAddr = m.to;
             out.Subject = m.subject;
             out.BodyText = m.html;

@@ -10,6 +10,7 @@
 #include "frmAdrsBookUnit.h"
 #include "UnitfrmShwEml.h"
 #include "folders/MailExchange.h"
+#include "folders/MessageFiles.h"
 #include "folders/Search.h"
 #include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
@@ -759,12 +760,12 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     const qint64 id = t->currentRowId();
     if (OldRow->text() == t->name() && OldRowId == id) return;
 
-    const QString ran = t->value(QStringLiteral("Ran")).toString();
+    const QString ran = MessageFiles::ranName(t->value(QStringLiteral("Ran")));
     // Inline images of this message (and nothing else) may load.
-    wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
+    wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
     // A written message shows the pictures its writer put into it.
     if (t->hasField(QStringLiteral("Pictures")))
-        for (const QString& p : t->value(QStringLiteral("Pictures")).toString().split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& p : MessageFiles::pictures(t->value(QStringLiteral("Pictures")).toString(), tempFolder())) {
             if (QFileInfo(p).isDir())
                 for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files)) wbMain->allowLocalFile(inside.absoluteFilePath());
             else
@@ -863,7 +864,7 @@ void TfrmMain::PreparePrint(Dataset* table)
         wbPrnt->hide();
     }
     Dataset* t = table ? table : activeTable();
-    wbPrnt->navigateBlank(QDir(tempFolder()).filePath(t->value(QStringLiteral("Ran")).toString()));
+    wbPrnt->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t->value(QStringLiteral("Ran"))));
     session->PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();
     timerAppend->start();
 }

@@ -3,6 +3,7 @@
 
 #include "MainUnit.h"
 #include "StoreGuard.h"
+#include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
@@ -134,8 +135,7 @@ void TfrmShwEml::FormCreate()
         lblTo->setText(text("ToEmailAddress"));
         // The body of this row, never what another window left waiting.
         m_body = text("Msg");
-        const QString ran = text("Ran");
-        wbMain->navigateBlank(ran.isEmpty() ? QString() : QDir(tempFolder()).filePath(ran));
+        wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t->value(QStringLiteral("Ran"))));
     });
     for (QLineEdit* f : {lblSubject, lblSentMail, lblFrom, lblTo}) f->setCursorPosition(0);
     setWindowTitle(QStringLiteral("Quorvane - ") + lblSubject->text());

@@ -5,6 +5,7 @@
 #include "accounts/DefaultAccount.h"
 #include "frmAdrsBookUnit.h"
 #include "compose/DraftStore.h"
+#include "folders/MessageFiles.h"
 #include "msgSveDraftsUnit.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
@@ -346,18 +347,20 @@ void TfrmComposMsg::fillFromDraft()
         edtCc->setText(text("Cc"));
         edtSubject->setText(draftFieldText(text("Subject")));
         m_filling = false;
-        restorePictures(text("Pictures").split(u'\n', Qt::SkipEmptyParts));
-        // Files still there come back with their lines; a file that is gone loses its line, and the user is told.
-        const QStringList files = text("AttFiles").split(u'\n', Qt::SkipEmptyParts);
+        // The row may come from a data file made elsewhere: only what it could hold of this user's comes back.
+        restorePictures(MessageFiles::pictures(text("Pictures"), tempFolder()));
+        // Files still there come back with their lines; any other loses its line, and the user is told.
+        const MessageFiles::Files files = MessageFiles::attachedFiles(text("AttFiles"));
+        for (const QString& f : files.kept) addAttachmentLine(f);
         QStringList gone;
-        for (const QString& f : files) {
-            if (QFileInfo::exists(f))
-                addAttachmentLine(f);
-            else
-                gone << QFileInfo(f).fileName();
-        }
-        if (!gone.isEmpty())
-            sbCompose->showMessage(QStringLiteral("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", "))));
+        QStringList refused;
+        for (const QString& f : files.refused) (QFileInfo::exists(f) ? refused : gone) << QFileInfo(f).fileName();
+        QStringList notes;
+        if (!gone.isEmpty()) notes << QStringLiteral("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", ")));
+        if (!refused.isEmpty())
+            notes << QStringLiteral("Not attached again (a hidden or another user's file; attach it yourself if you mean to): %1")
+                         .arg(refused.join(QStringLiteral(", ")));
+        if (!notes.isEmpty()) sbCompose->showMessage(notes.join(QStringLiteral(" ")));
         wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
         for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
         m_session->PendingHtml = text("Msg");

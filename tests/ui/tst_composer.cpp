@@ -100,6 +100,7 @@ private slots:
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
     void dontSave_closesLaterWithDraftsUnchanged();
+    void reopenDraft_bringsBackOnlyTheUsersOwnFiles();
     void reply_data();
     void reply();
     void reply_quotesWithOwnPicturesRemoteBlocked();
@@ -424,6 +425,43 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
     QVERIFY(drafts->locate(QStringLiteral("Subject"), QStringLiteral("other draft")));
     QCOMPARE(drafts->value(QStringLiteral("Cc")).toString(), QString());
+}
+
+// A draft row may come from a data file made elsewhere (a data folder chosen in Options): its file lists are
+// paths anyone could have written. Files in hidden folders (keys, profiles) are not attached again, and the
+// user is told; a picture comes back only when it is one.
+void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    const QString report = write(QStringLiteral("report.txt"), "report");
+    const QString key = write(QStringLiteral(".ssh/id_rsa"), "PRIVATE KEY");
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(logo);
+    const QString fakePicture = write(QStringLiteral("key.png"), "PRIVATE KEY");
+    Window win([&](Tdm& dm) {
+        MessageRows::insert(*dm.Drafts, {{QStringLiteral("Number"), 1}, {QStringLiteral("Subject"), QStringLiteral("d")},
+                                         {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                                         {QStringLiteral("AttFiles"), QStringList{report, key}.join(u'\n')},
+                                         {QStringLiteral("Pictures"), QStringList{logo, key, fakePicture}.join(u'\n')}});
+    });
+    Dataset* drafts = win.store.dm->Drafts;
+    drafts->first();
+    TfrmComposMsg c(win.w->session, drafts->currentRowId());
+    c.show();
+    waitReady(c);
+    QCOMPARE(win.w->session->AttachmentFiles, QStringList{report});
+    QCOMPARE(c.lbAttachments->count(), 1);
+    QCOMPARE(c.insertedPictures(), QStringList{logo});
+    QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")), qPrintable(c.sbCompose->currentMessage()));
+    c.CloseAllowed = true;
 }
 
 void TestComposer::dontSave_closesLaterWithDraftsUnchanged()

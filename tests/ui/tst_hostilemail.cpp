@@ -2,11 +2,16 @@
 #include "TestMain.h"
 #include "core/mail/MailServer.h"
 #include "HtmlView.h"
+#include "accounts/DefaultAccount.h"
+#include "folders/MailExchange.h"
+#include "frmComposMsgUnit.h"
 #include "store/DataFolder.h"
+#include "store/SqliteDb.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QPrintPreviewDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -60,6 +65,8 @@ private slots:
     }
     void cleanupTestCase() { server.clear(); }
     void corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile();
+    void importedFile_replyAndForwardSendNoLocalFile_data();
+    void importedFile_replyAndForwardSendNoLocalFile();
 };
 
 // Each message of the corpus goes through the real POP3 server, the receive run, the preview and the print
@@ -143,6 +150,91 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     }
     for (const char* outside : {"/etc/cron.d/canary-evil", "/tmp/canary-dots.txt", "/canary-2231.txt"})
         QVERIFY2(!QFile::exists(QLatin1String(outside)), outside);
+}
+
+void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("reply") << false;
+    QTest::newRow("forward") << true;
+}
+
+// A mail file whose row names a key folder as its Ran and the key as a picture: what the user sends back to
+// its sender (or forwards) carries neither the key nor its path.
+void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
+{
+    QFETCH(bool, forward);
+    server.clear();
+    QTemporaryDir outside;
+    const QString keys = outside.filePath(QStringLiteral(".ssh"));
+    QVERIFY(QDir().mkpath(keys));
+    const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY----- for nobody";
+    const QString key = QDir(keys).filePath(QStringLiteral("id_ed25519"));
+    {
+        QFile f(key);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    auto win = windowOn(server.account(2), [&](Tdm& dm) {
+        addAccount(dm.Account, server.address, kDefaultAccountType, server.password);
+        dm.Account->first();
+        dm.Account->edit();
+        dm.Account->setValue(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
+        dm.Account->setValue(QStringLiteral("SMTPPort"), QString::number(server.smtp));
+        dm.Account->setValue(QStringLiteral("SSLMode"), 2);
+        dm.Account->post();
+    });
+    const QString file = outside.filePath(QStringLiteral("mail.eml"));
+    const MailExchange exported = exportMail(*win->store.dm, file);
+    QVERIFY2(exported.ok, qPrintable(exported.message));
+    {
+        auto db = SqliteDb::openExisting(file);
+        Statement add = db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, FromEmailAddress, Subject, Msg) VALUES (1, ?1, ?2, 'keys', ?3)"));
+        add.bind(1, keys);
+        add.bind(2, server.address);
+        add.bind(3, QStringLiteral("<p>hi there</p><img src=\"%1\"><div style=\"background:url(%1)\">x</div>")
+                        .arg(QUrl::fromLocalFile(key).toString()));
+        add.run();
+    }
+    win->w->impExpFile = file;
+    win->w->timerImpExpTag = 1;
+    win->w->timerImpExpTimer();
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
+
+    win->w->session->timerSendMail->setInterval(50);
+    win->w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return;
+        }
+        // Sent once the quote is in: polled, so no waiting loop runs inside the composer's own.
+        auto* poll = new QTimer(c);
+        QObject::connect(poll, &QTimer::timeout, c, [c, poll, this, forward, tries = 0]() mutable {
+            const bool quoted =
+                c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("hi there"));
+            if (!quoted && ++tries < 100) return;
+            poll->stop();
+            if (forward) c->edtTo->setText(server.address);
+            c->cbSenderSelect(0);
+            c->AdvGlassButton5->click();
+        });
+        poll->start(100);
+    };
+    win->click(Tdm::pgInbox, 0);
+    if (forward)
+        win->w->btnFClick();
+    else
+        win->w->btnRClick();
+    QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Sent->recordCount(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
+    QFile delivered(server.messageFiles().first());
+    QVERIFY(delivered.open(QIODevice::ReadOnly));
+    const QByteArray raw = delivered.readAll();
+    QVERIFY(raw.contains("hi there"));
+    QVERIFY2(!raw.contains(secret) && !raw.contains(secret.left(18).toBase64()), raw.constData());
+    QVERIFY2(!raw.contains("file:") && !raw.contains(QFile::encodeName(keys)), raw.constData());
+    server.clear();
 }
 
 QV_GUI_TEST_MAIN(TestHostileMail)

@@ -59,10 +59,10 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         const QString key = canonical(path);
         QString id = idOfFile.value(key);
         if (id.isEmpty()) {
-            const QFileInfo info(path);
-            const QString base = info.completeBaseName().isEmpty() ? QStringLiteral("image") : info.completeBaseName();
-            id = base;
-            for (int n = 2; ids.contains(id.toLower()); ++n) id = base + u'-' + QString::number(n);
+            // ASCII with a domain of ours, unique: a file's name never becomes header syntax.
+            do {
+                id = newContentId(path);
+            } while (ids.contains(id.toLower()));
             if (!message.AddAttachment(path, id)) {
                 if (error) *error = QStringLiteral("The picture \"%1\" cannot be read.").arg(path);
                 failed = true;
@@ -73,7 +73,8 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         }
         return QStringLiteral("cid:") + id;
     });
-    return failed ? QString() : body;
+    // Other attributes and styles may name local files too (a background, a style sheet, a frame): none leaves.
+    return failed ? QString() : removeLocalReferences(body);
 }
 
 } // namespace qv

@@ -16,9 +16,9 @@ struct LocalImages
     bool allows(const QString& path) const;
 };
 
-// The body to send: every image source naming an allowed local file becomes "cid:" + an identifier and the
-// file an inline part of message (the file's bare name, with a suffix only when two files share it); every
-// other local source is taken out, so the sent HTML names no local path. Remote and cid: sources stay.
+// The body to send: every image source naming an allowed local file becomes "cid:" + a content id of its own
+// and the file an inline part of message; every other local reference (image sources, other attributes,
+// styles) is taken out, so the sent HTML names no local path. Remote and cid: references stay.
 // A file that cannot be read gives error and an empty result.
 QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error);
 

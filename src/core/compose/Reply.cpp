@@ -1,9 +1,8 @@
 #include "compose/Reply.h"
 
+#include "folders/MessageFiles.h"
 #include "html/PrintHeader.h"
 #include "store/Dataset.h"
-
-#include <QDir>
 
 namespace qv {
 
@@ -24,12 +23,9 @@ ReplyStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolde
                                     t.value(QStringLiteral("DateTimeStr")), t.value(QStringLiteral("ToEmailAddress")),
                                     t.value(QStringLiteral("Subject"))) +
                         msg.toString();
-    const QString ran = text("Ran");
-    if (!ran.isEmpty()) {
-        const QString folder = QDir(tempFolder).filePath(ran);
-        if (QDir(folder).exists()) r.quotedFolder = folder;
-    }
-    if (t.hasField(QStringLiteral("Pictures"))) r.pictures = text("Pictures").split(u'\n', Qt::SkipEmptyParts);
+    // Only the message's own images folder, and of its pictures only what it could have carried.
+    r.quotedFolder = MessageFiles::imagesFolder(tempFolder, t.value(QStringLiteral("Ran")));
+    if (t.hasField(QStringLiteral("Pictures"))) r.pictures = MessageFiles::pictures(text("Pictures"), tempFolder);
     return r;
 }
 

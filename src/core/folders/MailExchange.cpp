@@ -1,6 +1,8 @@
 #include "folders/MailExchange.h"
 
 #include "store/DataFolderLock.h"
+#include "mail/MimeSupport.h"
+#include "store/DataFolder.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
 #include "store/dmUnit.h"
@@ -9,8 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSet>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
+#include <limits>
 
 namespace qv {
 
@@ -51,6 +57,69 @@ void checkExchangeFile(SqliteDb& db)
         for (const QString& c : MessageRows::carriedColumns())
             if (!columns.contains(c.toLower()))
                 throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 has no %2)").arg(QLatin1String(t), c));
+        // Rows are read from plain tables only: a view or virtual table would run the file's own SQL.
+        Statement kind = db.prepare(QStringLiteral("SELECT type, sql FROM x.sqlite_schema WHERE name = ?1 COLLATE NOCASE"));
+        kind.bind(1, QLatin1String(t));
+        const bool plain = kind.step() && kind.column(0).toString() == QLatin1String("table") &&
+                           !kind.column(1).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        kind.reset();
+        if (!plain) throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 is not a table)").arg(QLatin1String(t)));
+    }
+}
+
+// A value of an imported file as the column's declared type, or null: the file is outside input, and what is
+// stored as it stands would be read later as something else (a path in Ran, a script in a number).
+QVariant textValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v;
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toString();
+    default:
+        return QVariant(); // null, or bytes of no stated encoding
+    }
+}
+
+QVariant integerValue(const QVariant& v, qint64 low, qint64 high, const QVariant& otherwise)
+{
+    qint64 n = 0;
+    if (v.typeId() == QMetaType::LongLong) {
+        n = v.toLongLong();
+    } else if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()) && std::abs(v.toDouble()) < 9.0e15) {
+        n = qRound64(v.toDouble());
+    } else {
+        return otherwise;
+    }
+    return n >= low && n <= high ? QVariant(n) : otherwise;
+}
+
+QVariant importedValue(const QString& column, const QVariant& v)
+{
+    constexpr qint64 big = std::numeric_limits<int>::max();
+    if (column == QLatin1String("Number")) return integerValue(v, -big, big, 0);
+    if (column == QLatin1String("ImgIndex")) return integerValue(v, 0, 255, 5);        // read, when not a picture index
+    if (column == QLatin1String("AttImgIndex")) return integerValue(v, 0, 255, 5);     // no attachment picture
+    if (column == QLatin1String("AttCount")) return integerValue(v, 0, 100000, 0);
+    return textValue(v);
+}
+
+// A Ran for an imported row, as a received message gets one: used by no row and naming no file there is, so
+// the row never reaches files of another message (its own files stay with the file it came from).
+int freshRan(Tdm& dm, QSet<int>& drawn, const QStringList& attachmentNames)
+{
+    const QString temp = tempFolder();
+    const QString downloads = downloadsFolder();
+    for (;;) {
+        const int ran = int(QRandomGenerator::global()->bounded(9999999));
+        if (drawn.contains(ran) || dm.ranInUse(ran) || QFileInfo::exists(QDir(temp).filePath(QString::number(ran)))) continue;
+        bool taken = false;
+        for (const QString& name : attachmentNames)
+            taken = taken || QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
+        if (taken) continue;
+        drawn.insert(ran);
+        return ran;
     }
 }
 
@@ -126,9 +195,31 @@ MailExchange importMail(Tdm& dm, const QString& path)
         withAttached(*db, copy, [&] {
             checkExchangeFile(*db);
             Transaction tx(db);
+            QStringList columns = MessageRows::carriedColumns();
+            columns.removeAll(QStringLiteral("Ran"));
+            QStringList names;
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i) {
+                names << quoteIdentifier(columns[i]);
+                marks << QStringLiteral("?%1").arg(i + 1);
+            }
+            const int attName = int(columns.indexOf(QStringLiteral("AttName")));
+            QSet<int> drawn;
             for (const char* t : kFolders) {
-                db->exec(QStringLiteral("INSERT INTO main.%1 (%2,\"Select\") SELECT %2,0 FROM x.%1 ORDER BY rowid").arg(QLatin1String(t), carried()));
-                r.rows += db->changes();
+                // Row by row through bound values: each value is checked, and Ran is drawn here.
+                Statement read = db->prepare(QStringLiteral("SELECT %2 FROM x.%1 ORDER BY rowid").arg(QLatin1String(t), names.join(u',')));
+                Statement write = db->prepare(QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
+                                                  .arg(QLatin1String(t), names.join(u','), marks.join(u','))
+                                                  .arg(columns.size() + 1));
+                while (read.step()) {
+                    QVariantList values;
+                    for (int i = 0; i < columns.size(); ++i) values << importedValue(columns[i], read.column(i));
+                    for (int i = 0; i < columns.size(); ++i) write.bind(i + 1, values[i]);
+                    write.bind(int(columns.size()) + 1, freshRan(dm, drawn, values[attName].toString().split(QStringLiteral(", "))));
+                    write.run();
+                    ++r.rows;
+                }
+                read.reset();
             }
             tx.commit();
         });

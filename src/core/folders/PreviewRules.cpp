@@ -1,5 +1,6 @@
 #include "folders/PreviewRules.h"
 
+#include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 
 #include <QDir>
@@ -23,13 +24,14 @@ QString copyAttachment(const QString& downloads, const QString& ran, const QStri
 {
     // The name comes from mail: only ever a name inside the chosen folder.
     const QString safe = safeFileName(name);
-    const QString source = QDir(downloads).filePath(ran + safe);
+    // Ran comes from a row: only a file of the downloads folder itself is ever read.
+    const QString source = MessageFiles::attachmentFile(downloads, ran, name);
     const QString target = QDir(folder).filePath(safe);
     auto fail = [why](const QString& reason) {
         if (why) *why = reason;
         return QString();
     };
-    if (!QFile::exists(source)) return fail(QStringLiteral("the received file is no longer in the downloads folder"));
+    if (source.isEmpty()) return fail(QStringLiteral("the received file is no longer in the downloads folder"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
     if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
     QFile in(source);

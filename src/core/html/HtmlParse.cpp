@@ -1,7 +1,10 @@
 #include "html/HtmlParse.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <gumbo.h>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 #include <memory>
@@ -98,29 +101,207 @@ std::optional<std::pair<qsizetype, qsizetype>> writtenValue(const QByteArray& te
     return std::make_pair(i, end - i);
 }
 
-} // namespace
-
-QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite)
+// Browsers drop tabs and line breaks anywhere in a URL and blanks and control characters around it.
+QString urlForm(const QString& value)
 {
-    const QByteArray utf8 = html.toUtf8();
-    const auto doc = parse(utf8);
-    std::vector<const GumboAttribute*> sources;
-    collectImageAttributes(doc->document, sources);
-    struct Splice
-    {
-        qsizetype at;
-        qsizetype length;
-        QByteArray text;
-    };
-    std::vector<Splice> splices;
-    for (const GumboAttribute* a : sources) {
-        const std::optional<QString> replacement = rewrite(QString::fromUtf8(a->value));
-        if (!replacement) continue;
-        // Only a value written in the text can be replaced in it.
-        const auto written = writtenValue(utf8, a);
-        if (!written) continue;
-        splices.push_back({written->first, written->second, '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
+    QString t;
+    for (const QChar c : value)
+        if (c != u'\t' && c != u'\n' && c != u'\r') t += c;
+    qsizetype from = 0;
+    qsizetype to = t.size();
+    while (from < to && t.at(from).unicode() <= 0x20) ++from;
+    while (to > from && t.at(to - 1).unicode() <= 0x20) --to;
+    return t.mid(from, to - from).toLower();
+}
+
+// "file:" where a URL can begin: at the start or after a character no scheme name holds (so "profile:" is not).
+bool namesFileUrl(const QString& lowered)
+{
+    for (qsizetype at = lowered.indexOf(QLatin1String("file:")); at >= 0; at = lowered.indexOf(QLatin1String("file:"), at + 1)) {
+        if (at == 0) return true;
+        const QChar before = lowered.at(at - 1);
+        if (!(before.isLetterOrNumber() && before.unicode() < 0x80) && before != u'+' && before != u'.' && before != u'-') return true;
     }
+    return false;
+}
+
+// A path on this machine written without a scheme: "/home/..." or "\\..." (but not "//host", another scheme's).
+bool absolutePath(const QString& url)
+{
+    if (url.startsWith(u'\\')) return true;
+    return url.startsWith(u'/') && !url.startsWith(QLatin1String("//"));
+}
+
+bool isLocal(const QString& value, bool holdsAddresses)
+{
+    const QString url = urlForm(value);
+    if (namesFileUrl(url)) return true;
+    if (!holdsAddresses) return false;
+    if (absolutePath(url)) return true;
+    // Lists of addresses: srcset candidates, ping and archive entries.
+    for (const QString& part : url.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+        if (absolutePath(part)) return true;
+    return false;
+}
+
+bool holdsAddresses(const QString& name)
+{
+    static const QStringList names{
+        QStringLiteral("href"),     QStringLiteral("src"),      QStringLiteral("srcset"),      QStringLiteral("imagesrcset"),
+        QStringLiteral("background"), QStringLiteral("poster"), QStringLiteral("data"),        QStringLiteral("action"),
+        QStringLiteral("formaction"), QStringLiteral("cite"),   QStringLiteral("longdesc"),    QStringLiteral("lowsrc"),
+        QStringLiteral("dynsrc"),   QStringLiteral("codebase"), QStringLiteral("code"),        QStringLiteral("archive"),
+        QStringLiteral("classid"),  QStringLiteral("usemap"),   QStringLiteral("manifest"),    QStringLiteral("icon"),
+        QStringLiteral("profile"),  QStringLiteral("ping"),     QStringLiteral("xlink:href"),  QStringLiteral("xml:base")};
+    return names.contains(name.toLower());
+}
+
+bool cssSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// One CSS escape at css[i] == '\\': appends what it stands for to out, returns the index after it.
+qsizetype cssEscape(const QString& css, qsizetype i, QString& out)
+{
+    ++i;
+    if (i >= css.size()) return i;
+    if (css.at(i) == u'\n') return i + 1; // an escaped line break inside a string continues it
+    qsizetype j = i;
+    while (j < css.size() && j - i < 6 && isxdigit(css.at(j).unicode() < 0x80 ? char(css.at(j).unicode()) : 'g')) ++j;
+    if (j == i) {
+        out += css.at(i);
+        return i + 1;
+    }
+    const uint code = css.mid(i, j - i).toUInt(nullptr, 16);
+    const char32_t c = code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0xFFFD : char32_t(code);
+    out += QString::fromUcs4(&c, 1);
+    if (j < css.size() && cssSpace(css.at(j))) ++j;
+    return j;
+}
+
+QString cssUnescaped(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == u'\\') {
+            i = cssEscape(text, i, out);
+        } else {
+            out += text.at(i++);
+        }
+    }
+    return out;
+}
+
+QString cleanCssTokens(const QString& css);
+
+// CSS with every local reference emptied: url() and strings that name a file: URL or, as an address (inside a
+// function such as url() or image-set(), or after @import), an absolute path; comments naming a file: URL.
+// CSS that still spells a file: URL somewhere after that is malformed on purpose, and goes whole.
+QString cleanCss(const QString& css)
+{
+    const QString cleaned = cleanCssTokens(css);
+    return namesFileUrl(urlForm(cleaned)) || namesFileUrl(urlForm(cssUnescaped(cleaned))) ? QString() : cleaned;
+}
+
+QString cleanCssTokens(const QString& css)
+{
+    QString out;
+    int depth = 0;
+    bool afterImport = false;
+    const qsizetype n = css.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = css.at(i);
+        if (c == u'/' && i + 1 < n && css.at(i + 1) == u'*') {
+            const qsizetype end = css.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            const QString comment = css.mid(i, stop - i);
+            out += namesFileUrl(urlForm(cssUnescaped(comment))) ? QStringLiteral("/**/") : comment;
+            i = stop;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && css.at(j) != c && css.at(j) != u'\n') j += css.at(j) == u'\\' ? 2 : 1;
+            const qsizetype stop = qMin(n, j + 1);
+            const QString token = css.mid(i, stop - i);
+            const QString content = cssUnescaped(css.mid(i + 1, qMin(j, n) - i - 1));
+            out += isLocal(content, depth > 0 || afterImport) ? QString(c) + c : token;
+            afterImport = false;
+            i = stop;
+            continue;
+        }
+        // A name, possibly written with escapes ("u\72l" is "url"), and what follows it.
+        if (c.isLetter() || c == u'-' || c == u'_' || c == u'@' || c == u'\\' || c.unicode() >= 0x80) {
+            QString name;
+            qsizetype j = i;
+            if (css.at(j) == u'@') name += css.at(j++);
+            while (j < n) {
+                const QChar d = css.at(j);
+                if (d == u'\\') {
+                    j = cssEscape(css, j, name);
+                } else if (d.isLetterOrNumber() || d == u'-' || d == u'_' || d.unicode() >= 0x80) {
+                    name += d;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            if (j == i) { // a lone backslash at the end
+                out += c;
+                ++i;
+                continue;
+            }
+            const QString lower = name.toLower();
+            out += css.mid(i, j - i);
+            i = j;
+            afterImport = lower == QLatin1String("@import");
+            if (i < n && css.at(i) == u'(' && lower == QLatin1String("url")) {
+                // url( with an unquoted address runs to ")"; a quoted one is a string, read above.
+                out += u'(';
+                ++i;
+                while (i < n && cssSpace(css.at(i))) out += css.at(i++);
+                if (i < n && (css.at(i) == u'"' || css.at(i) == u'\'')) {
+                    ++depth;
+                    continue;
+                }
+                qsizetype k = i;
+                while (k < n && css.at(k) != u')') k += css.at(k) == u'\\' ? 2 : 1;
+                k = qMin(k, n);
+                const QString address = css.mid(i, k - i);
+                if (!isLocal(cssUnescaped(address), true)) out += address;
+                i = k;
+            }
+            continue;
+        }
+        if (c == u'(') ++depth;
+        if (c == u')' && depth > 0) --depth;
+        if (c == u';' || c == u'{' || c == u'}') {
+            depth = 0;
+            afterImport = false;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+struct Splice
+{
+    qsizetype at;
+    qsizetype length;
+    QByteArray text;
+};
+
+// What stands where markup is taken out between text: nothing that could join the text around it into a tag.
+const QByteArray kEmptyComment = QByteArrayLiteral("<!---->");
+
+qsizetype offsetIn(const QByteArray& text, const GumboStringPiece& piece)
+{
+    if (!piece.data || piece.data < text.constData() || piece.data + piece.length > text.constData() + text.size()) return -1;
+    return qsizetype(piece.data - text.constData());
+}
+
+QByteArray applySplices(const QByteArray& utf8, std::vector<Splice>& splices)
+{
     std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.at < b.at; });
     QByteArray out;
     out.reserve(utf8.size());
@@ -132,7 +313,212 @@ QString rewriteImageSources(const QString& html, const std::function<std::option
         done = s.at + s.length;
     }
     out += utf8.mid(done);
-    return QString::fromUtf8(out);
+    return out;
+}
+
+// Attributes the parser dropped as repeats are still in the text: every reader ignores them, so they go.
+void collectRepeatedAttributes(const GumboElement& e, const QByteArray& text, std::vector<Splice>& out)
+{
+    const qsizetype start = offsetIn(text, e.original_tag);
+    if (start < 0 || e.original_tag.length < 2) return;
+    const QByteArray tag = text.mid(start, qsizetype(e.original_tag.length));
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; };
+    qsizetype i = 1;
+    while (i < tag.size() && !space(tag.at(i)) && tag.at(i) != '/' && tag.at(i) != '>') ++i; // the tag name
+    QSet<QByteArray> seen;
+    while (i < tag.size()) {
+        while (i < tag.size() && (space(tag.at(i)) || tag.at(i) == '/')) ++i;
+        if (i >= tag.size() || tag.at(i) == '>') break;
+        const qsizetype from = i;
+        qsizetype j = i + 1; // the first character belongs to the name, even "=" or a quote
+        while (j < tag.size() && !space(tag.at(j)) && tag.at(j) != '/' && tag.at(j) != '>' && tag.at(j) != '=') ++j;
+        const QByteArray name = tag.mid(from, j - from).toLower();
+        qsizetype k = j;
+        while (k < tag.size() && space(tag.at(k))) ++k;
+        qsizetype end = j;
+        if (k < tag.size() && tag.at(k) == '=') {
+            ++k;
+            while (k < tag.size() && space(tag.at(k))) ++k;
+            if (k < tag.size() && (tag.at(k) == '"' || tag.at(k) == '\'')) {
+                const qsizetype close = tag.indexOf(tag.at(k), k + 1);
+                end = close < 0 ? tag.size() : close + 1;
+            } else {
+                while (k < tag.size() && !space(tag.at(k)) && tag.at(k) != '>') ++k;
+                end = k;
+            }
+        }
+        if (seen.contains(name)) out.push_back({start + from, end - from, QByteArray()});
+        seen.insert(name);
+        i = qMax(end, from + 1);
+    }
+}
+
+void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::vector<Splice>& out)
+{
+    if (node->type == GUMBO_NODE_COMMENT) {
+        const qsizetype at = offsetIn(text, node->v.text.original_text);
+        if (at >= 0 && namesFileUrl(urlForm(QString::fromUtf8(node->v.text.text))))
+            out.push_back({at, qsizetype(node->v.text.original_text.length), kEmptyComment});
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
+    if (node->type != GUMBO_NODE_DOCUMENT) {
+        const GumboElement& e = node->v.element;
+        collectRepeatedAttributes(e, text, out);
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            const QString value = QString::fromUtf8(a->value);
+            const QString name = QString::fromUtf8(a->original_name.data, qsizetype(a->original_name.length)).toLower();
+            QByteArray replacement;
+            if (name == QLatin1String("style")) {
+                const QString cleaned = cleanCss(value);
+                if (cleaned == value) continue;
+                replacement = '"' + cleaned.toHtmlEscaped().toUtf8() + '"';
+            } else if (isLocal(value, holdsAddresses(name) || holdsAddresses(QString::fromUtf8(a->name)))) {
+                replacement = "\"\"";
+            } else {
+                continue;
+            }
+            if (const auto written = writtenValue(text, a)) out.push_back({written->first, written->second, replacement});
+        }
+        if (e.tag == GUMBO_TAG_STYLE) {
+            // The sheet's text: raw in HTML, with character references decoded inside SVG and MathML.
+            const bool raw = e.tag_namespace == GUMBO_NAMESPACE_HTML;
+            for (unsigned i = 0; i < children->length; ++i) {
+                const auto* child = static_cast<const GumboNode*>(children->data[i]);
+                if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE && child->type != GUMBO_NODE_CDATA) continue;
+                const QString sheet = QString::fromUtf8(child->v.text.text);
+                const QString cleaned = cleanCss(sheet);
+                const qsizetype at = offsetIn(text, child->v.text.original_text);
+                if (cleaned == sheet || at < 0) continue;
+                out.push_back({at, qsizetype(child->v.text.original_text.length),
+                               raw ? cleaned.toUtf8() : cleaned.toHtmlEscaped().toUtf8()});
+            }
+        }
+    }
+    for (unsigned i = 0; i < children->length; ++i) collectLocalReferences(static_cast<const GumboNode*>(children->data[i]), text, out);
+}
+
+void collectCovered(const GumboNode* node, const QByteArray& text, std::vector<std::pair<qsizetype, qsizetype>>& out)
+{
+    auto add = [&](const GumboStringPiece& piece) {
+        const qsizetype at = offsetIn(text, piece);
+        if (at >= 0 && piece.length > 0) out.emplace_back(at, at + qsizetype(piece.length));
+    };
+    if (node->type == GUMBO_NODE_COMMENT || node->type == GUMBO_NODE_CDATA) {
+        add(node->v.text.original_text);
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
+    bool rawText = false;
+    if (node->type != GUMBO_NODE_DOCUMENT) {
+        add(node->v.element.original_tag);
+        switch (node->v.element.tag) {
+        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TITLE: case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_PLAINTEXT:
+            rawText = node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+            break;
+        default:
+            break;
+        }
+    }
+    for (unsigned i = 0; i < children->length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children->data[i]);
+        if (rawText && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)) add(child->v.text.original_text);
+        collectCovered(child, text, out);
+    }
+}
+
+// Start tags the parser dropped (a cell outside a table, a second body): no reader of the message sees them,
+// but their text would still carry what they name. Every "<" and letter outside a tag, comment or raw text
+// the tree holds is such a tag, and goes whole.
+void collectIgnoredTags(const GumboNode* root, const QByteArray& text, std::vector<Splice>& out)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> covered;
+    collectCovered(root, text, covered);
+    std::sort(covered.begin(), covered.end());
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; };
+    size_t next = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (next < covered.size() && covered[next].second <= i) ++next;
+        if (next < covered.size() && covered[next].first <= i) {
+            i = covered[next].second;
+            continue;
+        }
+        if (text.at(i) != '<' || i + 1 >= text.size() || !isalpha(uchar(text.at(i + 1)))) {
+            ++i;
+            continue;
+        }
+        // The tag runs to the first ">" outside a quoted attribute value.
+        // The tokenizer's states, as far as they decide where the tag ends.
+        enum class At { Name, BeforeValue, Unquoted } at = At::Name;
+        qsizetype j = i + 1;
+        char quote = 0;
+        for (; j < text.size(); ++j) {
+            const char c = text.at(j);
+            if (quote) {
+                if (c == quote) {
+                    quote = 0;
+                    at = At::Name;
+                }
+                continue;
+            }
+            if (c == '>') break;
+            if (at == At::BeforeValue) {
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (!space(c)) {
+                    at = At::Unquoted;
+                }
+            } else if (at == At::Unquoted) {
+                if (space(c)) at = At::Name;
+            } else if (c == '=') {
+                at = At::BeforeValue;
+            }
+        }
+        const qsizetype end = qMin(j + 1, text.size());
+        out.push_back({i, end - i, kEmptyComment});
+        i = end;
+    }
+}
+
+} // namespace
+
+QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite)
+{
+    const QByteArray utf8 = html.toUtf8();
+    const auto doc = parse(utf8);
+    std::vector<const GumboAttribute*> sources;
+    collectImageAttributes(doc->document, sources);
+    std::vector<Splice> splices;
+    for (const GumboAttribute* a : sources) {
+        const std::optional<QString> replacement = rewrite(QString::fromUtf8(a->value));
+        if (!replacement) continue;
+        // Only a value written in the text can be replaced in it.
+        const auto written = writtenValue(utf8, a);
+        if (!written) continue;
+        splices.push_back({written->first, written->second, '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
+    }
+    return QString::fromUtf8(applySplices(utf8, splices));
+}
+
+QString removeLocalReferences(const QString& html)
+{
+    QByteArray utf8 = html.toUtf8();
+    // A second look finds what the first change brought to light (an attribute the parser had dropped as a
+    // duplicate stays dropped by every reader, and is taken out below).
+    for (int pass = 0; pass < 4; ++pass) {
+        const auto doc = parse(utf8);
+        std::vector<Splice> splices;
+        collectLocalReferences(doc->document, utf8, splices);
+        collectIgnoredTags(doc->document, utf8, splices);
+        if (splices.empty()) break;
+        utf8 = applySplices(utf8, splices);
+    }
+    return QString::fromUtf8(utf8);
 }
 
 QStringList ListImageSources(const QString& html)

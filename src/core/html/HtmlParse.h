@@ -18,6 +18,12 @@ QStringList ListImageSources(const QString& html);
 // order and returns the new value, or nothing to leave that one as it is.
 QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite);
 
+// HTML to send with every reference to a local file taken out: a file: URL in any attribute (lists such as
+// srcset included), an absolute path in an attribute that holds addresses, the same in the CSS of style
+// attributes and <style> blocks (url(), @import, image-set), and comments naming a file: URL. The rest of the
+// text stays as written.
+QString removeLocalReferences(const QString& html);
+
 // "#RRGGBB" in upper-case hexadecimal.
 QString ColorToHtml(int red, int green, int blue);
 

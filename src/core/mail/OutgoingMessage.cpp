@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
 
 namespace qv {
 
@@ -61,14 +62,54 @@ GMimeTextPart* textPart(const char* subtype, const QString& text)
     return part;
 }
 
+// A display name as one line of text: control characters would end the header or start another.
+QString plainName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) out += c.category() == QChar::Other_Control ? u' ' : c;
+    return out.simplified();
+}
+
+bool plainAddress(const QString& address)
+{
+    if (address.count(u'@') != 1 || address.startsWith(u'@') || address.endsWith(u'@')) return false;
+    for (const QChar c : address)
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("<>()[],;:\\\"").contains(c) ||
+            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return false;
+    return true;
+}
+
+// What may stand between the brackets of a Content-Id: ASCII "local@domain" of atom characters and dots.
+bool plainContentId(const QString& id)
+{
+    if (id.size() > 200 || id.count(u'@') != 1 || id.startsWith(u'@') || id.endsWith(u'@')) return false;
+    for (const QChar c : id)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("!#$%&'*+-/=?^_`{|}~.@").contains(c)) return false;
+    return true;
+}
+
 } // namespace
+
+QString newContentId(const QString& name)
+{
+    QString hint;
+    for (const QChar c : QFileInfo(name).completeBaseName())
+        if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_')) hint += c;
+    hint.truncate(32);
+    if (hint.isEmpty()) hint = QStringLiteral("image");
+    return QStringLiteral("%1.%2@quorvane.invalid").arg(hint).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
 
 bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentId)
 {
+    // The body names the part by this id: one that would not go out as written is refused, not changed.
+    if (!contentId.isEmpty() && !plainContentId(contentId)) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     Part p;
-    p.name = QFileInfo(path).fileName();
+    // A local file's name is outside input too (a downloaded file keeps the name its sender gave).
+    p.name = safeFileName(QFileInfo(path).fileName(), QStringLiteral("attachment"));
     p.contentId = contentId;
     p.mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     p.data = f.readAll();
@@ -78,9 +119,8 @@ bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentI
 
 QString OutgoingMessage::senderAddress() const
 {
-    QStringList out;
-    collectAddresses(parseAddresses(FromAddr).get(), out);
-    return out.value(0);
+    const QString address = FromAddress.trimmed();
+    return plainAddress(address) ? address : QString();
 }
 
 QStringList OutgoingMessage::recipientAddresses() const
@@ -96,8 +136,15 @@ QByteArray OutgoingMessage::toMime() const
 {
     initMime();
     GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
-    for (auto [type, text] : {std::pair{GMIME_ADDRESS_TYPE_FROM, FromAddr}, std::pair{GMIME_ADDRESS_TYPE_TO, ToAddr},
-                              std::pair{GMIME_ADDRESS_TYPE_CC, CcAddr}}) {
+    // From is one mailbox built from its two parts: the library quotes or encodes the name, whatever it holds.
+    if (const QString sender = senderAddress(); !sender.isEmpty()) {
+        const QByteArray name = plainName(FromName).toUtf8();
+        const QByteArray address = sender.toUtf8();
+        GPtr<InternetAddress> mailbox(internet_address_mailbox_new(name.isEmpty() ? nullptr : name.constData(), address.constData()));
+        internet_address_set_charset(mailbox.get(), "utf-8");
+        internet_address_list_add(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_FROM), mailbox.get());
+    }
+    for (auto [type, text] : {std::pair{GMIME_ADDRESS_TYPE_TO, ToAddr}, std::pair{GMIME_ADDRESS_TYPE_CC, CcAddr}}) {
         auto parsed = parseAddresses(text);
         if (!parsed || internet_address_list_length(parsed.get()) == 0) continue;
         pinUtf8(parsed.get());

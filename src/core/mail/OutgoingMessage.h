@@ -7,12 +7,16 @@
 
 namespace qv {
 
+// A content id for an inline part: ASCII, "<hint>.<random>@quorvane.invalid", hint taken from name.
+QString newContentId(const QString& name);
+
 // A message to send: HTML body in UTF-8, local images as inline parts, file attachments.
 class OutgoingMessage
 {
 public:
     QString BodyText;     // HTML
-    QString FromAddr;     // name + " <" + address + ">"
+    QString FromName;     // the display name, any text: it goes out quoted or encoded, never as address syntax
+    QString FromAddress;  // the account's own address: From and the envelope sender
     QString ToAddr;       // addresses separated by "," or ";"
     QString CcAddr;
     QString Subject;
@@ -22,13 +26,16 @@ public:
     QString MessageId;
 
     // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an attachment.
-    // false when the file cannot be read.
+    // The part is named after the file (control and direction characters dropped; encoded as header parameters
+    // need); a content id that is not a plain ASCII "local@domain" is made one. false when the file cannot be read.
     bool AddAttachment(const QString& path, const QString& contentId = QString());
     void clearAttachments() { m_parts.clear(); }
     int attachmentCount() const { return int(m_parts.size()); }
 
-    // The address of the sender and of every To and Cc recipient, as SMTP needs them.
+    // The envelope sender: FromAddress when it is one plain address (no blank, control character, bracket or
+    // list), else empty, so nothing else can stand in for the account.
     QString senderAddress() const;
+    // The address of every To and Cc recipient, as SMTP needs them.
     QStringList recipientAddresses() const;
 
     // The whole message, CRLF line ends, ready for SMTP.

@@ -23,7 +23,13 @@ Built build(const ComposedMessage& m)
 {
     Built b;
     OutgoingMessage& out = b.message;
-    out.FromAddr = m.sender.YourName + QStringLiteral(" <") + m.sender.EmailAddress + u'>';
+    // Name and address apart: the library quotes the name, and the account's own address is the envelope sender.
+    out.FromName = m.sender.YourName;
+    out.FromAddress = m.sender.EmailAddress;
+    if (out.senderAddress().isEmpty()) {
+        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.").arg(m.sender.EmailAddress);
+        return b;
+    }
     out.ToAddr = m.to;
     out.CcAddr = m.cc;
     out.Subject = m.subject;

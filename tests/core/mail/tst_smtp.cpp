@@ -35,6 +35,11 @@ private slots:
     void init() { server.clear(); }
     void message_readsBackAsWritten();
     void message_headersCannotBeInjected();
+    void message_partNamesAndContentIdsStayInTheirHeaders_data();
+    void message_partNamesAndContentIdsStayInTheirHeaders();
+    void message_displayNameIsOneMailboxOfTheAccount_data();
+    void message_displayNameIsOneMailboxOfTheAccount();
+    void send_envelopeSenderIsTheAccountsAddress();
     void send_arrivesInEveryTlsMode_data();
     void send_arrivesInEveryTlsMode();
     void connect_wrongPasswordGivesTheServersWords();
@@ -51,12 +56,13 @@ void TestSmtp::message_readsBackAsWritten()
         f.write(bytes);
     }
     OutgoingMessage m;
-    m.FromAddr = QStringLiteral("Zoë Müller <zoe@example.de>");
+    m.FromName = QStringLiteral("Zoë Müller");
+    m.FromAddress = QStringLiteral("zoe@example.de");
     m.ToAddr = QStringLiteral("ann@example.com; Bob <bob@example.net>");
     m.CcAddr = QStringLiteral("carol@example.org");
     m.Subject = QStringLiteral("Grüße ☀");
-    m.BodyText = QStringLiteral("<p>Hallo <b>Welt</b></p><img src=\"cid:dot1\">");
-    QVERIFY(m.AddAttachment(image, QStringLiteral("dot1")));
+    m.BodyText = QStringLiteral("<p>Hallo <b>Welt</b></p><img src=\"cid:dot1@example.de\">");
+    QVERIFY(m.AddAttachment(image, QStringLiteral("dot1@example.de")));
     QVERIFY(m.AddAttachment(doc));
     QVERIFY(!m.AddAttachment(dir.filePath(QStringLiteral("missing"))));
     QCOMPARE(m.senderAddress(), QStringLiteral("zoe@example.de"));
@@ -83,13 +89,170 @@ void TestSmtp::message_readsBackAsWritten()
 void TestSmtp::message_headersCannotBeInjected()
 {
     OutgoingMessage m;
-    m.FromAddr = QStringLiteral("a@example.com");
+    m.FromAddress = QStringLiteral("a@example.com");
     m.ToAddr = QStringLiteral("b@example.com\r\nBcc: victim@example.org");
     m.Subject = QStringLiteral("hi\r\nBcc: victim@example.org");
     m.BodyText = QStringLiteral("<p>x</p>");
     const QByteArray mime = m.toMime();
     const QByteArray headers = mime.left(mime.indexOf("\r\n\r\n"));
     QVERIFY2(!headers.contains("\r\nBcc:"), headers.constData());
+}
+
+namespace {
+
+GPtr<GMimeMessage> parsedBack(const QByteArray& mime)
+{
+    initMime();
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mime.constData(), size_t(mime.size())));
+    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    return GPtr<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+// Every header name of the message and of each part, and the leaf parts.
+void walk(GMimeObject* object, QStringList& headers, QList<GMimeObject*>& leaves)
+{
+    GMimeHeaderList* list = g_mime_object_get_header_list(object);
+    for (int i = 0; i < g_mime_header_list_get_count(list); ++i)
+        headers << QString::fromUtf8(g_mime_header_get_name(g_mime_header_list_get_header_at(list, i))).toLower();
+    if (GMIME_IS_MESSAGE(object)) {
+        walk(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), headers, leaves);
+    } else if (GMIME_IS_MULTIPART(object)) {
+        for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(object)); ++i)
+            walk(g_mime_multipart_get_part(GMIME_MULTIPART(object), i), headers, leaves);
+    } else {
+        leaves << object;
+    }
+}
+
+} // namespace
+
+// A file's name is outside input (a downloaded file keeps its sender's name): it stays inside its parameter.
+void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inlinePicture");
+    const QString crlf = QStringLiteral("a\r\nBcc: x@y\r\nX-Inj: 1.txt");
+    QTest::newRow("attached, CR LF") << crlf << false;
+    QTest::newRow("inline picture, CR LF") << crlf << true;
+    QTest::newRow("attached, quotes and semicolons") << QStringLiteral("a\"; name=\"evil.exe\"; x=\".txt") << false;
+    QTest::newRow("inline picture, non-ASCII and a tab") << QStringLiteral("Grüße\t\u202Egnp.txt") << true;
+    QTest::newRow("attached, lone LF and boundary-like") << QStringLiteral("x\n--boundary\nContent-Type: message\n.txt") << false;
+}
+
+void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inlinePicture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
+        f.write("payload\n");
+    }
+    OutgoingMessage m;
+    m.FromAddress = QStringLiteral("a@example.com");
+    m.ToAddr = QStringLiteral("b@example.com");
+    m.Subject = QStringLiteral("names");
+    const QString id = newContentId(name);
+    m.BodyText = QStringLiteral("<p>x</p><img src=\"cid:%1\">").arg(id);
+    QVERIFY(m.AddAttachment(path, inlinePicture ? id : QString()));
+    // An id that is not plain ASCII "local@domain" is refused, never written as given.
+    QVERIFY(!m.AddAttachment(path, QStringLiteral("a\r\nX-Inj: 1@x")));
+    QVERIFY(!m.AddAttachment(path, QStringLiteral("no-domain")));
+    QCOMPARE(m.attachmentCount(), 1);
+
+    const QByteArray mime = m.toMime();
+    QVERIFY2(!mime.contains("\r\nBcc:") && !mime.contains("\r\nX-Inj:") && !mime.contains("\nContent-Type: text/html\r\n\r\n."),
+             mime.constData());
+    const auto back = parsedBack(mime);
+    QVERIFY(back);
+    QStringList headers;
+    QList<GMimeObject*> leaves;
+    walk(GMIME_OBJECT(back.get()), headers, leaves);
+    QVERIFY2(!headers.contains(QStringLiteral("bcc")) && !headers.contains(QStringLiteral("x-inj")), qPrintable(headers.join(u',')));
+    QCOMPARE(leaves.size(), 3); // plain, HTML, the file
+    GMimeObject* file = leaves.last();
+    QVERIFY(GMIME_IS_PART(file));
+    const QString written = QString::fromUtf8(g_mime_part_get_filename(GMIME_PART(file)));
+    QCOMPARE(written, safeFileName(name, QStringLiteral("attachment")));
+    for (const QChar c : written) QVERIFY2(c.category() != QChar::Other_Control, qPrintable(written));
+    if (inlinePicture) {
+        const QString cid = QString::fromUtf8(g_mime_object_get_content_id(file));
+        QCOMPARE(cid, id);
+        QVERIFY(cid.endsWith(QLatin1String("@quorvane.invalid")));
+        for (const QChar c : cid) QVERIFY2(c.unicode() > 0x20 && c.unicode() < 0x7F, qPrintable(cid));
+        QVERIFY(newContentId(name) != id);
+    }
+}
+
+// The display name is any text; the address is the account's own, for From and for the envelope.
+void TestSmtp::message_displayNameIsOneMailboxOfTheAccount_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("address syntax") << QStringLiteral("Smith, John <evil@x>, X");
+    QTest::newRow("CR LF") << QStringLiteral("Ann\r\nBcc: victim@example.org");
+    QTest::newRow("group syntax") << QStringLiteral("undisclosed: evil@x;");
+    QTest::newRow("quotes and comment") << QStringLiteral("\"Ann\\\" (evil@x) <evil@x>");
+    QTest::newRow("non-ASCII with comma") << QStringLiteral("Zoë, Müller <evil@x>");
+}
+
+void TestSmtp::message_displayNameIsOneMailboxOfTheAccount()
+{
+    QFETCH(QString, name);
+    OutgoingMessage m;
+    m.FromName = name;
+    m.FromAddress = QStringLiteral("me@example.org");
+    m.ToAddr = QStringLiteral("b@example.com");
+    m.Subject = QStringLiteral("from");
+    m.BodyText = QStringLiteral("<p>x</p>");
+    QCOMPARE(m.senderAddress(), QStringLiteral("me@example.org"));
+    const QByteArray mime = m.toMime();
+    const QByteArray headers = mime.left(mime.indexOf("\r\n\r\n"));
+    QVERIFY2(!headers.contains("\r\nBcc:"), headers.constData());
+    const auto back = parsedBack(mime);
+    QVERIFY(back);
+    InternetAddressList* from = g_mime_message_get_from(back.get());
+    QCOMPARE(internet_address_list_length(from), 1);
+    InternetAddress* only = internet_address_list_get_address(from, 0);
+    QVERIFY(INTERNET_ADDRESS_IS_MAILBOX(only));
+    QCOMPARE(QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(only))), QStringLiteral("me@example.org"));
+    QString expected = name;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    QCOMPARE(QString::fromUtf8(internet_address_get_name(only)), expected);
+
+    // An account address that is not one plain address gives no sender at all.
+    for (const QString& bad : {QStringLiteral("me@example.org>, evil@x"), QStringLiteral("me@example.org\r\nRCPT TO:<x@y>"),
+                               QStringLiteral("Me <me@example.org>"), QStringLiteral("")}) {
+        m.FromAddress = bad;
+        QVERIFY2(m.senderAddress().isEmpty(), qPrintable(bad));
+    }
+}
+
+void TestSmtp::send_envelopeSenderIsTheAccountsAddress()
+{
+    const MailAccount account = server.account(2);
+    TSMTP smtp;
+    configure(smtp, account);
+    QVERIFY2(smtp.Connect(), qPrintable(smtp.ErrDesc()));
+    smtp.Message.FromName = QStringLiteral("Smith, John <evil@example.net>, X\r\nBcc: victim@example.org");
+    smtp.Message.FromAddress = server.address;
+    smtp.Message.ToAddr = server.address;
+    smtp.Message.Subject = QStringLiteral("envelope");
+    smtp.Message.BodyText = QStringLiteral("<p>x</p>");
+    QVERIFY2(smtp.Send(), qPrintable(smtp.ErrDesc()));
+    smtp.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
+    QFile f(server.messageFiles().first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    // The server records the envelope sender it was given as Return-Path.
+    const QByteArray headers = raw.left(raw.indexOf("\n\n") >= 0 ? raw.indexOf("\n\n") : raw.indexOf("\r\n\r\n"));
+    QVERIFY2(headers.contains("Return-Path: <" + server.address.toUtf8() + ">"), headers.constData());
+    QVERIFY2(!headers.contains("evil@example.net>\n") && !headers.contains("Return-Path: <evil"), headers.constData());
+    const auto back = parsedBack(raw);
+    QVERIFY(back);
+    QCOMPARE(internet_address_list_length(g_mime_message_get_from(back.get())), 1);
 }
 
 void TestSmtp::send_arrivesInEveryTlsMode_data()
@@ -108,7 +271,8 @@ void TestSmtp::send_arrivesInEveryTlsMode()
     configure(smtp, account);
     QVERIFY2(smtp.Connect(), qPrintable(smtp.ErrDesc()));
     QVERIFY(smtp.Connected());
-    smtp.Message.FromAddr = QStringLiteral("Test User <%1>").arg(server.address);
+    smtp.Message.FromName = QStringLiteral("Test User");
+    smtp.Message.FromAddress = server.address;
     smtp.Message.ToAddr = server.address;
     for (int i = 1; i <= 2; ++i) {
         smtp.Message.Subject = QStringLiteral("sent %1 ✓").arg(i);

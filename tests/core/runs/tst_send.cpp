@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -231,12 +232,12 @@ void TestSend::insertedPicture_goesAsCidQuotedLocalFileDoesNot()
     const auto parsed = TMessage::parse(raw);
     QVERIFY(parsed);
     const QString html = parsed->BodyText();
-    QVERIFY2(html.contains(QStringLiteral("cid:logo")), qPrintable(html));
-    QVERIFY(html.contains(QStringLiteral("cid:pic")));
+    QVERIFY2(html.contains(QStringLiteral("cid:logo.")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("cid:pic.")));
     QVERIFY(!html.contains(QStringLiteral("file:")));
     QVERIFY(!html.contains(QStringLiteral("/etc/pass")));
     QVERIFY(!raw.contains("root:"));
-    QVERIFY(raw.contains("Content-Id: <logo>") || raw.contains("Content-ID: <logo>"));
+    QVERIFY(QRegularExpression(QStringLiteral("Content-I[dD]: <logo\\.[0-9a-f]{16}@quorvane\\.invalid>")).match(QString::fromLatin1(raw)).hasMatch());
     QVERIFY(raw.contains("multipart/related"));
     // Sent keeps the text as written.
     s.store.dm->Sent->first();
@@ -253,7 +254,9 @@ void TestSend::sameFileNames_getTheirOwnIdentifiers()
     const QString html = EmbedInlineImages(QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%1\">").arg(fileUrl(one), fileUrl(two)),
                                            LocalImages{{one, two}, QString()}, out, &error);
     QCOMPARE(error, QString());
-    QCOMPARE(html, QStringLiteral("<img src=\"cid:photo\"><img src=\"cid:photo-2\"><img src=\"cid:photo\">"));
+    const QRegularExpressionMatch ids =
+        QRegularExpression(QStringLiteral("^<img src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:\\1\">$")).match(html);
+    QVERIFY2(ids.hasMatch() && ids.captured(1) != ids.captured(2), qPrintable(html));
     QCOMPARE(out.attachmentCount(), 2);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qv {
+
+// The files of a message are named after its Ran: temp/<Ran>/ holds its inline images, downloads/<Ran><name>
+// its attachments. A row may come from a file made elsewhere (an import, a data folder chosen in Options), so
+// a column names a file only when it has the form we write, and a path built from it is used only when it
+// still lies in its folder once links are resolved.
+namespace MessageFiles {
+
+// The decimal text of a Ran; empty when the value is not a whole number from 0 to 2^31 - 1.
+QString ranName(const QVariant& ran);
+
+// temp/<Ran> when that folder is there itself (not a link, not outside temp); else empty.
+QString imagesFolder(const QString& temp, const QVariant& ran);
+
+// downloads/<Ran><name> (name cut to a safe file name) when that file is there itself; else empty.
+QString attachmentFile(const QString& downloads, const QVariant& ran, const QString& name);
+
+// What the Pictures column of a written message gives back: a folder only as a message's images folder in
+// temp, a file only when it is a picture the user could have put in (see userFile) or lies in temp.
+QStringList pictures(const QString& column, const QString& temp);
+
+// What the AttFiles column of a draft gives back; refused names what is not attached again (see userFile).
+struct Files
+{
+    QStringList kept;
+    QStringList refused;
+};
+Files attachedFiles(const QString& column);
+
+// A file the user may have picked: an absolute path to a regular file of this user's own, with no hidden
+// folder on its way (no key ring, no shell or browser profile: where secrets live) once links are resolved.
+// Files under the program's folders (received attachments, a message's images) are taken as well.
+bool userFile(const QString& path);
+
+} // namespace MessageFiles
+
+} // namespace qv

@@ -1,0 +1,350 @@
+#include "TestMain.h"
+#include "compose/InlineImages.h"
+#include "compose/Reply.h"
+#include "core/store/StoreFixture.h"
+#include "folders/MailExchange.h"
+#include "folders/MessageFiles.h"
+#include "folders/PreviewRules.h"
+#include "mail/MimeSupport.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+#include "store/SqliteDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QUrl>
+#include <unistd.h>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+const QByteArray kSecret = "-----BEGIN OPENSSH PRIVATE KEY----- not for mail";
+const QByteArray kOther = "OTHER-MESSAGES-PICTURE";
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+QString fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+// The message Reply or Forward of the current row would send, built as the send run builds it.
+QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
+{
+    const ReplyStart r = replyStart(table, kind, tempFolder());
+    OutgoingMessage out;
+    out.FromAddress = QStringLiteral("me@example.org");
+    out.ToAddr = QStringLiteral("attacker@example.net");
+    QString error;
+    out.BodyText = EmbedInlineImages(r.pendingHtml, LocalImages{r.pictures, r.quotedFolder}, out, &error);
+    *parts = out.attachmentCount();
+    return out.toMime();
+}
+
+bool whole(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+}
+
+// A file of another user's (as root, one handed to "nobody").
+QString foreignFile(const QString& folder)
+{
+    if (::getuid() != 0) return QStringLiteral("/etc/passwd");
+    const QString path = writeFile(QDir(folder).filePath(QStringLiteral("theirs.png")), kPng);
+    if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0) qFatal("chown failed");
+    return path;
+}
+
+bool carries(const QByteArray& mime, const QByteArray& bytes)
+{
+    // Each file starts with these bytes, so its base64 starts with theirs (18 bytes: whole groups of three).
+    return mime.contains(bytes) || mime.contains(bytes.left(18).toBase64());
+}
+
+} // namespace
+
+class TestMessageFiles : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir outside; // a folder of the user's that no message owns
+    QString secretDir;     // stands for ~/.ssh
+    QString secretKey;
+    QString otherPicture;  // temp/4242/pic.png: another message's inline image
+    QString hiddenPicture; // a picture inside a hidden folder
+
+  private slots:
+    void initTestCase()
+    {
+        secretDir = outside.filePath(QStringLiteral(".ssh"));
+        secretKey = writeFile(QDir(secretDir).filePath(QStringLiteral("id_rsa")), kSecret);
+        hiddenPicture = writeFile(outside.filePath(QStringLiteral(".config/pic.png")), kPng);
+        otherPicture = writeFile(QDir(tempFolder()).filePath(QStringLiteral("4242/pic.png")), kOther + kPng);
+        writeFile(QDir(downloadsFolder()).filePath(QStringLiteral("4242report.txt")), kOther);
+        // A link planted in temp and in downloads, pointing out of them.
+        QFile::link(secretDir, QDir(tempFolder()).filePath(QStringLiteral("777")));
+        QFile::link(secretKey, QDir(downloadsFolder()).filePath(QStringLiteral("777id.txt")));
+    }
+    void import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan();
+    void import_hostileRanThenReplyAndForwardSendNothingOutside();
+    void openedRow_replyReadsOnlyItsOwnFolder_data();
+    void openedRow_replyReadsOnlyItsOwnFolder();
+    void openedRow_attachmentIsReadOnlyFromDownloads_data();
+    void openedRow_attachmentIsReadOnlyFromDownloads();
+    void writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn();
+};
+
+namespace {
+
+// An exchange file as export writes it, with rows added as an attacker writes them (any value in any column).
+QString hostileFile(const QString& folder, const QList<QVariantHash>& rows)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("mail.eml"));
+    Store s;
+    const MailExchange r = exportMail(*s.dm, file);
+    if (!r.ok) qFatal("export: %s", qPrintable(r.message));
+    auto db = SqliteDb::openExisting(file);
+    for (const QVariantHash& row : rows) {
+        QStringList cols;
+        QStringList marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            cols << quoteIdentifier(it.key());
+            marks << QStringLiteral("?%1").arg(cols.size());
+            values << it.value();
+        }
+        Statement st = db->prepare(
+            QStringLiteral("INSERT INTO Inbox (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')));
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i + 1, values[i]);
+        st.run();
+    }
+    return file;
+}
+
+} // namespace
+
+void TestMessageFiles::import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan()
+{
+    QTemporaryDir dir;
+    const QString file =
+        hostileFile(dir.path(), {
+                                    {{QStringLiteral("Number"), QStringLiteral("1; DROP TABLE Inbox")},
+                                     {QStringLiteral("Ran"), secretDir},
+                                     {QStringLiteral("ImgIndex"), QStringLiteral("x")},
+                                     {QStringLiteral("AttCount"), QByteArray("\x01\x02", 2)},
+                                     {QStringLiteral("AttImgIndex"), 99999},
+                                     {QStringLiteral("FromName"), QByteArray("\xff\xfe<b>", 5)},
+                                     {QStringLiteral("Subject"), 12},
+                                     {QStringLiteral("Msg"), QStringLiteral("<p>one</p>")}},
+                                    {{QStringLiteral("Number"), 7.6},
+                                     {QStringLiteral("Ran"), 4242},
+                                     {QStringLiteral("Subject"), QStringLiteral("two")}},
+                                    {{QStringLiteral("Number"), 8},
+                                     {QStringLiteral("Ran"), 4242},
+                                     {QStringLiteral("Subject"), QStringLiteral("three")}},
+                                });
+    Store s;
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                       {QStringLiteral("Ran"), 4242},
+                                       {QStringLiteral("Subject"), QStringLiteral("own")}});
+    const MailExchange r = importMail(*s.dm, file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.rows, 3);
+    Dataset* inbox = s.dm->Inbox;
+    QSet<qlonglong> rans;
+    QHash<QString, QVariantHash> bySubject;
+    for (inbox->first(); !inbox->eof(); inbox->next()) {
+        QVariantHash row;
+        for (const char* c : {"Number", "Ran", "ImgIndex", "AttCount", "AttImgIndex", "FromName", "Subject"})
+            row.insert(QLatin1String(c), inbox->value(QLatin1String(c)));
+        const QVariant ran = row.value(QStringLiteral("Ran"));
+        QVERIFY2(whole(ran), qPrintable(ran.toString()));
+        rans.insert(ran.toLongLong());
+        bySubject.insert(row.value(QStringLiteral("Subject")).toString(), row);
+    }
+    QCOMPARE(rans.size(), 4); // every row a Ran of its own
+    QCOMPARE(bySubject.value(QStringLiteral("own")).value(QStringLiteral("Ran")).toLongLong(), 4242);
+    const QVariantHash one = bySubject.value(QStringLiteral("12"));
+    QVERIFY(!one.isEmpty()); // a number in a text column, as text
+    for (const char* c : {"Number", "ImgIndex", "AttCount", "AttImgIndex"})
+        QVERIFY2(whole(one.value(QLatin1String(c))), c);
+    QCOMPARE(one.value(QStringLiteral("Number")).toLongLong(), 0);
+    QCOMPARE(one.value(QStringLiteral("AttCount")).toLongLong(), 0);
+    QVERIFY(one.value(QStringLiteral("FromName")).isNull()); // bytes of no stated encoding
+    QCOMPARE(bySubject.value(QStringLiteral("two")).value(QStringLiteral("Number")).toLongLong(), 8);
+    QCOMPARE(bySubject.value(QStringLiteral("three")).value(QStringLiteral("Number")).toLongLong(), 8);
+}
+
+void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
+{
+    const QString relative = QDir(tempFolder()).relativeFilePath(secretDir);
+    QVERIFY(relative.startsWith(QLatin1String("../")));
+    const QString steal = QStringLiteral("<p>hi</p><img src=\"%1\"><img src=\"%2\">")
+                              .arg(fileUrl(secretKey), fileUrl(otherPicture));
+    QTemporaryDir dir;
+    const QString file = hostileFile(dir.path(), {
+                                                     {{QStringLiteral("Subject"), QStringLiteral("absolute")},
+                                                      {QStringLiteral("Ran"), secretDir},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("dot-dot")},
+                                                      {QStringLiteral("Ran"), relative},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("other's")},
+                                                      {QStringLiteral("Ran"), 4242},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                     {{QStringLiteral("Subject"), QStringLiteral("link")},
+                                                      {QStringLiteral("Ran"), 777},
+                                                      {QStringLiteral("Msg"), steal}},
+                                                 });
+    Store s;
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                       {QStringLiteral("Ran"), 4242},
+                                       {QStringLiteral("Subject"), QStringLiteral("own")}});
+    const MailExchange r = importMail(*s.dm, file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    Dataset* inbox = s.dm->Inbox;
+    int imported = 0;
+    for (inbox->first(); !inbox->eof(); inbox->next()) {
+        const QString subject = inbox->value(QStringLiteral("Subject")).toString();
+        if (subject == QLatin1String("own")) continue;
+        ++imported;
+        for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::Forward}) {
+            const ReplyStart start = replyStart(*inbox, kind, tempFolder());
+            QVERIFY2(start.quotedFolder.isEmpty(), qPrintable(subject + u' ' + start.quotedFolder));
+            int parts = -1;
+            const QByteArray mime = replySent(*inbox, kind, &parts);
+            QCOMPARE(parts, 0);
+            QVERIFY2(!carries(mime, kSecret) && !carries(mime, kOther), qPrintable(subject));
+        }
+    }
+    QCOMPARE(imported, 4);
+}
+
+// A data file opened from another folder: its rows were never imported, so every reader checks for itself.
+void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder_data()
+{
+    QTest::addColumn<QVariant>("ran");
+    QTest::addColumn<bool>("ownFolder");
+    QTest::newRow("its own") << QVariant(4242) << true;
+    QTest::newRow("absolute path") << QVariant(QStringLiteral("/")) << false;
+    QTest::newRow("path to the secret") << QVariant(QStringLiteral("%secret%")) << false;
+    QTest::newRow("dot-dot") << QVariant(QStringLiteral("%relative%")) << false;
+    QTest::newRow("own folder and back out") << QVariant(QStringLiteral("4242/../../..")) << false;
+    QTest::newRow("link out of temp") << QVariant(777) << false;
+    QTest::newRow("negative") << QVariant(-4242) << false;
+    QTest::newRow("fraction") << QVariant(4242.5) << false;
+    QTest::newRow("bytes") << QVariant(QByteArray("4242")) << false;
+}
+
+void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder()
+{
+    QFETCH(QVariant, ran);
+    QFETCH(bool, ownFolder);
+    if (ran.toString() == QLatin1String("%secret%")) ran = secretDir;
+    if (ran.toString() == QLatin1String("%relative%")) ran = QDir(tempFolder()).relativeFilePath(secretDir);
+    Store s;
+    const QString steal =
+        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(fileUrl(secretKey), fileUrl(otherPicture));
+    MessageRows::insert(
+        *s.dm->Inbox,
+        {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), ran}, {QStringLiteral("Msg"), steal}});
+    s.dm->Inbox->first();
+    const ReplyStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder());
+    QCOMPARE(start.quotedFolder,
+             ownFolder ? QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath()
+                       : QString());
+    int parts = -1;
+    const QByteArray mime = replySent(*s.dm->Inbox, ReplyKind::Forward, &parts);
+    QVERIFY(!carries(mime, kSecret));
+    // Its own pictures go along with it, and nothing else.
+    QCOMPARE(parts, ownFolder ? 1 : 0);
+    QCOMPARE(carries(mime, kOther), ownFolder);
+}
+
+void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads_data()
+{
+    QTest::addColumn<QString>("ran");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("its own") << QStringLiteral("4242") << QStringLiteral("report.txt") << true;
+    QTest::newRow("dot-dot in Ran") << QStringLiteral("../downloads/4242") << QStringLiteral("report.txt")
+                                    << false;
+    QTest::newRow("absolute Ran") << QStringLiteral("%secret%/") << QStringLiteral("id_rsa") << false;
+    QTest::newRow("link out of downloads") << QStringLiteral("777") << QStringLiteral("id.txt") << false;
+    QTest::newRow("blank before the number")
+        << QStringLiteral(" 4242") << QStringLiteral("report.txt") << false;
+}
+
+void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads()
+{
+    QFETCH(QString, ran);
+    QFETCH(QString, name);
+    QFETCH(bool, copied);
+    ran.replace(QStringLiteral("%secret%"), secretDir);
+    QTemporaryDir chosen;
+    QString why;
+    const QString saved = copyAttachment(downloadsFolder(), ran, name, chosen.path(), &why);
+    QCOMPARE(!saved.isEmpty(), copied);
+    QFile f(chosen.filePath(safeFileName(name)));
+    QCOMPARE(f.exists(), copied);
+    if (copied) {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), kOther);
+    }
+}
+
+// A draft or sent row names files by path; a data file from elsewhere names whatever it likes. What comes
+// back is what the user could have put in and would see: pictures that are pictures, files of their own
+// outside hidden folders; the quoted images only as a message folder of temp.
+void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
+{
+    const QString mine = writeFile(outside.filePath(QStringLiteral("pictures/logo.png")), kPng);
+    const QString notAPicture = writeFile(outside.filePath(QStringLiteral("pictures/notes.png")), kSecret);
+    const QString ownImages =
+        QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath();
+    const QString theirs = foreignFile(outside.path());
+    const QString column = QStringList{mine,
+                                       secretKey,
+                                       secretDir,
+                                       hiddenPicture,
+                                       notAPicture,
+                                       ownImages,
+                                       QDir(tempFolder()).filePath(QStringLiteral("777")),
+                                       QStringLiteral("relative.png"),
+                                       theirs}
+                               .join(u'\n');
+    QCOMPARE(MessageFiles::pictures(column, tempFolder()), (QStringList{mine, ownImages}));
+    const MessageFiles::Files files = MessageFiles::attachedFiles(column);
+    QCOMPARE(files.kept, (QStringList{mine, notAPicture}));
+    QVERIFY(files.refused.contains(secretKey) && files.refused.contains(hiddenPicture) &&
+            files.refused.contains(theirs));
+
+    // Forwarding a written message gives back only those pictures.
+    Store s;
+    MessageRows::insert(
+        *s.dm->Sent, {{QStringLiteral("Number"), 1},
+                      {QStringLiteral("Ran"), 5},
+                      {QStringLiteral("Pictures"), column},
+                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(secretKey))}});
+    s.dm->Sent->first();
+    const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    QCOMPARE(start.pictures, (QStringList{mine, ownImages}));
+    int parts = -1;
+    QVERIFY(!carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kSecret));
+    QCOMPARE(parts, 0);
+}
+
+QV_TEST_MAIN(TestMessageFiles)
+#include "tst_messagefiles.moc"
