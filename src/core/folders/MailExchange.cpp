@@ -182,6 +182,13 @@ MailExchange importMail(Tdm& dm, const QString& path)
     auto db = dm.Inbox->database();
     // Read through a copy of our own: the chosen file is never opened for writing.
     const QString copy = QDir(dm.DataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
+    // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on them.
+    if (SqliteDb::holdsFile(path) || sameFile(path, dm.mainFilePath()) || sameFile(path, dm.impExpFilePath()) ||
+        sameFile(path, dm.DataFolder + DataFolderLock::fileName())) {
+        r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        return r;
+    }
     try {
         if (!db) throw StoreError(QStringLiteral("the data file is not open"));
         QFile head(path);

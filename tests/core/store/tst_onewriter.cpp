@@ -121,8 +121,8 @@ private slots:
     void movedFolder_lockFollows();
     void twoReceivers_eachMessageOnce();
     void outsideReader_thenKill_everyCommittedRowKept();
-    void export_ontoAFileInUse_refused_data();
-    void export_ontoAFileInUse_refused();
+    void exchange_withAFileInUse_refused_data();
+    void exchange_withAFileInUse_refused();
     void leftovers_removedAtStart_copiesMadePrivate();
     void foreignFile_withAnInbox_notTouched();
     void fullOrReadOnlyDisk_saidAsSuch_data();
@@ -243,24 +243,29 @@ void TestOneWriter::outsideReader_thenKill_everyCommittedRowKept()
     QVERIFY2(rowsIn(file) >= committed, qPrintable(QStringLiteral("%1 rows of %2 committed").arg(rowsIn(file)).arg(committed)));
 }
 
-void TestOneWriter::export_ontoAFileInUse_refused_data()
+void TestOneWriter::exchange_withAFileInUse_refused_data()
 {
     QTest::addColumn<QString>("target"); // relative to the data folder
     QTest::addColumn<QString>("link");   // made a hard link ("hard") or symbolic link ("sym") to quorvane.mdb first
-    QTest::newRow("the data file") << QStringLiteral("quorvane.mdb") << QString();
-    QTest::newRow("the exchange file") << QStringLiteral("impexp.mdb") << QString();
-    QTest::newRow("its log") << QStringLiteral("quorvane.mdb-wal") << QString();
-    QTest::newRow("another path to it") << QStringLiteral("sub/../quorvane.mdb") << QString();
-    QTest::newRow("a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard");
-    QTest::newRow("a symbolic link to it") << QStringLiteral("other.mdb") << QStringLiteral("sym");
+    QTest::addColumn<bool>("importing"); // imported from rather than exported onto
+    QTest::newRow("the data file") << QStringLiteral("quorvane.mdb") << QString() << false;
+    QTest::newRow("the exchange file") << QStringLiteral("impexp.mdb") << QString() << false;
+    QTest::newRow("its log") << QStringLiteral("quorvane.mdb-wal") << QString() << false;
+    QTest::newRow("another path to it") << QStringLiteral("sub/../quorvane.mdb") << QString() << false;
+    QTest::newRow("a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard") << false;
+    QTest::newRow("a symbolic link to it") << QStringLiteral("other.mdb") << QStringLiteral("sym") << false;
+    // Importing it would double every folder and open the file through a second descriptor.
+    QTest::newRow("import of the data file") << QStringLiteral("quorvane.mdb") << QString() << true;
+    QTest::newRow("import of a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard") << true;
 }
 
-// Exporting onto a file Quorvane has open would replace every folder with two: refused with one line, nothing
-// changed.
-void TestOneWriter::export_ontoAFileInUse_refused()
+// Exporting onto a file Quorvane has open would replace every folder with two, importing from it would double
+// them: refused with one line, nothing changed.
+void TestOneWriter::exchange_withAFileInUse_refused()
 {
     QFETCH(QString, target);
     QFETCH(QString, link);
+    QFETCH(bool, importing);
     Store s;
     addMessage(s.dm->Inbox, QStringLiteral("a@b.example"), QStringLiteral("kept"));
     addMessage(s.dm->Sent, QStringLiteral("a@b.example"), QStringLiteral("sent"));
@@ -269,7 +274,7 @@ void TestOneWriter::export_ontoAFileInUse_refused()
     const QString main = s.dm->mainFilePath();
     if (link == QLatin1String("hard")) QVERIFY(::link(QFile::encodeName(main).constData(), QFile::encodeName(data + target).constData()) == 0);
     if (link == QLatin1String("sym")) QVERIFY(QFile::link(main, data + target));
-    const MailExchange r = exportMail(*s.dm, data + target);
+    const MailExchange r = importing ? importMail(*s.dm, data + target) : exportMail(*s.dm, data + target);
     QVERIFY(!r.ok);
     QVERIFY2(!r.message.isEmpty() && !r.message.contains(u'\n'), qPrintable(r.message));
     QCOMPARE(s.dm->Sent->recordCount(), 1);
