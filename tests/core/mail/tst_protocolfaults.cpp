@@ -220,6 +220,20 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("dot-stuffed lines")
         << pop3StartSized({octets(stuffed)}) + retr1 + stuffed + dele1 + quit
         << first << QString() << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
+    // A server that does not double a lone dot in the body: its end line comes early and the tail of the
+    // message would be lost. With the tail in the same packet, and with the tail held back until the next command.
+    QStringList loneDot = messageLines(1, {QStringLiteral("one"), QStringLiteral(".."), QStringLiteral("x")});
+    const int loneDotSize = octets(loneDot);
+    loneDot.replace(loneDot.indexOf(QStringLiteral("S: ..")), QStringLiteral("S: ."));
+    QTest::newRow("lone dot not doubled") << pop3StartSized({loneDotSize}) + retr1 + loneDot << QStringList()
+                                          << QStringLiteral("*") << QStringList() << QString();
+    const qsizetype dot = loneDot.indexOf(QStringLiteral("S: ."));
+    QTest::newRow("lone dot not doubled, the rest held back")
+        << pop3StartSized({loneDotSize}) + retr1 + loneDot.mid(0, dot + 1) + QStringList{QStringLiteral("C: ")} + loneDot.mid(dot + 1)
+        << QStringList() << QStringLiteral("fewer") << QStringList() << QString();
+    // A stray line after a whole reply: the next reply would be read one line late, message 2 with "+OK" on top.
+    QTest::newRow("bytes after the end line") << pop3Start(2) + retr(1) + QStringList{QStringLiteral("S: +OK")} + retr(2) + dele1 + dele2 + quit
+                                              << QStringList() << QStringLiteral("more than its reply") << QStringList() << QString();
 }
 
 void TestProtocolFaults::pop3_scriptedFault_losesNothing()
