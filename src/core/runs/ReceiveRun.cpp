@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QHash>
 #include <QSet>
 #include <cerrno>
 #include <cstring>
@@ -253,6 +254,12 @@ void MailReceiver::timerRecvMailTimer()
             // recognised by its server id, only removed, and never filed twice.
             QStringList ids = count > 0 ? m_pop3.UniqueIds() : QStringList();
             if (ids.size() != count) ids.clear();
+            // An id the server gives two messages names neither: recorded for the one stored, it would have
+            // the other removed unread by a later run. Such messages are fetched as if the server kept no ids.
+            QHash<QString, int> uses;
+            for (const QString& id : std::as_const(ids)) ++uses[id];
+            for (QString& id : ids)
+                if (uses.value(id) > 1) id.clear();
             QSet<QString> known;
             m_mailbox = QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
             try {

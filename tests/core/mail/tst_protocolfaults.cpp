@@ -144,6 +144,7 @@ private slots:
     }
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
+    void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
     void pop3_silentServer_endsAfterTheTimeout();
     void pop3_startTlsMeansTls_data();
     void pop3_startTlsMeansTls();
@@ -273,6 +274,34 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
 
 // A server that stops answering: the run gives up after the timeout while the window's thread goes on. A
 // connection that cannot be made is not reported (as for a wrong password).
+// Two messages under one id: the id recorded for the one stored must not have a later run remove the other
+// unread, when the first run ended before storing it.
+void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
+{
+    const QStringList dupIds{QStringLiteral("S: +OK"), QStringLiteral("S: 1 same"), QStringLiteral("S: 2 same"), QStringLiteral("S: .")};
+    Store store;
+    TPOP3 pop3;
+    RunFlags flags;
+    Recorder status;
+    quint16 port = 0;
+    {
+        ScriptedServer server(pop3Start(2, dupIds) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+        port = quint16(server.port());
+        MailAccount account = accountOn(server.port());
+        MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+        QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+    }
+    const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
+    ScriptedServer server(pop3Start(2, dupIds) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
+                                                                             QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")} + quit,
+                          port);
+    QCOMPARE(server.port(), int(port));
+    MailAccount account = accountOn(server.port());
+    MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+    QCOMPARE(server.unexpected, QList<QByteArray>());
+    QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")), qPrintable(subjects(store.dm->Inbox).join(u',')));
+}
+
 void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
 {
     Pop3Run run({QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("hang")});
