@@ -250,6 +250,10 @@ void TestOneWriter::export_ontoAFileInUse_refused_data()
     QTest::newRow("the data file") << QStringLiteral("quorvane.mdb") << QString();
     QTest::newRow("the exchange file") << QStringLiteral("impexp.mdb") << QString();
     QTest::newRow("its log") << QStringLiteral("quorvane.mdb-wal") << QString();
+    // Names SQLite reads as part of a data file, whether or not such a file is there now: a database under
+    // the journal's name left the running program unable to open the data file again ("database is locked").
+    QTest::newRow("its rollback journal") << QStringLiteral("quorvane.mdb-journal") << QString();
+    QTest::newRow("the exchange file's log") << QStringLiteral("impexp.mdb-wal") << QString();
     QTest::newRow("another path to it") << QStringLiteral("sub/../quorvane.mdb") << QString();
     QTest::newRow("a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard");
     QTest::newRow("a symbolic link to it") << QStringLiteral("other.mdb") << QStringLiteral("sym");
