@@ -298,7 +298,9 @@ void MailReceiver::timerRecvMailTimer()
             }
             // Deletions go to the server only once everything stored is safely on disk; until the QUIT that
             // commits them, a failure or a crash leaves the messages on the server.
-            const bool durable = stored.isEmpty() || !m_pop3.Connected() || makeDurable();
+            // Synced even when the connection is gone: the next run (maybe another process) only removes
+            // these messages, and owes nothing of them.
+            const bool durable = stored.isEmpty() || makeDurable();
             if (!durable) storedButKept = int(stored.size());
             if (!stored.isEmpty() && m_pop3.Connected() && durable) {
                 reached(ReceiveStatus::Step::Durable);

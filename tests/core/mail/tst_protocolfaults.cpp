@@ -145,6 +145,7 @@ private slots:
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
     void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
+    void pop3_droppedRun_storedMailSyncedBeforeItEnds();
     void pop3_silentServer_endsAfterTheTimeout();
     void pop3_startTlsMeansTls_data();
     void pop3_startTlsMeansTls();
@@ -300,6 +301,39 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
     MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
     QCOMPARE(server.unexpected, QList<QByteArray>());
     QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")), qPrintable(subjects(store.dm->Inbox).join(u',')));
+}
+
+// A run that lost its connection still makes what it stored safe on disk before it ends (a qv-receive exits
+// then): the next run, which only removes that message, owes nothing of it, even once its files are gone.
+void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
+{
+    const QStringList whole = attachmentMessageLines(1);
+    const QStringList start = pop3StartSized({octets(whole), octets(messageLines(2))});
+    Store store;
+    TPOP3 pop3;
+    RunFlags flags;
+    Recorder status;
+    // The drop comes with the next message, after the first was stored.
+    auto server = std::make_unique<ScriptedServer>(start + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} + whole +
+                                                   QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+    const quint16 port = quint16(server->port());
+    MailAccount account = accountOn(port);
+    MailReceiver receiver(*store.dm, pop3, flags, account, status);
+    receiver.timerRecvMailTimer();
+    QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+    server.reset();
+    // The user empties the message's attachment away before the next run.
+    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QVERIFY(QFile::remove(QDir(downloadsFolder()).filePath(f)));
+    status.errors.clear();
+    ScriptedServer again(start + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"), QStringLiteral("C: DELE 2"),
+                                                       QStringLiteral("S: +OK"), QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")},
+                         port);
+    QCOMPARE(again.port(), int(port));
+    receiver.timerRecvMailTimer();
+    QCOMPARE(status.errors, QStringList());
+    QCOMPARE(again.unexpected, QList<QByteArray>());
+    QVERIFY(again.receivedLineStartingWith("DELE 1"));
+    QCOMPARE(subjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
 }
 
 void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
