@@ -3,6 +3,7 @@
 #include "store/MessageRows.h"
 
 #include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
 #include "runs/JunkRule.h"
 #include "mail/MimeSupport.h"
 #include "mail/WorkerCall.h"
@@ -241,7 +242,12 @@ void MailReceiver::timerRecvMailTimer()
 
     bool portOk = false;
     const int port = m_account.POP3Port.trimmed().toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535) {
+    const auto lock = m_dm.folderLock();
+    if (lock && !lock->reassert()) {
+        // Its lock file was taken away and another program holds the new one: both would store every message.
+        error = QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the folder; "
+                               "mail was not received. Close this window.");
+    } else if (!portOk || port <= 0 || port > 65535) {
         error = QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail was not received.")
                     .arg(m_account.POP3Port);
     } else {
