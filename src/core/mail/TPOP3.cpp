@@ -18,6 +18,8 @@ struct Reply
     bool ok = false;       // "+OK"
     QByteArray status;     // the status line without its line end
     QByteArray body;       // a listing or message, dots unstuffed, line ends as sent
+    qint64 stuffed = 0;    // lines that came with a dot added in front
+    bool ended = false;    // the end line of a listing came
 };
 
 } // namespace
@@ -75,16 +77,18 @@ struct TPOP3::Session : CurlSession
             return r;
         }
         if (!r.ok || !listing) {
-            r.answered = true;
+            r.answered = inStep();
             return r;
         }
         QByteArray l;
         while (readLine(&l)) {
             if (l == ".\r\n" || l == ".\n") {
-                r.answered = true;
+                r.ended = true;
+                r.answered = inStep();
                 return r;
             }
             // A line the server began with a dot carries one more in front.
+            if (l.startsWith('.')) ++r.stuffed;
             r.body.append(l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l));
             if (r.body.size() > maxBody) {
                 lose(QStringLiteral("The server sent more than it announced"));
@@ -102,6 +106,15 @@ struct TPOP3::Session : CurlSession
     QByteArray m_in;
     qsizetype m_at = 0;      // where the next line begins
     qsizetype m_scanned = 0; // how far m_in has been searched for a line end
+
+    // We never send a command before the last one is answered: anything beyond the reply means the server
+    // and we no longer agree where a reply ends (a lone dot it did not double, say).
+    bool inStep()
+    {
+        if (m_at == m_in.size()) return true;
+        return lose(QStringLiteral("The server sent more than its reply: %1")
+                        .arg(QString::fromLatin1(m_in.mid(m_at, 60).trimmed())));
+    }
 
     bool lose(const QString& why)
     {
@@ -334,7 +347,8 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
         if (!reply.answered) {
             r->failed = true;
             r->error =
-                reply.ok && size >= 0 && reply.body.size() > most
+                reply.ended ? s->lost
+                : reply.ok && size >= 0 && reply.body.size() > most
                     ? QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
                           .arg(index)
                           .arg(size)
@@ -352,10 +366,12 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
         }
         // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
         // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
-        // bare line ends. Anything further off is not the message the server listed.
+        // bare line ends, or the dots they add. Fewer bytes than that is a message whose end line came early
+        // (a lone dot the server did not double): anything off is not the message the server listed.
         const qint64 got = reply.body.size();
         const qint64 lines = reply.body.count('\n');
-        if (size >= 0 && (got > size + lines + 2 || got < size - lines - 2)) {
+        const qint64 bare = lines - reply.body.count("\r\n");
+        if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
             r->failed = true;
             r->error = QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
                            .arg(index)

@@ -3,6 +3,7 @@
 #include "store/MessageRows.h"
 
 #include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
 #include "runs/JunkRule.h"
 #include "mail/MimeSupport.h"
 #include "mail/WorkerCall.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QHash>
 #include <QSet>
 #include <cerrno>
 #include <cstring>
@@ -240,7 +242,12 @@ void MailReceiver::timerRecvMailTimer()
 
     bool portOk = false;
     const int port = m_account.POP3Port.trimmed().toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535) {
+    const auto lock = m_dm.folderLock();
+    if (lock && !lock->reassert()) {
+        // Its lock file was taken away and another program holds the new one: both would store every message.
+        error = QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the folder; "
+                               "mail was not received. Close this window.");
+    } else if (!portOk || port <= 0 || port > 65535) {
         error = QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail was not received.")
                     .arg(m_account.POP3Port);
     } else {
@@ -253,6 +260,12 @@ void MailReceiver::timerRecvMailTimer()
             // recognised by its server id, only removed, and never filed twice.
             QStringList ids = count > 0 ? m_pop3.UniqueIds() : QStringList();
             if (ids.size() != count) ids.clear();
+            // An id the server gives two messages names neither: recorded for the one stored, it would have
+            // the other removed unread by a later run. Such messages are fetched as if the server kept no ids.
+            QHash<QString, int> uses;
+            for (const QString& id : std::as_const(ids)) ++uses[id];
+            for (QString& id : ids)
+                if (uses.value(id) > 1) id.clear();
             QSet<QString> known;
             m_mailbox = QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
             try {
@@ -291,7 +304,9 @@ void MailReceiver::timerRecvMailTimer()
             }
             // Deletions go to the server only once everything stored is safely on disk; until the QUIT that
             // commits them, a failure or a crash leaves the messages on the server.
-            const bool durable = stored.isEmpty() || !m_pop3.Connected() || makeDurable();
+            // Synced even when the connection is gone: the next run (maybe another process) only removes
+            // these messages, and owes nothing of them.
+            const bool durable = stored.isEmpty() || makeDurable();
             if (!durable) storedButKept = int(stored.size());
             if (!stored.isEmpty() && m_pop3.Connected() && durable) {
                 reached(ReceiveStatus::Step::Durable);

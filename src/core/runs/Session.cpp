@@ -143,8 +143,13 @@ bool Session::startSend(ComposedMessage& message)
         m_view->showError(QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") + e.text());
         return false;
     }
-    PendingSend = message;
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+    if (timerSendMail->isActive() || m_sendDue || m_sendRunning) {
+        // One message per run: this one waits its turn rather than take the place of one not yet gone.
+        m_queuedSends.append(message);
+        return true;
+    }
+    PendingSend = message;
     timerSendMail->start();
     return true;
 }
@@ -159,6 +164,7 @@ void Session::timerSendMailTimer()
         return;
     }
     m_sendDue = false;
+    m_sendRunning = true;
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     QString error;
     ComposedMessage message = *PendingSend;
@@ -173,6 +179,13 @@ void Session::timerSendMailTimer()
     m_view->sendRunEnded();
     if (sent && !m_sender->filingError().isEmpty())
         m_view->showError(QStringLiteral("The message was sent, but it could not be filed in Sent: ") + m_sender->filingError());
+    m_sendRunning = false;
+    // The next message waiting, unless a Retry of this one comes first.
+    if (!timerSendMail->isActive() && !m_queuedSends.isEmpty()) {
+        PendingSend = m_queuedSends.takeFirst();
+        m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+        timerSendMail->start();
+    }
     emit sendRunEnded(sent);
     if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
     runDeferred();

@@ -125,6 +125,10 @@ class Session : public QObject, public ReceiveStatus
     std::unique_ptr<MailReceiver> m_receiver;
     std::unique_ptr<MailSender> m_sender;
     bool m_sendDue = false;
+    // A send run is under way (from its start to its end, the error window included).
+    bool m_sendRunning = false;
+    // Sent after the one in PendingSend, in the order Send was pressed; each is held in Drafts already.
+    QList<ComposedMessage> m_queuedSends;
     bool m_receiveDue = false;
     std::function<void()> m_quit;
 };

@@ -78,6 +78,27 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
     throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked.").arg(shown));
 }
 
+bool DataFolderLock::reassert()
+{
+    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(fileName()));
+    struct stat held{};
+    struct stat named{};
+    if (::fstat(m_fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        return true;
+    // A folder gone or turned read-only: nobody can take the name now, and what is written fails on its own.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno != ELOOP;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    return true;
+}
+
 void removeLeftovers(const QString& folder)
 {
     // Names only we make: copies of data files on their way in, an import's copy, with their journals.

@@ -32,6 +32,10 @@ public:
     const QString& folder() const { return m_folder; }
     // True the first time it is asked for this lock: files a killed run of ours left may be cleared now.
     bool firstUse();
+    // Whether the lock still stands: the file named quorvane.lock is the one locked. When that file was
+    // removed or replaced (by hand, a cleaner, a sync tool), another process could have taken the name; it
+    // is locked again if it is free. False when another process holds it now (or a link stands in its place).
+    bool reassert();
 
 private:
     DataFolderLock(QString folder, int fd) : m_folder(std::move(folder)), m_fd(fd) {}

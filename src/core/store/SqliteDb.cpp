@@ -202,16 +202,29 @@ std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
 
 bool SqliteDb::holdsFile(const QString& path)
 {
+    // The same name in the same folder (by identity, whatever the path to it): SQLite opens a file's log and
+    // journal by name, whether such a file is there now or not.
+    auto sameName = [](const QString& a, const QString& b) {
+        const QFileInfo fa(a);
+        const QFileInfo fb(b);
+        struct stat da{};
+        struct stat db{};
+        return fa.fileName() == fb.fileName() && ::stat(QFile::encodeName(fa.absolutePath()).constData(), &da) == 0 &&
+               ::stat(QFile::encodeName(fb.absolutePath()).constData(), &db) == 0 && da.st_dev == db.st_dev &&
+               da.st_ino == db.st_ino;
+    };
     struct stat target{};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0) return false;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &target) == 0;
     QMutexLocker lock(&registryLock);
     for (const auto& weak : std::as_const(registry())) {
         const auto db = weak.lock();
         if (!db) continue;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const QString name = db->path() + QLatin1String(suffix);
+            if (sameName(path, name)) return true;
             struct stat held{};
-            if (::stat(QFile::encodeName(db->path() + QLatin1String(suffix)).constData(), &held) == 0 &&
-                held.st_dev == target.st_dev && held.st_ino == target.st_ino)
+            if (exists && ::stat(QFile::encodeName(name).constData(), &held) == 0 && held.st_dev == target.st_dev &&
+                held.st_ino == target.st_ino)
                 return true;
         }
     }

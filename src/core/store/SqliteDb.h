@@ -70,7 +70,8 @@ public:
     static std::shared_ptr<SqliteDb> openExisting(const QString& path);
     // The connection already open on this path, or a new one.
     static std::shared_ptr<SqliteDb> shared(const QString& path);
-    // Whether path is (by identity, not by name) a file a shared connection of ours has open, or its log.
+    // Whether path is a file a shared connection of ours has open, or its log, shared memory or journal: by
+    // identity, and by name too (SQLite opens those by name).
     static bool holdsFile(const QString& path);
 
     const QString& path() const { return m_path; }

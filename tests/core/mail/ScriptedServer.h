@@ -17,9 +17,10 @@ namespace qv::test {
 class ScriptedServer : public QObject
 {
 public:
-    explicit ScriptedServer(QStringList script) : m_script(std::move(script))
+    // port: 0 for any free one; a given port lets a later run reach "the same" server.
+    explicit ScriptedServer(QStringList script, quint16 port = 0) : m_script(std::move(script))
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
+        m_server.listen(QHostAddress::LocalHost, port);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 if (m_socket) {

@@ -144,6 +144,8 @@ private slots:
     }
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
+    void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
+    void pop3_droppedRun_storedMailSyncedBeforeItEnds();
     void pop3_silentServer_endsAfterTheTimeout();
     void pop3_startTlsMeansTls_data();
     void pop3_startTlsMeansTls();
@@ -220,6 +222,20 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("dot-stuffed lines")
         << pop3StartSized({octets(stuffed)}) + retr1 + stuffed + dele1 + quit
         << first << QString() << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
+    // A server that does not double a lone dot in the body: its end line comes early and the tail of the
+    // message would be lost. With the tail in the same packet, and with the tail held back until the next command.
+    QStringList loneDot = messageLines(1, {QStringLiteral("one"), QStringLiteral(".."), QStringLiteral("x")});
+    const int loneDotSize = octets(loneDot);
+    loneDot.replace(loneDot.indexOf(QStringLiteral("S: ..")), QStringLiteral("S: ."));
+    QTest::newRow("lone dot not doubled") << pop3StartSized({loneDotSize}) + retr1 + loneDot << QStringList()
+                                          << QStringLiteral("*") << QStringList() << QString();
+    const qsizetype dot = loneDot.indexOf(QStringLiteral("S: ."));
+    QTest::newRow("lone dot not doubled, the rest held back")
+        << pop3StartSized({loneDotSize}) + retr1 + loneDot.mid(0, dot + 1) + QStringList{QStringLiteral("C: ")} + loneDot.mid(dot + 1)
+        << QStringList() << QStringLiteral("fewer") << QStringList() << QString();
+    // A stray line after a whole reply: the next reply would be read one line late, message 2 with "+OK" on top.
+    QTest::newRow("bytes after the end line") << pop3Start(2) + retr(1) + QStringList{QStringLiteral("S: +OK")} + retr(2) + dele1 + dele2 + quit
+                                              << QStringList() << QStringLiteral("more than its reply") << QStringList() << QString();
 }
 
 void TestProtocolFaults::pop3_scriptedFault_losesNothing()
@@ -259,6 +275,67 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
 
 // A server that stops answering: the run gives up after the timeout while the window's thread goes on. A
 // connection that cannot be made is not reported (as for a wrong password).
+// Two messages under one id: the id recorded for the one stored must not have a later run remove the other
+// unread, when the first run ended before storing it.
+void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
+{
+    const QStringList dupIds{QStringLiteral("S: +OK"), QStringLiteral("S: 1 same"), QStringLiteral("S: 2 same"), QStringLiteral("S: .")};
+    Store store;
+    TPOP3 pop3;
+    RunFlags flags;
+    Recorder status;
+    quint16 port = 0;
+    {
+        ScriptedServer server(pop3Start(2, dupIds) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+        port = quint16(server.port());
+        MailAccount account = accountOn(server.port());
+        MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+        QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+    }
+    const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
+    ScriptedServer server(pop3Start(2, dupIds) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
+                                                                             QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")} + quit,
+                          port);
+    QCOMPARE(server.port(), int(port));
+    MailAccount account = accountOn(server.port());
+    MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+    QCOMPARE(server.unexpected, QList<QByteArray>());
+    QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")), qPrintable(subjects(store.dm->Inbox).join(u',')));
+}
+
+// A run that lost its connection still makes what it stored safe on disk before it ends (a qv-receive exits
+// then): the next run, which only removes that message, owes nothing of it, even once its files are gone.
+void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
+{
+    const QStringList whole = attachmentMessageLines(1);
+    const QStringList start = pop3StartSized({octets(whole), octets(messageLines(2))});
+    Store store;
+    TPOP3 pop3;
+    RunFlags flags;
+    Recorder status;
+    // The drop comes with the next message, after the first was stored.
+    auto server = std::make_unique<ScriptedServer>(start + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} + whole +
+                                                   QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+    const quint16 port = quint16(server->port());
+    MailAccount account = accountOn(port);
+    MailReceiver receiver(*store.dm, pop3, flags, account, status);
+    receiver.timerRecvMailTimer();
+    QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+    server.reset();
+    // The user empties the message's attachment away before the next run.
+    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QVERIFY(QFile::remove(QDir(downloadsFolder()).filePath(f)));
+    status.errors.clear();
+    ScriptedServer again(start + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"), QStringLiteral("C: DELE 2"),
+                                                       QStringLiteral("S: +OK"), QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")},
+                         port);
+    QCOMPARE(again.port(), int(port));
+    receiver.timerRecvMailTimer();
+    QCOMPARE(status.errors, QStringList());
+    QCOMPARE(again.unexpected, QList<QByteArray>());
+    QVERIFY(again.receivedLineStartingWith("DELE 1"));
+    QCOMPARE(subjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
+}
+
 void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
 {
     Pop3Run run({QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("hang")});

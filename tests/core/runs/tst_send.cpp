@@ -162,6 +162,8 @@ private slots:
     void killedDuringSend_messageOnceInTheRightPlace_data();
     void killedDuringSend_messageOnceInTheRightPlace();
     void killedWhileQuitStalls_messageIsInSent();
+    void sendPressedAgain_eachMessageGoesOnce_data();
+    void sendPressedAgain_eachMessageGoesOnce();
 };
 
 void TestSend::subject_emptyIsNoSubjectBlanksAreKept_data()
@@ -449,6 +451,54 @@ void TestSend::killedWhileQuitStalls_messageIsInSent()
     sendInAChildAndKillIt(a, subject, QString(), [&] { return smtp.receivedLineStartingWith("QUIT"); });
     QCOMPARE(smtp.unexpected, QList<QByteArray>());
     checkTheNextStart(subject, true);
+}
+
+void TestSend::sendPressedAgain_eachMessageGoesOnce_data()
+{
+    QTest::addColumn<bool>("duringTheRun");
+    QTest::newRow("while the first waits for its run") << false;
+    QTest::newRow("while the first is being sent") << true;
+}
+
+// Send in a second composer before the first message has gone: both go, once each, under their own ids, and
+// both are filed in Sent.
+void TestSend::sendPressedAgain_eachMessageGoesOnce()
+{
+    QFETCH(bool, duringTheRun);
+    Store store;
+    RecordingView view;
+    Session session(*store.dm);
+    session.setView(&view);
+    ComposedMessage first = message(server.account(2), QStringLiteral("first"));
+    ComposedMessage second = message(server.account(2), QStringLiteral("second"));
+    QVERIFY(session.startSend(first));
+    QTimer poll;
+    if (duringTheRun) {
+        // Called from inside the run's own wait, as a click in the window would be.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!session.Run.Sending) return;
+            poll.stop();
+            QVERIFY(session.startSend(second));
+        });
+        poll.start(1);
+    } else {
+        QVERIFY(session.startSend(second));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(store.dm->Sent->recordCount(), 2, 30000);
+    QTest::qWait(3500); // a third run would have begun by now
+    QCOMPARE(store.dm->Drafts->recordCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
+    QSet<QByteArray> subjects, ids;
+    for (const QString& file : server.messageFiles()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto m = TMessage::parse(f.readAll());
+        subjects << m->Subject().toUtf8();
+        ids << m->MessageID().toUtf8();
+    }
+    QCOMPARE(subjects, (QSet<QByteArray>{"first", "second"}));
+    QCOMPARE(ids.size(), 2);
+    session.setView(nullptr);
 }
 
 QV_TEST_MAIN(TestSend)

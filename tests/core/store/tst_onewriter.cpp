@@ -3,6 +3,8 @@
 #include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "folders/MailExchange.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveRun.h"
 #include "store/DataFolderLock.h"
 #include "store/DataFolderMove.h"
 #include "store/FileCopy.h"
@@ -120,6 +122,7 @@ private slots:
     void secondProcess_isRefusedWithOneLine();
     void movedFolder_lockFollows();
     void twoReceivers_eachMessageOnce();
+    void lockFileRemoved_stillOneReceiver();
     void outsideReader_thenKill_everyCommittedRowKept();
     void exchange_withAFileInUse_refused_data();
     void exchange_withAFileInUse_refused();
@@ -209,6 +212,39 @@ void TestOneWriter::twoReceivers_eachMessageOnce()
     QCOMPARE(rowsIn(file), total);
 }
 
+// The lock file is removed while held (by hand, a cleaner, a sync tool replacing it): a receive run locks the
+// name again when it is free, and receives nothing when another process took it meanwhile.
+void TestOneWriter::lockFileRemoved_stillOneReceiver()
+{
+    if (!server.available()) QSKIP("the test mail servers are not running (scripts/mail-servers start)");
+    server.trustItsCertificate();
+    server.clear();
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@b.example"), QStringLiteral("one")));
+    initMime();
+    Store s;
+    const QString lockFile = s.dm->DataFolder + DataFolderLock::fileName();
+    TPOP3 pop3;
+    RunFlags flags;
+    const MailAccount account = server.account(2);
+    ReceiveStatus status;
+    MailReceiver receiver(*s.dm, pop3, flags, account, status);
+
+    // Taken by another process in the meantime: this one stores nothing, the mail stays for that one.
+    QVERIFY(QFile::remove(lockFile));
+    const int other = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) == 0);
+    receiver.timerRecvMailTimer();
+    QCOMPARE(rowsIn(s.dm->mainFilePath()), 0);
+    QCOMPARE(server.waiting(), 1);
+
+    // Free again (that process ended, its file removed too): this one holds the name once more and receives.
+    ::close(other);
+    QVERIFY(QFile::remove(lockFile));
+    receiver.timerRecvMailTimer();
+    QCOMPARE(rowsIn(s.dm->mainFilePath()), 1);
+    QVERIFY(folderLocked(s.dm->DataFolder));
+}
+
 // Another program reads the data file (a backup tool's sqlite3) while rows are committed; the writer is then
 // killed: every row it reported committed is in the file.
 void TestOneWriter::outsideReader_thenKill_everyCommittedRowKept()
@@ -251,6 +287,10 @@ void TestOneWriter::exchange_withAFileInUse_refused_data()
     QTest::newRow("the data file") << QStringLiteral("quorvane.mdb") << QString() << false;
     QTest::newRow("the exchange file") << QStringLiteral("impexp.mdb") << QString() << false;
     QTest::newRow("its log") << QStringLiteral("quorvane.mdb-wal") << QString() << false;
+    // Names SQLite reads as part of a data file, whether or not such a file is there now: a database under
+    // the journal's name left the running program unable to open the data file again ("database is locked").
+    QTest::newRow("its rollback journal") << QStringLiteral("quorvane.mdb-journal") << QString() << false;
+    QTest::newRow("the exchange file's log") << QStringLiteral("impexp.mdb-wal") << QString() << false;
     QTest::newRow("another path to it") << QStringLiteral("sub/../quorvane.mdb") << QString() << false;
     QTest::newRow("a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard") << false;
     QTest::newRow("a symbolic link to it") << QStringLiteral("other.mdb") << QStringLiteral("sym") << false;
