@@ -372,13 +372,20 @@ QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
         const qint64 lines = reply.body.count('\n');
         const qint64 bare = lines - reply.body.count("\r\n");
         if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
-            r->failed = true;
-            r->error = QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
-                           .arg(index)
-                           .arg(got)
-                           .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
-                           .arg(size);
-            return r;
+            // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
+            // hold back every later message on every run. Such a message is taken when the server answers a
+            // NOOP straight after it and says nothing more: had its end line come early (a lone dot it did
+            // not double), the rest of the message would stand where that answer should be.
+            const Reply noop = s->command("NOOP", false);
+            if (!noop.answered || !noop.ok) {
+                r->failed = true;
+                r->error = QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
+                               .arg(index)
+                               .arg(got)
+                               .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
+                               .arg(size);
+                return r;
+            }
         }
         r->message = TMessage::parse(reply.body);
         return r;

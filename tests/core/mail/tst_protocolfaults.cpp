@@ -202,12 +202,19 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("cut just before the end line")
         << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() - 1) + QStringList{QStringLiteral("close")} << QStringList()
         << QStringLiteral("cut off") << QStringList() << QString();
-    // The end line came early: shorter than the server said.
+    // The end line came early: shorter than the server said, and the server does not answer the NOOP that
+    // would show it is in step.
     QTest::newRow("end line before the announced size")
-        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} + quit << QStringList()
-        << QStringLiteral("announced") << QStringList() << QString();
-    QTest::newRow("more than the announced size") << pop3StartSized({octets(whole) / 2}) + retr1 + whole << QStringList()
-                                                  << QStringLiteral("more than") << QStringList() << QString();
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} +
+               QStringList{QStringLiteral("C: NOOP"), QStringLiteral("close")}
+        << QStringList() << QStringLiteral("announced") << QStringList() << QString();
+    QTest::newRow("more than the announced size")
+        << pop3StartSized({octets(whole) / 2}) + retr1 + whole + QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: -ERR")}
+        << QStringList() << QStringLiteral("more than") << QStringList() << QString();
+    // A server that only estimates sizes, in step: its message is taken.
+    QTest::newRow("size an estimate, the server in step")
+        << pop3StartSized({octets(whole) / 2}) + retr1 + whole + QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: +OK")} + dele1 + quit
+        << first << QString() << QStringList{QStringLiteral("DELE 1")} << QString();
     // Some servers count bare line ends in LIST: a whole message that ends with its end line is still taken.
     QTest::newRow("size counted with bare line ends")
         << pop3StartSized({octets(whole) - int(whole.size() - 1)}) + retr1 + whole + dele1 + quit << first << QString()
