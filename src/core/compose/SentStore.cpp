@@ -44,6 +44,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     const bool dropDraft = m.draftRowId && drafts.active() && drafts.indexOfRowId(m.draftRowId) >= 0;
     auto db = sent.database();
     qint64 id = 0;
+    bool dropped = false;
     {
         Transaction tx(db);
         Statement insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -52,15 +53,22 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         insert.run();
         id = db->lastInsertRowId();
         if (dropDraft) {
-            // The draft this message was written from, by identity: never whichever row is current now.
-            Statement del = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(drafts.tableName())));
+            // The draft this message was written from, by identity: never whichever row is current now. A
+            // draft held for this send goes only while it still holds the mark: reopened and saved meanwhile,
+            // it holds the user's later text.
+            const bool held = !m.messageId.isEmpty();
+            Statement del = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1%2")
+                                            .arg(quoteIdentifier(drafts.tableName()),
+                                                 held ? QStringLiteral(" AND MessageId = ?2") : QString()));
             del.bind(1, m.draftRowId);
+            if (held) del.bind(2, m.messageId);
             del.run();
+            dropped = db->changes() > 0;
         }
         tx.commit();
     }
     sent.reloadAfter(Dataset::Change::Inserted, sent.currentRowId(), sent.recNo() - 1);
-    if (dropDraft) drafts.forgetRow(m.draftRowId);
+    if (dropped) drafts.forgetRow(m.draftRowId);
     return id;
 }
 

@@ -156,6 +156,7 @@ private slots:
     void twoSends_consecutiveNumbers();
     void failure_leavesEverythingAndTheDraft();
     void draftOpenedDuringTheSend_survivesIt();
+    void heldDraftSavedDuringItsSend_keepsTheLaterText();
     void badInput_stopsBeforeConnecting_data();
     void badInput_stopsBeforeConnecting();
     void delivered_partsMatchWhatWasAttached();
@@ -340,6 +341,24 @@ void TestSend::draftOpenedDuringTheSend_survivesIt()
     QCOMPARE(drafts->recordCount(), 1);
     drafts->first();
     QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("opened meanwhile"));
+}
+
+// The message being sent is reopened from Drafts and saved with new text while the exchange runs: filing the
+// sent copy must not take the user's later text with it.
+void TestSend::heldDraftSavedDuringItsSend_keepsTheLaterText()
+{
+    Sender s;
+    ComposedMessage m = message(server.account(2), QStringLiteral("as sent"));
+    m.draftRowId = saveDraft(*s.store.dm, m);
+    ComposedMessage edited = message(server.account(2), QStringLiteral("edited meanwhile"));
+    edited.draftRowId = m.draftRowId;
+    QTimer::singleShot(0, [&] { saveDraft(*s.store.dm, edited); });
+    QVERIFY2(s.send(m), qPrintable(s.error));
+    QCOMPARE(s.store.dm->Sent->recordCount(), 1);
+    Dataset* drafts = s.store.dm->Drafts;
+    QCOMPARE(drafts->recordCount(), 1);
+    drafts->first();
+    QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("edited meanwhile"));
 }
 
 void TestSend::badInput_stopsBeforeConnecting_data()
