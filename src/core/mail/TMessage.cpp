@@ -154,34 +154,72 @@ struct MessageWalker
         return QStringLiteral("attachment%1%2").arg(m.m_attachments.size() + 1).arg(extensionFor(o));
     }
 
-    void visitAlternative(GMimeMultipart* mp)
+    // How many of an alternative's parts are alternatives. With its parent's boundary, the inner part's closing
+    // line closed both, and GMime counts the parent's later parts in; alternatives grow richer, so a part after
+    // a richer one belongs to the parent.
+    int alternativesIn(GMimeMultipart* mp) const
     {
-        // With its parent's boundary, the inner part's closing line closed both, and GMime counts the parent's
-        // later parts as alternatives. Alternatives grow richer; a part after a richer one belongs to the parent.
-        int n = g_mime_multipart_get_count(mp);
-        if (boundaries.count(utf8(g_mime_multipart_get_boundary(mp))) > 1) { // its own and a parent's
-            bool richSeen = false;
-            for (int i = 0; i < n; ++i) {
-                GMimeObject* child = g_mime_multipart_get_part(mp, i);
-                const bool rich = !isType(child, "text", "plain");
-                if (richSeen && (!rich || !(isType(child, "text", "html") || GMIME_IS_MULTIPART(child)))) {
-                    n = i;
-                    break;
-                }
-                richSeen = richSeen || rich;
-            }
+        const int n = g_mime_multipart_get_count(mp);
+        if (boundaries.count(utf8(g_mime_multipart_get_boundary(mp))) <= 1) return n; // only its own
+        bool richSeen = false;
+        for (int i = 0; i < n; ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            const bool rich = !isType(child, "text", "plain");
+            if (richSeen && (!rich || !(isType(child, "text", "html") || GMIME_IS_MULTIPART(child)))) return i;
+            richSeen = richSeen || rich;
         }
-        // The richest alternative we can show wins; a plain one is kept as the alternative body.
+        return n;
+    }
+
+    // The richest alternative we can show, or null.
+    static GMimeObject* richestOf(GMimeMultipart* mp, int n)
+    {
         GMimeObject* rich = nullptr;
         for (int i = 0; i < n; ++i) {
             GMimeObject* child = g_mime_multipart_get_part(mp, i);
-            if (GMIME_IS_PART(child) && isType(child, "text", "plain")) setPlain(GMIME_PART(child));
-            else if (isType(child, "text", "html") || isType(child, "multipart", "related") ||
-                     isType(child, "multipart", "mixed"))
+            if (isType(child, "text", "html") || isType(child, "multipart", "related") || isType(child, "multipart", "mixed") ||
+                (!rich && GMIME_IS_PART(child) && isType(child, "text", "plain")))
                 rich = child;
         }
-        if (rich) visitBody(rich);
+        return rich;
+    }
+
+    void visitAlternative(GMimeMultipart* mp)
+    {
+        const int n = alternativesIn(mp);
+        // The richest wins; a plain one is kept as the alternative body.
+        for (int i = 0; i < n; ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (GMIME_IS_PART(child) && isType(child, "text", "plain")) setPlain(GMIME_PART(child));
+        }
+        GMimeObject* rich = richestOf(mp, n);
+        if (rich && !isType(rich, "text", "plain")) visitBody(rich);
         for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+    }
+
+    // Alternatives after the body (a list's header came first): one of them joins the body.
+    void visitLaterAlternative(GMimeMultipart* mp)
+    {
+        const int n = alternativesIn(mp);
+        if (GMimeObject* rich = richestOf(mp, n)) {
+            if (GMIME_IS_PART(rich)) append(GMIME_PART(rich));
+            else visit(rich);
+        }
+        for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+    }
+
+    // Further inline text (a list footer, say) belongs to the body; HTML stays markup, never shown as text.
+    void append(GMimePart* p)
+    {
+        const QString more = cleanText(decodedText(p));
+        if (isType(GMIME_OBJECT(p), "text", "html")) {
+            if (m.m_html.isNull()) m.m_html = plainAsHtml(m.m_plain);
+            if (!m.m_plain.isNull()) m.m_plain += u'\n' + htmlToPlainText(more);
+            m.m_html += more;
+            return;
+        }
+        if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
+        if (!m.m_html.isNull()) m.m_html += plainAsHtml(more);
     }
 
     void visitRelated(GMimeMultipart* mp)
@@ -251,6 +289,9 @@ struct MessageWalker
         if (GMIME_IS_MULTIPART(o)) {
             if (!bodyChosen && (isType(o, "multipart", "alternative") || isType(o, "multipart", "related"))) {
                 visitBody(o);
+            } else if (isType(o, "multipart", "alternative")) {
+                const Inside inside(*this, GMIME_MULTIPART(o));
+                visitLaterAlternative(GMIME_MULTIPART(o));
             } else {
                 const Inside inside(*this, GMIME_MULTIPART(o));
                 visitChildren(GMIME_MULTIPART(o));
@@ -264,15 +305,9 @@ struct MessageWalker
         const bool explicitAttachment = g_mime_part_is_attachment(part);
         const bool named = g_mime_part_get_filename(part) != nullptr;
         if (isType(o, "text", "*") && !explicitAttachment && (!bodyChosen || !named)) {
-            if (!bodyChosen) {
-                visitBody(o);
-                return;
-            }
-            // Further inline text (a list footer, say) belongs to the body.
-            const QString more = cleanText(decodedText(part));
-            if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
-            if (!m.m_html.isNull())
-                m.m_html += isType(o, "text", "html") ? more : plainAsHtml(more);
+            // A body chosen but without text yet (a related part whose root was a picture) takes this one.
+            if (!bodyChosen || (m.m_plain.isNull() && m.m_html.isNull())) visitBody(o);
+            else append(part);
             return;
         }
         attachment(o, nameOf(o));

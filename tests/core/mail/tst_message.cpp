@@ -276,6 +276,11 @@ void TestMessage::mailFromOtherPrograms_showsItsText_data()
     // The inner part's closing line closes both: the outer text is no alternative of the inner ones.
     QTest::newRow("boundary reused inside") << "reused-boundary.eml"
                                             << QStringList{QStringLiteral("The inner"), QStringLiteral("The outer text.")} << QStringList();
+    // Text around the alternatives (a list's header and footer): one of the alternatives is shown, as markup.
+    QTest::newRow("text around alternatives") << "text-around-alternative.eml"
+                                              << QStringList{QStringLiteral("The list header."), QStringLiteral("<p>The inner HTML text.</p>"),
+                                                             QStringLiteral("The list footer.")}
+                                              << QStringList();
     // The forwarded message is read; kept whole as well, for its own sender and date.
     QTest::newRow("whole message is a message") << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
                                                 << QStringList{QStringLiteral("the report.eml"), QStringLiteral("report.pdf")};
@@ -296,8 +301,10 @@ void TestMessage::mailFromOtherPrograms_showsItsText()
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" missing from: %2").arg(t, body)));
     }
     QCOMPARE(attachmentNames(*m), attachments);
-    // What the list and the search read is the same text.
-    QVERIFY(m->BodyFormat() == 1 ? m->AltBodyText().contains(texts.first().left(10)) : m->AltBodyText().isEmpty());
+    // What the list and the search read is the same text, and never markup.
+    const QString plain = m->BodyFormat() == 1 ? m->AltBodyText() : m->BodyText();
+    QVERIFY2(plain.contains(texts.first().left(10)) && !plain.contains(QLatin1String("<p>")), qPrintable(plain));
+    if (m->BodyFormat() == 0) QCOMPARE(m->AltBodyText(), QString());
 }
 
 void TestMessage::headersFromOtherPrograms_areDecoded_data()
