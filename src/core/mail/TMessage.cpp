@@ -366,8 +366,15 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
             break;
         }
         // "MAILER DAEMON <>": a bounce has a name and no address, and GMime gives no mailbox for it.
-        if (m->m_fromAddr.isEmpty() && m->m_fromName.isEmpty() && rawFrom.endsWith("<>")) {
-            GString_ name(g_mime_utils_header_decode_phrase(nullptr, rawFrom.chopped(2).trimmed().constData()));
+        static const QRegularExpression emptyAddress(QStringLiteral("^(.*?)\\s*<\\s*>\\s*$"));
+        const QRegularExpressionMatch bounce = emptyAddress.match(QString::fromLatin1(rawFrom));
+        if (m->m_fromAddr.isEmpty() && m->m_fromName.isEmpty() && bounce.hasMatch()) {
+            QByteArray phrase = bounce.captured(1).toLatin1();
+            if (phrase.size() >= 2 && phrase.startsWith('"') && phrase.endsWith('"')) {
+                phrase = phrase.mid(1, phrase.size() - 2);
+                phrase.replace("\\\"", "\"").replace("\\\\", "\\");
+            }
+            GString_ name(g_mime_utils_header_decode_phrase(nullptr, phrase.constData()));
             m->m_fromName = cleanText(utf8(name.get())).trimmed();
         }
     }
