@@ -300,11 +300,13 @@ struct MessageWalker
         }
         if (!GMIME_IS_PART(o)) return;
         GMimePart* part = GMIME_PART(o);
-        // The first text part is the body whatever its name (scanners, printers and scripts name theirs) unless
-        // its sender marked it an attachment; later named text parts are files.
+        // The first plain or HTML part is the body whatever its name (scanners, printers and scripts name theirs)
+        // unless its sender marked it an attachment; later named text parts, and named calendars, address cards
+        // or tables, are files.
         const bool explicitAttachment = g_mime_part_is_attachment(part);
         const bool named = g_mime_part_get_filename(part) != nullptr;
-        if (isType(o, "text", "*") && !explicitAttachment && (!bodyChosen || !named)) {
+        const bool readable = isType(o, "text", "plain") || isType(o, "text", "html");
+        if (isType(o, "text", "*") && !explicitAttachment && (!named || (!bodyChosen && readable))) {
             // A body chosen but without text yet (a related part whose root was a picture) takes this one.
             if (!bodyChosen || (m.m_plain.isNull() && m.m_html.isNull())) visitBody(o);
             else append(part);

@@ -267,9 +267,9 @@ void TestMessage::mailFromOtherPrograms_showsItsText_data()
     QTest::addColumn<QStringList>("attachments");
     QTest::newRow("text type without subtype") << "text-no-subtype.eml"
                                                << QStringList{QStringLiteral("The body of a message whose type has no subtype.")} << QStringList();
-    // A named inline part is still the body; an explicit attachment stays one.
+    // A named inline part is still the body; an explicit attachment, and a named calendar, stay files.
     QTest::newRow("named text parts") << "named-text-parts.eml" << QStringList{QStringLiteral("The first text part, named like a file.")}
-                                      << QStringList{QStringLiteral("second.txt"), QStringLiteral("log.txt")};
+                                      << QStringList{QStringLiteral("meeting.ics"), QStringLiteral("second.txt"), QStringLiteral("log.txt")};
     QTest::newRow("one named text part") << "named-text-single.eml" << QStringList{QStringLiteral("Toner low.")} << QStringList();
     QTest::newRow("no blank line after the headers")
         << "no-blank-line.eml" << QStringList{QStringLiteral("The first line of the body.\nThe second line.")} << QStringList();
