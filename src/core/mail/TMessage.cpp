@@ -28,25 +28,6 @@ bool isType(GMimeObject* o, const char* type, const char* subtype)
     return ct && g_mime_content_type_is_type(ct, type, subtype);
 }
 
-// "Content-Type: text" without a subtype: GMime files it as application/octet-stream; it is plain text.
-void repairTextTypes(GMimeObject* o)
-{
-    if (GMIME_IS_MULTIPART(o)) {
-        GMimeMultipart* mp = GMIME_MULTIPART(o);
-        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) repairTextTypes(g_mime_multipart_get_part(mp, i));
-        return;
-    }
-    if (!GMIME_IS_PART(o)) return;
-    const char* raw = g_mime_object_get_header(o, "Content-Type");
-    if (!raw) return;
-    const QByteArray value = QByteArray(raw).trimmed();
-    const qsizetype end = value.indexOf(';');
-    if (value.left(end < 0 ? value.size() : end).trimmed().toLower() != "text") return;
-    const QByteArray repaired = "text/plain" + (end < 0 ? QByteArray() : value.mid(end));
-    GPtr<GMimeContentType> type(g_mime_content_type_parse(nullptr, repaired.constData()));
-    if (type) g_mime_object_set_content_type(o, type.get());
-}
-
 // Some programs write the body right after the last header line. GMime then reads the first body lines as
 // broken headers and drops them; a line that cannot be a header ends the header block instead.
 QByteArray withHeaderEnd(const QByteArray& raw)
@@ -88,6 +69,32 @@ QByteArray rawHeader(GMimeObject* o, const char* name)
     if (!raw) return {};
     GString_ unfolded(g_mime_utils_header_unfold(raw));
     return repairEncodedWords(QByteArray(unfolded ? unfolded.get() : raw).trimmed());
+}
+
+// Repairs what other programs write into a part's own headers: "Content-Type: text" without a subtype (GMime
+// files it as application/octet-stream; it is plain text) and encoded words in file names.
+void repairParts(GMimeObject* o)
+{
+    if (GMIME_IS_MULTIPART(o)) {
+        GMimeMultipart* mp = GMIME_MULTIPART(o);
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) repairParts(g_mime_multipart_get_part(mp, i));
+        return;
+    }
+    if (!GMIME_IS_PART(o)) return;
+    const QByteArray type = rawHeader(o, "Content-Type");
+    const qsizetype end = type.indexOf(';');
+    if (type.left(end < 0 ? type.size() : end).trimmed().toLower() == "text") {
+        const QByteArray repaired = "text/plain" + (end < 0 ? QByteArray() : type.mid(end));
+        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, repaired.constData())})
+            g_mime_object_set_content_type(o, parsed.get());
+    } else if (type.contains("=?")) {
+        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, type.constData())})
+            g_mime_object_set_content_type(o, parsed.get());
+    }
+    const QByteArray disposition = rawHeader(o, "Content-Disposition");
+    if (disposition.contains("=?"))
+        if (GPtr<GMimeContentDisposition> parsed{g_mime_content_disposition_parse(nullptr, disposition.constData())})
+            g_mime_object_set_content_disposition(o, parsed.get());
 }
 
 QString decodedHeaderText(const QByteArray& repaired)
@@ -392,14 +399,14 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
         MessageWalker walker{*m, false, {}};
-        repairTextTypes(top);
+        repairParts(top);
         walker.visit(top);
         // A message that is only another message (forwarded as a whole, some bounces) shows that one's text; it
         // stays an attachment too, the only place its own sender and date are kept.
         if (GMIME_IS_MESSAGE_PART(top))
             if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(top)))
                 if (GMimeObject* innerTop = g_mime_message_get_mime_part(inner)) {
-                    repairTextTypes(innerTop);
+                    repairParts(innerTop);
                     walker.visit(innerTop);
                 }
     }

@@ -281,6 +281,9 @@ void TestMessage::mailFromOtherPrograms_showsItsText_data()
                                               << QStringList{QStringLiteral("The list header."), QStringLiteral("<p>The inner HTML text.</p>"),
                                                              QStringLiteral("The list footer.")}
                                               << QStringList();
+    // File names suffer what subjects do: unpadded base64, Latin-1 labelled UTF-8.
+    QTest::newRow("file names in encoded words") << "encoded-file-names.eml" << QStringList{QStringLiteral("Two files.")}
+                                                 << QStringList{QStringLiteral("Jürgen.pdf"), QStringLiteral("Grüße.pdf")};
     // The forwarded message is read; kept whole as well, for its own sender and date.
     QTest::newRow("whole message is a message") << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
                                                 << QStringList{QStringLiteral("the report.eml"), QStringLiteral("report.pdf")};
