@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -70,6 +72,108 @@ QString decodedText(GMimePart* part)
     GMimeContentType* type = g_mime_object_get_content_type(GMIME_OBJECT(part));
     const char* charset = type ? g_mime_content_type_get_parameter(type, "charset") : nullptr;
     return textFromBytes(bytes, charset);
+}
+
+namespace {
+
+// Bytes in charset, strictly; a null string when they are not valid in it or it is unknown.
+QString convertStrictly(const QByteArray& bytes, const QByteArray& charset)
+{
+    if (charset.compare("utf-8", Qt::CaseInsensitive) == 0 || charset.compare("utf8", Qt::CaseInsensitive) == 0) {
+        if (!g_utf8_validate(bytes.constData(), gssize(bytes.size()), nullptr)) return {};
+        return QString::fromUtf8(bytes);
+    }
+    gsize written = 0;
+    GError* error = nullptr;
+    GString_ converted(g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8", g_mime_charset_iconv_name(charset.constData()),
+                                 nullptr, &written, &error));
+    if (error) {
+        g_error_free(error);
+        return {};
+    }
+    return converted ? QString::fromUtf8(converted.get(), qsizetype(written)) : QString();
+}
+
+QString convertWithFallback(const QByteArray& bytes, const QByteArray& charset)
+{
+    for (const QByteArray& c : {charset, QByteArray("UTF-8"), QByteArray("WINDOWS-1252")}) {
+        const QString text = convertStrictly(bytes, c);
+        if (!text.isNull()) return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+struct EncodedWord
+{
+    qsizetype start, end; // in the header value
+    QByteArray charset;
+    QByteArray bytes;
+};
+
+QByteArray decodeQ(const QByteArray& text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '_') {
+            out += ' ';
+        } else if (c == '=' && i + 2 < text.size() && std::isxdigit(uchar(text[i + 1])) && std::isxdigit(uchar(text[i + 2]))) {
+            out += char(QByteArray::fromHex(text.mid(i + 1, 2)).at(0));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray repairEncodedWords(const QByteArray& value)
+{
+    static const QRegularExpression word(QStringLiteral("=\\?([^?\\s]+)\\?([bBqQ])\\?([^?\\s]*)\\?="));
+    // Latin-1 keeps byte offsets and bytes as they are.
+    const QString text = QString::fromLatin1(value);
+    QList<EncodedWord> words;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QByteArray charset = m.captured(1).toLatin1();
+        charset.truncate(charset.indexOf('*') < 0 ? charset.size() : charset.indexOf('*')); // RFC 2231 language
+        const QByteArray payload = m.captured(3).toLatin1();
+        const bool base64 = m.captured(2).compare(QLatin1String("b"), Qt::CaseInsensitive) == 0;
+        words.append({m.capturedStart(), m.capturedEnd(), charset, base64 ? QByteArray::fromBase64(payload) : decodeQ(payload)});
+    }
+    if (words.isEmpty()) return value;
+
+    const auto adjacent = [&](qsizetype k) { return value.mid(words[k - 1].end, words[k].start - words[k - 1].end).trimmed().isEmpty(); };
+    QByteArray out;
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < words.size();) {
+        // Words with only white space between them are one text, written back as one word: GMime joins the
+        // payloads of adjacent words before decoding, which loses what follows a padded one.
+        QString decoded;
+        qsizetype j = i;
+        do {
+            // Adjacent words of one charset are decoded together: some writers split a character between two.
+            qsizetype k = j + 1;
+            QByteArray bytes = words[j].bytes;
+            while (k < words.size() && adjacent(k) && words[k].charset.compare(words[j].charset, Qt::CaseInsensitive) == 0)
+                bytes += words[k++].bytes;
+            const QString run = convertStrictly(bytes, words[j].charset);
+            if (!run.isNull()) {
+                decoded += run;
+            } else {
+                for (qsizetype w = j; w < k; ++w) decoded += convertWithFallback(words[w].bytes, words[j].charset);
+            }
+            j = k;
+        } while (j < words.size() && adjacent(j));
+        out += value.mid(done, words[i].start - done);
+        out += "=?UTF-8?B?" + decoded.toUtf8().toBase64() + "?=";
+        done = words[j - 1].end;
+        i = j;
+    }
+    out += value.mid(done);
+    return out;
 }
 
 namespace {

@@ -40,6 +40,11 @@ QString decodedText(GMimePart* part);
 // Bytes of unknown or doubtful charset as text.
 QString textFromBytes(const QByteArray& bytes, const char* declaredCharset);
 
+// A header value as written (folded, undecoded) with every RFC 2047 encoded word rewritten as a well-formed
+// UTF-8 one, for GMime to decode: unpadded base64 is read whole, and a word whose bytes its charset cannot
+// read (Latin-1 labelled UTF-8, an unknown charset) is read word by word as UTF-8, else Windows-1252/Latin-1.
+QByteArray repairEncodedWords(const QByteArray& value);
+
 // A file name from mail, made safe to create inside one folder: the last path component only, no control or
 // direction-override characters, no leading dots, bounded length. Never empty.
 QString safeFileName(const QString& name, const QString& fallback = QStringLiteral("attachment"));

@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace qv {
@@ -24,6 +26,81 @@ bool isType(GMimeObject* o, const char* type, const char* subtype)
 {
     GMimeContentType* ct = g_mime_object_get_content_type(o);
     return ct && g_mime_content_type_is_type(ct, type, subtype);
+}
+
+// Some programs write the body right after the last header line. GMime then reads the first body lines as
+// broken headers and drops them; a line that cannot be a header ends the header block instead.
+QByteArray withHeaderEnd(const QByteArray& raw)
+{
+    bool sawHeader = false;
+    qsizetype at = 0;
+    while (at < raw.size()) {
+        qsizetype eol = raw.indexOf('\n', at);
+        if (eol < 0) eol = raw.size();
+        const QByteArray line = raw.mid(at, eol - at);
+        if (line.isEmpty() || line == "\r") return raw; // the header block ends as it should
+        const char first = line.at(0);
+        if (first == ' ' || first == '\t') {
+            if (!sawHeader) return raw;
+        } else {
+            qsizetype i = 0;
+            while (i < line.size() && uchar(line[i]) > 32 && uchar(line[i]) < 127 && line[i] != ':') ++i;
+            qsizetype colon = i;
+            while (colon < line.size() && (line[colon] == ' ' || line[colon] == '\t')) ++colon;
+            const bool header = i > 0 && colon < line.size() && line[colon] == ':';
+            if (!header) {
+                // Before any header this is no message at all (or an mbox "From " line): left as it is.
+                if (!sawHeader) return raw;
+                const QByteArray lineEnd = line.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
+                return raw.left(at) + lineEnd + raw.mid(at);
+            }
+            sawHeader = true;
+        }
+        at = eol + 1;
+    }
+    return raw;
+}
+
+// A header as written, unfolded, with its encoded words made well-formed; null when absent.
+QByteArray rawHeader(GMimeObject* o, const char* name)
+{
+    GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(o), name);
+    const char* raw = header ? g_mime_header_get_raw_value(header) : nullptr;
+    if (!raw) return {};
+    GString_ unfolded(g_mime_utils_header_unfold(raw));
+    return repairEncodedWords(QByteArray(unfolded ? unfolded.get() : raw).trimmed());
+}
+
+// Repairs what other programs write into a part's own headers: "Content-Type: text" without a subtype (GMime
+// files it as application/octet-stream; it is plain text) and encoded words in file names.
+void repairParts(GMimeObject* o)
+{
+    if (GMIME_IS_MULTIPART(o)) {
+        GMimeMultipart* mp = GMIME_MULTIPART(o);
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) repairParts(g_mime_multipart_get_part(mp, i));
+        return;
+    }
+    if (!GMIME_IS_PART(o)) return;
+    const QByteArray type = rawHeader(o, "Content-Type");
+    const qsizetype end = type.indexOf(';');
+    if (type.left(end < 0 ? type.size() : end).trimmed().toLower() == "text") {
+        const QByteArray repaired = "text/plain" + (end < 0 ? QByteArray() : type.mid(end));
+        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, repaired.constData())})
+            g_mime_object_set_content_type(o, parsed.get());
+    } else if (type.contains("=?")) {
+        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, type.constData())})
+            g_mime_object_set_content_type(o, parsed.get());
+    }
+    const QByteArray disposition = rawHeader(o, "Content-Disposition");
+    if (disposition.contains("=?"))
+        if (GPtr<GMimeContentDisposition> parsed{g_mime_content_disposition_parse(nullptr, disposition.constData())})
+            g_mime_object_set_content_disposition(o, parsed.get());
+}
+
+QString decodedHeaderText(const QByteArray& repaired)
+{
+    GString_ decoded(g_mime_utils_header_decode_text(nullptr, repaired.constData()));
+    return cleanText(utf8(decoded.get())).trimmed();
 }
 
 QString plainAsHtml(const QString& text)
@@ -50,6 +127,7 @@ struct MessageWalker
 {
     TMessage& m;
     bool bodyChosen = false;
+    QStringList boundaries; // of the multiparts being visited, outermost first
 
     void setHtml(GMimePart* p)
     {
@@ -83,18 +161,72 @@ struct MessageWalker
         return QStringLiteral("attachment%1%2").arg(m.m_attachments.size() + 1).arg(extensionFor(o));
     }
 
-    void visitAlternative(GMimeMultipart* mp)
+    // How many of an alternative's parts are alternatives. With its parent's boundary, the inner part's closing
+    // line closed both, and GMime counts the parent's later parts in; alternatives grow richer, so a part after
+    // a richer one belongs to the parent.
+    int alternativesIn(GMimeMultipart* mp) const
     {
-        // The richest alternative we can show wins; a plain one is kept as the alternative body.
-        GMimeObject* rich = nullptr;
-        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+        const int n = g_mime_multipart_get_count(mp);
+        if (boundaries.count(utf8(g_mime_multipart_get_boundary(mp))) <= 1) return n; // only its own
+        bool richSeen = false;
+        for (int i = 0; i < n; ++i) {
             GMimeObject* child = g_mime_multipart_get_part(mp, i);
-            if (GMIME_IS_PART(child) && isType(child, "text", "plain")) setPlain(GMIME_PART(child));
-            else if (isType(child, "text", "html") || isType(child, "multipart", "related") ||
-                     isType(child, "multipart", "mixed"))
+            const bool rich = !isType(child, "text", "plain");
+            if (richSeen && (!rich || !(isType(child, "text", "html") || GMIME_IS_MULTIPART(child)))) return i;
+            richSeen = richSeen || rich;
+        }
+        return n;
+    }
+
+    // The richest alternative we can show, or null.
+    static GMimeObject* richestOf(GMimeMultipart* mp, int n)
+    {
+        GMimeObject* rich = nullptr;
+        for (int i = 0; i < n; ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (isType(child, "text", "html") || isType(child, "multipart", "related") || isType(child, "multipart", "mixed") ||
+                (!rich && GMIME_IS_PART(child) && isType(child, "text", "plain")))
                 rich = child;
         }
-        if (rich) visitBody(rich);
+        return rich;
+    }
+
+    void visitAlternative(GMimeMultipart* mp)
+    {
+        const int n = alternativesIn(mp);
+        // The richest wins; a plain one is kept as the alternative body.
+        for (int i = 0; i < n; ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (GMIME_IS_PART(child) && isType(child, "text", "plain")) setPlain(GMIME_PART(child));
+        }
+        GMimeObject* rich = richestOf(mp, n);
+        if (rich && !isType(rich, "text", "plain")) visitBody(rich);
+        for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+    }
+
+    // Alternatives after the body (a list's header came first): one of them joins the body.
+    void visitLaterAlternative(GMimeMultipart* mp)
+    {
+        const int n = alternativesIn(mp);
+        if (GMimeObject* rich = richestOf(mp, n)) {
+            if (GMIME_IS_PART(rich)) append(GMIME_PART(rich));
+            else visit(rich);
+        }
+        for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+    }
+
+    // Further inline text (a list footer, say) belongs to the body; HTML stays markup, never shown as text.
+    void append(GMimePart* p)
+    {
+        const QString more = cleanText(decodedText(p));
+        if (isType(GMIME_OBJECT(p), "text", "html")) {
+            if (m.m_html.isNull()) m.m_html = plainAsHtml(m.m_plain);
+            if (!m.m_plain.isNull()) m.m_plain += u'\n' + htmlToPlainText(more);
+            m.m_html += more;
+            return;
+        }
+        if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
+        if (!m.m_html.isNull()) m.m_html += plainAsHtml(more);
     }
 
     void visitRelated(GMimeMultipart* mp)
@@ -122,11 +254,21 @@ struct MessageWalker
         }
     }
 
+    struct Inside
+    {
+        MessageWalker& w;
+        Inside(MessageWalker& walker, GMimeMultipart* mp) : w(walker) { w.boundaries.append(utf8(g_mime_multipart_get_boundary(mp))); }
+        ~Inside() { w.boundaries.removeLast(); }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+    };
+
     // A subtree that holds the message's body.
     void visitBody(GMimeObject* o)
     {
         bodyChosen = true;
         if (GMIME_IS_MULTIPART(o)) {
+            const Inside inside(*this, GMIME_MULTIPART(o));
             if (isType(o, "multipart", "alternative")) visitAlternative(GMIME_MULTIPART(o));
             else if (isType(o, "multipart", "related")) visitRelated(GMIME_MULTIPART(o));
             else visitChildren(GMIME_MULTIPART(o));
@@ -152,25 +294,29 @@ struct MessageWalker
             return;
         }
         if (GMIME_IS_MULTIPART(o)) {
-            if (!bodyChosen && (isType(o, "multipart", "alternative") || isType(o, "multipart", "related")))
+            if (!bodyChosen && (isType(o, "multipart", "alternative") || isType(o, "multipart", "related"))) {
                 visitBody(o);
-            else
+            } else if (isType(o, "multipart", "alternative")) {
+                const Inside inside(*this, GMIME_MULTIPART(o));
+                visitLaterAlternative(GMIME_MULTIPART(o));
+            } else {
+                const Inside inside(*this, GMIME_MULTIPART(o));
                 visitChildren(GMIME_MULTIPART(o));
+            }
             return;
         }
         if (!GMIME_IS_PART(o)) return;
         GMimePart* part = GMIME_PART(o);
-        const bool isAttachment = g_mime_part_is_attachment(part) || g_mime_part_get_filename(part);
-        if (!isAttachment && isType(o, "text", "*")) {
-            if (!bodyChosen) {
-                visitBody(o);
-                return;
-            }
-            // Further inline text (a list footer, say) belongs to the body.
-            const QString more = cleanText(decodedText(part));
-            if (!m.m_plain.isNull()) m.m_plain += u'\n' + more;
-            if (!m.m_html.isNull())
-                m.m_html += isType(o, "text", "html") ? more : plainAsHtml(more);
+        // The first plain or HTML part is the body whatever its name (scanners, printers and scripts name theirs)
+        // unless its sender marked it an attachment; later named text parts, and named calendars, address cards
+        // or tables, are files.
+        const bool explicitAttachment = g_mime_part_is_attachment(part);
+        const bool named = g_mime_part_get_filename(part) != nullptr;
+        const bool readable = isType(o, "text", "plain") || isType(o, "text", "html");
+        if (isType(o, "text", "*") && !explicitAttachment && (!named || (!bodyChosen && readable))) {
+            // A body chosen but without text yet (a related part whose root was a picture) takes this one.
+            if (!bodyChosen || (m.m_plain.isNull() && m.m_html.isNull())) visitBody(o);
+            else append(part);
             return;
         }
         attachment(o, nameOf(o));
@@ -187,7 +333,8 @@ TMessage::~TMessage() = default;
 std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
 {
     initMime();
-    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size())));
+    const QByteArray repaired = withHeaderEnd(raw);
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
     GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), FALSE);
     GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
@@ -212,9 +359,11 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
         return m;
     }
 
-    if (InternetAddressList* from = g_mime_message_get_from(msg)) {
-        for (int i = 0; i < internet_address_list_length(from); ++i) {
-            InternetAddress* a = internet_address_list_get_address(from, i);
+    const QByteArray rawFrom = rawHeader(GMIME_OBJECT(msg), "From");
+    if (!rawFrom.isNull()) {
+        GPtr<InternetAddressList> from(internet_address_list_parse(nullptr, rawFrom.constData()));
+        for (int i = 0; from && i < internet_address_list_length(from.get()); ++i) {
+            InternetAddress* a = internet_address_list_get_address(from.get(), i);
             if (INTERNET_ADDRESS_IS_GROUP(a)) {
                 InternetAddressList* members = internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a));
                 if (!members || internet_address_list_length(members) == 0) continue;
@@ -225,21 +374,41 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
             m->m_fromName = cleanText(utf8(internet_address_get_name(a)));
             break;
         }
+        // "MAILER DAEMON <>": a bounce has a name and no address, and GMime gives no mailbox for it.
+        static const QRegularExpression emptyAddress(QStringLiteral("^(.*?)\\s*<\\s*>\\s*$"));
+        const QRegularExpressionMatch bounce = emptyAddress.match(QString::fromLatin1(rawFrom));
+        if (m->m_fromAddr.isEmpty() && m->m_fromName.isEmpty() && bounce.hasMatch()) {
+            QByteArray phrase = bounce.captured(1).toLatin1();
+            if (phrase.size() >= 2 && phrase.startsWith('"') && phrase.endsWith('"')) {
+                phrase = phrase.mid(1, phrase.size() - 2);
+                phrase.replace("\\\"", "\"").replace("\\\\", "\\");
+            }
+            GString_ name(g_mime_utils_header_decode_phrase(nullptr, phrase.constData()));
+            m->m_fromName = cleanText(utf8(name.get())).trimmed();
+        }
     }
-    m->m_subject = cleanText(utf8(g_mime_message_get_subject(msg)));
+    m->m_subject = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Subject"));
     m->m_messageId = utf8(g_mime_message_get_message_id(msg));
-    if (const char* rawDate = g_mime_object_get_header(GMIME_OBJECT(msg), "Date")) {
-        GString_ decoded(g_mime_utils_header_decode_text(nullptr, rawDate));
-        m->m_rawDate = cleanText(utf8(decoded.get())).trimmed();
-    }
+    m->m_rawDate = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Date"));
     QDateTime when;
     if (GDateTime* d = g_mime_message_get_date(msg)) when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
+    // GMime gives up on dates before 1970; the date the message gives is still its date.
+    if (!when.isValid()) when = QDateTime::fromString(m->m_rawDate, Qt::RFC2822Date);
     if (!when.isValid()) when = QDateTime::currentDateTime();
     m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
-        MessageWalker walker{*m};
+        MessageWalker walker{*m, false, {}};
+        repairParts(top);
         walker.visit(top);
+        // A message that is only another message (forwarded as a whole, some bounces) shows that one's text; it
+        // stays an attachment too, the only place its own sender and date are kept.
+        if (GMIME_IS_MESSAGE_PART(top))
+            if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(top)))
+                if (GMimeObject* innerTop = g_mime_message_get_mime_part(inner)) {
+                    repairParts(innerTop);
+                    walker.visit(innerTop);
+                }
     }
     if (m->m_html.isNull() && m->m_plain.isNull()) m->m_plain = QString(QLatin1String(""));
     return m;
@@ -266,6 +435,7 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         const int err = errno;
         return fail(QStringLiteral("The folder \"%1\" could not be created: %2").arg(folder, QString::fromLocal8Bit(std::strerror(err))), err);
     }
+    QHash<QString, QString> urlForId; // lower-case Content-ID to the file's URL
     for (const Embedded& e : m_embedded) {
         QString why;
         int err = 0;
@@ -275,10 +445,23 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         if (file.isEmpty()) return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
         if (written) *written << file;
         const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-        if (!e.contentId.isEmpty()) html.replace(QStringLiteral("cid:") + e.contentId, url, Qt::CaseInsensitive);
+        if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
         if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
-    return html;
+    // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
+    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"), QRegularExpression::CaseInsensitiveOption);
+    QString linked;
+    qsizetype done = 0;
+    for (auto it = cid.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString url = urlForId.value(QUrl::fromPercentEncoding(match.captured(1).toUtf8()).toLower());
+        if (url.isEmpty()) continue;
+        linked += QStringView(html).mid(done, match.capturedStart() - done);
+        linked += url;
+        done = match.capturedEnd();
+    }
+    linked += QStringView(html).mid(done);
+    return linked;
 }
 
 QByteArray TAttachment::content() const

@@ -48,6 +48,11 @@ private slots:
     void garbage_stillGivesAMessage();
     void unreadable_isKeptWholeAndShownAsText();
     void embeddedPartThatCannotBeWritten_failsTheBody();
+    void mailFromOtherPrograms_showsItsText_data();
+    void mailFromOtherPrograms_showsItsText();
+    void headersFromOtherPrograms_areDecoded_data();
+    void headersFromOtherPrograms_areDecoded();
+    void embeddedParts_areFoundByEscapedContentIds();
 };
 
 void TestMessage::bodies_decodeToUnicode_data()
@@ -252,6 +257,104 @@ void TestMessage::embeddedPartThatCannotBeWritten_failsTheBody()
     QVERIFY(!error.isEmpty());
     QCOMPARE(errorNumber, ENOTDIR);
     QCOMPARE(written, QStringList());
+}
+
+// Shapes other programs write: whatever the labels, the first text part is the body and the rest attachments.
+void TestMessage::mailFromOtherPrograms_showsItsText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("texts"); // each in the body, in this order
+    QTest::addColumn<QStringList>("attachments");
+    QTest::newRow("text type without subtype") << "text-no-subtype.eml"
+                                               << QStringList{QStringLiteral("The body of a message whose type has no subtype.")} << QStringList();
+    // A named inline part is still the body; an explicit attachment, and a named calendar, stay files.
+    QTest::newRow("named text parts") << "named-text-parts.eml" << QStringList{QStringLiteral("The first text part, named like a file.")}
+                                      << QStringList{QStringLiteral("meeting.ics"), QStringLiteral("second.txt"), QStringLiteral("log.txt")};
+    QTest::newRow("one named text part") << "named-text-single.eml" << QStringList{QStringLiteral("Toner low.")} << QStringList();
+    QTest::newRow("no blank line after the headers")
+        << "no-blank-line.eml" << QStringList{QStringLiteral("The first line of the body.\nThe second line.")} << QStringList();
+    // The inner part's closing line closes both: the outer text is no alternative of the inner ones.
+    QTest::newRow("boundary reused inside") << "reused-boundary.eml"
+                                            << QStringList{QStringLiteral("The inner"), QStringLiteral("The outer text.")} << QStringList();
+    // Text around the alternatives (a list's header and footer): one of the alternatives is shown, as markup.
+    QTest::newRow("text around alternatives") << "text-around-alternative.eml"
+                                              << QStringList{QStringLiteral("The list header."), QStringLiteral("<p>The inner HTML text.</p>"),
+                                                             QStringLiteral("The list footer.")}
+                                              << QStringList();
+    // File names suffer what subjects do: unpadded base64, Latin-1 labelled UTF-8.
+    QTest::newRow("file names in encoded words") << "encoded-file-names.eml" << QStringList{QStringLiteral("Two files.")}
+                                                 << QStringList{QStringLiteral("Jürgen.pdf"), QStringLiteral("Grüße.pdf")};
+    // The forwarded message is read; kept whole as well, for its own sender and date.
+    QTest::newRow("whole message is a message") << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
+                                                << QStringList{QStringLiteral("the report.eml"), QStringLiteral("report.pdf")};
+}
+
+void TestMessage::mailFromOtherPrograms_showsItsText()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, attachments);
+    const auto m = TMessage::parse(fixture(file));
+    QVERIFY(m && !m->Unreadable());
+    QString body = m->BodyText();
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype at = 0;
+    for (const QString& t : texts) {
+        at = body.indexOf(t, at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" missing from: %2").arg(t, body)));
+    }
+    QCOMPARE(attachmentNames(*m), attachments);
+    // What the list and the search read is the same text, and never markup.
+    const QString plain = m->BodyFormat() == 1 ? m->AltBodyText() : m->BodyText();
+    QVERIFY2(plain.contains(texts.first().left(10)) && !plain.contains(QLatin1String("<p>")), qPrintable(plain));
+    if (m->BodyFormat() == 0) QCOMPARE(m->AltBodyText(), QString());
+}
+
+void TestMessage::headersFromOtherPrograms_areDecoded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fromName");
+    QTest::addColumn<QString>("fromAddr");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("unpadded base64 words") << "unpadded-word.eml" << QStringLiteral("Jürgen Becker") << "juergen@example.de"
+                                           << QStringLiteral("Jürgen") << QDateTime(QDate(2026, 12, 3), QTime(10, 0), QTimeZone::utc());
+    // Latin-1 bytes in a word labelled UTF-8 are read as Latin-1, word by word; a character split over two
+    // words is still joined.
+    QTest::newRow("latin-1 inside utf-8 words") << "latin1-in-utf8-word.eml" << QStringLiteral("Heinz Müller") << "heinz@example.de"
+                                                << QStringLiteral("Grüße aus 😀") << QDateTime(QDate(2026, 12, 3), QTime(10, 5), QTimeZone::utc());
+    QTest::newRow("name with an empty address") << "empty-address.eml" << QStringLiteral("MAILER DAEMON") << ""
+                                                << QStringLiteral("Undelivered Mail Returned to Sender")
+                                                << QDateTime(QDate(2026, 12, 3), QTime(11, 10), QTimeZone::utc());
+    QTest::newRow("date before 1970") << "old-date.eml" << QStringLiteral("Archive") << "archive@example.org" << QStringLiteral("an old letter")
+                                      << QDateTime(QDate(1900, 1, 1), QTime(12, 0), QTimeZone::utc());
+}
+
+void TestMessage::headersFromOtherPrograms_areDecoded()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, fromName);
+    QFETCH(QString, fromAddr);
+    QFETCH(QString, subject);
+    QFETCH(QDateTime, date);
+    const auto m = TMessage::parse(fixture(file));
+    QCOMPARE(m->FromFriendlyName(), fromName);
+    QCOMPARE(m->FromAddr(), fromAddr);
+    QCOMPARE(m->Subject(), subject);
+    QCOMPARE(m->DateText(), QLocale::c().toString(date.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm")));
+}
+
+// A cid: URL is percent-encoded; the Content-ID it names is not.
+void TestMessage::embeddedParts_areFoundByEscapedContentIds()
+{
+    QTemporaryDir temp;
+    const auto m = TMessage::parse(fixture(QStringLiteral("percent-cid.eml")));
+    QStringList written;
+    const QString html = m->GetBodyWithEmbeddedObjects(temp.filePath(QStringLiteral("5")), &written);
+    QCOMPARE(written.size(), 1);
+    const QString url = QUrl::fromLocalFile(written.first()).toString(QUrl::FullyEncoded);
+    QVERIFY2(html.count(url) == 2 && !html.contains(QStringLiteral("cid:")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("url(") + url + u')'));
 }
 
 QV_TEST_MAIN(TestMessage)
