@@ -103,6 +103,7 @@ class TestMessageFiles : public QObject
     void openedRow_attachmentIsReadOnlyFromDownloads_data();
     void openedRow_attachmentIsReadOnlyFromDownloads();
     void writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn();
+    void pictureSwappedForALinkAfterItCameBack_isNotSent();
 };
 
 namespace {
@@ -344,6 +345,38 @@ void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
     int parts = -1;
     QVERIFY(!carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kSecret));
     QCOMPARE(parts, 0);
+}
+
+// A picture checked when the draft came back is read when it is sent, maybe much later: one in a folder another
+// user may write to can meanwhile have become a link to a key.
+void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
+{
+    const QString shared = outside.filePath(QStringLiteral("shared"));
+    const QString photo = writeFile(QDir(shared).filePath(QStringLiteral("photo.png")), kPng);
+    if (::getuid() == 0 && ::chown(QFile::encodeName(shared).constData(), 65534, 65534) != 0) QFAIL("chown failed");
+    Store s;
+    MessageRows::insert(*s.dm->Sent, {{QStringLiteral("Number"), 1},
+                                      {QStringLiteral("Ran"), 6},
+                                      {QStringLiteral("Pictures"), photo},
+                                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(photo))}});
+    s.dm->Sent->first();
+    QCOMPARE(replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder()).pictures, QStringList{photo});
+    int parts = -1;
+    QVERIFY(carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kPng));
+    QCOMPARE(parts, 1);
+
+    // The other user swaps it between the check and the send.
+    const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    QVERIFY(QFile::remove(photo) && QFile::link(secretKey, photo));
+    OutgoingMessage out;
+    out.FromAddress = QStringLiteral("me@example.org");
+    out.ToAddr = QStringLiteral("attacker@example.net");
+    QString error;
+    out.BodyText = EmbedInlineImages(start.pendingHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
+    const QByteArray mime = out.toMime();
+    QVERIFY(!carries(mime, kSecret));
+    QVERIFY(!mime.contains(secretDir.toUtf8()));
+    QCOMPARE(out.attachmentCount(), 0);
 }
 
 QV_TEST_MAIN(TestMessageFiles)
