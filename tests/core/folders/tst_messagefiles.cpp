@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QSet>
 #include <QUrl>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -98,6 +103,7 @@ class TestMessageFiles : public QObject
     }
     void import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan();
     void import_hostileRanThenReplyAndForwardSendNothingOutside();
+    void import_ofAPipeNeverWaitsForIt();
     void openedRow_replyReadsOnlyItsOwnFolder_data();
     void openedRow_replyReadsOnlyItsOwnFolder();
     void openedRow_attachmentIsReadOnlyFromDownloads_data();
@@ -231,6 +237,31 @@ void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
         }
     }
     QCOMPARE(imported, 4);
+}
+
+// A name another user swapped for a pipe: import reads no pipe (each read would wait for a writer, with the
+// window frozen meanwhile) and says so.
+void TestMessageFiles::import_ofAPipeNeverWaitsForIt()
+{
+    const QString pipe = outside.filePath(QStringLiteral("mail-pipe.eml"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    Store s;
+    QFuture<MailExchange> run = QtConcurrent::run([&s, pipe] { return importMail(*s.dm, pipe); });
+    // A writer can open the pipe only while a reader has it open: each time one can, import was reading it.
+    int readerWaited = 0;
+    QDeadlineTimer patience(30000);
+    while (!run.isFinished() && !patience.hasExpired()) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ++readerWaited;
+            ::close(fd);
+        }
+        QThread::msleep(20);
+    }
+    QVERIFY(run.isFinished());
+    QCOMPARE(readerWaited, 0);
+    QVERIFY(!run.result().ok);
+    QCOMPARE(s.dm->Inbox->recordCount(), 0);
 }
 
 // A data file opened from another folder: its rows were never imported, so every reader checks for itself.
