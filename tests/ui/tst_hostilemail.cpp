@@ -251,7 +251,7 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
                    "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\n"
                    "Content-Type: text/html; charset=utf-8\r\n\r\n<p>hi there</p><img src=\"cid:pic@evil\">"
                    "<p style=\"display:none\">cid:pic@evil</p><p title=\"x-cid:pic@evil\">t</p><cid:pic@evil>u</cid:pic@evil>"
-                   "<p cid:pic@evil>v</p><!-- x-cid:pic@evil -->\r\n--R\r\nContent-Type: image/png\r\nContent-Id: <pic@evil>\r\n"
+                   "<p cid:pic@evil>v</p><!-- x-cid:pic@evil --><x-cid:pic@evil>w</x-cid:pic@evil><p data-cid:pic@evil>y</p>\r\n--R\r\nContent-Type: image/png\r\nContent-Id: <pic@evil>\r\n"
                    "Content-Transfer-Encoding: base64\r\n\r\n" + png.toBase64() + "\r\n--R--\r\n");
     auto win = windowOn(server.account(2), [&](Tdm& dm) {
         addAccount(dm.Account, server.address, kDefaultAccountType, server.password);

@@ -392,7 +392,8 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
                 if (const auto written = writtenValue(text, static_cast<const GumboAttribute*>(e.attributes.data[i])))
                     if (written->first >= start && written->first + written->second <= start + names.size())
                         names.replace(written->first - start, written->second, QByteArray(written->second, ' '));
-            if (namesFileUrl(urlForm(QString::fromUtf8(names)))) {
+            // No name holds "file:" (after other letters too: "<x-file:///a>" splits the same way).
+            if (urlForm(QString::fromUtf8(names)).contains(QLatin1String("file:"))) {
                 out.push_back({start, names.size(), kEmptyComment});
                 if (const qsizetype end = offsetIn(text, e.original_end_tag); end >= 0 && e.original_end_tag.length > 0)
                     out.push_back({end, qsizetype(e.original_end_tag.length), kEmptyComment});

@@ -118,6 +118,7 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath_data()
         "<p title=\"x-%1\" style=\"color:red; --a: x-%1\">x-%1</p><!-- x-%1 --><p>x</p>");
     QTest::newRow("tag name split as a browser writes it")
         << QStringLiteral("<file: %3>x</file:><p file:=\"\" %3>x</p>");
+    QTest::newRow("tag name after letters, split") << QStringLiteral("<x-file: %3>x</x-file:><p data-file:=\"\" %3>x</p>");
     QTest::newRow("img src alongside")
         << QStringLiteral("<img src=\"%1\" style=\"border:0\"><img src=\"%2\">");
 }
