@@ -5,6 +5,7 @@
 #include "accounts/DefaultAccount.h"
 #include "folders/MailExchange.h"
 #include "frmComposMsgUnit.h"
+#include "mail/TMessage.h"
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
@@ -67,6 +68,7 @@ private slots:
     void corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile();
     void importedFile_replyAndForwardSendNoLocalFile_data();
     void importedFile_replyAndForwardSendNoLocalFile();
+    void receivedPicture_itsPathLeavesInNoReply();
 };
 
 // Each message of the corpus goes through the real POP3 server, the receive run, the preview and the print
@@ -234,6 +236,74 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     QVERIFY(raw.contains("hi there"));
     QVERIFY2(!raw.contains(secret) && !raw.contains(secret.left(18).toBase64()), raw.constData());
     QVERIFY2(!raw.contains("file:") && !raw.contains(QFile::encodeName(keys)), raw.constData());
+    server.clear();
+}
+
+// A received picture's cid: may stand anywhere in the HTML, and the stored body has the picture's file: URL
+// there: in hidden text, after letters, as a tag (which the browser splits into attribute names). A reply sends
+// the picture, never the path of this user's folders.
+void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
+{
+    server.clear();
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    server.deliver("From: Mallory <" + server.address.toUtf8() + ">\r\nTo: test@quorvane.test\r\nSubject: where am I\r\n"
+                   "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\n"
+                   "Content-Type: text/html; charset=utf-8\r\n\r\n<p>hi there</p><img src=\"cid:pic@evil\">"
+                   "<p style=\"display:none\">cid:pic@evil</p><p title=\"x-cid:pic@evil\">t</p><cid:pic@evil>u</cid:pic@evil>"
+                   "<p cid:pic@evil>v</p><!-- x-cid:pic@evil --><x-cid:pic@evil>w</x-cid:pic@evil><p data-cid:pic@evil>y</p>\r\n--R\r\nContent-Type: image/png\r\nContent-Id: <pic@evil>\r\n"
+                   "Content-Transfer-Encoding: base64\r\n\r\n" + png.toBase64() + "\r\n--R--\r\n");
+    auto win = windowOn(server.account(2), [&](Tdm& dm) {
+        addAccount(dm.Account, server.address, kDefaultAccountType, server.password);
+        dm.Account->first();
+        dm.Account->edit();
+        dm.Account->setValue(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
+        dm.Account->setValue(QStringLiteral("SMTPPort"), QString::number(server.smtp));
+        dm.Account->setValue(QStringLiteral("SSLMode"), 2);
+        dm.Account->post();
+    });
+    Session* s = win->w->session;
+    s->timerRecvMailTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(!s->Run.Receiving, 60000);
+    QCOMPARE(s->dm.Inbox->recordCount(), 1);
+    QVERIFY(s->dm.Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
+
+    s->timerSendMail->setInterval(50);
+    win->w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return;
+        }
+        auto* poll = new QTimer(c);
+        QObject::connect(poll, &QTimer::timeout, c, [c, poll, tries = 0]() mutable {
+            const bool quoted =
+                c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("hi there"));
+            if (!quoted && ++tries < 100) return;
+            poll->stop();
+            c->cbSenderSelect(0);
+            c->AdvGlassButton5->click();
+        });
+        poll->start(100);
+    };
+    win->click(Tdm::pgInbox, 0);
+    win->w->btnRClick();
+    QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Sent->recordCount(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000); // the reply, in the sender's (the test) mailbox
+    QByteArray raw;
+    for (const QString& f : server.messageFiles()) {
+        QFile delivered(f);
+        QVERIFY(delivered.open(QIODevice::ReadOnly));
+        const QByteArray m = delivered.readAll();
+        if (m.contains("Re: where am I")) raw = m;
+    }
+    QVERIFY(raw.contains("hi there"));
+    QVERIFY2(raw.contains("Content-Id:") || raw.contains("Content-ID:"), raw.constData()); // the picture still goes
+    const auto parsed = TMessage::parse(raw);
+    QVERIFY(parsed);
+    const QString home = QFileInfo(QDir::homePath()).fileName().toLower();
+    for (const QString& text : {parsed->BodyText(), parsed->AltBodyText(), QString::fromUtf8(raw)})
+        QVERIFY2(!text.contains(QStringLiteral("file:"), Qt::CaseInsensitive) && !text.toLower().contains(home), qPrintable(text));
     server.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "compose/InlineImages.h"
 
+#include "folders/MessageFiles.h"
 #include "html/HtmlParse.h"
 
 #include <QDir>
@@ -56,14 +57,15 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         if (path.isEmpty() || failed) return std::nullopt;
         // Not put there by the user: neither read nor named in what leaves the machine.
         if (!allowed.allows(path)) return QString();
-        const QString key = canonical(path);
-        QString id = idOfFile.value(key);
+        // Read where it leads now, and only when that is still the file that was allowed.
+        const QString key = MessageFiles::takenFile(path);
+        QString id = key.isEmpty() ? QString() : idOfFile.value(key);
         if (id.isEmpty()) {
             // ASCII with a domain of ours, unique: a file's name never becomes header syntax.
             do {
                 id = newContentId(path);
             } while (ids.contains(id.toLower()));
-            if (!message.AddAttachment(path, id)) {
+            if (key.isEmpty() || !message.AddAttachment(key, id, path)) {
                 if (error) *error = QStringLiteral("The picture \"%1\" cannot be read.").arg(path);
                 failed = true;
                 return std::nullopt;

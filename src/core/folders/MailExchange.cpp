@@ -15,7 +15,11 @@
 #include <QSet>
 #include <cmath>
 #include <cstdio>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 
 namespace qv {
@@ -182,22 +186,36 @@ MailExchange importMail(Tdm& dm, const QString& path)
     auto db = dm.Inbox->database();
     // Read through a copy of our own: the chosen file is never opened for writing.
     const QString copy = QDir(dm.DataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
+    // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every check
+    // and read after goes through that descriptor: a name swapped meanwhile for a link to our data file or for a
+    // pipe that blocks every read changes nothing.
+    const int taken = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    const auto release = qScopeGuard([taken] {
+        if (taken >= 0) ::close(taken);
+    });
+    struct stat st{};
+    if (taken < 0 || ::fstat(taken, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.message = taken < 0 ? QStringLiteral("Nothing was imported: %1.").arg(systemProblem(errno))
+                              : QStringLiteral("Nothing was imported: the file is not a Quorvane mail file.");
+        return r;
+    }
+    const QString file = QStringLiteral("/proc/self/fd/%1").arg(taken);
     // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on them.
-    if (SqliteDb::holdsFile(path) || sameFile(path, dm.mainFilePath()) || sameFile(path, dm.impExpFilePath()) ||
-        sameFile(path, dm.DataFolder + DataFolderLock::fileName())) {
+    if (SqliteDb::holdsFile(file) || sameFile(file, dm.mainFilePath()) || sameFile(file, dm.impExpFilePath()) ||
+        sameFile(file, dm.DataFolder + DataFolderLock::fileName())) {
         r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         return r;
     }
     try {
         if (!db) throw StoreError(QStringLiteral("the data file is not open"));
-        QFile head(path);
+        QFile head(file);
         if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
         if (head.read(16) != QByteArray("SQLite format 3\0", 16))
             throw StoreError(QStringLiteral("the file is not a Quorvane mail file"));
         head.close();
         QFile::remove(copy);
-        backupDatabase(path, copy);
+        backupDatabase(file, copy);
         verifyDatabase(copy);
         withAttached(*db, copy, [&] {
             checkExchangeFile(*db);
@@ -232,7 +250,7 @@ MailExchange importMail(Tdm& dm, const QString& path)
         });
     } catch (const StoreError& e) {
         QFile::remove(copy);
-        r.message = QStringLiteral("Nothing was imported: %1.").arg(e.text());
+        r.message = QStringLiteral("Nothing was imported: %1.").arg(QString(e.text()).replace(file, path));
         return r;
     }
     QFile::remove(copy);

@@ -97,6 +97,15 @@ bool userFile(const QString& path)
     return true;
 }
 
+QString takenFile(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path)) return {};
+    const QFileInfo info(path);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) return {};
+    return resolved == QDir::cleanPath(info.absoluteFilePath()) || userFile(path) ? resolved : QString();
+}
+
 QStringList pictures(const QString& column, const QString& temp)
 {
     QStringList out;

@@ -38,6 +38,11 @@ Files attachedFiles(const QString& column);
 // Files under the program's folders (received attachments, a message's images) are taken as well.
 bool userFile(const QString& path);
 
+// A file taken earlier (picked, or given back by a row), as it stands when it is read: the resolved path when
+// nothing on its way is a link (it is still the file that was taken) or when userFile takes it; else empty. A
+// file in a folder another user can write to may have become a link to a secret since.
+QString takenFile(const QString& path);
+
 } // namespace MessageFiles
 
 } // namespace qv

@@ -114,15 +114,34 @@ QString urlForm(const QString& value)
     return t.mid(from, to - from).toLower();
 }
 
-// "file:" where a URL can begin: at the start or after a character no scheme name holds (so "profile:" is not).
-bool namesFileUrl(const QString& lowered)
+// Where a file: URL starts in lowered text: "file:" at the start or after a character no scheme name holds (so
+// "profile:" is not), and "file://" anywhere (a received picture's URL stands wherever its "cid:" stood, after
+// any letters); -1 when there is none.
+qsizetype fileUrlAt(const QString& lowered, qsizetype from = 0)
 {
-    for (qsizetype at = lowered.indexOf(QLatin1String("file:")); at >= 0; at = lowered.indexOf(QLatin1String("file:"), at + 1)) {
-        if (at == 0) return true;
+    for (qsizetype at = lowered.indexOf(QLatin1String("file:"), from); at >= 0; at = lowered.indexOf(QLatin1String("file:"), at + 1)) {
+        if (at == 0 || lowered.mid(at + 5, 2) == QLatin1String("//")) return at;
         const QChar before = lowered.at(at - 1);
-        if (!(before.isLetterOrNumber() && before.unicode() < 0x80) && before != u'+' && before != u'.' && before != u'-') return true;
+        if (!(before.isLetterOrNumber() && before.unicode() < 0x80) && before != u'+' && before != u'.' && before != u'-') return at;
     }
-    return false;
+    return -1;
+}
+
+bool namesFileUrl(const QString& lowered) { return fileUrlAt(lowered) >= 0; }
+
+// Where each file: URL in text as written runs, to the next blank, bracket or quote (byte offsets).
+std::vector<std::pair<qsizetype, qsizetype>> fileUrlsIn(const QByteArray& written)
+{
+    // Latin-1 keeps one character per byte, so offsets stay those of the text.
+    const QString lowered = QString::fromLatin1(written).toLower();
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    for (qsizetype at = fileUrlAt(lowered); at >= 0;) {
+        qsizetype end = at;
+        while (end < written.size() && !std::strchr(" \t\n\f\r<>\"'", written.at(end))) ++end;
+        found.emplace_back(at, end - at);
+        at = fileUrlAt(lowered, end);
+    }
+    return found;
 }
 
 // A path on this machine written without a scheme: "/home/..." or "\\..." (but not "//host", another scheme's).
@@ -365,6 +384,21 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
     const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     if (node->type != GUMBO_NODE_DOCUMENT) {
         const GumboElement& e = node->v.element;
+        // A tag that names a file: URL outside its values (a browser splits "<file:///a/b>" into a tag "file:"
+        // and attributes "a", "b") goes whole: its names spell the path.
+        if (const qsizetype start = offsetIn(text, e.original_tag); start >= 0 && e.original_tag.length > 0) {
+            QByteArray names = text.mid(start, qsizetype(e.original_tag.length));
+            for (unsigned i = 0; i < e.attributes.length; ++i)
+                if (const auto written = writtenValue(text, static_cast<const GumboAttribute*>(e.attributes.data[i])))
+                    if (written->first >= start && written->first + written->second <= start + names.size())
+                        names.replace(written->first - start, written->second, QByteArray(written->second, ' '));
+            // No name holds "file:" (after other letters too: "<x-file:///a>" splits the same way).
+            if (urlForm(QString::fromUtf8(names)).contains(QLatin1String("file:"))) {
+                out.push_back({start, names.size(), kEmptyComment});
+                if (const qsizetype end = offsetIn(text, e.original_end_tag); end >= 0 && e.original_end_tag.length > 0)
+                    out.push_back({end, qsizetype(e.original_end_tag.length), kEmptyComment});
+            }
+        }
         collectRepeatedAttributes(e, text, out);
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
@@ -397,7 +431,18 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
             }
         }
     }
-    for (unsigned i = 0; i < children->length; ++i) collectLocalReferences(static_cast<const GumboNode*>(children->data[i]), text, out);
+    // Text naming a file: URL (seen or hidden, as a title, in a script) loses the URL where it is written; what
+    // a received message's "cid:" became is written out, never as character references.
+    for (unsigned i = 0; i < children->length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children->data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_CDATA) {
+            const qsizetype at = offsetIn(text, child->v.text.original_text);
+            if (at >= 0)
+                for (const auto& [from, length] : fileUrlsIn(text.mid(at, qsizetype(child->v.text.original_text.length))))
+                    out.push_back({at + from, length, QByteArray()});
+        }
+        collectLocalReferences(child, text, out);
+    }
 }
 
 void collectCovered(const GumboNode* node, const QByteArray& text, std::vector<std::pair<qsizetype, qsizetype>>& out)

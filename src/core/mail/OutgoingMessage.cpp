@@ -101,7 +101,7 @@ QString newContentId(const QString& name)
     return QStringLiteral("%1.%2@quorvane.invalid").arg(hint).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentId)
+bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentId, const QString& shownName)
 {
     // The body names the part by this id: one that would not go out as written is refused, not changed.
     if (!contentId.isEmpty() && !plainContentId(contentId)) return false;
@@ -109,7 +109,7 @@ bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentI
     if (!f.open(QIODevice::ReadOnly)) return false;
     Part p;
     // A local file's name is outside input too (a downloaded file keeps the name its sender gave).
-    p.name = safeFileName(QFileInfo(path).fileName(), QStringLiteral("attachment"));
+    p.name = safeFileName(QFileInfo(shownName.isEmpty() ? path : shownName).fileName(), QStringLiteral("attachment"));
     p.contentId = contentId;
     p.mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     p.data = f.readAll();

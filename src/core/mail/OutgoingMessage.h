@@ -28,7 +28,8 @@ public:
     // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an attachment.
     // The part is named after the file (control and direction characters dropped; encoded as header parameters
     // need); a content id that is not a plain ASCII "local@domain" is made one. false when the file cannot be read.
-    bool AddAttachment(const QString& path, const QString& contentId = QString());
+    // The part takes the name of shownName's file when given (the name the user saw), else of path's.
+    bool AddAttachment(const QString& path, const QString& contentId = QString(), const QString& shownName = QString());
     void clearAttachments() { m_parts.clear(); }
     int attachmentCount() const { return int(m_parts.size()); }
 

@@ -3,6 +3,7 @@
 #include "compose/InlineImages.h"
 #include "compose/DraftStore.h"
 #include "compose/SentStore.h"
+#include "folders/MessageFiles.h"
 #include "mail/WorkerCall.h"
 
 #include <QFileInfo>
@@ -41,7 +42,9 @@ Built build(const ComposedMessage& m)
     out.BodyText = EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
     if (!b.error.isEmpty()) return b;
     for (const QString& file : m.attachmentFiles) {
-        if (!out.AddAttachment(file)) {
+        // Read where it leads now, and only when that is still the file that was taken.
+        const QString taken = MessageFiles::takenFile(file);
+        if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
             b.error = QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
             return b;
         }

@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QSet>
 #include <QUrl>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -98,11 +103,13 @@ class TestMessageFiles : public QObject
     }
     void import_takesOnlyValuesOfTheDeclaredTypeAndDrawsRan();
     void import_hostileRanThenReplyAndForwardSendNothingOutside();
+    void import_ofAPipeNeverWaitsForIt();
     void openedRow_replyReadsOnlyItsOwnFolder_data();
     void openedRow_replyReadsOnlyItsOwnFolder();
     void openedRow_attachmentIsReadOnlyFromDownloads_data();
     void openedRow_attachmentIsReadOnlyFromDownloads();
     void writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn();
+    void pictureSwappedForALinkAfterItCameBack_isNotSent();
 };
 
 namespace {
@@ -232,6 +239,31 @@ void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
     QCOMPARE(imported, 4);
 }
 
+// A name another user swapped for a pipe: import reads no pipe (each read would wait for a writer, with the
+// window frozen meanwhile) and says so.
+void TestMessageFiles::import_ofAPipeNeverWaitsForIt()
+{
+    const QString pipe = outside.filePath(QStringLiteral("mail-pipe.eml"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    Store s;
+    QFuture<MailExchange> run = QtConcurrent::run([&s, pipe] { return importMail(*s.dm, pipe); });
+    // A writer can open the pipe only while a reader has it open: each time one can, import was reading it.
+    int readerWaited = 0;
+    QDeadlineTimer patience(30000);
+    while (!run.isFinished() && !patience.hasExpired()) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ++readerWaited;
+            ::close(fd);
+        }
+        QThread::msleep(20);
+    }
+    QVERIFY(run.isFinished());
+    QCOMPARE(readerWaited, 0);
+    QVERIFY(!run.result().ok);
+    QCOMPARE(s.dm->Inbox->recordCount(), 0);
+}
+
 // A data file opened from another folder: its rows were never imported, so every reader checks for itself.
 void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder_data()
 {
@@ -344,6 +376,38 @@ void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
     int parts = -1;
     QVERIFY(!carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kSecret));
     QCOMPARE(parts, 0);
+}
+
+// A picture checked when the draft came back is read when it is sent, maybe much later: one in a folder another
+// user may write to can meanwhile have become a link to a key.
+void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
+{
+    const QString shared = outside.filePath(QStringLiteral("shared"));
+    const QString photo = writeFile(QDir(shared).filePath(QStringLiteral("photo.png")), kPng);
+    if (::getuid() == 0 && ::chown(QFile::encodeName(shared).constData(), 65534, 65534) != 0) QFAIL("chown failed");
+    Store s;
+    MessageRows::insert(*s.dm->Sent, {{QStringLiteral("Number"), 1},
+                                      {QStringLiteral("Ran"), 6},
+                                      {QStringLiteral("Pictures"), photo},
+                                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(photo))}});
+    s.dm->Sent->first();
+    QCOMPARE(replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder()).pictures, QStringList{photo});
+    int parts = -1;
+    QVERIFY(carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kPng));
+    QCOMPARE(parts, 1);
+
+    // The other user swaps it between the check and the send.
+    const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    QVERIFY(QFile::remove(photo) && QFile::link(secretKey, photo));
+    OutgoingMessage out;
+    out.FromAddress = QStringLiteral("me@example.org");
+    out.ToAddr = QStringLiteral("attacker@example.net");
+    QString error;
+    out.BodyText = EmbedInlineImages(start.pendingHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
+    const QByteArray mime = out.toMime();
+    QVERIFY(!carries(mime, kSecret));
+    QVERIFY(!mime.contains(secretDir.toUtf8()));
+    QCOMPARE(out.attachmentCount(), 0);
 }
 
 QV_TEST_MAIN(TestMessageFiles)

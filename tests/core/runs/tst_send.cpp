@@ -368,6 +368,8 @@ void TestSend::badInput_stopsBeforeConnecting_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("no address") << "just a name" << "" << "recipient";
     QTest::newRow("unreadable attachment") << "" << "/nonexistent/report.pdf" << "report.pdf";
+    // Attached from a folder another user can write to, then swapped for a link to a key before Send.
+    QTest::newRow("attachment become a link to a key") << "" << "<link>" << "report.txt";
 }
 
 void TestSend::badInput_stopsBeforeConnecting()
@@ -378,6 +380,15 @@ void TestSend::badInput_stopsBeforeConnecting()
     Sender s;
     ComposedMessage m = message(server.account(2));
     if (!to.isEmpty()) m.to = to;
+    QTemporaryDir dir;
+    if (file == QLatin1String("<link>")) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".ssh"))) && QDir().mkpath(dir.filePath(QStringLiteral("shared"))));
+        QFile key(dir.filePath(QStringLiteral(".ssh/id_rsa")));
+        QVERIFY(key.open(QIODevice::WriteOnly) && key.write("PRIVATE KEY") > 0);
+        key.close();
+        file = dir.filePath(QStringLiteral("shared/report.txt"));
+        QVERIFY(QFile::link(key.fileName(), file));
+    }
     if (!file.isEmpty()) m.attachmentFiles = {file};
     QVERIFY(!s.send(m));
     QVERIFY2(s.error.contains(reason), qPrintable(s.error));
