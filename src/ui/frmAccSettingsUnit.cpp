@@ -147,6 +147,8 @@ void TfrmAccSettings::openEditor(const QString& mode)
     TfrmAcc editor(m_session, this);
     if (editorHook) editorHook(&editor);
     editor.exec();
+    // Adding a row switched the four row buttons on; Set as Default stays off on the default account.
+    setDefaultButton();
 }
 
 void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add")); }

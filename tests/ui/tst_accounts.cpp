@@ -146,6 +146,8 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
     Window win;
     TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x")});
+    QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("a@x"));
+    QVERIFY(!list.btnSetAsDefault->isEnabled()); // it is the default already
     addThroughList(list, {QStringLiteral("b@x")});
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
