@@ -20,6 +20,17 @@
 
 namespace qv {
 
+QString TfrmAccSettings::proposedFileName(const QString& address)
+{
+    // The open dialog lists "*.qcfg" only, and an address already ends in a suffix (".com") that the save
+    // dialog would keep; nor may the name reach into another folder.
+    QString name = address.trimmed();
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
+    if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("account"));
+    return name + QStringLiteral(".qcfg");
+}
+
 TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Settings"));
@@ -136,6 +147,8 @@ void TfrmAccSettings::openEditor(const QString& mode)
     TfrmAcc editor(m_session, this);
     if (editorHook) editorHook(&editor);
     editor.exec();
+    // Adding a row switched the four row buttons on; Set as Default stays off on the default account.
+    setDefaultButton();
 }
 
 void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add")); }
@@ -189,6 +202,7 @@ void TfrmAccSettings::timerExeDlgTimer()
         QString proposed;
         if (!guarded(m_session->view(), [&] { proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString(); }))
             return;
+        proposed = proposedFileName(proposed);
         QFileDialog dialog(this, QStringLiteral("Export"), proposed, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("qcfg"));
@@ -209,8 +223,13 @@ void TfrmAccSettings::timerExeDlgTimer()
         if (!bytes) return;
         AccountImport result;
         if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, m_session->MyAcc); })) return;
-        if (!result.message.isEmpty()) m_session->view().showError(result.message);
+        // The list shows the account the import is about, new or already there.
+        if (result.rowId) guarded(m_session->view(), [&] { a->locateRowId(result.rowId); });
         setDefaultButton();
+        if (result.outcome == AccountImport::AlreadyThere)
+            m_session->view().showInfo(result.message);
+        else if (!result.message.isEmpty())
+            m_session->view().showError(result.message);
     }
 }
 

@@ -50,6 +50,9 @@ public:
 
     void done(int result) override;
 
+    // The export's proposed file name for an account with this address: "<address>.qcfg".
+    static QString proposedFileName(const QString& address);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -62,6 +62,11 @@ TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session
     serverForm->addRow(QStringLiteral("SMTP Port:"), edtSMTPPort);
     serverForm->addRow(QStringLiteral("POP3 Port:"), edtPOP3Port);
     serverForm->addRow(QStringLiteral("SSL Mode:"), cbSSLMode);
+    lblPortError = new QLabel(this);
+    lblPortError->setWordWrap(true);
+    lblPortError->setStyleSheet(QStringLiteral("color: #b00020;"));
+    lblPortError->hide();
+    serverForm->addRow(lblPortError);
     auto* logon = new QGroupBox(QStringLiteral("Logon Information:"), this);
     auto* logonForm = new QFormLayout(logon);
     auto* userRow = new QHBoxLayout;
@@ -110,7 +115,8 @@ TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword}) connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
+    for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword, edtSMTPPort, edtPOP3Port})
+        connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
     connect(btnOK, &QPushButton::clicked, this, &TfrmAcc::btnOKClick);
     connect(btnSetAsDefault, &QPushButton::clicked, this, &TfrmAcc::btnSetAsDefaultClick);
     connect(B2, &QPushButton::clicked, this, &QDialog::reject);
@@ -162,23 +168,51 @@ void TfrmAcc::btnSetAsDefaultClick()
     test.exec();
 }
 
+bool TfrmAcc::validPort(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 5) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    const int port = text.toInt();
+    return port >= 1 && port <= 65535;
+}
+
+QString TfrmAcc::portProblem() const
+{
+    // Said while typing: a wrong port would otherwise show only as a failed Send/Receive.
+    QStringList wrong;
+    if (!validPort(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
+    if (!validPort(edtPOP3Port->text())) wrong << QStringLiteral("POP3 port");
+    if (wrong.isEmpty()) return {};
+    return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.").arg(wrong.join(QStringLiteral(" and the ")));
+}
+
 void TfrmAcc::edtChange()
 {
-    btnOK->setEnabled(!edtOutMS->text().isEmpty() && !edtUserName->text().isEmpty() && !edtPassword->text().isEmpty());
+    const QString problem = portProblem();
+    lblPortError->setText(problem);
+    lblPortError->setVisible(!problem.isEmpty());
+    btnOK->setEnabled(problem.isEmpty() && !edtOutMS->text().isEmpty() && !edtUserName->text().isEmpty() &&
+                      !edtPassword->text().isEmpty());
 }
 
 void TfrmAcc::btnOKClick()
 {
+    if (!portProblem().isEmpty()) return; // OK is off meanwhile; a click queued before that changes nothing
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Dataset* a = m_session->dm.Account;
     try {
-        if (m_session->AccEditMode == QLatin1String("Edit"))
+        const bool editing = m_session->AccEditMode == QLatin1String("Edit");
+        if (editing)
             a->edit();
         else
             a->insert();
-        // An edited row counts itself, so it is saved without the default mark.
-        const bool none = a->state() == Dataset::State::Insert && a->recordCount() == 0;
-        a->setValue(QStringLiteral("Type"), none ? kDefaultAccountType : kAccountType);
+        // The first account is the default one; an edited account keeps the mark it had, so changing the
+        // default account's settings does not silently hand the default to another row.
+        bool isDefault = a->state() == Dataset::State::Insert && a->recordCount() == 0;
+        if (editing)
+            isDefault = a->value(QStringLiteral("Type")).toString().startsWith(kDefaultAccountType, Qt::CaseInsensitive);
+        a->setValue(QStringLiteral("Type"), isDefault ? kDefaultAccountType : kAccountType);
         a->setValue(QStringLiteral("YourName"), edtName->text());
         a->setValue(QStringLiteral("EmailAddress"), edtEmailAddress->text());
         a->setValue(QStringLiteral("POP3"), edtInMS->text());

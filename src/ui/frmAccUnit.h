@@ -34,6 +34,8 @@ public:
     QPushButton* btnSetAsDefault; // "Test account settings..."
     // Says, once, that a typed password cannot be kept beyond this run.
     QLabel* lblKeyring;
+    // Says which port is not one (1-65535, digits only); OK stays off meanwhile.
+    QLabel* lblPortError;
 
     void FormShow();
     void btnOKClick();
@@ -44,8 +46,11 @@ public:
     // Runs with each account test window before it is shown (tests drive it).
     std::function<void(QDialog*)> testHook;
     void edtChange();
+    // 1 to 65535, digits only.
+    static bool validPort(const QString& text);
 
 private:
+    QString portProblem() const;
     Session* m_session;
 };
 

@@ -19,11 +19,13 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     tester = new AccountTester(session->dm, std::move(typedValues), this);
 
-    auto* text = new QLabel(QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
+    lblErrors = new QLabel(QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
                                            "more details. If the problem persist after taking the suggested actions, contact "
                                            "your Internet Service Provider."),
                             this);
-    text->setWordWrap(true);
+    lblErrors->setWordWrap(true);
+    // Said only once a step has failed.
+    lblErrors->hide();
     pages = new QTabWidget(this);
     dbgAcc = new QTableView;
     auto* model = new DatasetModel(session->dm.TstAcc,
@@ -48,14 +50,17 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     buttons->addWidget(btnStop);
     buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
+    layout->addWidget(lblErrors);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
     resize(520, 300);
 
     connect(btnStop, &QPushButton::clicked, this, &TfrmTestAcc::btnStopClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(tester, &AccountTester::errorLine, memoErr, &QPlainTextEdit::appendPlainText);
+    connect(tester, &AccountTester::errorLine, this, [this](const QString& line) {
+        memoErr->appendPlainText(line);
+        lblErrors->show();
+    });
     connect(tester, &AccountTester::finished, this, [this] {
         btnStop->setEnabled(false);
         btnClose->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "store/DatasetModel.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +27,8 @@ public:
     QPlainTextEdit* memoErr;
     QPushButton* btnStop;
     QPushButton* btnClose;
+    // "Some errors occurred...": shown once a step has failed.
+    QLabel* lblErrors;
 
     void btnStopClick();
 

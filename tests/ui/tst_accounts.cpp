@@ -2,6 +2,8 @@
 #include "TestMain.h"
 #include "accounts/PasswordStore.h"
 
+#include <QMessageBox>
+
 using namespace qv;
 using namespace qv::test;
 
@@ -11,53 +13,117 @@ class TestAccounts : public QObject
 private slots:
     void initTestCase() { QVERIFY2(PasswordStore::keyringAvailable(), "run under scripts/with-keyring (scripts/test does)"); }
     void add_firstIsDefaultSecondIsNot();
-    void edit_defaultLosesItsMarkAndTheFirstRowServes();
+    void edit_keepsTheDefaultMark();
     void setAsDefault_movesTheMark();
     void remove_lastAccountDisablesButtonsKeepsCurrentAccount();
     void okRule_data();
     void okRule();
+    void ports_data();
+    void ports();
     void edit_opensWithTheStoredValues();
     void password_isInTheKeyringAndNotInTheFile();
     void password_inAnOlderFileIsMigrated();
     void noAccounts_theCheckOpensTheList();
     void newDefaultWithoutPassword_neverKeepsTheOldOne();
     void exportThenImport_throughTheListsDialogs();
+    void import_intoAList_keepsOneDefaultAndSaysWhenItIsThere();
 };
+
+namespace {
+
+// Answers each file dialog of the list with chosen; notes its filters and the file name it proposed.
+std::function<void(QFileDialog*)> answerWith(const QString& chosen, QStringList* filters, QStringList* proposed = nullptr)
+{
+    return [=](QFileDialog* d) {
+        *filters << d->nameFilters().join(u'|');
+        QTimer::singleShot(0, d, [d, chosen, proposed] {
+            if (proposed) *proposed << QFileInfo(d->selectedFiles().value(0)).fileName();
+            d->selectFile(chosen);
+            static_cast<QDialog*>(d)->accept();
+        });
+    };
+}
+
+// What the modal message boxes of the window said (and closes them).
+QStringList* noteMessages(Window& win)
+{
+    auto* said = new QStringList;
+    win.w->dialogHook = [said](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) *said << box->text();
+        QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    return said;
+}
+
+} // namespace
 
 void TestAccounts::exportThenImport_throughTheListsDialogs()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mine.qcfg"));
     QStringList titles;
-    auto answer = [&](const QString& chosen) {
-        return [&titles, chosen](QFileDialog* d) {
-            titles << d->nameFilters().join(u'|');
-            QTimer::singleShot(0, d, [d, chosen] {
-                d->selectFile(chosen);
-                static_cast<QDialog*>(d)->accept();
-            });
-        };
-    };
+    QStringList proposed;
     {
         Window win;
         TfrmAccSettings list(win.w->session);
-        addThroughList(list, {QStringLiteral("a@x"), QStringLiteral("pw"), 2});
-        list.fileDialogHook = answer(file);
+        addThroughList(list, {QStringLiteral("a@example.com"), QStringLiteral("pw"), 2});
+        list.fileDialogHook = answerWith(file, &titles, &proposed);
         list.btnExport->click();
         QVERIFY(list.timerExeDlg->isActive());
         QTRY_VERIFY(QFile::exists(file));
     }
+    // The name the open dialog's filter lists, not one ending in ".com".
+    QCOMPARE(proposed, QStringList{QStringLiteral("a@example.com.qcfg")});
     QVERIFY(!fileBytes(file).contains("pw"));
     Window win;
     TfrmAccSettings list(win.w->session);
-    list.fileDialogHook = answer(file);
+    list.fileDialogHook = answerWith(file, &titles);
     list.btnImport->click();
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 1);
-    QCOMPARE(types(win.store.dm->Account), QStringList{QStringLiteral("a@x=") + kDefaultAccountType});
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(types(win.store.dm->Account), QStringList{QStringLiteral("a@example.com=") + kDefaultAccountType});
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@example.com"));
     QCOMPARE(win.w->session->MyAcc.Password, QString());
+    // Back with STARTTLS, as exported: not a plain-text log-on.
+    QCOMPARE(win.w->session->MyAcc.SSLMode, 2);
+    win.w->session->AccEditMode = QStringLiteral("Edit");
+    TfrmAcc editor(win.w->session);
+    QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
     QCOMPARE(titles, (QStringList{QStringLiteral("Quorvane Config File (*.qcfg)"),
                                   QStringLiteral("Quorvane Config File (*.qcfg)|All Files (*)")}));
+}
+
+void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.qcfg"));
+    QStringList filters;
+    {
+        // Written by another installation, where this account is the default one.
+        Window elsewhere;
+        TfrmAccSettings list(elsewhere.w->session);
+        addThroughList(list, {QStringLiteral("b@x")});
+        list.fileDialogHook = answerWith(file, &filters);
+        list.btnExport->click();
+        QTRY_VERIFY(QFile::exists(file));
+    }
+    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("mine@x"), kDefaultAccountType, QStringLiteral("pw")); });
+    std::unique_ptr<QStringList> said(noteMessages(win));
+    TfrmAccSettings list(win.w->session);
+    list.fileDialogHook = answerWith(file, &filters);
+    list.btnImport->click();
+    QTRY_COMPARE(win.store.dm->Account->recordCount(), 2);
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("mine@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
+    QCOMPARE(*said, QStringList());
+    // The same file again: said so, nothing added, the account it names highlighted.
+    win.store.dm->Account->first();
+    list.btnImport->click();
+    QTRY_COMPARE(said->size(), 1);
+    QVERIFY2(said->first().contains(QStringLiteral("already")) && said->first().contains(QStringLiteral("b@x")), qPrintable(said->first()));
+    QCOMPARE(win.store.dm->Account->recordCount(), 2);
+    QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("b@x"));
+    QCOMPARE(highlightedRow(list.dbgAcc), 1);
+    list.accept();
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("mine@x"));
 }
 
 void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
@@ -80,6 +146,8 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
     Window win;
     TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x")});
+    QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("a@x"));
+    QVERIFY(!list.btnSetAsDefault->isEnabled()); // it is the default already
     addThroughList(list, {QStringLiteral("b@x")});
     QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
@@ -88,7 +156,7 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
     QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("pw"));
 }
 
-void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
+void TestAccounts::edit_keepsTheDefaultMark()
 {
     Window win;
     TfrmAccSettings list(win.w->session);
@@ -99,9 +167,15 @@ void TestAccounts::edit_defaultLosesItsMarkAndTheFirstRowServes()
     list.dbgAccClickCell(1);
     typeAccount(list, {QStringLiteral("b2@x"), QStringLiteral("new")});
     list.btnEdt->click();
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=POP/SMTP")}));
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
+    // Editing another account leaves the default where it is.
+    list.dbgAccClickCell(0);
+    typeAccount(list, {QStringLiteral("a2@x")});
+    list.btnEdt->click();
+    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a2@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("b2@x"));
+    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("new"));
 }
 
 void TestAccounts::setAsDefault_movesTheMark()
@@ -175,6 +249,60 @@ void TestAccounts::okRule()
     editor.edtPassword->setText(password);
     QCOMPARE(editor.btnOK->isEnabled(), ok);
     QVERIFY(!editor.lblKeyring->isVisible());
+}
+
+void TestAccounts::ports_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("a letter O for a zero") << "SMTP" << "4366O" << false;
+    QTest::newRow("empty") << "POP3" << "" << false;
+    QTest::newRow("zero") << "POP3" << "0" << false;
+    QTest::newRow("above 65535") << "SMTP" << "65536" << false;
+    QTest::newRow("far above") << "SMTP" << "99999999999" << false;
+    QTest::newRow("a blank before") << "POP3" << " 995" << false;
+    QTest::newRow("a sign") << "SMTP" << "+25" << false;
+    QTest::newRow("other digits") << "POP3" << QStringLiteral("\u0661\u0661\u0660") << false;
+    QTest::newRow("lowest") << "SMTP" << "1" << true;
+    QTest::newRow("highest") << "POP3" << "65535" << true;
+    QTest::newRow("submission") << "SMTP" << "587" << true;
+}
+
+// A port that is no port is said in the editor, and nothing is saved, instead of failing at Send/Receive.
+void TestAccounts::ports()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    Window win;
+    win.w->session->AccEditMode = QStringLiteral("Add");
+    TfrmAcc editor(win.w->session);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.edtEmailAddress->setText(QStringLiteral("a@x"));
+    editor.edtOutMS->setText(QStringLiteral("smtp"));
+    editor.edtUserName->setText(QStringLiteral("u"));
+    editor.edtPassword->setText(QStringLiteral("p"));
+    QVERIFY(editor.btnOK->isEnabled());
+    QVERIFY(!editor.lblPortError->isVisible());
+    QLineEdit* port = field == QLatin1String("SMTP") ? editor.edtSMTPPort : editor.edtPOP3Port;
+    port->selectAll();
+    port->insert(text); // as typed or pasted over the default
+    QCOMPARE(port->text(), text);
+    QCOMPARE(editor.btnOK->isEnabled(), valid);
+    QCOMPARE(editor.lblPortError->isVisible(), !valid);
+    if (!valid) {
+        QVERIFY2(editor.lblPortError->text().contains(field + QStringLiteral(" port")) &&
+                     editor.lblPortError->text().contains(QStringLiteral("1 to 65535")),
+                 qPrintable(editor.lblPortError->text()));
+        editor.btnOKClick(); // a click that got through anyway
+        QVERIFY(editor.isVisible());
+    } else {
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+        QVERIFY(!editor.isVisible());
+    }
+    QCOMPARE(win.store.dm->Account->recordCount(), valid ? 1 : 0);
 }
 
 void TestAccounts::edit_opensWithTheStoredValues()

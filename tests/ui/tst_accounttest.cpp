@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "frmTestAccUnit.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 
 using namespace qv;
@@ -24,6 +25,39 @@ int closedPort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost);
     return s.serverPort(); // closed again when s goes
+}
+
+// Lines of one of the servers' own logs that match pattern: what the server saw, whatever the client reports.
+int logLines(const char* log, const QString& pattern)
+{
+    QFile f(qEnvironmentVariable("QV_MAIL_DIR") + QStringLiteral("/log/") + QLatin1String(log));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return int(QString::fromUtf8(f.readAll()).count(QRegularExpression(pattern)));
+}
+int refusedSmtpLogins() { return logLines("postfix.log", QStringLiteral("SASL \\S+ authentication failed")); }
+int refusedPop3Logins() { return logLines("dovecot.log", QStringLiteral("pop3-login: .*auth failed")); }
+
+bool postfixQueueEmpty()
+{
+    QProcess q;
+    q.start(QStringLiteral("postqueue"), {QStringLiteral("-c"), qEnvironmentVariable("QV_MAIL_DIR") + QStringLiteral("/postfix/etc"),
+                                          QStringLiteral("-p")});
+    return q.waitForFinished(10000) && q.readAllStandardOutput().contains("Mail queue is empty");
+}
+
+// The subjects waiting in the test mailbox, read over POP3.
+QStringList subjectsOverPop3(const MailServer& server)
+{
+    const MailAccount a = server.account(0);
+    TPOP3 pop;
+    pop.setEnabled(true);
+    QStringList out;
+    if (!pop.Connect(a.POP3, a.POP3Port.toInt(), a.Username, a.Password)) return {QStringLiteral("no POP3 log-on: ") + pop.ErrDesc()};
+    const int n = pop.MessageCount();
+    for (int i = 1; i <= n; ++i)
+        if (auto m = pop.RetrieveSingleMessage(i)) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
+    pop.Disconnect();
+    return out;
 }
 
 // A test window over values that may change between steps; the program's intervals are asserted once and
@@ -56,7 +90,15 @@ private slots:
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
         server.trustItsCertificate();
     }
+    // Every passing SMTP step sent a message: let them all arrive, then empty the mailbox for the next suite.
+    void cleanupTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(postfixQueueEmpty(), 20000);
+        server.clear();
+    }
     void bothReachable_succeed();
+    void stepFails_endsWithoutAskingAgain_data();
+    void stepFails_endsWithoutAskingAgain();
     void pop3Refused_smtpStillTested_data();
     void pop3Refused_smtpStillTested();
     void smtpUnreachable_triesAgainUntilStop();
@@ -67,6 +109,7 @@ private slots:
 
 void TestAccountTest::bothReachable_succeed()
 {
+    server.clear();
     Testing t(server.account(2), true);
     QCOMPARE(t.w->windowTitle(), QStringLiteral("Test Account Settings"));
     QVERIFY(!t.w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -78,9 +121,63 @@ void TestAccountTest::bothReachable_succeed()
     QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 15000);
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Sucsess"), QStringLiteral("Sucsess")}));
     QCOMPARE(t.w->memoErr->toPlainText(), QString());
+    QVERIFY(t.w->lblErrors->isHidden()); // nothing went wrong, so nothing says so
     QVERIFY(!t.w->btnStop->isEnabled());
     t.w->reject(); // the frame cannot close it
     QVERIFY(t.w->isVisible());
+    // "Send test e-mail message" sent one, to the account's own address, from it.
+    QStringList seen;
+    QTRY_VERIFY_WITH_TIMEOUT((seen = subjectsOverPop3(server)).size() == 1, 15000);
+    QVERIFY2(seen.first().startsWith(server.address + u' ' + AccountTester::testSubject() + u' '), qPrintable(seen.first()));
+    QVERIFY2(seen.first().contains(QStringLiteral("test message from Quorvane")), qPrintable(seen.first()));
+    server.clear();
+}
+
+void TestAccountTest::stepFails_endsWithoutAskingAgain_data()
+{
+    QTest::addColumn<int>("sslMode");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("smtpPort");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("refusedLogins"); // by each server
+    const QStringList bothFailed{QStringLiteral("Faild"), QStringLiteral("Faild")};
+    QTest::newRow("wrong password") << 0 << "wrong" << "" << bothFailed << 1;
+    QTest::newRow("wrong password, STARTTLS") << 2 << "wrong" << "" << bothFailed << 1;
+    QTest::newRow("SMTP port not a number") << 0 << "" << "4366O" << QStringList{QStringLiteral("Sucsess"), QStringLiteral("Faild")} << 0;
+}
+
+// A refused log-on or a port that cannot be used ends the step at once: a server that refused is not asked
+// again (real servers lock an account after a few refused log-ons), and the test ends without Stop.
+void TestAccountTest::stepFails_endsWithoutAskingAgain()
+{
+    QFETCH(int, sslMode);
+    QFETCH(QString, password);
+    QFETCH(QString, smtpPort);
+    QFETCH(QStringList, rows);
+    QFETCH(int, refusedLogins);
+    MailAccount a = server.account(sslMode);
+    if (!password.isEmpty()) a.Password = password;
+    if (!smtpPort.isEmpty()) a.SMTPPort = smtpPort;
+    const int smtpBefore = refusedSmtpLogins();
+    const int pop3Before = refusedPop3Logins();
+    QVERIFY(smtpBefore >= 0 && pop3Before >= 0);
+    Testing t(a); // asks again after 100 ms, if it asks again at all
+    t.w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 15000);
+    QVERIFY(!t.w->btnStop->isEnabled());
+    QCOMPARE(statuses(*t.win.store.dm), rows);
+    QVERIFY(!t.w->lblErrors->isHidden());
+    const QStringList lines = t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(rows.count(QStringLiteral("Faild"))));
+    QVERIFY2(lines.last().startsWith(QStringLiteral("- Error for SMTP Server: ")), qPrintable(lines.last()));
+    if (!smtpPort.isEmpty()) QVERIFY2(lines.last().contains(smtpPort), qPrintable(lines.last()));
+    // The servers' own logs: one refused log-on each, and still one a while later.
+    QTRY_COMPARE_WITH_TIMEOUT(refusedSmtpLogins() - smtpBefore, refusedLogins, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(refusedPop3Logins() - pop3Before, refusedLogins, 10000);
+    QTest::qWait(1500);
+    QCOMPARE(refusedSmtpLogins() - smtpBefore, refusedLogins);
+    QCOMPARE(refusedPop3Logins() - pop3Before, refusedLogins);
+    QCOMPARE(t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts).size(), lines.size());
 }
 
 void TestAccountTest::pop3Refused_smtpStillTested_data()
@@ -102,6 +199,7 @@ void TestAccountTest::pop3Refused_smtpStillTested()
     const QStringList lines = t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QStringLiteral("- Error for POP3 Server: ")) && lines.first().size() > 26, qPrintable(lines.first()));
+    QVERIFY(!t.w->lblErrors->isHidden());
 }
 
 void TestAccountTest::smtpUnreachable_triesAgainUntilStop()
@@ -153,6 +251,7 @@ void TestAccountTest::editor_testsWhatIsTyped()
     win.w->session->AccEditMode = QStringLiteral("Add");
     TfrmAcc editor(win.w->session);
     const MailAccount a = server.account(2);
+    editor.edtEmailAddress->setText(a.EmailAddress);
     editor.edtInMS->setText(a.POP3);
     editor.edtPOP3Port->setText(a.POP3Port);
     editor.edtOutMS->setText(a.SMTP);

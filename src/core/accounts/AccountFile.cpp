@@ -3,6 +3,8 @@
 #include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
 #include "store/MessageRows.h"
+#include "store/Schema.h"
+#include "store/SqliteDb.h"
 
 namespace qv {
 
@@ -21,6 +23,21 @@ const QList<QPair<QString, QString>>& keys()
     return k;
 }
 
+// Read after the others, and written after them so that the first nine lines stay what older versions wrote.
+const QString kSslKey = QStringLiteral("SSLMode");
+
+// The account that has this address and these two servers (ignoring case and surrounding blanks), or 0.
+qint64 sameAccount(const Dataset* Account, const QString& address, const QString& pop3, const QString& smtp)
+{
+    Statement st = Account->database()->prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE qv_match(trim(coalesce(EmailAddress, '')), ?1, 1, 0) "
+                       "AND qv_match(trim(coalesce(POP3, '')), ?2, 1, 0) AND qv_match(trim(coalesce(SMTP, '')), ?3, 1, 0) "
+                       "ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(Account->tableName())));
+    st.bind(1, address.trimmed()).bind(2, pop3.trimmed()).bind(3, smtp.trimmed());
+    return st.step() ? st.columnInt64(0) : 0;
+}
+
 } // namespace
 
 QByteArray exportAccount(const Dataset* Account)
@@ -28,6 +45,8 @@ QByteArray exportAccount(const Dataset* Account)
     IniFile::Section acc{kSection, {}};
     // A null column is written as an empty value.
     for (const auto& [key, column] : keys()) acc.entries.append({key, Account->value(column).toString()});
+    // Without it the account would come back without TLS, its password then sent in clear.
+    acc.entries.append({kSslKey, Account->value(QStringLiteral("SSLMode")).toString()});
     return IniFile::write({acc});
 }
 
@@ -45,9 +64,14 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
         r.message = QStringLiteral("Nothing was imported: the file holds no [Acc] section.");
         return r;
     }
-    const QString userName = ini.value(kSection, QStringLiteral("UserName"));
-    if (MessageRows::contains(*Account, QStringLiteral("Username"), userName, Dataset::CaseInsensitive | Dataset::PartialKey)) {
+    // The same account twice would be two rows nobody can tell apart in the list.
+    if (const qint64 existing = sameAccount(Account, ini.value(kSection, QStringLiteral("EmailAddress")),
+                                            ini.value(kSection, QStringLiteral("POP3")), ini.value(kSection, QStringLiteral("SMTP")))) {
         r.outcome = AccountImport::AlreadyThere;
+        r.rowId = existing;
+        r.message = QStringLiteral("This account is already in the list (%1); nothing was imported. Use Change... to edit its "
+                                   "settings.")
+                        .arg(ini.value(kSection, QStringLiteral("EmailAddress")).trimmed());
         return r;
     }
     QVariantHash row;
@@ -56,16 +80,19 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
         const QString v = ini.value(kSection, key);
         row.insert(column, v.isEmpty() ? QVariant() : QVariant(v));
     }
-    const QString ssl = ini.value(kSection, QStringLiteral("SSLMode")).trimmed();
+    // The default stays where the user put it: only the first account of an empty table becomes the default
+    // (below); any other is a plain one, whatever the file says.
+    row.insert(QStringLiteral("Type"), kAccountType);
+    const QString ssl = ini.value(kSection, kSslKey).trimmed();
+    row.insert(QStringLiteral("SSLMode"), QVariant());
     if (!ssl.isEmpty()) {
         bool ok = false;
         const int mode = ssl.toInt(&ok);
-        if (ok)
+        if (ok && mode >= 0 && mode <= 2)
             row.insert(QStringLiteral("SSLMode"), mode);
         else
-            r.message = QStringLiteral("The file's SSLMode \"%1\" is not a number; the account has no security setting.").arg(ssl);
+            r.message = QStringLiteral("The file's SSLMode \"%1\" is not 0, 1 or 2; the account has no security setting.").arg(ssl);
     }
-    if (!row.contains(QStringLiteral("SSLMode"))) row.insert(QStringLiteral("SSLMode"), QVariant());
     r.rowId = MessageRows::insert(*Account, row);
     r.outcome = AccountImport::Imported;
     if (Account->recordCount() == 1) {

@@ -1,5 +1,7 @@
 #include "runs/AccountTest.h"
 
+#include <QRegularExpression>
+
 namespace qv {
 
 namespace {
@@ -7,7 +9,18 @@ const QString kInProgress = QStringLiteral("In Progress");
 const QString kPending = QStringLiteral("Pending");
 const QString kSuccess = QStringLiteral("Sucsess");
 const QString kFailed = QStringLiteral("Faild");
+
+// The server answered with a refusal (its reply code leads the error text), as opposed to not being reached
+// at all: asking again would only repeat a refused log-on, which servers count towards locking the account.
+bool serverRefused(const QString& error)
+{
+    static const QRegularExpression reply(QStringLiteral("^[45][0-9][0-9]([ -]|$)"));
+    return reply.match(error).hasMatch();
+}
+
 } // namespace
+
+QString AccountTester::testSubject() { return QStringLiteral("Quorvane test message"); }
 
 AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent)
     : QObject(parent), m_dm(dm), m_values(std::move(typedValues))
@@ -79,7 +92,10 @@ void AccountTester::timerTestSMTPTimer()
     bool portOk = false;
     const int port = a.SMTPPort.trimmed().toInt(&portOk);
     if (!portOk || port <= 0 || port > 65535) {
-        emit problem(QStringLiteral("The outgoing server port \"%1\" is not a port number.").arg(a.SMTPPort));
+        // Reported like any other failure of the step, so the test ends instead of waiting for Stop.
+        emit errorLine(QStringLiteral("- Error for SMTP Server: the port \"%1\" is not a port number").arg(a.SMTPPort));
+        setStatus(2, kFailed);
+        emit finished();
         return;
     }
     objSMTP->UserName = a.Username;
@@ -89,14 +105,39 @@ void AccountTester::timerTestSMTPTimer()
     objSMTP->setTestMode(true);
     objSMTP->setEnabled(true);
     objSMTP->setTls(tlsModeFrom(a.SSLMode));
-    const bool connected = objSMTP->Connect();
-    const QString error = objSMTP->ErrDesc();
-    if (connected) objSMTP->Disconnect();
+    bool connected = objSMTP->Connect();
+    QString error = objSMTP->ErrDesc();
+    bool sent = false;
+    if (connected && !m_stopped) {
+        // The step is named for sending: a message to the account's own address proves the server takes mail
+        // from this log-on, not only the log-on.
+        if (a.EmailAddress.trimmed().isEmpty()) {
+            error = QStringLiteral("the account has no e-mail address to send the test message to");
+        } else {
+            OutgoingMessage& m = objSMTP->Message;
+            m = OutgoingMessage();
+            m.FromName = a.YourName;
+            m.FromAddress = a.EmailAddress.trimmed();
+            m.ToAddr = a.EmailAddress.trimmed();
+            m.Subject = testSubject();
+            m.BodyText = QStringLiteral("<p>This is a test message from Quorvane, sent while testing the settings of this "
+                                        "account. It shows that the outgoing mail server accepts mail from it. You can "
+                                        "delete this message.</p>");
+            sent = objSMTP->Send();
+            if (!sent) error = objSMTP->ErrDesc();
+        }
+    }
+    if (objSMTP->Connected()) objSMTP->Disconnect();
     if (m_stopped) return;
-    if (!connected) {
+    if (!sent) {
         emit errorLine(QStringLiteral("- Error for SMTP Server: ") + error);
         setStatus(2, kFailed);
-        timerTestSMTP->start(); // again in four seconds, until Stop
+        // Only a server that could not be reached is asked again; a refusal or a failed send stays one.
+        if (!connected && !serverRefused(error)) {
+            timerTestSMTP->start(); // again in four seconds, until Stop
+            return;
+        }
+        emit finished();
         return;
     }
     setStatus(2, kSuccess);

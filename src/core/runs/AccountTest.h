@@ -11,9 +11,10 @@
 
 namespace qv {
 
-// The account test: logs on to the incoming server, then to the outgoing one (again every four seconds until
-// it answers or the test is stopped), with the values the account editor holds at each step. Statuses go to
-// the TstAcc rows, failures to errorLine in the mail library's own words.
+// The account test: logs on to the incoming server, then to the outgoing one and sends a test message to the
+// account's own address, with the values the account editor holds at each step. An outgoing server that
+// cannot be reached is asked again every four seconds until the test is stopped; a server that refuses is
+// not. Statuses go to the TstAcc rows, failures to errorLine in the mail library's own words.
 class AccountTester : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     // "Stop": no further step; an answer still on its way writes nothing.
     void stop();
     bool stopped() const { return m_stopped; }
+    // The subject of the test message.
+    static QString testSubject();
 
 signals:
     void errorLine(const QString& line);

@@ -27,21 +27,24 @@ class TestAccountFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void export_isNineLinesWithoutPassword();
+    void export_isTheNineLinesThenSslModeWithoutPassword();
     void roundTrip_intoAnEmptyTable();
     void import_data();
     void import();
-    void import_intoATableWithAccountsKeepsTheFilesType();
+    void import_intoATableWithAccountsKeepsItsDefault();
+    void import_sameAccountAgain_data();
+    void import_sameAccountAgain();
 };
 
-void TestAccountFile::export_isNineLinesWithoutPassword()
+void TestAccountFile::export_isTheNineLinesThenSslModeWithoutPassword()
 {
     Store s;
     addFull(s.dm->Account);
     s.dm->Account->first();
     QCOMPARE(exportAccount(s.dm->Account),
              QByteArray("[Acc]\r\nYourName=Doe, Jane\r\nEmailAddress=jane@example.com\r\nPOP3=pop.example.com\r\nPOP3Port=995\r\n"
-                        "SMTP=smtp.example.com\r\nSMTPPort=465\r\nUserName=jane\r\nType=POP/SMTP (Send from this account by default)\r\n"));
+                        "SMTP=smtp.example.com\r\nSMTPPort=465\r\nUserName=jane\r\nType=POP/SMTP (Send from this account by default)\r\n"
+                        "SSLMode=1\r\n"));
 }
 
 void TestAccountFile::roundTrip_intoAnEmptyTable()
@@ -67,11 +70,12 @@ void TestAccountFile::roundTrip_intoAnEmptyTable()
     QCOMPARE(a->value(QStringLiteral("Username")).toString(), QStringLiteral("jane"));
     QCOMPARE(a->value(QStringLiteral("Type")).toString(), kDefaultAccountType);
     QVERIFY(a->value(QStringLiteral("Password")).isNull());
-    QVERIFY(a->value(QStringLiteral("SSLMode")).isNull());
+    // It comes back with TLS on the dedicated port, not as a plain-text log-on.
+    QCOMPARE(a->value(QStringLiteral("SSLMode")), QVariant(1));
     // The current account is the new one, with no password of the account before.
     QCOMPARE(current.EmailAddress, QStringLiteral("jane@example.com"));
     QCOMPARE(current.Password, QString());
-    QCOMPARE(current.SSLMode, 0);
+    QCOMPARE(current.SSLMode, 1);
 }
 
 void TestAccountFile::import_data()
@@ -83,6 +87,12 @@ void TestAccountFile::import_data()
     QTest::newRow("hand-written, keys in any case and order")
         << QByteArray("[acc]\nsslmode=2\nUSERNAME=bob\nemailaddress=bob@example.com\nExtra=ignored\n") << int(AccountImport::Imported)
         << QVariant(2) << "";
+    QTest::newRow("older file, no SSLMode key")
+        << QByteArray("[Acc]\r\nYourName=Bob\r\nEmailAddress=bob@example.com\r\nPOP3=pop\r\nPOP3Port=110\r\nSMTP=smtp\r\n"
+                      "SMTPPort=25\r\nUserName=bob\r\nType=POP/SMTP\r\n")
+        << int(AccountImport::Imported) << QVariant() << "";
+    QTest::newRow("SSLMode out of range") << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=7\r\n") << int(AccountImport::Imported)
+                                          << QVariant() << "SSLMode";
     QTest::newRow("SSLMode not a number")
         << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n") << int(AccountImport::Imported) << QVariant() << "SSLMode";
     QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n") << int(AccountImport::NotAnAccountFile) << QVariant()
@@ -111,22 +121,57 @@ void TestAccountFile::import()
     QCOMPARE(s.dm->Account->value(QStringLiteral("Username")).toString(), QStringLiteral("bob"));
 }
 
-void TestAccountFile::import_intoATableWithAccountsKeepsTheFilesType()
+void TestAccountFile::import_intoATableWithAccountsKeepsItsDefault()
 {
     Store s;
     addFull(s.dm->Account);
     MailAccount current;
     current.EmailAddress = QStringLiteral("unchanged@x");
-    // Same user name (prefix, any case): nothing.
-    QCOMPARE(importAccount(s.dm->Account, "[Acc]\r\nUserName=JA\r\n", current).outcome, AccountImport::AlreadyThere);
-    const AccountImport r = importAccount(s.dm->Account, QByteArray("[Acc]\r\nUserName=zed\r\nType=") + kDefaultAccountType.toUtf8() + "\r\n", current);
+    // A file written from another installation's default account.
+    const AccountImport r = importAccount(s.dm->Account, QByteArray("[Acc]\r\nEmailAddress=zed@x\r\nUserName=zed\r\nType=") +
+                                                             kDefaultAccountType.toUtf8() + "\r\n",
+                                          current);
     QCOMPARE(r.outcome, AccountImport::Imported);
     QCOMPARE(s.dm->Account->recordCount(), 2);
     QCOMPARE(current.EmailAddress, QStringLiteral("unchanged@x"));
-    // Two rows carry the default type: the first in table order is the default.
+    QVERIFY(s.dm->Account->locateRowId(r.rowId));
+    QCOMPARE(s.dm->Account->value(QStringLiteral("Type")).toString(), kAccountType);
     MailAccount loaded;
     QVERIFY(loadCurrentAccount(s.dm->Account, loaded));
     QCOMPARE(loaded.Username, QStringLiteral("jane"));
+}
+
+void TestAccountFile::import_sameAccountAgain_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("alreadyThere");
+    QTest::newRow("same address and servers, other case and blanks")
+        << QByteArray("[Acc]\r\nEmailAddress= Jane@Example.com\r\nPOP3=POP.example.com\r\nSMTP=smtp.example.com \r\nUserName=x\r\n") << true;
+    QTest::newRow("same address, another incoming server")
+        << QByteArray("[Acc]\r\nEmailAddress=jane@example.com\r\nPOP3=pop2.example.com\r\nSMTP=smtp.example.com\r\n") << false;
+    QTest::newRow("user name the start of an existing one")
+        << QByteArray("[Acc]\r\nEmailAddress=ja@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example.com\r\nUserName=ja\r\n")
+        << false;
+    QTest::newRow("no user name at all")
+        << QByteArray("[Acc]\r\nEmailAddress=other@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example.com\r\n") << false;
+}
+
+// An account already in the list is not added again, and the user is told which one it is.
+void TestAccountFile::import_sameAccountAgain()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, alreadyThere);
+    Store s;
+    addFull(s.dm->Account);
+    s.dm->Account->first();
+    const qint64 jane = s.dm->Account->currentRowId();
+    MailAccount current;
+    const AccountImport r = importAccount(s.dm->Account, file, current);
+    QCOMPARE(s.dm->Account->recordCount(), alreadyThere ? 1 : 2);
+    QCOMPARE(r.outcome, alreadyThere ? AccountImport::AlreadyThere : AccountImport::Imported);
+    if (!alreadyThere) return;
+    QCOMPARE(r.rowId, jane);
+    QVERIFY2(r.message.contains(QStringLiteral("already")) && r.message.contains(QStringLiteral("Jane@Example.com")), qPrintable(r.message));
 }
 
 QV_TEST_MAIN(TestAccountFile)
