@@ -153,7 +153,10 @@ bool absolutePath(const QString& url)
 
 bool isLocal(const QString& value, bool holdsAddresses)
 {
-    const QString url = urlForm(value);
+    QString url = urlForm(value);
+    // Image sources are read with this prefix taken off (the editor writes it before relative ones), so what
+    // follows it is judged on its own: "about:blankfile:/x" names a file.
+    if (url.startsWith(QLatin1String("about:blank"), Qt::CaseInsensitive)) url.remove(0, 11);
     if (namesFileUrl(url)) return true;
     if (!holdsAddresses) return false;
     if (absolutePath(url)) return true;

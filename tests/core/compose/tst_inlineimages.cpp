@@ -57,6 +57,8 @@ class TestInlineImages : public QObject
     void localReference_leavesNeitherUrlNorPath_data();
     void localReference_leavesNeitherUrlNorPath();
     void insertedPicture_goesAsCidWithAnIdOfOurs();
+    void fuzzCorpus_leavesNoLocalSource_data();
+    void fuzzCorpus_leavesNoLocalSource();
 };
 
 // Every place HTML can name a file; %1 is a file: URL into the private folder, %2 its bare path.
@@ -192,6 +194,30 @@ void TestInlineImages::insertedPicture_goesAsCidWithAnIdOfOurs()
                  qPrintable(id));
     QVERIFY(html.startsWith(QStringLiteral("<p style=\"color:red\">kept</p>")));
     QVERIFY(html.endsWith(QStringLiteral("<img src=\"https://example.com/r.png\">")));
+}
+
+// The image-source fuzzer's seeds and findings: what it checks, kept as ordinary cases.
+void TestInlineImages::fuzzCorpus_leavesNoLocalSource_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir corpus(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/fuzz/fuzz_html"));
+    const QStringList names = corpus.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void TestInlineImages::fuzzCorpus_leavesNoLocalSource()
+{
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    OutgoingMessage out;
+    QString error;
+    const QString body = EmbedInlineImages(QString::fromUtf8(f.readAll()), LocalImages{{picture}, QString()}, out, &error);
+    for (const QString& src : ListImageSources(body)) {
+        const QString s = src.trimmed().toLower();
+        QVERIFY2(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'), qPrintable(src + u'\n' + QString(body).replace(QChar(0), QStringLiteral("<NUL>"))));
+    }
 }
 
 QV_TEST_MAIN(TestInlineImages)
