@@ -52,7 +52,10 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
     QHash<QString, QString> idOfFile; // canonical path -> content id
     QSet<QString> ids;
     bool failed = false;
-    const QString body = rewriteImageSources(html, [&](const QString& src) -> std::optional<QString> {
+    // A NUL has no meaning in HTML, but it shifts what the parser reads from what is written: none is sent.
+    QString written = html;
+    written.remove(QChar(0));
+    const QString body = rewriteImageSources(written, [&](const QString& src) -> std::optional<QString> {
         const QString path = localPath(src);
         if (path.isEmpty() || failed) return std::nullopt;
         // Not put there by the user: neither read nor named in what leaves the machine.
@@ -75,8 +78,22 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         }
         return QStringLiteral("cid:") + id;
     });
+    if (failed) return QString();
     // Other attributes and styles may name local files too (a background, a style sheet, a frame): none leaves.
-    return failed ? QString() : removeLocalReferences(body);
+    // Taking markup out can bring other markup to light (the raw text of a frame whose tag went, say), so the
+    // result is read again the way its reader will; what still names a local image after a few rounds is sent
+    // as text, never as markup.
+    QString cleaned = removeLocalReferences(body);
+    for (int round = 0; round < 4; ++round) {
+        bool local = false;
+        for (const QString& src : ListImageSources(cleaned))
+            local = local || !localPath(src).isEmpty();
+        if (!local) return cleaned;
+        cleaned = removeLocalReferences(rewriteImageSources(cleaned, [](const QString& src) -> std::optional<QString> {
+            return localPath(src).isEmpty() ? std::nullopt : std::optional<QString>(QString());
+        }));
+    }
+    return QStringLiteral("<pre>") + removeLocalReferences(cleaned).toHtmlEscaped() + QStringLiteral("</pre>");
 }
 
 } // namespace qv

@@ -375,6 +375,17 @@ void collectRepeatedAttributes(const GumboElement& e, const QByteArray& text, st
     }
 }
 
+bool rawTextElement(const GumboElement& e)
+{
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+    switch (e.tag) {
+    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TITLE: case GUMBO_TAG_XMP:
+    case GUMBO_TAG_IFRAME: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_PLAINTEXT:
+        return true;
+    default: return false;
+    }
+}
+
 void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::vector<Splice>& out)
 {
     if (node->type == GUMBO_NODE_COMMENT) {
@@ -397,6 +408,15 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
                         names.replace(written->first - start, written->second, QByteArray(written->second, ' '));
             // No name holds "file:" (after other letters too: "<x-file:///a>" splits the same way).
             if (urlForm(QString::fromUtf8(names)).contains(QLatin1String("file:"))) {
+                // Without its start tag, the raw text of an iframe, script and the like would be read as markup:
+                // such an element goes with everything in it.
+                if (rawTextElement(e)) {
+                    qsizetype end = text.size();
+                    if (const qsizetype at = offsetIn(text, e.original_end_tag); at >= 0 && e.original_end_tag.length > 0)
+                        end = at + qsizetype(e.original_end_tag.length);
+                    out.push_back({start, end - start, kEmptyComment});
+                    return;
+                }
                 out.push_back({start, names.size(), kEmptyComment});
                 if (const qsizetype end = offsetIn(text, e.original_end_tag); end >= 0 && e.original_end_tag.length > 0)
                     out.push_back({end, qsizetype(e.original_end_tag.length), kEmptyComment});
