@@ -136,6 +136,13 @@ bool sameFile(const QString& a, const QString& b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A file of ours: the data and exchange files, the lock, or any file or log a connection holds.
+bool usedByUs(Tdm& dm, const QString& path)
+{
+    return SqliteDb::holdsFile(path) || sameFile(path, dm.mainFilePath()) || sameFile(path, dm.impExpFilePath()) ||
+           sameFile(path, dm.DataFolder + DataFolderLock::fileName());
+}
+
 } // namespace
 
 MailExchange exportMail(Tdm& dm, const QString& path)
@@ -146,8 +153,7 @@ MailExchange exportMail(Tdm& dm, const QString& path)
     const QString partial = path + QStringLiteral(".partial");
     // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
     for (const QString& f : {path, partial})
-        if (SqliteDb::holdsFile(f) || sameFile(f, dm.mainFilePath()) || sameFile(f, exchange) ||
-            sameFile(f, dm.DataFolder + DataFolderLock::fileName())) {
+        if (usedByUs(dm, f)) {
             r.message = QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
                             .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
             return r;
@@ -201,8 +207,7 @@ MailExchange importMail(Tdm& dm, const QString& path)
     }
     const QString file = QStringLiteral("/proc/self/fd/%1").arg(taken);
     // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on them.
-    if (SqliteDb::holdsFile(file) || sameFile(file, dm.mainFilePath()) || sameFile(file, dm.impExpFilePath()) ||
-        sameFile(file, dm.DataFolder + DataFolderLock::fileName())) {
+    if (usedByUs(dm, file)) {
         r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         return r;
