@@ -1,0 +1,59 @@
+#include "folders/DateDisplay.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+
+QDateTime parsedDate(const QString& text)
+{
+    const QString t = text.simplified();
+    if (t.isEmpty()) return {};
+    // Received rows: the reader's C-locale form; Spam keeps the header as written.
+    const QLocale c = QLocale::c();
+    for (const QString& format :
+         {QStringLiteral("ddd, d MMM yyyy HH:mm"), QStringLiteral("d MMM yyyy HH:mm")}) {
+        const QDateTime when = c.toDateTime(t, format);
+        if (when.isValid()) return when;
+    }
+    // Qt reads numeric zones only; the names of UTC are common in old mail.
+    static const QRegularExpression utcName(QStringLiteral("\\s(GMT|UTC?|Z)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString rfc = t;
+    rfc.replace(utcName, QStringLiteral(" +0000"));
+    QDateTime when = QDateTime::fromString(rfc, Qt::RFC2822Date);
+    if (when.isValid()) return when.toLocalTime();
+    // Drafts and sent rows: this machine's short date, " at ", short time.
+    const QLocale local;
+    const int at = t.indexOf(QLatin1String(" at "));
+    if (at > 0) {
+        const QDate date = local.toDate(t.left(at), QLocale::ShortFormat);
+        const QTime time = local.toTime(t.mid(at + 4), QLocale::ShortFormat);
+        if (date.isValid() && time.isValid()) return QDateTime(date, time);
+    }
+    when = QDateTime::fromString(t, Qt::ISODate);
+    if (when.isValid()) return when.toLocalTime();
+    return {};
+}
+
+} // namespace
+
+QString listDateText(const QVariant& stored)
+{
+    const QLocale local;
+    if (stored.typeId() == QMetaType::QDate) return local.toString(stored.toDate(), QLocale::ShortFormat);
+    if (stored.typeId() == QMetaType::QDateTime)
+        return local.toString(stored.toDateTime().toLocalTime(), QLocale::ShortFormat);
+    const QString text = stored.toString();
+    // A bare date as the store keeps it (YYYY-MM-DD).
+    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (date.isValid()) return local.toString(date, QLocale::ShortFormat);
+    const QDateTime when = parsedDate(text);
+    if (when.isValid()) return local.toString(when, QLocale::ShortFormat);
+    return text;
+}
+
+} // namespace qv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+// What a list shows for a stored date: one local format for every folder, whatever form the row holds
+// (a received message's date text, a Date header as the sender wrote it, a draft's or sent message's
+// "date at time", a bare date). Text that is no date is shown as it stands.
+QString listDateText(const QVariant& stored);
+
+} // namespace qv
