@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 
 #include "mail/MimeSupport.h"
@@ -95,6 +96,32 @@ void repairParts(GMimeObject* o)
     if (disposition.contains("=?"))
         if (GPtr<GMimeContentDisposition> parsed{g_mime_content_disposition_parse(nullptr, disposition.constData())})
             g_mime_object_set_content_disposition(o, parsed.get());
+}
+
+// A recipient header as entries a reply can address: decoded names, addresses only where there is one.
+QStringList recipientList(GMimeObject* o, const char* header)
+{
+    QStringList out;
+    const QByteArray raw = rawHeader(o, header);
+    if (raw.isNull()) return out;
+    GPtr<InternetAddressList> list(internet_address_list_parse(nullptr, raw.constData()));
+    std::function<void(InternetAddressList*)> walk = [&](InternetAddressList* l) {
+        for (int i = 0; l && i < internet_address_list_length(l); ++i) {
+            InternetAddress* a = internet_address_list_get_address(l, i);
+            if (INTERNET_ADDRESS_IS_GROUP(a)) {
+                walk(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)));
+                continue;
+            }
+            const QString addr = cleanText(utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))).trimmed();
+            // Line breaks and angle brackets in a name would split or forge an entry.
+            QString name = cleanText(utf8(internet_address_get_name(a))).simplified();
+            name.remove(u'<').remove(u'>');
+            if (addr.isEmpty() || addr.contains(u'\n') || addr.contains(u'<') || addr.contains(u'>')) continue;
+            out << (name.isEmpty() || name == addr ? addr : name + QStringLiteral(" <") + addr + u'>');
+        }
+    };
+    walk(list.get());
+    return out;
 }
 
 QString decodedHeaderText(const QByteArray& repaired)
@@ -389,6 +416,8 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     }
     m->m_subject = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Subject"));
     m->m_messageId = utf8(g_mime_message_get_message_id(msg));
+    m->m_to = recipientList(GMIME_OBJECT(msg), "To");
+    m->m_cc = recipientList(GMIME_OBJECT(msg), "Cc");
     m->m_rawDate = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Date"));
     QDateTime when;
     if (GDateTime* d = g_mime_message_get_date(msg)) when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));

@@ -63,6 +63,9 @@ public:
     // The Date header as the sender wrote it.
     QString RawDateText() const { return m_rawDate; }
     QString MessageID() const { return m_messageId; }
+    // The message's own recipients, one "Name <address>" (or bare address) per entry, groups opened.
+    QStringList ToList() const { return m_to; }
+    QStringList CcList() const { return m_cc; }
     // 1 when the main body is HTML (the plain text is then the alternative body), else 0.
     int BodyFormat() const { return m_html.isNull() ? 0 : 1; }
     QString BodyText() const { return m_html.isNull() ? m_plain : m_html; }
@@ -86,6 +89,7 @@ private:
     };
     std::shared_ptr<GMimeMessage> m_message;
     QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId;
+    QStringList m_to, m_cc;
     QString m_html;  // null when there is no HTML body
     QString m_plain; // null when there is no plain body
     QList<Embedded> m_embedded;

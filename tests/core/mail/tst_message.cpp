@@ -51,6 +51,7 @@ private slots:
     void mailFromOtherPrograms_showsItsText_data();
     void mailFromOtherPrograms_showsItsText();
     void headersFromOtherPrograms_areDecoded_data();
+    void recipients_areListedOnePerEntry();
     void headersFromOtherPrograms_areDecoded();
     void embeddedParts_areFoundByEscapedContentIds();
 };
@@ -342,6 +343,15 @@ void TestMessage::headersFromOtherPrograms_areDecoded()
     QCOMPARE(m->FromAddr(), fromAddr);
     QCOMPARE(m->Subject(), subject);
     QCOMPARE(m->DateText(), QLocale::c().toString(date.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm")));
+}
+
+// Groups opened, names decoded, a comma inside a quoted name kept inside its entry.
+void TestMessage::recipients_areListedOnePerEntry()
+{
+    const auto m = TMessage::parse(fixture(QStringLiteral("recipients.eml")));
+    QCOMPARE(m->ToList(), (QStringList{QStringLiteral("Jürgen <juergen@example.de>"), QStringLiteral("Doe, Jane <jane@example.com>")}));
+    QCOMPARE(m->CcList(), (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("Carol <carol@example.com>"),
+                                       QStringLiteral("me@quorvane.test"), QStringLiteral("Evil x <evil@example.com>")}));
 }
 
 // A cid: URL is percent-encoded; the Content-ID it names is not.
