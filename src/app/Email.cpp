@@ -49,6 +49,11 @@ int main(int argc, char* argv[])
             return 2;
         }
         link = QString::fromLocal8Bit(a);
+        // Only a link is taken; anything else would start the program for nothing and say nothing.
+        if (!link.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+            std::fprintf(stderr, "quorvane: %s is not a mailto: link\n%s", argv[i], kUsage);
+            return 2;
+        }
     }
 
     qv::prepareBrowserEngine();

@@ -59,7 +59,8 @@ private slots:
     void secondStart_folderHeldNoHandOver_saysSoAndEnds();
     void twoStarts_atOnce_oneKeepsRunning();
     void damagedDataFile_saidOnceTheWindowShows();
-    void helpAndVersion_needNoWindow();
+    void arguments_answeredWithoutAWindow_data();
+    void arguments_answeredWithoutAWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
 };
 
@@ -285,21 +286,41 @@ void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
     }
 }
 
-void TestDesktop::helpAndVersion_needNoWindow()
+void TestDesktop::arguments_answeredWithoutAWindow_data()
 {
-    for (const char* option : {"--help", "--version"}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nonexistent-platform"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QV_PROGRAM), {QLatin1String(option)});
-        QVERIFY(p.waitForFinished(10000));
-        QCOMPARE(p.exitCode(), 0);
-        const QByteArray out = p.readAllStandardOutput();
-        QVERIFY2(out.startsWith(option == QByteArray("--help") ? "Usage: quorvane" : "Quorvane "), out.constData());
-    }
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << "--help" << 0 << "Usage: quorvane" << "";
+    QTest::newRow("version") << "--version" << 0 << "Quorvane " << "";
+    QTest::newRow("unknown option") << "--bogus" << 2 << "" << "unknown option --bogus";
+    QTest::newRow("no link") << "notalink" << 2 << "" << "notalink is not a mailto: link";
+    QTest::newRow("another scheme") << "https://example.com/" << 2 << "" << "is not a mailto: link";
+    QTest::newRow("a file") << "/etc/passwd" << 2 << "" << "is not a mailto: link";
+}
+
+// Answered before any window or browser engine exists: no screen is needed, and nothing else starts.
+void TestDesktop::arguments_answeredWithoutAWindow()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nonexistent-platform"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QV_PROGRAM), {argument});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QString stdOut = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
 }
 
 // Mail filed in the Inbox while the window is hidden gives one notice (sender and subject for one message);
