@@ -156,6 +156,14 @@ void HtmlView::AppendHtml(const QString& html)
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
+void HtmlView::caretToStart()
+{
+    const QString script = QStringLiteral(
+        "(function(){var b=document.body;if(!b)return;var r=document.createRange();r.setStart(b,0);r.collapse(true);"
+        "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();");
+    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+}
+
 QVariant HtmlView::evaluate(const QString& script)
 {
     start();

@@ -31,6 +31,8 @@ public:
     void allowLocalFile(const QString& path);
     // Pastes html at the end of the body.
     void AppendHtml(const QString& html);
+    // The caret at the start of the document (after what was appended so far).
+    void caretToStart();
     // The whole document's HTML; waits for it in a local event loop. ok is false when the engine did not answer.
     QString ReadDocumentHtml(bool* ok = nullptr);
     // Whether the user typed into the document since it loaded (or since markUnedited).

@@ -4,6 +4,7 @@
 #include "StoreGuard.h"
 #include "accounts/DefaultAccount.h"
 #include "frmAdrsBookUnit.h"
+#include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
 #include "msgSveDraftsUnit.h"
@@ -418,7 +419,10 @@ void TfrmComposMsg::timerSetFormatTimer()
         if (!app->active() || app->isEmpty()) return;
         app->first();
         const QVariant signature = app->value(QStringLiteral("Signature"));
-        if (!signature.isNull()) wbEdt->AppendHtml(QStringLiteral("<br>") + signature.toString());
+        if (signature.isNull()) return;
+        // Typed text, not markup; the caret above it, so typing never runs onto it.
+        wbEdt->AppendHtml(signatureHtml(signature.toString()));
+        wbEdt->caretToStart();
     });
 }
 

@@ -148,7 +148,7 @@ void TestComposer::signature_data()
     QTest::addColumn<bool>("option");
     QTest::addColumn<QVariant>("signature");
     QTest::addColumn<bool>("appended");
-    QTest::newRow("on, stored") << true << QVariant(QStringLiteral("<i>Ann Walker</i>")) << true;
+    QTest::newRow("on, stored") << true << QVariant(QStringLiteral("Best regards,\nAnn Walker <ann@quorvane.test>")) << true;
     QTest::newRow("off") << false << QVariant(QStringLiteral("<i>Ann Walker</i>")) << false;
     QTest::newRow("on, none stored") << true << QVariant() << false;
 }
@@ -168,7 +168,13 @@ void TestComposer::signature()
     QTest::qWait(500);
     QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker"))); // not before a second has passed
     if (appended) {
-        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("<i>Ann Walker</i>")), 5000);
+        // Text as typed, its line break kept, the address not taken for a tag.
+        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Best regards,<br>Ann Walker &lt;ann@quorvane.test&gt;")), 5000);
+        // Typing goes above it.
+        s.c->wbEdt->execCommand(QStringLiteral("insertText"), QStringLiteral("Typed first"));
+        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Typed first")), 5000);
+        const QString html = bodyHtml(*s.c);
+        QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Best regards")), qPrintable(html));
     } else {
         QTest::qWait(1500);
         QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker")));

@@ -72,4 +72,15 @@ const QStringList& composerSizes()
     return sizes;
 }
 
+QString signatureHtml(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    while (lines.endsWith(u'\n')) lines.chop(1);
+    QStringList escaped;
+    for (const QString& line : lines.split(u'\n')) escaped << line.toHtmlEscaped();
+    return QStringLiteral("<p><br></p><div class=\"qv-signature\">") + escaped.join(QStringLiteral("<br>")) +
+           QStringLiteral("</div>");
+}
+
 } // namespace qv

@@ -28,6 +28,10 @@ struct ToggleFlags
 // command, "Italic"/"Underline" spelled so) for a button up whose flag is set.
 QStringList toggleCommands(bool boldDown, bool italicDown, bool underlineDown, ToggleFlags& flags);
 
+// The signature as the composer inserts it: the stored text shown as typed (markup characters as text, each
+// line on its own line), after one empty line for the caret.
+QString signatureHtml(const QString& text);
+
 // The office palette of the colour selector: five rows of eight, black first and white last.
 const QStringList& officePalette();
 

@@ -15,6 +15,8 @@ private slots:
     void toggles_data();
     void toggles();
     void palette_isTheOfficeForty();
+    void signature_isTextWithItsLines_data();
+    void signature_isTextWithItsLines();
 };
 
 void TestComposeRules::attachmentLine_data()
@@ -92,6 +94,29 @@ void TestComposeRules::palette_isTheOfficeForty()
     QCOMPARE(officePalette().first(), QStringLiteral("#000000"));
     QCOMPARE(officePalette().last(), QStringLiteral("#FFFFFF"));
     QCOMPARE(QSet<QString>(officePalette().begin(), officePalette().end()).size(), 40);
+}
+
+void TestComposeRules::signature_isTextWithItsLines_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("address in brackets") << "Best regards,\nDemo User <demo@quorvane.test>"
+                                         << "Best regards,<br>Demo User &lt;demo@quorvane.test&gt;";
+    QTest::newRow("windows line ends, trailing break") << "A\r\nB\r\n" << "A<br>B";
+    QTest::newRow("markup stays text") << "<b>x</b> & <script>y</script>"
+                                       << "&lt;b&gt;x&lt;/b&gt; &amp; &lt;script&gt;y&lt;/script&gt;";
+    QTest::newRow("empty line kept") << "A\n\nB" << "A<br><br>B";
+}
+
+void TestComposeRules::signature_isTextWithItsLines()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, body);
+    const QString html = signatureHtml(stored);
+    // The caret's empty line comes first, then the signature alone in its block.
+    const QString head = QStringLiteral("<p><br></p><div class=\"qv-signature\">");
+    QVERIFY2(html.startsWith(head) && html.endsWith(QStringLiteral("</div>")), qPrintable(html));
+    QCOMPARE(html.mid(head.size()).chopped(6), body);
 }
 
 QV_TEST_MAIN(TestComposeRules)
