@@ -7,6 +7,7 @@
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
+#include "html/HtmlSource.h"
 #include "msgSveDraftsUnit.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
@@ -544,7 +545,7 @@ void TfrmComposMsg::AdvOfficePager1Change(int index)
         bool ok = false;
         const QString html = wbEdt->ReadDocumentHtml(&ok);
         m_filling = true;
-        aMemo->setText(ok ? html : QString());
+        aMemo->setText(ok ? readableSource(html) : QString());
         m_filling = false;
         if (!ok) sbCompose->showMessage(QStringLiteral("The editor did not give its text; the Code page is empty."));
         CodeChanged = false;
@@ -561,7 +562,8 @@ void TfrmComposMsg::timerRefreshDTimer()
 {
     timerRefreshD->stop();
     wbEdt->setDesignMode(true);
-    m_session->PendingHtml = aMemo->text();
+    // The editor's own document has its head already: only the body goes back in.
+    m_session->PendingHtml = editableBody(aMemo->text());
     timerAppend->start();
 }
 

@@ -95,6 +95,7 @@ private slots:
     void keepWriting_thenClosingAsksAgain();
     void attachments_linesAndFilesStayOneToOne();
     void codePage_editIsWhatIsSent();
+    void codePage_roundTripsAddNothing();
     void sender_choiceBelongsToTheMessage();
     void picture_fromAnyFolderShowsRemoteStaysBlocked();
     void saveDraft_emptyFieldsAndReopen();
@@ -297,6 +298,26 @@ void TestComposer::codePage_editIsWhatIsSent()
     QVERIFY(s.win.w->session->timerSendMail->isActive());
     QCOMPARE(s.win.w->session->timerSendMail->interval(), 3000);
     s.win.w->session->timerSendMail->stop();
+}
+
+// Back and forth between Code and Design: one head, one body, and source the user can read.
+void TestComposer::codePage_roundTripsAddNothing()
+{
+    Composing s;
+    typeIntoBody(*s.c, QStringLiteral("before"));
+    for (int i = 0; i < 3; ++i) {
+        s.c->AdvOfficePager1->setCurrentIndex(1);
+        const QString source = s.c->aMemo->text();
+        QVERIFY2(source.count(u'\n') >= 4 && source.contains(QStringLiteral("\n<body")), qPrintable(source));
+        s.c->aMemo->setText(source + QStringLiteral(" "));
+        QVERIFY(s.c->CodeChanged);
+        s.c->AdvOfficePager1->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("before")), 10000);
+    }
+    const QString html = s.c->wbEdt->ReadDocumentHtml();
+    QCOMPARE(html.count(QStringLiteral("Content-Security-Policy")), 1);
+    QCOMPARE(html.count(QStringLiteral("<style")), 1);
+    QCOMPARE(html.count(QStringLiteral("before")), 1);
 }
 
 void TestComposer::sender_choiceBelongsToTheMessage()

@@ -1,0 +1,86 @@
+#include "html/HtmlSource.h"
+
+#include <QtTest>
+
+using namespace qv;
+
+class tst_HtmlSource : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void editableBody_isTheBodyAlone_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("whole document")
+            << "<!DOCTYPE html><html><head><meta "
+               "charset=\"utf-8\"><style>b{}</style></head><body><p>Hi</p></body></html>"
+            << "<p>Hi</p>";
+        QTest::newRow("body with attributes, laid out")
+            << "<html>\n<head>\n<title>t</title>\n</head>\n<body "
+               "class=\"x\">\n<p>Hi</p>\n<p>there</p>\n</body>\n</html>\n"
+            << "<p>Hi</p>\n<p>there</p>";
+        QTest::newRow("no body tag") << "<html><head><title>t</title></head><p>Hi</p></html>"
+                                     << "<p>Hi</p>";
+        QTest::newRow("head only before text") << "<head><style>p{}</style></head>Hello <b>you</b>"
+                                               << "Hello <b>you</b>";
+        QTest::newRow("a fragment stays") << "<p>Hi</p><div>x</div>"
+                                          << "<p>Hi</p><div>x</div>";
+        QTest::newRow("a word body in text stays") << "<p>the body of it</p>"
+                                                   << "<p>the body of it</p>";
+        QTest::newRow("unclosed body") << "<html><body><p>Hi</p>"
+                                       << "<p>Hi</p>";
+        QTest::newRow("non-ascii before the body")
+            << QString::fromUtf8("<html><head><title>Grüße 😀</title></head><body>Tschüß</body></html>")
+            << QString::fromUtf8("Tschüß");
+    }
+    void editableBody_isTheBodyAlone()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, body);
+        QCOMPARE(editableBody(source), body);
+    }
+
+    // Going to the source page and back any number of times gives the body back as it was.
+    void roundTrip_addsNoHeadBlocks()
+    {
+        const QString skeleton = QStringLiteral(
+            "<html><head><meta "
+            "charset=\"utf-8\"><style>html{background:#fff}</style></head><body>%1</body></html>");
+        QString body = QStringLiteral("<p>One</p><div>Two<br>three</div>");
+        for (int i = 0; i < 4; ++i)
+            body = editableBody(readableSource(skeleton.arg(body)));
+        QCOMPARE(body, QStringLiteral("<p>One</p>\n<div>Two<br>three</div>"));
+    }
+
+    void readableSource_breaksBetweenBlocksOnly_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("laidOut");
+        QTest::newRow("blocks")
+            << "<html><head><meta charset=\"utf-8\"></head><body><p>a</p><p>b</p></body></html>"
+            << "<html>\n<head>\n<meta "
+               "charset=\"utf-8\">\n</head>\n<body>\n<p>a</p>\n<p>b</p>\n</body>\n</html>";
+        QTest::newRow("text before a block is left") << "x<div>y</div>"
+                                                     << "x<div>y</div>";
+        QTest::newRow("br between tags") << "<b>a</b><br><i>b</i>"
+                                         << "<b>a</b><br>\n<i>b</i>";
+        QTest::newRow("pre untouched") << "<pre><p>a</p><br><div>b</div></pre><p>c</p>"
+                                       << "<pre><p>a</p><br><div>b</div></pre>\n<p>c</p>";
+        QTest::newRow("style untouched") << "<style>p>div{}</style><p>c</p>"
+                                         << "<style>p>div{}</style>\n<p>c</p>";
+        QTest::newRow("comment kept") << "<!-- <p> --><p>c</p>"
+                                      << "<!-- <p> -->\n<p>c</p>";
+        QTest::newRow("already laid out") << "<p>a</p>\n<p>b</p>"
+                                          << "<p>a</p>\n<p>b</p>";
+    }
+    void readableSource_breaksBetweenBlocksOnly()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, laidOut);
+        QCOMPARE(readableSource(html), laidOut);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_HtmlSource)
+#include "tst_htmlsource.moc"
