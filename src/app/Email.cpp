@@ -58,8 +58,8 @@ int main(int argc, char* argv[])
 
     qv::prepareBrowserEngine();
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every title ("Quorvane - subject — Quorvane").
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 
