@@ -1,5 +1,6 @@
 #include "runs/ReceiveRun.h"
 
+#include "accounts/PortNumber.h"
 #include "store/MessageRows.h"
 
 #include "store/DataFolder.h"
@@ -240,14 +241,13 @@ void MailReceiver::timerRecvMailTimer()
     int storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString error;
 
-    bool portOk = false;
-    const int port = m_account.POP3Port.trimmed().toInt(&portOk);
+    const int port = portNumber(m_account.POP3Port.trimmed());
     const auto lock = m_dm.folderLock();
     if (lock && !lock->reassert()) {
         // Its lock file was taken away and another program holds the new one: both would store every message.
         error = QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the folder; "
                                "mail was not received. Close this window.");
-    } else if (!portOk || port <= 0 || port > 65535) {
+    } else if (port == 0) {
         error = QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail was not received.")
                     .arg(m_account.POP3Port);
     } else {
