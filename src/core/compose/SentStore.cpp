@@ -1,10 +1,10 @@
 #include "compose/SentStore.h"
 
 #include "compose/DraftStore.h"
+#include "folders/MessageFiles.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 
 namespace qv {
 
@@ -13,10 +13,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     Dataset& sent = *dm.Sent;
     Dataset& drafts = *dm.Drafts;
     const QDateTime now = QDateTime::currentDateTime();
-    int ran = 0;
-    do {
-        ran = int(QRandomGenerator::global()->bounded(9999999));
-    } while (dm.ranInUse(ran));
+    const int ran = MessageFiles::freeRan(dm);
     const QList<QPair<QString, QVariant>> values{
         {QStringLiteral("Select"), false},
         {QStringLiteral("ToEmailAddress"), m.to},

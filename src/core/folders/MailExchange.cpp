@@ -1,6 +1,7 @@
 #include "folders/MailExchange.h"
 
 #include "store/DataFolderLock.h"
+#include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/FileCopy.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QSet>
 #include <cmath>
 #include <cstdio>
@@ -113,18 +113,15 @@ QVariant importedValue(const QString& column, const QVariant& v)
 // the row never reaches files of another message (its own files stay with the file it came from).
 int freshRan(Tdm& dm, QSet<int>& drawn, const QStringList& attachmentNames)
 {
-    const QString temp = tempFolder();
-    const QString downloads = downloadsFolder();
-    for (;;) {
-        const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        if (drawn.contains(ran) || dm.ranInUse(ran) || QFileInfo::exists(QDir(temp).filePath(QString::number(ran)))) continue;
-        bool taken = false;
+    const QDir downloads(downloadsFolder());
+    const int ran = MessageFiles::freeRan(dm, [&](int candidate) {
+        if (drawn.contains(candidate)) return true;
         for (const QString& name : attachmentNames)
-            taken = taken || QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
-        if (taken) continue;
-        drawn.insert(ran);
-        return ran;
-    }
+            if (QFileInfo::exists(downloads.filePath(QString::number(candidate) + safeFileName(name)))) return true;
+        return false;
+    });
+    drawn.insert(ran);
+    return ran;
 }
 
 // The same file by identity (device and inode), whatever the names.

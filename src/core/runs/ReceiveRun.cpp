@@ -1,6 +1,7 @@
 #include "runs/ReceiveRun.h"
 
 #include "accounts/PortNumber.h"
+#include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 
 #include "store/DataFolder.h"
@@ -99,10 +100,7 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         ensurePrivateFolder(m_downloads);
         ensurePrivateFolder(m_temp);
         // Two messages never share a file prefix or an inline-image folder.
-        int ran = 0;
-        do {
-            ran = int(QRandomGenerator::global()->bounded(9999999));
-        } while (m_dm.ranInUse(ran) || QFileInfo::exists(QDir(m_temp).filePath(QString::number(ran))));
+        const int ran = MessageFiles::freeRan(m_dm);
         QVariantHash row{
             {QStringLiteral("Select"), false},
             {QStringLiteral("FromName"), message.FromFriendlyName()},
