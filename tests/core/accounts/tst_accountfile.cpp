@@ -98,6 +98,9 @@ void TestAccountFile::import_data()
                                           << QVariant() << "SSLMode";
     QTest::newRow("SSLMode not a number")
         << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n") << int(AccountImport::Imported) << QVariant() << "SSLMode";
+    QTest::newRow("ports that are no ports")
+        << QByteArray("[Acc]\r\nUserName=bob\r\nPOP3Port=4366O\r\nSMTPPort=+25\r\nSSLMode=1\r\n")
+        << int(AccountImport::Imported) << QVariant(1) << "SMTPPort \"+25\" is not a port";
     QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n") << int(AccountImport::NotAnAccountFile) << QVariant()
                                       << "[Acc]";
     QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(AccountImport::Unreadable) << QVariant() << "not a text";
