@@ -37,8 +37,6 @@
 
 namespace qv {
 
-TfrmMain* frmMain = nullptr;
-
 namespace {
 
 enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
@@ -82,7 +80,6 @@ QWidget* ribbonPage(std::initializer_list<QGroupBox*> groups)
 
 TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
 {
-    frmMain = this;
     // Outside a desktop that names one, use the freely licensed Breeze icons the install brings.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
         QStringList paths = QIcon::themeSearchPaths();
@@ -150,7 +147,6 @@ TfrmMain::~TfrmMain()
 {
     FormDestroy();
     session->setView(nullptr);
-    if (frmMain == this) frmMain = nullptr;
 }
 
 void TfrmMain::buildToolbar()

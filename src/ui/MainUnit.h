@@ -274,7 +274,4 @@ private:
     void showComposer();
 };
 
-// The one main window (frmMain).
-extern TfrmMain* frmMain;
-
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
+#include "accounts/PortNumber.h"
 #include "StoreGuard.h"
 #include "frmTestAccUnit.h"
 #include "runs/Session.h"
@@ -168,21 +169,12 @@ void TfrmAcc::btnSetAsDefaultClick()
     test.exec();
 }
 
-bool TfrmAcc::validPort(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 5) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    const int port = text.toInt();
-    return port >= 1 && port <= 65535;
-}
-
 QString TfrmAcc::portProblem() const
 {
     // Said while typing: a wrong port would otherwise show only as a failed Send/Receive.
     QStringList wrong;
-    if (!validPort(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
-    if (!validPort(edtPOP3Port->text())) wrong << QStringLiteral("POP3 port");
+    if (!portNumber(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
+    if (!portNumber(edtPOP3Port->text())) wrong << QStringLiteral("POP3 port");
     if (wrong.isEmpty()) return {};
     return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.").arg(wrong.join(QStringLiteral(" and the ")));
 }

@@ -46,8 +46,6 @@ public:
     // Runs with each account test window before it is shown (tests drive it).
     std::function<void(QDialog*)> testHook;
     void edtChange();
-    // 1 to 65535, digits only.
-    static bool validPort(const QString& text);
 
 private:
     QString portProblem() const;

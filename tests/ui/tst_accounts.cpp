@@ -23,6 +23,7 @@ private slots:
     void edit_opensWithTheStoredValues();
     void password_isInTheKeyringAndNotInTheFile();
     void password_inAnOlderFileIsMigrated();
+    void password_callerRunsNoEventWhileTheKeyringAnswers();
     void noAccounts_theCheckOpensTheList();
     void newDefaultWithoutPassword_neverKeepsTheOldOne();
     void exportThenImport_throughTheListsDialogs();
@@ -350,6 +351,31 @@ void TestAccounts::password_inAnOlderFileIsMigrated()
     QVERIFY(a->value(QStringLiteral("Password")).isNull());
     QCOMPARE(PasswordStore::read(accountKey(a)), std::optional(QStringLiteral("clear-text")));
     QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("clear-text"));
+}
+
+// The keyring answers on a thread of its own: nothing queued for the window runs inside a password call, so
+// no click, timer or hand-over can reach a window halfway through one.
+void TestAccounts::password_callerRunsNoEventWhileTheKeyringAnswers()
+{
+    const QString key = QStringLiteral("events-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    int ran = 0;
+    QObject receiver;
+    const auto queue = [&] {
+        QMetaObject::invokeMethod(
+            &receiver, [&ran] { ++ran; }, Qt::QueuedConnection);
+    };
+    queue();
+    QCOMPARE(PasswordStore::save(key, QStringLiteral("s3cret")), PasswordStore::Result::Stored);
+    queue();
+    QCOMPARE(PasswordStore::read(key), std::optional(QStringLiteral("s3cret")));
+    queue();
+    QVERIFY(PasswordStore::keyringAvailable());
+    queue();
+    PasswordStore::remove(key);
+    QCOMPARE(ran, 0);
+    QVERIFY(!PasswordStore::read(key));
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 4);
 }
 
 void TestAccounts::noAccounts_theCheckOpensTheList()

@@ -595,11 +595,20 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
                 c->CloseAllowed = true;
                 c->close();
             });
-            QTRY_COMPARE_WITH_TIMEOUT(c->wbEdt->evaluate(QStringLiteral("document.getElementById('own') ? "
-                                                                        "document.getElementById('own').naturalWidth : -1")).toInt(),
-                                      7, 10000);
+            // The quote keeps no ids (they could stand in for the composer's own elements): found by source.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                c->wbEdt
+                    ->evaluate(
+                        QStringLiteral("document.querySelector('img[src$=\"part.png\"]') ? "
+                                       "document.querySelector('img[src$=\"part.png\"]').naturalWidth : -1"))
+                    .toInt(),
+                7, 10000);
             QVERIFY(!canary.waitForNewConnection(300));
-            QCOMPARE(c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+            // A remote picture is not even quoted.
+            QCOMPARE(
+                c->wbEdt->evaluate(QStringLiteral("document.querySelectorAll('img[src^=\"http\"]').length"))
+                    .toInt(),
+                0);
             checked = true;
         });
     };

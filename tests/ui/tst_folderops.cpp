@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "store/DataFolder.h"
-#include "folders/FolderOps.h"
+#include "store/MessageRows.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
 
@@ -62,7 +62,7 @@ void TestFolderOps::copy_carriesItsColumnsKeepsNumberAndRan()
                                        std::pair{"AttName", QVariant(QStringLiteral("a.pdf"))}})
         inbox->setValue(QLatin1String(field), value);
     inbox->post();
-    CopyMessageRecord(s.dm->Trash, inbox);
+    MessageRows::copy(*inbox, inbox->currentRowId(), *s.dm->Trash);
     Dataset* trash = s.dm->Trash;
     QCOMPARE(trash->recordCount(), 1);
     QCOMPARE(trash->value(QStringLiteral("Number")).toInt(), 41);

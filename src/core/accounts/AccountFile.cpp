@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
+#include "accounts/PortNumber.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 #include "store/SqliteDb.h"
@@ -85,14 +86,28 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
     row.insert(QStringLiteral("Type"), kAccountType);
     const QString ssl = ini.value(kSection, kSslKey).trimmed();
     row.insert(QStringLiteral("SSLMode"), QVariant());
+    QStringList problems;
     if (!ssl.isEmpty()) {
         bool ok = false;
         const int mode = ssl.toInt(&ok);
         if (ok && mode >= 0 && mode <= 2)
             row.insert(QStringLiteral("SSLMode"), mode);
         else
-            r.message = QStringLiteral("The file's SSLMode \"%1\" is not 0, 1 or 2; the account has no security setting.").arg(ssl);
+            problems
+                << QStringLiteral(
+                       "The file's SSLMode \"%1\" is not 0, 1 or 2; the account has no security setting.")
+                       .arg(ssl);
     }
+    // Said now, by the rule the editor and the runs use, rather than as a failed Send/Receive later.
+    for (const QString& key : {QStringLiteral("POP3Port"), QStringLiteral("SMTPPort")}) {
+        const QString port = ini.value(kSection, key).trimmed();
+        if (!port.isEmpty() && !portNumber(port))
+            problems
+                << QStringLiteral(
+                       "The file's %1 \"%2\" is not a port number (1 to 65535); correct it under Change...")
+                       .arg(key, port);
+    }
+    r.message = problems.join(u' ');
     r.rowId = MessageRows::insert(*Account, row);
     r.outcome = AccountImport::Imported;
     if (Account->recordCount() == 1) {

@@ -1,7 +1,13 @@
 #include "accounts/PasswordStore.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QHash>
+#include <QMutex>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace qv {
@@ -9,6 +15,16 @@ namespace qv {
 namespace {
 
 const QString kService = QStringLiteral("Quorvane");
+
+// Longer than the D-Bus call's own limit (25 s), so that limit is what normally ends a keyring that does not
+// answer; this one only covers an unlock prompt left open.
+constexpr auto kLongestWait = std::chrono::seconds(30);
+
+QMutex& memoryLock()
+{
+    static QMutex m;
+    return m;
+}
 
 QHash<QString, QString>& memoryOnly()
 {
@@ -22,36 +38,92 @@ bool keyringMissing(QKeychain::Error e)
            e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
 }
 
-// Runs a job to its end; the job deletes itself once it has finished. A job that never finished (its loop was
-// ended from outside) failed: it never counts as stored or read.
-template <class Job> QKeychain::Error run(Job* job, QString* text = nullptr)
+struct Answer
 {
-    QEventLoop loop;
     QKeychain::Error error = QKeychain::OtherError;
-    bool finished = false;
-    // The loop is the context: an answer after this function has returned reaches nothing.
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
-        finished = true;
-        error = done->error();
-        if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
-            if (text && error == QKeychain::NoError) *text = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
-        }
-        loop.quit();
+    QString text;
+};
+
+// The keyring's jobs answer through an event loop: they run on a thread of their own, whose loop is that
+// thread's only one, so no caller spins a loop of its own while the keyring thinks. The thread lives until
+// the application object goes.
+class KeyringThread
+{
+  public:
+    // Null once the application object is going.
+    static QObject* context()
+    {
+        static KeyringThread* t = new KeyringThread;
+        return t->m_stopped ? nullptr : t->m_context;
+    }
+
+  private:
+    KeyringThread()
+    {
+        s_self = this;
+        m_thread.setObjectName(QStringLiteral("keyring"));
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+        m_thread.start();
+        // The thread ends before the application object goes: a running QThread may not be destroyed.
+        if (QCoreApplication::instance()) qAddPostRoutine(stop);
+    }
+    static void stop()
+    {
+        s_self->m_stopped = true;
+        s_self->m_thread.quit();
+        s_self->m_thread.wait();
+    }
+
+    static inline KeyringThread* s_self = nullptr;
+    QThread m_thread;
+    QObject* m_context = nullptr;
+    std::atomic<bool> m_stopped{false};
+};
+
+// Starts the job made by make on the keyring thread and waits for its answer there. A job that never
+// answered failed: it never counts as stored or read (its late answer reaches nothing).
+template <class Job> Answer run(std::function<Job*()> make)
+{
+    QObject* context = KeyringThread::context();
+    if (!context) return {};
+    auto promise = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> answer = promise->get_future();
+    QMetaObject::invokeMethod(context, [make, promise] {
+        Job* job = make();
+        QObject::connect(job, &QKeychain::Job::finished, [promise](QKeychain::Job* done) {
+            Answer a;
+            a.error = done->error();
+            if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
+                if (a.error == QKeychain::NoError)
+                    a.text = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
+            }
+            try {
+                promise->set_value(a);
+            } catch (const std::future_error&) {
+                // answered before: the first answer counts
+            }
+        });
+        job->start(); // the job deletes itself once it has finished
     });
-    job->start();
-    if (!finished) loop.exec();
-    return finished ? error : QKeychain::OtherError;
+    if (answer.wait_for(kLongestWait) != std::future_status::ready) return {};
+    return answer.get();
 }
 
 } // namespace
 
 PasswordStore::Result PasswordStore::save(const QString& accountId, const QString& password)
 {
-    auto* job = new QKeychain::WritePasswordJob(kService);
-    job->setInsecureFallback(false); // never a settings file in clear text
-    job->setKey(accountId);
-    job->setTextData(password);
-    if (run(job) == QKeychain::NoError) {
+    const Answer a = run<QKeychain::WritePasswordJob>([accountId, password] {
+        auto* job = new QKeychain::WritePasswordJob(kService);
+        job->setInsecureFallback(false); // never a settings file in clear text
+        job->setKey(accountId);
+        job->setTextData(password);
+        return job;
+    });
+    QMutexLocker lock(&memoryLock());
+    if (a.error == QKeychain::NoError) {
         memoryOnly().remove(accountId);
         return Result::Stored;
     }
@@ -61,31 +133,44 @@ PasswordStore::Result PasswordStore::save(const QString& accountId, const QStrin
 
 std::optional<QString> PasswordStore::read(const QString& accountId)
 {
-    const auto kept = memoryOnly().constFind(accountId);
-    if (kept != memoryOnly().constEnd()) return kept.value();
-    auto* job = new QKeychain::ReadPasswordJob(kService);
-    job->setInsecureFallback(false);
-    job->setKey(accountId);
-    QString text;
-    if (run(job, &text) == QKeychain::NoError) return text;
+    {
+        QMutexLocker lock(&memoryLock());
+        const auto kept = memoryOnly().constFind(accountId);
+        if (kept != memoryOnly().constEnd()) return kept.value();
+    }
+    const Answer a = run<QKeychain::ReadPasswordJob>([accountId] {
+        auto* job = new QKeychain::ReadPasswordJob(kService);
+        job->setInsecureFallback(false);
+        job->setKey(accountId);
+        return job;
+    });
+    if (a.error == QKeychain::NoError) return a.text;
     return std::nullopt;
 }
 
 void PasswordStore::remove(const QString& accountId)
 {
-    memoryOnly().remove(accountId);
-    auto* job = new QKeychain::DeletePasswordJob(kService);
-    job->setInsecureFallback(false);
-    job->setKey(accountId);
-    run(job);
+    {
+        QMutexLocker lock(&memoryLock());
+        memoryOnly().remove(accountId);
+    }
+    run<QKeychain::DeletePasswordJob>([accountId] {
+        auto* job = new QKeychain::DeletePasswordJob(kService);
+        job->setInsecureFallback(false);
+        job->setKey(accountId);
+        return job;
+    });
 }
 
 bool PasswordStore::keyringAvailable()
 {
-    auto* job = new QKeychain::ReadPasswordJob(kService);
-    job->setInsecureFallback(false);
-    job->setKey(QStringLiteral("probe"));
-    return !keyringMissing(run(job));
+    const Answer a = run<QKeychain::ReadPasswordJob>([] {
+        auto* job = new QKeychain::ReadPasswordJob(kService);
+        job->setInsecureFallback(false);
+        job->setKey(QStringLiteral("probe"));
+        return job;
+    });
+    return !keyringMissing(a.error);
 }
 
 } // namespace qv

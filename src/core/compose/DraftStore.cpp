@@ -1,11 +1,11 @@
 #include "compose/DraftStore.h"
 
+#include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -65,11 +65,7 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         MessageRows::update(drafts, m.draftRowId, row);
         return m.draftRowId;
     }
-    int ran = 0;
-    do {
-        ran = int(QRandomGenerator::global()->bounded(9999999));
-    } while (dm.ranInUse(ran));
-    row.insert(QStringLiteral("Ran"), ran);
+    row.insert(QStringLiteral("Ran"), MessageFiles::freeRan(dm));
     return MessageRows::insert(drafts, row);
 }
 

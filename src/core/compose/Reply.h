@@ -13,7 +13,7 @@ struct ReplyStart
     QString to;
     QString subject;
     QString caption;
-    QString pendingHtml;      // empty: nothing to append
+    QString pendingHtml;      // the quote, reduced to safe HTML (see safeQuote); empty: nothing to append
     QString quotedFolder;     // the message's own inline images (temp/<Ran>), empty when it has none
     QStringList pictures;     // pictures a written message (Sent, Drafts) carried
 };

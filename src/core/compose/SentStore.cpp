@@ -1,10 +1,10 @@
 #include "compose/SentStore.h"
 
 #include "compose/DraftStore.h"
+#include "folders/MessageFiles.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 
 namespace qv {
 
@@ -13,10 +13,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     Dataset& sent = *dm.Sent;
     Dataset& drafts = *dm.Drafts;
     const QDateTime now = QDateTime::currentDateTime();
-    int ran = 0;
-    do {
-        ran = int(QRandomGenerator::global()->bounded(9999999));
-    } while (dm.ranInUse(ran));
+    const int ran = MessageFiles::freeRan(dm);
     const QList<QPair<QString, QVariant>> values{
         {QStringLiteral("Select"), false},
         {QStringLiteral("ToEmailAddress"), m.to},
@@ -36,19 +33,15 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
     };
     QStringList cols;
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) {
-        cols << quoteIdentifier(values[i].first);
-        marks << QStringLiteral("?%1").arg(i + 1);
-    }
+    for (const auto& [column, value] : values)
+        cols << column;
     const bool dropDraft = m.draftRowId && drafts.active() && drafts.indexOfRowId(m.draftRowId) >= 0;
     auto db = sent.database();
     qint64 id = 0;
     bool dropped = false;
     {
         Transaction tx(db);
-        Statement insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(quoteIdentifier(sent.tableName()), cols.join(u','), marks.join(u',')));
+        Statement insert = db->prepare(insertStatement(quoteIdentifier(sent.tableName()), cols));
         for (int i = 0; i < values.size(); ++i) insert.bind(i + 1, values[i].second);
         insert.run();
         id = db->lastInsertRowId();

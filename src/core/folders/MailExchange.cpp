@@ -1,6 +1,7 @@
 #include "folders/MailExchange.h"
 
 #include "store/DataFolderLock.h"
+#include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/FileCopy.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QSet>
 #include <cmath>
 #include <cstdio>
@@ -113,18 +113,16 @@ QVariant importedValue(const QString& column, const QVariant& v)
 // the row never reaches files of another message (its own files stay with the file it came from).
 int freshRan(Tdm& dm, QSet<int>& drawn, const QStringList& attachmentNames)
 {
-    const QString temp = tempFolder();
-    const QString downloads = downloadsFolder();
-    for (;;) {
-        const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        if (drawn.contains(ran) || dm.ranInUse(ran) || QFileInfo::exists(QDir(temp).filePath(QString::number(ran)))) continue;
-        bool taken = false;
+    const QDir downloads(downloadsFolder());
+    const int ran = MessageFiles::freeRan(dm, [&](int candidate) {
+        if (drawn.contains(candidate)) return true;
         for (const QString& name : attachmentNames)
-            taken = taken || QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
-        if (taken) continue;
-        drawn.insert(ran);
-        return ran;
-    }
+            if (QFileInfo::exists(downloads.filePath(QString::number(candidate) + safeFileName(name))))
+                return true;
+        return false;
+    });
+    drawn.insert(ran);
+    return ran;
 }
 
 // The same file by identity (device and inode), whatever the names.
@@ -228,24 +226,22 @@ MailExchange importMail(Tdm& dm, const QString& path)
             QStringList columns = MessageRows::carriedColumns();
             columns.removeAll(QStringLiteral("Ran"));
             QStringList names;
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i) {
-                names << quoteIdentifier(columns[i]);
-                marks << QStringLiteral("?%1").arg(i + 1);
-            }
+            for (const QString& c : columns)
+                names << quoteIdentifier(c);
             const int attName = int(columns.indexOf(QStringLiteral("AttName")));
             QSet<int> drawn;
             for (const char* t : kFolders) {
                 // Row by row through bound values: each value is checked, and Ran is drawn here.
                 Statement read = db->prepare(QStringLiteral("SELECT %2 FROM x.%1 ORDER BY rowid").arg(QLatin1String(t), names.join(u',')));
-                Statement write = db->prepare(QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
-                                                  .arg(QLatin1String(t), names.join(u','), marks.join(u','))
-                                                  .arg(columns.size() + 1));
+                Statement write = db->prepare(
+                    insertStatement(QStringLiteral("main.") + quoteIdentifier(QLatin1String(t)),
+                                    columns + QStringList{QStringLiteral("Ran"), QStringLiteral("Select")}));
                 while (read.step()) {
                     QVariantList values;
                     for (int i = 0; i < columns.size(); ++i) values << importedValue(columns[i], read.column(i));
                     for (int i = 0; i < columns.size(); ++i) write.bind(i + 1, values[i]);
                     write.bind(int(columns.size()) + 1, freshRan(dm, drawn, values[attName].toString().split(QStringLiteral(", "))));
+                    write.bind(int(columns.size()) + 2, 0);
                     write.run();
                     ++r.rows;
                 }

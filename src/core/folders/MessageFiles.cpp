@@ -2,10 +2,12 @@
 
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
+#include "store/dmUnit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <limits>
 #include <sys/stat.h>
@@ -39,6 +41,18 @@ bool inProgramFolders(const QString& resolved)
 }
 
 } // namespace
+
+int freeRan(const Tdm& dm, const std::function<bool(int)>& taken)
+{
+    const QDir temp(tempFolder());
+    for (;;) {
+        const int ran = int(QRandomGenerator::global()->bounded(9999999));
+        if (dm.ranInUse(ran) || QFileInfo::exists(temp.filePath(QString::number(ran))) ||
+            (taken && taken(ran)))
+            continue;
+        return ran;
+    }
+}
 
 QString ranName(const QVariant& ran)
 {

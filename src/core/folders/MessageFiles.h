@@ -4,13 +4,22 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace qv {
+
+class Tdm;
 
 // The files of a message are named after its Ran: temp/<Ran>/ holds its inline images, downloads/<Ran><name>
 // its attachments. A row may come from a file made elsewhere (an import, a data folder chosen in Options), so
 // a column names a file only when it has the form we write, and a path built from it is used only when it
 // still lies in its folder once links are resolved.
 namespace MessageFiles {
+
+// A Ran for a new row: used by no row of the five folders, naming no folder in temp, and not refused by
+// taken (files of its own the caller is about to write, Rans drawn earlier in the same transaction). So two
+// messages never share a file prefix or an inline-image folder.
+int freeRan(const Tdm& dm, const std::function<bool(int)>& taken = {});
 
 // The decimal text of a Ran; empty when the value is not a whole number from 0 to 2^31 - 1.
 QString ranName(const QVariant& ran);

@@ -306,6 +306,123 @@ QString cleanCssTokens(const QString& css)
     return out;
 }
 
+// Elements a quote keeps as they are; any other element not dropped whole gives only its content.
+bool quotedElement(GumboTag tag)
+{
+    static const QSet<int> tags{
+        GUMBO_TAG_A,      GUMBO_TAG_ABBR,     GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,
+        GUMBO_TAG_B,      GUMBO_TAG_BDI,      GUMBO_TAG_BDO,     GUMBO_TAG_BIG,     GUMBO_TAG_BLOCKQUOTE,
+        GUMBO_TAG_BR,     GUMBO_TAG_CAPTION,  GUMBO_TAG_CENTER,  GUMBO_TAG_CITE,    GUMBO_TAG_CODE,
+        GUMBO_TAG_COL,    GUMBO_TAG_COLGROUP, GUMBO_TAG_DD,      GUMBO_TAG_DEL,     GUMBO_TAG_DFN,
+        GUMBO_TAG_DIV,    GUMBO_TAG_DL,       GUMBO_TAG_DT,      GUMBO_TAG_EM,      GUMBO_TAG_FIGCAPTION,
+        GUMBO_TAG_FIGURE, GUMBO_TAG_FONT,     GUMBO_TAG_FOOTER,  GUMBO_TAG_H1,      GUMBO_TAG_H2,
+        GUMBO_TAG_H3,     GUMBO_TAG_H4,       GUMBO_TAG_H5,      GUMBO_TAG_H6,      GUMBO_TAG_HEADER,
+        GUMBO_TAG_HR,     GUMBO_TAG_I,        GUMBO_TAG_INS,     GUMBO_TAG_KBD,     GUMBO_TAG_LI,
+        GUMBO_TAG_MAIN,   GUMBO_TAG_MARK,     GUMBO_TAG_NAV,     GUMBO_TAG_OL,      GUMBO_TAG_P,
+        GUMBO_TAG_PRE,    GUMBO_TAG_Q,        GUMBO_TAG_S,       GUMBO_TAG_SAMP,    GUMBO_TAG_SECTION,
+        GUMBO_TAG_SMALL,  GUMBO_TAG_SPAN,     GUMBO_TAG_STRIKE,  GUMBO_TAG_STRONG,  GUMBO_TAG_SUB,
+        GUMBO_TAG_SUP,    GUMBO_TAG_TABLE,    GUMBO_TAG_TBODY,   GUMBO_TAG_TD,      GUMBO_TAG_TFOOT,
+        GUMBO_TAG_TH,     GUMBO_TAG_THEAD,    GUMBO_TAG_TIME,    GUMBO_TAG_TR,      GUMBO_TAG_TT,
+        GUMBO_TAG_U,      GUMBO_TAG_UL,       GUMBO_TAG_VAR,     GUMBO_TAG_WBR};
+    return tags.contains(tag);
+}
+
+// Elements that go with everything in them: they run code, load or embed something, ask for input, or belong
+// to the document's head.
+bool droppedWhole(GumboTag tag)
+{
+    static const QSet<int> tags{
+        GUMBO_TAG_HEAD,     GUMBO_TAG_TITLE,    GUMBO_TAG_META,     GUMBO_TAG_LINK,     GUMBO_TAG_BASE,
+        GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,  GUMBO_TAG_STYLE,    GUMBO_TAG_SCRIPT,   GUMBO_TAG_NOSCRIPT,
+        GUMBO_TAG_TEMPLATE, GUMBO_TAG_IFRAME,   GUMBO_TAG_FRAME,    GUMBO_TAG_FRAMESET, GUMBO_TAG_NOFRAMES,
+        GUMBO_TAG_OBJECT,   GUMBO_TAG_EMBED,    GUMBO_TAG_NOEMBED,  GUMBO_TAG_APPLET,   GUMBO_TAG_PARAM,
+        GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO,    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,    GUMBO_TAG_CANVAS,
+        GUMBO_TAG_MAP,      GUMBO_TAG_AREA,     GUMBO_TAG_INPUT,    GUMBO_TAG_BUTTON,   GUMBO_TAG_SELECT,
+        GUMBO_TAG_OPTION,   GUMBO_TAG_OPTGROUP, GUMBO_TAG_DATALIST, GUMBO_TAG_TEXTAREA, GUMBO_TAG_KEYGEN,
+        GUMBO_TAG_OUTPUT,   GUMBO_TAG_PROGRESS, GUMBO_TAG_METER,    GUMBO_TAG_ISINDEX,  GUMBO_TAG_MENUITEM};
+    return tags.contains(tag);
+}
+
+bool voidElement(GumboTag tag)
+{
+    return tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_COL ||
+           tag == GUMBO_TAG_WBR;
+}
+
+// Attributes that only shape how the text looks (none loads or runs anything).
+bool presentational(const QByteArray& name)
+{
+    static const QSet<QByteArray> names{
+        "align",    "valign",  "bgcolor",     "color",       "face",    "size",    "width",
+        "height",   "border",  "cellpadding", "cellspacing", "colspan", "rowspan", "span",
+        "dir",      "lang",    "title",       "alt",         "start",   "type",    "nowrap",
+        "clear",    "hspace",  "vspace",      "summary",     "headers", "scope",   "abbr",
+        "datetime", "noshade", "reversed",    "char",        "charoff", "frame",   "rules"};
+    return names.contains(name);
+}
+
+// An inline style that loads nothing: local references out as for sending, and a style that names any
+// function or rule that fetches (url(), image-set(), @import) or runs (expression(), bindings) goes whole.
+QString quotedStyle(const QString& css)
+{
+    const QString cleaned = cleanCss(css);
+    static const QStringList fetching{QStringLiteral("url("),       QStringLiteral("image("),
+                                      QStringLiteral("image-set("), QStringLiteral("cross-fade("),
+                                      QStringLiteral("element("),   QStringLiteral("src("),
+                                      QStringLiteral("@import"),    QStringLiteral("expression("),
+                                      QStringLiteral("behavior"),   QStringLiteral("binding")};
+    for (const QString& form : {urlForm(cleaned), urlForm(cssUnescaped(cleaned))})
+        for (const QString& f : fetching)
+            if (form.contains(f)) return {};
+    return cleaned;
+}
+
+// A link's address when it leads to a web page or writes a mail; else empty (the link's text stays).
+QString quotedLink(const QString& href)
+{
+    QString t;
+    for (const QChar c : href)
+        if (c != u'\t' && c != u'\n' && c != u'\r') t += c;
+    while (!t.isEmpty() && t.front().unicode() <= 0x20)
+        t.remove(0, 1);
+    while (!t.isEmpty() && t.back().unicode() <= 0x20)
+        t.chop(1);
+    const QString lower = t.toLower();
+    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
+        lower.startsWith(QLatin1String("mailto:")))
+        return t;
+    return {};
+}
+
+// A picture inside the message itself (never a request to anywhere); SVG can hold script, so it is not one.
+bool inlinePicture(const QString& src)
+{
+    static const QRegularExpression data(QStringLiteral("^data:image/(png|gif|jpeg|jpg|webp|bmp)[;,]"));
+    return data.match(urlForm(src)).hasMatch();
+}
+
+QString quotedAttributes(const GumboElement& e)
+{
+    QString out;
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) continue;
+        const QByteArray name = QByteArray(a->name).toLower();
+        const QString value = QString::fromUtf8(a->value);
+        QString kept;
+        if (name == "style") {
+            kept = quotedStyle(value);
+        } else if (name == "href" && e.tag == GUMBO_TAG_A) {
+            kept = quotedLink(value);
+        } else if (presentational(name)) {
+            kept = value;
+        }
+        if (kept.isEmpty()) continue;
+        out += u' ' + QString::fromLatin1(name) + QStringLiteral("=\"") + kept.toHtmlEscaped() + u'"';
+    }
+    return out;
+}
+
 struct Splice
 {
     qsizetype at;
@@ -318,7 +435,9 @@ const QByteArray kEmptyComment = QByteArrayLiteral("<!---->");
 
 qsizetype offsetIn(const QByteArray& text, const GumboStringPiece& piece)
 {
-    if (!piece.data || piece.data < text.constData() || piece.data + piece.length > text.constData() + text.size()) return -1;
+    if (!piece.data || piece.data < text.constData() ||
+        piece.data + piece.length > text.constData() + text.size())
+        return -1;
     return qsizetype(piece.data - text.constData());
 }
 
@@ -587,6 +706,56 @@ QString removeLocalReferences(const QString& html)
         utf8 = applySplices(utf8, splices);
     }
     return QString::fromUtf8(utf8);
+}
+
+QString safeQuote(const QString& html, const std::function<bool(const QString&)>& keepImage)
+{
+    const auto doc = parse(html.toUtf8());
+    QString out;
+    // Depth first without recursion: a message nests as deep as it likes.
+    struct Open
+    {
+        const GumboNode* node;
+        unsigned next;
+        QString close;
+    };
+    std::vector<Open> open{{doc->root, 0, QString()}};
+    while (!open.empty()) {
+        const GumboVector& children = open.back().node->v.element.children;
+        if (open.back().next >= children.length) {
+            out += open.back().close;
+            open.pop_back();
+            continue;
+        }
+        const auto* child = static_cast<const GumboNode*>(children.data[open.back().next++]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+            child->type == GUMBO_NODE_CDATA) {
+            out += QString::fromUtf8(child->v.text.text).toHtmlEscaped();
+            continue;
+        }
+        if (child->type != GUMBO_NODE_ELEMENT) continue; // comments, templates
+        const GumboElement& e = child->v.element;
+        // SVG and MathML can hold script and links of their own.
+        if (e.tag_namespace != GUMBO_NAMESPACE_HTML || droppedWhole(e.tag)) continue;
+        const QString name = QString::fromLatin1(gumbo_normalized_tagname(e.tag));
+        if (e.tag == GUMBO_TAG_IMG) {
+            const GumboAttribute* src = gumbo_get_attribute(&e.attributes, "src");
+            const QString value = src ? QString::fromUtf8(src->value) : QString();
+            if (!value.isEmpty() && (inlinePicture(value) || (keepImage && keepImage(value))))
+                out +=
+                    QStringLiteral("<img src=\"") + value.toHtmlEscaped() + u'"' + quotedAttributes(e) + u'>';
+            continue;
+        }
+        QString close;
+        if (quotedElement(e.tag)) {
+            out += u'<' + name + quotedAttributes(e) + u'>';
+            // A parser drops one line break right after <pre>: this one, so the text's own first one stays.
+            if (e.tag == GUMBO_TAG_PRE) out += u'\n';
+            if (!voidElement(e.tag)) close = QStringLiteral("</") + name + u'>';
+        }
+        if (!voidElement(e.tag)) open.push_back({child, 0, close});
+    }
+    return out;
 }
 
 QStringList ListImageSources(const QString& html)

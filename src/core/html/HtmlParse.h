@@ -24,6 +24,14 @@ QString rewriteImageSources(const QString& html, const std::function<std::option
 // text stays as written.
 QString removeLocalReferences(const QString& html);
 
+// A received message's HTML reduced to what a quote in a reply or forward may carry: text, formatting, lists
+// and tables with their presentational attributes and plain inline styles, links as <a href> to http, https
+// and mailto, and the pictures keepImage accepts (it gets each src as written; inline data: pictures stay
+// too). No script, event handler, frame, form, embedded object, style sheet, file: reference or remote load
+// is left; the text of elements that are taken out stays where it is readable. Built anew from the parsed
+// document, so nothing the parser read differently from a browser survives.
+QString safeQuote(const QString& html, const std::function<bool(const QString&)>& keepImage);
+
 // "#RRGGBB" in upper-case hexadecimal.
 QString ColorToHtml(int red, int green, int blue);
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -87,6 +88,55 @@ bool plainContentId(const QString& id)
     for (const QChar c : id)
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("!#$%&'*+-/=?^_`{|}~.@").contains(c)) return false;
     return true;
+}
+
+// RFC 2047 allows an encoded word 75 characters at most; GMime writes longer ones for long runs of non-ASCII
+// text. Each such word of the header block becomes several UTF-8 words cut between characters, on lines of
+// their own (white space between encoded words is not part of the text).
+QByteArray shortEncodedWords(const QByteArray& headers)
+{
+    static const QRegularExpression word(QStringLiteral("=\\?([^?\\s]+)\\?([bBqQ])\\?([^?\\s]*)\\?="));
+    constexpr qsizetype kMostBytes = 45; // 60 base64 characters: "=?UTF-8?B?" + 60 + "?=" is 72
+    const QString text = QString::fromLatin1(headers);
+    QByteArray out;
+    qsizetype done = 0;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() <= 75) continue;
+        QByteArray payload = m.captured(3).toLatin1();
+        QByteArray bytes;
+        if (m.captured(2).compare(QLatin1String("b"), Qt::CaseInsensitive) == 0) {
+            bytes = QByteArray::fromBase64(payload);
+        } else {
+            payload.replace('_', ' ');
+            bytes = QByteArray::fromPercentEncoding(payload, '=');
+        }
+        const QString decoded = textFromBytes(bytes, m.captured(1).toLatin1().constData());
+        QList<QByteArray> pieces{QByteArray()};
+        for (const char32_t c : decoded.toUcs4()) {
+            const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
+            if (pieces.last().size() + one.size() > kMostBytes) pieces.append(QByteArray());
+            pieces.last() += one;
+        }
+        QByteArrayList words;
+        for (const QByteArray& p : std::as_const(pieces))
+            words << "=?UTF-8?B?" + p.toBase64() + "?=";
+        out += headers.mid(done, m.capturedStart() - done) + words.join("\r\n ");
+        done = m.capturedEnd();
+    }
+    return out + headers.mid(done);
+}
+
+// A text file's bytes as a reader must decode them: a text part without a charset is read as US-ASCII.
+const char* textCharset(const QByteArray& bytes)
+{
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii) return "us-ascii";
+    if (g_utf8_validate(bytes.constData(), gssize(bytes.size()), nullptr)) return "utf-8";
+    // Bytes of a one-byte charset, most often this one on files that come from other desktops.
+    return "windows-1252";
 }
 
 } // namespace
@@ -186,6 +236,9 @@ QByteArray OutgoingMessage::toMime() const
         g_mime_part_set_content(part.get(), content.get());
         g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
         g_mime_part_set_filename(part.get(), p.name.toUtf8().constData());
+        if (qstrcmp(g_mime_content_type_get_media_type(ct.get()), "text") == 0)
+            g_mime_object_set_content_type_parameter(GMIME_OBJECT(part.get()), "charset",
+                                                     textCharset(p.data));
         if (!p.contentId.isEmpty()) {
             g_mime_object_set_content_id(GMIME_OBJECT(part.get()), p.contentId.toUtf8().constData());
             g_mime_object_set_disposition(GMIME_OBJECT(part.get()), "inline");
@@ -197,6 +250,8 @@ QByteArray OutgoingMessage::toMime() const
         parts.push_back(std::move(part));
     }
     if (related) {
+        // The root's type, as multipart/related requires (RFC 2387).
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
         g_mime_multipart_add(related.get(), GMIME_OBJECT(html.get()));
         for (int i = 0; i < m_parts.size(); ++i)
             if (!m_parts[i].contentId.isEmpty()) g_mime_multipart_add(related.get(), GMIME_OBJECT(parts[i].get()));
@@ -218,7 +273,11 @@ QByteArray OutgoingMessage::toMime() const
     g_mime_object_write_to_stream(GMIME_OBJECT(message.get()), options, out.get());
     g_mime_format_options_free(options);
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
-    return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
+    const QByteArray mime(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
+    // Only the message's own headers hold encoded words; the parts name their files in RFC 2231 parameters.
+    const qsizetype bodyAt = mime.indexOf("\r\n\r\n");
+    if (bodyAt < 0) return mime;
+    return shortEncodedWords(mime.left(bodyAt)) + mime.mid(bodyAt);
 }
 
 } // namespace qv

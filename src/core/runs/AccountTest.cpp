@@ -1,5 +1,7 @@
 #include "runs/AccountTest.h"
 
+#include "accounts/PortNumber.h"
+
 #include <QRegularExpression>
 
 namespace qv {
@@ -64,11 +66,10 @@ void AccountTester::timerTestPOP3Timer()
     const MailAccount a = m_values();
     objPOP3->setEnabled(true);
     objPOP3->setTls(tlsModeFrom(a.SSLMode));
-    bool portOk = false;
-    const int port = a.POP3Port.trimmed().toInt(&portOk);
+    const int port = portNumber(a.POP3Port.trimmed());
     QString error;
     bool connected = false;
-    if (!portOk || port <= 0 || port > 65535) {
+    if (port == 0) {
         error = QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port);
     } else {
         connected = objPOP3->Connect(a.POP3, port, a.Username, a.Password);
@@ -89,9 +90,8 @@ void AccountTester::timerTestSMTPTimer()
     timerTestSMTP->stop();
     if (m_stopped) return;
     const MailAccount a = m_values();
-    bool portOk = false;
-    const int port = a.SMTPPort.trimmed().toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535) {
+    const int port = portNumber(a.SMTPPort.trimmed());
+    if (port == 0) {
         // Reported like any other failure of the step, so the test ends instead of waiting for Stop.
         emit errorLine(QStringLiteral("- Error for SMTP Server: the port \"%1\" is not a port number").arg(a.SMTPPort));
         setStatus(2, kFailed);

@@ -1,5 +1,7 @@
 #include "runs/ReceiveRun.h"
 
+#include "accounts/PortNumber.h"
+#include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 
 #include "store/DataFolder.h"
@@ -98,10 +100,7 @@ bool MailReceiver::store(Dataset* folder, const TMessage& message, bool spam)
         ensurePrivateFolder(m_downloads);
         ensurePrivateFolder(m_temp);
         // Two messages never share a file prefix or an inline-image folder.
-        int ran = 0;
-        do {
-            ran = int(QRandomGenerator::global()->bounded(9999999));
-        } while (m_dm.ranInUse(ran) || QFileInfo::exists(QDir(m_temp).filePath(QString::number(ran))));
+        const int ran = MessageFiles::freeRan(m_dm);
         QVariantHash row{
             {QStringLiteral("Select"), false},
             {QStringLiteral("FromName"), message.FromFriendlyName()},
@@ -240,14 +239,13 @@ void MailReceiver::timerRecvMailTimer()
     int storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString error;
 
-    bool portOk = false;
-    const int port = m_account.POP3Port.trimmed().toInt(&portOk);
+    const int port = portNumber(m_account.POP3Port.trimmed());
     const auto lock = m_dm.folderLock();
     if (lock && !lock->reassert()) {
         // Its lock file was taken away and another program holds the new one: both would store every message.
         error = QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the folder; "
                                "mail was not received. Close this window.");
-    } else if (!portOk || port <= 0 || port > 65535) {
+    } else if (port == 0) {
         error = QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail was not received.")
                     .arg(m_account.POP3Port);
     } else {

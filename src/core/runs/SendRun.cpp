@@ -1,5 +1,6 @@
 #include "runs/SendRun.h"
 
+#include "accounts/PortNumber.h"
 #include "compose/InlineImages.h"
 #include "compose/DraftStore.h"
 #include "compose/SentStore.h"
@@ -79,9 +80,8 @@ bool MailSender::send(ComposedMessage& m, QString* error)
         }
         return false;
     };
-    bool portOk = false;
-    const int port = m.sender.SMTPPort.trimmed().toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535)
+    const int port = portNumber(m.sender.SMTPPort.trimmed());
+    if (port == 0)
         return refused(QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.").arg(m.sender.SMTPPort));
     // Each run starts from a message of its own: nothing of an earlier one travels along.
     Built built = waitFor(QtConcurrent::run([m] { return build(m); }));

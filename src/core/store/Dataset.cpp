@@ -593,16 +593,8 @@ void Dataset::post()
     if (m_state == State::Browse) return;
     const QStringList cols = m_buffer.keys();
     if (m_state == State::Insert) {
-        QStringList quoted;
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i) {
-            quoted << quoteIdentifier(cols[i]);
-            marks << QStringLiteral("?%1").arg(i + 1);
-        }
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_table))
-                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quoteIdentifier(m_table), quoted.join(u','), marks.join(u','));
-        Statement& st = statementFor(QStringLiteral("ins:") + cols.join(u','), sql);
+        Statement& st = statementFor(QStringLiteral("ins:") + cols.join(u','),
+                                     insertStatement(quoteIdentifier(m_table), cols));
         for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, m_buffer.value(cols[i]));
         st.run();
         const qint64 id = m_db->lastInsertRowId();

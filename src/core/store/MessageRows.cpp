@@ -54,13 +54,11 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
         src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
     read.bind(1, rowId);
     if (!read.step()) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
-    QStringList marks;
-    for (int i = 0; i < carriedColumns().size(); ++i)
-        marks << QStringLiteral("?%1").arg(i + 1);
-    Statement write = dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) VALUES (%4,0)")
-                                       .arg(table(to), cols, quoteIdentifier(kSelect), marks.join(u',')));
-    for (int i = 0; i < carriedColumns().size(); ++i)
+    const int n = int(carriedColumns().size());
+    Statement write = dst->prepare(insertStatement(table(to), carriedColumns() + QStringList{kSelect}));
+    for (int i = 0; i < n; ++i)
         write.bind(i + 1, read.column(i));
+    write.bind(n + 1, 0);
     read.reset();
     write.run();
     return dst->lastInsertRowId();
@@ -246,16 +244,10 @@ namespace {
 qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<void()>& alongside)
 {
     const QStringList cols = values.keys();
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?%1").arg(i + 1);
     qint64 id = 0;
     {
         Transaction tx(dbOf(t));
-        Statement st =
-            dbOf(t)->prepare(cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table(t))
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(table(t), columnList(cols), marks.join(u',')));
+        Statement st = dbOf(t)->prepare(insertStatement(table(t), cols));
         for (int i = 0; i < cols.size(); ++i)
             st.bind(i + 1, values.value(cols[i]));
         st.run();
@@ -314,9 +306,7 @@ int insertMany(Dataset& t, const QList<QVariantHash>& rows)
         Transaction tx(dbOf(t));
         for (const QVariantHash& values : rows) {
             const QStringList cols = values.keys();
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-            Statement st = dbOf(t)->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(t), columnList(cols), marks.join(u',')));
+            Statement st = dbOf(t)->prepare(insertStatement(table(t), cols));
             for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
             st.run();
         }

@@ -109,6 +109,18 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    if (columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    QStringList names;
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        names << quoteIdentifier(columns[i]);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
+}
+
 QString systemProblem(int err)
 {
     switch (err) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <memory>
@@ -103,6 +104,9 @@ private:
 };
 
 QString quoteIdentifier(const QString& name);
+// INSERT INTO table (columns, quoted) VALUES (?1, ..., ?n): the values are bound by position in the order of
+// columns. DEFAULT VALUES when there are none. table is used as given (quoted, a schema name may lead).
+QString insertStatement(const QString& table, const QStringList& columns);
 
 // One write transaction: everything between construction and commit() lands together or not at all. Leaving
 // the scope without commit() (an exception on its way out, say) rolls back. Never process window events while

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "accounts/AccountFile.h"
 #include "accounts/DefaultAccount.h"
+#include "accounts/PortNumber.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -34,6 +35,8 @@ private slots:
     void import_intoATableWithAccountsKeepsItsDefault();
     void import_sameAccountAgain_data();
     void import_sameAccountAgain();
+    void portNumber_data();
+    void portNumber();
 };
 
 void TestAccountFile::export_isTheNineLinesThenSslModeWithoutPassword()
@@ -95,6 +98,9 @@ void TestAccountFile::import_data()
                                           << QVariant() << "SSLMode";
     QTest::newRow("SSLMode not a number")
         << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n") << int(AccountImport::Imported) << QVariant() << "SSLMode";
+    QTest::newRow("ports that are no ports")
+        << QByteArray("[Acc]\r\nUserName=bob\r\nPOP3Port=4366O\r\nSMTPPort=+25\r\nSSLMode=1\r\n")
+        << int(AccountImport::Imported) << QVariant(1) << "SMTPPort \"+25\" is not a port";
     QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n") << int(AccountImport::NotAnAccountFile) << QVariant()
                                       << "[Acc]";
     QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(AccountImport::Unreadable) << QVariant() << "not a text";
@@ -172,6 +178,31 @@ void TestAccountFile::import_sameAccountAgain()
     if (!alreadyThere) return;
     QCOMPARE(r.rowId, jane);
     QVERIFY2(r.message.contains(QStringLiteral("already")) && r.message.contains(QStringLiteral("Jane@Example.com")), qPrintable(r.message));
+}
+
+void TestAccountFile::portNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("port");
+    QTest::newRow("a letter O for a zero") << "4366O" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("above 65535") << "65536" << 0;
+    QTest::newRow("wraps an int") << "4294967321" << 0;
+    QTest::newRow("a sign") << "+25" << 0;
+    QTest::newRow("a blank inside") << "5 87" << 0;
+    QTest::newRow("other digits") << QStringLiteral("\u0661\u0661\u0660") << 0;
+    QTest::newRow("leading zeros") << "00025" << 25;
+    QTest::newRow("lowest") << "1" << 1;
+    QTest::newRow("highest") << "65535" << 65535;
+}
+
+// The one rule the editor, the account test and the runs share: a port they accept is one curl is given.
+void TestAccountFile::portNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, port);
+    QCOMPARE(qv::portNumber(text), port);
 }
 
 QV_TEST_MAIN(TestAccountFile)

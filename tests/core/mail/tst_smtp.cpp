@@ -6,6 +6,7 @@
 #include "runs/ReceiveRun.h"
 #include "mail/TSMTP.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -35,6 +36,7 @@ private slots:
     void init() { server.clear(); }
     void message_readsBackAsWritten();
     void message_headersCannotBeInjected();
+    void message_isSevenBitCleanAndLabelled();
     void message_partNamesAndContentIdsStayInTheirHeaders_data();
     void message_partNamesAndContentIdsStayInTheirHeaders();
     void message_displayNameIsOneMailboxOfTheAccount_data();
@@ -184,6 +186,95 @@ void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders()
         for (const QChar c : cid) QVERIFY2(c.unicode() > 0x20 && c.unicode() < 0x7F, qPrintable(cid));
         QVERIFY(newContentId(name) != id);
     }
+}
+
+// What other programs read without guessing: every byte 7-bit, every id ASCII with a domain, each text part
+// with its charset, a related part naming its root's type, encoded words and lines within their limits.
+void TestSmtp::message_isSevenBitCleanAndLabelled()
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("Bild Ä1.png"));
+    const QString text = dir.filePath(QStringLiteral("Überweisung für März.txt"));
+    for (const auto& [path, bytes] : {std::pair{picture, QByteArray::fromBase64("iVBORw0KGgo=")},
+                                      std::pair{text, QStringLiteral("Grüße aus Köln – 5 €\n").toUtf8()}}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    OutgoingMessage m;
+    m.FromName = QStringLiteral("Zoë Müller-Lüdenscheidt von und zu ") + QString(50, QChar(0x00FC));
+    m.FromAddress = QStringLiteral("zoe@example.de");
+    m.ToAddr = QStringLiteral("Ånne Sørensen-Ødegård <ann@example.com>");
+    m.Subject =
+        QStringLiteral("Grüße – Überweisung für März, Straßenfest, Ärger mit der Öffentlichkeitsarbeit ☀ ") +
+        QString(40, QChar(0x00E4));
+    const QString id = newContentId(picture);
+    m.BodyText = QStringLiteral("<p>Hallo</p><img src=\"cid:%1\">").arg(id);
+    QVERIFY(m.AddAttachment(picture, id));
+    QVERIFY(m.AddAttachment(text));
+    const QByteArray mime = m.toMime();
+
+    for (char c : mime)
+        QVERIFY2(uchar(c) < 0x80, "an 8-bit byte went out");
+    for (const QByteArray& line : mime.split('\n'))
+        QVERIFY2(line.size() <= 999, line.left(80).constData());
+    static const QRegularExpression word(QStringLiteral("=\\?[^?\\s]+\\?[bBqQ]\\?[^?\\s]*\\?="));
+    int words = 0;
+    for (auto it = word.globalMatch(QString::fromLatin1(mime)); it.hasNext(); ++words) {
+        const QString w = it.next().captured();
+        QVERIFY2(w.size() <= 75, qPrintable(w));
+    }
+    QVERIFY(words > 0);
+
+    const auto back = parsedBack(mime);
+    QVERIFY(back);
+    QStringList headers;
+    QList<GMimeObject*> leaves;
+    walk(GMIME_OBJECT(back.get()), headers, leaves);
+    GMimeObject* related = nullptr;
+    for (GMimeObject* o = g_mime_message_get_mime_part(back.get()); o && GMIME_IS_MULTIPART(o);) {
+        GMimeMultipart* mp = GMIME_MULTIPART(o);
+        o = nullptr;
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (GMIME_IS_MULTIPART(child)) o = child;
+            if (g_mime_content_type_is_type(g_mime_object_get_content_type(child), "multipart", "related"))
+                related = child;
+        }
+    }
+    QVERIFY(related);
+    QCOMPARE(QByteArray(g_mime_content_type_get_parameter(g_mime_object_get_content_type(related), "type")),
+             QByteArray("text/html"));
+    bool sawText = false;
+    bool sawPicture = false;
+    for (GMimeObject* leaf : std::as_const(leaves)) {
+        GMimeContentType* type = g_mime_object_get_content_type(leaf);
+        if (g_mime_content_type_is_type(type, "text", "*"))
+            QVERIFY2(g_mime_content_type_get_parameter(type, "charset"),
+                     g_mime_content_type_get_mime_type(type));
+        if (GMIME_IS_PART(leaf) && QByteArray(g_mime_part_get_filename(GMIME_PART(leaf))).endsWith(".txt")) {
+            sawText = true;
+            QCOMPARE(QByteArray(g_mime_content_type_get_parameter(type, "charset")).toLower(),
+                     QByteArray("utf-8"));
+        }
+        if (g_mime_content_type_is_type(type, "image", "png")) {
+            sawPicture = true;
+            const QString cid = QString::fromUtf8(g_mime_object_get_content_id(leaf));
+            QCOMPARE(cid, id);
+            QVERIFY(cid.contains(u'@'));
+            for (const QChar c : cid)
+                QVERIFY2(c.unicode() > 0x20 && c.unicode() < 0x7F, qPrintable(cid));
+        }
+    }
+    QVERIFY(sawText && sawPicture);
+
+    // And it reads back as written.
+    const auto read = TMessage::parse(mime);
+    QCOMPARE(read->Subject(), m.Subject);
+    // Folded before an encoded word with a tab, which GMime keeps as the blank.
+    QCOMPARE(read->FromFriendlyName().simplified(), m.FromName);
+    QCOMPARE(read->Attachments().size(), 1);
+    QCOMPARE(read->Attachments().first().FileName(), QStringLiteral("Überweisung für März.txt"));
 }
 
 // The display name is any text; the address is the account's own, for From and for the envelope.
