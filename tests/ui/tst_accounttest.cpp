@@ -50,12 +50,12 @@ QStringList subjectsOverPop3(const MailServer& server)
 {
     const MailAccount a = server.account(0);
     TPOP3 pop;
-    pop.setEnabled(true);
     QStringList out;
-    if (!pop.Connect(a.POP3, a.POP3Port.toInt(), a.Username, a.Password)) return {QStringLiteral("no POP3 log-on: ") + pop.ErrDesc()};
-    const int n = pop.MessageCount();
+    if (const MailResult r = pop.Connect(a.POP3, a.POP3Port.toInt(), a.Username, a.Password); !r.ok())
+        return {QStringLiteral("no POP3 log-on: ") + r.text};
+    const int n = pop.MessageCount().value;
     for (int i = 1; i <= n; ++i)
-        if (auto m = pop.RetrieveSingleMessage(i)) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
+        if (const auto m = pop.RetrieveSingleMessage(i).value) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
     pop.Disconnect();
     return out;
 }
