@@ -1,6 +1,7 @@
 #include "core/mail/MailServer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
+#include "mail/TPOP3.h"
 #include "frmTestAccUnit.h"
 
 #include <QRegularExpression>
@@ -194,7 +195,8 @@ void TestAccountTest::pop3Refused_smtpStillTested()
     a.POP3Port = port == QLatin1String("smtp") ? QString::number(server.smtp) : port;
     Testing t(a);
     t.w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 20000);
+    // A server that does not speak POP3 is given up after the 30 s connect timeout.
+    QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 45000);
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Faild"), QStringLiteral("Sucsess")}));
     const QStringList lines = t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
