@@ -11,6 +11,8 @@
 #include "store/DataFolder.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 using namespace qv;
@@ -156,6 +158,7 @@ private slots:
     void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
     void pop3_droppedRun_storedMailSyncedBeforeItEnds();
     void pop3_silentServer_endsAfterTheTimeout();
+    void pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile();
     void pop3_startTlsMeansTls_data();
     void pop3_startTlsMeansTls();
     void smtp_refusal_leavesTheDraft_data();
@@ -365,6 +368,40 @@ void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
     QVERIFY(!run.receiver.running());
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // events went on during the wait
+}
+
+// A server that stops answering in the middle of a message: start() comes back at once, and the caller's own
+// event loop (not one inside the run) serves a timer while the job waits; then the job ends by the timeout,
+// with nothing stored and nothing deleted.
+void TestProtocolFaults::pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile()
+{
+    Pop3Run run(pop3Start(2) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK"), QStringLiteral("S: From: a@example.com"),
+                                           QStringLiteral("hang")});
+    QSignalSpy finished(&run.receiver, &ReceiveJob::finished);
+    const int level = QThread::currentThread()->loopLevel();
+    int ticks = 0;
+    int deepest = level;
+    bool runningAtTick = false;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        deepest = qMax(deepest, QThread::currentThread()->loopLevel());
+        runningAtTick = runningAtTick || run.receiver.running();
+    });
+    tick.start(20);
+    run.receiver.start();
+    QVERIFY(run.receiver.running()); // start() did not wait for the server
+    // qWaitFor serves events without a loop of its own: a tick one level deeper came from a loop inside the run.
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
+    tick.stop();
+    QVERIFY(runningAtTick);
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(deepest, level);
+    const RunResult r = finished.first().first().value<RunResult>();
+    QCOMPARE(r.error.kind, MailResult::Kind::LostConnection);
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    QVERIFY(!run.server.receivedLineStartingWith("DELE"));
+    QCOMPARE(finished.size(), 1);
 }
 
 // STARTTLS asked for: a server that offers none, or answers STLS with more than its one line (plaintext
