@@ -476,8 +476,8 @@ void ReceiveJob::UpdateNoMailPanel()
     try {
         if (page == Tdm::pgInbox && m_dm.Inbox->isEmpty()) m_status.showNoMailPanel(page);
         if (page == Tdm::pgSpam && m_dm.Spam->isEmpty()) m_status.showNoMailPanel(page);
-    } catch (const StoreError&) {
-        // Only a panel: the folder's own view says what is wrong with the store.
+    } catch (const StoreError& e) {
+        fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
     }
 }
 

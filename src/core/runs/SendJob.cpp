@@ -161,12 +161,14 @@ void SendJob::file()
 
 void SendJob::refuse(const MailResult& why)
 {
+    MailResult said = why;
     try {
         releaseHold(m_dm, m_message.draftRowId);
-    } catch (const StoreError&) {
-        // Still in Drafts, only still marked: the next start tells about it.
+    } catch (const StoreError& e) {
+        // Still in Drafts, only still marked (the next start tells about it too).
+        said.text += QStringLiteral("\nThe message stays in Drafts, still marked as being sent: ") + e.text();
     }
-    finish(why);
+    finish(said);
 }
 
 void SendJob::finish(const MailResult& error)
