@@ -1,5 +1,7 @@
 #include "runs/SessionView.h"
 
+#include <utility>
+
 namespace qv {
 
 SessionView::Shown SessionView::howToShow(const RunResult& result)
@@ -23,9 +25,12 @@ SessionView::Shown SessionView::howToShow(const RunResult& result)
 
 void SessionView::report(const RunResult& result)
 {
+    if (result.job == RunResult::Job::Receive && result.ok() && std::exchange(m_receiveFailureShown, false))
+        showStatus(QString());
     switch (howToShow(result)) {
     case Shown::Nowhere: return;
     case Shown::StatusLine:
+        m_receiveFailureShown = true;
         showStatus(QStringLiteral("Mail could not be received: ") + result.error.text);
         return;
     case Shown::ErrorDisplay:

@@ -47,6 +47,10 @@ class SessionView
     // The automatic check found no account at all.
     virtual void openAccountList() {}
     virtual bool accountWindowsShowing() const { return false; }
+
+  private:
+    // The status line tells of a failed receive: the next one that succeeds takes it away.
+    bool m_receiveFailureShown = false;
 };
 
 } // namespace qv

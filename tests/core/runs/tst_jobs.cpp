@@ -49,6 +49,15 @@ ComposedMessage message(const MailAccount& account, const QString& subject)
     return m;
 }
 
+// What the session shows the user.
+struct RecordingView : SessionView
+{
+    QStringList errors;
+    QStringList statusLine;
+    void showError(const QString& text) override { errors << text; }
+    void showStatus(const QString& text) override { statusLine << text; }
+};
+
 } // namespace
 
 class TestJobs : public QObject
@@ -69,6 +78,7 @@ private slots:
     void send_cancelledAtEachStage_leavesTheMessageInOneRightPlace_data();
     void send_cancelledAtEachStage_leavesTheMessageInOneRightPlace();
     void sendReceive_whileARunGoes_isQueuedOnceNeverNested();
+    void receiveRefused_saidOnTheStatusLineUntilARunSucceeds();
 };
 
 void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data()
@@ -195,6 +205,34 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
     QVERIFY(!session.runActive());
     QCOMPARE(store.dm->Inbox->recordCount(), 4);
     QCOMPARE(server.waiting(), 0);
+}
+
+// A refused log-on of the automatic check is said in the server's words on the status line (no window each
+// time), and a later run that succeeds takes the line away.
+void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("kept")));
+    Store store;
+    RecordingView view;
+    Session session(*store.dm);
+    session.setView(&view);
+    session.MyAcc = server.account(2);
+    session.MyAcc.Password = QStringLiteral("wrong");
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    session.timerRecvMailTimer();
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(view.errors, QStringList());
+    QCOMPARE(view.statusLine.size(), 1);
+    QVERIFY2(view.statusLine.first().startsWith(QStringLiteral("Mail could not be received: ")) &&
+                 view.statusLine.first().size() > 30,
+             qPrintable(view.statusLine.first()));
+    QCOMPARE(server.waiting(), 1);
+    session.MyAcc = server.account(2);
+    session.timerRecvMailTimer();
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(view.statusLine.last(), QString());
+    QCOMPARE(store.dm->Inbox->recordCount(), 1);
+    session.setView(nullptr);
 }
 
 QV_TEST_MAIN(TestJobs)
