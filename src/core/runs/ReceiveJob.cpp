@@ -221,21 +221,24 @@ void ReceiveJob::start()
     const auto lock = m_dm.folderLock();
     if (lock && !lock->reassert()) {
         // Its lock file was taken away and another program holds the new one: both would store every message.
-        fail(MailResult::failure(MailResult::Kind::StoreFault,
-                                 QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the "
-                                                "folder; mail was not received. Close this window.")));
+        fail(MailResult::failure(
+            MailResult::Kind::StoreFault,
+            QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the "
+                           "folder; mail was not received. Close this window.")));
     } else if (!portOk || port <= 0 || port > 65535) {
-        fail(MailResult::failure(MailResult::Kind::Settings,
-                                 QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail "
-                                                "was not received.")
-                                     .arg(m_account.POP3Port)));
+        fail(MailResult::failure(
+            MailResult::Kind::Settings,
+            QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail "
+                           "was not received.")
+                .arg(m_account.POP3Port)));
     }
     if (!m_error.ok()) {
         // Through the event loop, as every other end: finished never comes from inside start().
         QTimer::singleShot(0, this, &ReceiveJob::finish);
         return;
     }
-    m_mailbox = QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+    m_mailbox =
+        QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
     m_pop3 = std::make_shared<TPOP3>();
     m_pop3->setTls(tlsModeFrom(m_account.SSLMode));
     connectAndList();
@@ -287,7 +290,8 @@ void ReceiveJob::listIds(const Listing& listing)
     // An id the server gives two messages names neither: recorded for the one stored, it would have the other
     // removed unread by a later run. Such messages are fetched as if the server kept no ids.
     QHash<QString, int> uses;
-    for (const QString& id : std::as_const(ids)) ++uses[id];
+    for (const QString& id : std::as_const(ids))
+        ++uses[id];
     for (QString& id : ids)
         if (uses.value(id) > 1) id.clear();
     m_ids = ids;
@@ -351,7 +355,8 @@ void ReceiveJob::fetchNext(int index)
         whenDone(this, std::exchange(m_prefetch, {}), [this, index](const Fetched& f) { file(index, f); });
         return;
     }
-    afterPrefetch([this, index] { whenDone(this, fetch(index), [this, index](const Fetched& f) { file(index, f); }); });
+    afterPrefetch(
+        [this, index] { whenDone(this, fetch(index), [this, index](const Fetched& f) { file(index, f); }); });
 }
 
 void ReceiveJob::file(int index, const Fetched& fetched)
@@ -399,13 +404,15 @@ void ReceiveJob::makeDurable()
                  for (const QString& f : files) {
                      if (!syncPath(f, false)) {
                          o.errorNumber = errno;
-                         o.detail = QStringLiteral("%1: %2").arg(f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
+                         o.detail = QStringLiteral("%1: %2").arg(
+                             f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
                          o.ok = false;
                          return o;
                      }
                      dirs.insert(QFileInfo(f).absolutePath());
                  }
-                 for (const QString& d : std::as_const(dirs)) syncPath(d, true);
+                 for (const QString& d : std::as_const(dirs))
+                     syncPath(d, true);
                  try {
                      SqliteDb::syncFile(mainFile);
                  } catch (const StoreError& e) {

@@ -22,7 +22,7 @@ namespace qv {
 class ReceiveJob : public QObject
 {
     Q_OBJECT
-public:
+  public:
     ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent = nullptr);
     ~ReceiveJob() override;
 
@@ -44,12 +44,12 @@ public:
     // Why something could not be written, as far as the system tells.
     enum class WriteFault { Other, Full, ReadOnly, Permission };
 
-signals:
+  signals:
     // index: the message number while fetching and deleting, else 0; count: the messages on the server.
     void progress(qv::ReceiveJob::Stage stage, int index, int count);
     void finished(const qv::RunResult& result);
 
-private:
+  private:
     using Fetched = MailAnswer<std::shared_ptr<TMessage>>;
     struct Listing;
     struct Durability;
@@ -88,7 +88,7 @@ private:
     QList<int> m_storedNumbers;
     int m_prefetchIndex = 0;
     QFuture<Fetched> m_prefetch;
-    MailResult m_error; // what ended the run early
+    MailResult m_error;      // what ended the run early
     int m_storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString m_downloads;
     QString m_temp;

@@ -55,7 +55,10 @@ SendJob::Built buildMessage(const ComposedMessage& m)
 
 } // namespace
 
-SendJob::SendJob(Tdm& dm, ComposedMessage message, QObject* parent) : QObject(parent), m_dm(dm), m_message(std::move(message)) {}
+SendJob::SendJob(Tdm& dm, ComposedMessage message, QObject* parent)
+    : QObject(parent), m_dm(dm), m_message(std::move(message))
+{
+}
 
 SendJob::~SendJob() = default;
 
@@ -71,7 +74,8 @@ void SendJob::start()
         m_running = false;
         const MailResult why = MailResult::failure(
             MailResult::Kind::StoreFault,
-            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") + e.text());
+            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
+                e.text());
         QTimer::singleShot(0, this, [this, why] { finish(why); });
         return;
     }
@@ -82,7 +86,8 @@ void SendJob::start()
     if (!portOk || port <= 0 || port > 65535) {
         const MailResult why = MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.").arg(m_message.sender.SMTPPort));
+            QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.")
+                .arg(m_message.sender.SMTPPort));
         QTimer::singleShot(0, this, [this, why] { refuse(why); });
         return;
     }
@@ -99,8 +104,11 @@ void SendJob::build()
     emit progress(Stage::Building);
     // Each run starts from a message of its own: nothing of an earlier one travels along.
     whenDone(this, QtConcurrent::run([m = m_message] { return buildMessage(m); }), [this](Built built) {
-        if (m_cancelled) return refuse(MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("Sending was cancelled.")));
-        if (!built.error.isEmpty()) return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
+        if (m_cancelled)
+            return refuse(
+                MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("Sending was cancelled.")));
+        if (!built.error.isEmpty())
+            return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
         built.message.MessageId = m_message.messageId;
         connectAndSend(std::move(built.message));
     });
@@ -156,7 +164,8 @@ void SendJob::file()
     at("filed");
     emit progress(Stage::Quitting);
     const auto smtp = m_smtp;
-    whenDone(this, onMailWorker([smtp] { return smtp->Disconnect(); }), [this, filing](const MailResult&) { finish(filing); });
+    whenDone(this, onMailWorker([smtp] { return smtp->Disconnect(); }),
+             [this, filing](const MailResult&) { finish(filing); });
 }
 
 void SendJob::refuse(const MailResult& why)

@@ -21,7 +21,7 @@ namespace qv {
 class SendJob : public QObject
 {
     Q_OBJECT
-public:
+  public:
     SendJob(Tdm& dm, ComposedMessage message, QObject* parent = nullptr);
     ~SendJob() override;
 
@@ -38,15 +38,15 @@ public:
     // connecting), "accepted" (the server took it, not yet filed), "filed" (in Sent, before QUIT).
     std::function<void(const char* stage)> stage;
 
-signals:
+  signals:
     void progress(qv::SendJob::Stage stage);
     void finished(const qv::RunResult& result);
 
-public:
+  public:
     // The message as it goes out, built off the window's thread.
     struct Built;
 
-private:
+  private:
     void build();
     void connectAndSend(OutgoingMessage message);
     void file();

@@ -16,9 +16,11 @@ SessionView::Shown SessionView::howToShow(const RunResult& result)
     case RunResult::Job::Receive:
         // The automatic check comes back every few minutes: a server out of reach or a refused log-on is said
         // on the status line rather than by a window each time.
-        if (kind == Kind::Unreachable || kind == Kind::LoginRefused || kind == Kind::Tls) return Shown::StatusLine;
+        if (kind == Kind::Unreachable || kind == Kind::LoginRefused || kind == Kind::Tls)
+            return Shown::StatusLine;
         return Shown::ErrorDisplay;
-    case RunResult::Job::AccountTest: return Shown::ErrorDisplay;
+    case RunResult::Job::AccountTest:
+        return Shown::ErrorDisplay;
     }
     return Shown::ErrorDisplay;
 }
@@ -28,18 +30,21 @@ void SessionView::report(const RunResult& result)
     if (result.job == RunResult::Job::Receive && result.ok() && std::exchange(m_receiveFailureShown, false))
         showStatus(QString());
     switch (howToShow(result)) {
-    case Shown::Nowhere: return;
+    case Shown::Nowhere:
+        return;
     case Shown::StatusLine:
         m_receiveFailureShown = true;
         showStatus(QStringLiteral("Mail could not be received: ") + result.error.text);
         return;
     case Shown::ErrorDisplay:
         showError(result.job == RunResult::Job::Send
-                      ? QStringLiteral("The message was sent, but it could not be filed in Sent: ") + result.error.text
+                      ? QStringLiteral("The message was sent, but it could not be filed in Sent: ") +
+                            result.error.text
                       : result.error.text);
         return;
     case Shown::SendErrorWindow:
-        sendFailed(result.error.text.isEmpty() ? QStringLiteral("The message was not sent.") : result.error.text);
+        sendFailed(result.error.text.isEmpty() ? QStringLiteral("The message was not sent.")
+                                               : result.error.text);
         return;
     }
 }

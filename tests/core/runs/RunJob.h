@@ -18,7 +18,8 @@ template <class Job> RunResult runToEnd(Job& job, int timeoutMs = 180000)
     });
     job.start();
     if (!QTest::qWaitFor([&] { return ended; }, timeoutMs))
-        result.error = MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("the job never finished"));
+        result.error =
+            MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("the job never finished"));
     QObject::disconnect(c);
     return result;
 }

@@ -1,9 +1,9 @@
 // Receive and send jobs stopped at each of their steps, and the session's one queue of runs.
+#include "TestMain.h"
+#include "compose/DraftStore.h"
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
-#include "TestMain.h"
-#include "compose/DraftStore.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
@@ -34,7 +34,8 @@ QStringList subjects(Dataset* folder)
 {
     QStringList out;
     folder->requery();
-    for (folder->first(); !folder->eof(); folder->next()) out << folder->value(QStringLiteral("Subject")).toString();
+    for (folder->first(); !folder->eof(); folder->next())
+        out << folder->value(QStringLiteral("Subject")).toString();
     out.sort();
     return out;
 }
@@ -65,7 +66,7 @@ class TestJobs : public QObject
     Q_OBJECT
     MailServer server;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -110,7 +111,8 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
     QFETCH(int, stored);
     const int total = 5;
     for (int i = 1; i <= total; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     const MailAccount account = server.account(2);
     CancelAt status;
@@ -135,7 +137,8 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
     const RunResult second = runToEnd(job);
     QVERIFY2(second.ok(), qPrintable(second.error.text));
     QStringList all;
-    for (int i = 1; i <= total; ++i) all << QStringLiteral("m%1").arg(i);
+    for (int i = 1; i <= total; ++i)
+        all << QStringLiteral("m%1").arg(i);
     QCOMPARE(subjects(store.dm->Inbox), all);
     QCOMPARE(server.waiting(), 0);
 }
@@ -181,7 +184,8 @@ void TestJobs::send_cancelledAtEachStage_leavesTheMessageInOneRightPlace()
 void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
 {
     for (int i = 1; i <= 4; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     Session session(*store.dm);
     session.MyAcc = server.account(2);
