@@ -10,6 +10,8 @@
 #include "runs/Session.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -80,6 +82,7 @@ class TestJobs : public QObject
     void send_cancelledAtEachStage_leavesTheMessageInOneRightPlace();
     void sendReceive_whileARunGoes_isQueuedOnceNeverNested();
     void receiveRefused_saidOnTheStatusLineUntilARunSucceeds();
+    void moveDataFolder_duringARun_isRefusedAtOnce();
 };
 
 void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data()
@@ -237,6 +240,31 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
     QCOMPARE(view.statusLine.last(), QString());
     QCOMPARE(store.dm->Inbox->recordCount(), 1);
     session.setView(nullptr);
+}
+
+// "Change Path" while a run waits on a server that never greets: refused at once, nothing moved, and the run
+// goes on to its end.
+void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
+{
+    Store store;
+    Session session(*store.dm);
+    auto silent = std::make_unique<QTcpServer>();
+    QVERIFY(silent->listen(QHostAddress::LocalHost));
+    session.MyAcc = server.account(0);
+    session.MyAcc.POP3Port = QString::number(silent->serverPort());
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    session.timerRecvMailTimer();
+    QVERIFY(session.receiving());
+    const QString before = store.dm->DataFolder;
+    QTemporaryDir target;
+    const FolderMove move = session.moveDataFolder(target.path());
+    QCOMPARE(move.outcome, FolderMove::Failed);
+    QVERIFY2(move.message.contains(QStringLiteral("Try again")), qPrintable(move.message));
+    QCOMPARE(store.dm->DataFolder, before);
+    QVERIFY(session.receiving());
+    silent.reset(); // the server goes away: the run ends
+    QVERIFY(ended.wait(30000));
+    QVERIFY(!session.runActive());
 }
 
 QV_TEST_MAIN(TestJobs)
