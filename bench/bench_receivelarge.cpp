@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     QElapsedTimer run;
     run.start();
     w.session->timerRecvMailTimer();
-    while (w.session->Run.Receiving || run.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (w.session->runActive() || run.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = double(run.nsecsElapsed()) / 1e9;
     QTest::qWait(20);
     std::printf("inbox_before=%d\ninbox_after=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", before, dm.Inbox->recordCount(), seconds,

@@ -6,7 +6,7 @@
 //   bench_send stall MB FOLDER    sends one message with an attachment of MB megabytes; prints max_stall_ms=
 #include "compose/Composition.h"
 #include "mail/MimeSupport.h"
-#include "runs/SendRun.h"
+#include "runs/SendJob.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>
@@ -89,9 +89,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
         return 1;
     }
-    TSMTP smtp;
-    RunFlags flags;
-    MailSender sender(dm, smtp, flags);
+    // One send job to its end; the application's loop serves the window's thread meanwhile.
+    auto send = [&dm](ComposedMessage& m, QString* error) {
+        SendJob job(dm, m);
+        bool done = false;
+        bool sent = false;
+        QObject::connect(&job, &SendJob::finished, [&](const RunResult& r) {
+            sent = r.count > 0;
+            *error = r.error.text;
+            done = true;
+        });
+        job.start();
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return sent;
+    };
     if (mode == QLatin1String("stall")) {
         // The longest time the thread the window would run on goes without serving its events.
         const QString big = QDir(folder).filePath(QStringLiteral("big.bin"));
@@ -113,7 +124,7 @@ int main(int argc, char** argv)
         QString error;
         QElapsedTimer total;
         total.start();
-        const bool ok = sender.send(m, &error);
+        const bool ok = send(m, &error);
         worst = qMax(worst, gap.elapsed());
         if (!ok) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -127,7 +138,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < n; ++i) {
         QString error;
         ComposedMessage m = message(i, attachment);
-        if (!sender.send(m, &error)) {
+        if (!send(m, &error)) {
             std::fprintf(stderr, "send %d failed: %s\n", i, qPrintable(error));
             return 1;
         }

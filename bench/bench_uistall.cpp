@@ -2,7 +2,7 @@
 // event-loop ticks while mail moves. Account from the environment as for qv-receive. Prints max_stall_ms.
 #include "BenchSupport.h"
 #include "store/DatasetModel.h"
-#include "runs/ReceiveRun.h"
+#include "runs/ReceiveJob.h"
 #include "../tools/EnvAccount.h"
 
 #include <QApplication>
@@ -28,10 +28,8 @@ int main(int argc, char** argv)
     view.show();
 
     const qv::MailAccount account = accountFromEnvironment();
-    qv::RunFlags flags;
-    qv::TPOP3 pop3;
     qv::ReceiveStatus status;
-    qv::MailReceiver receiver(dm, pop3, flags, account, status);
+    qv::ReceiveJob receiver(dm, account, status);
 
     // A tick every millisecond; the longest gap between two is the longest the window could not respond.
     QElapsedTimer clock;
@@ -50,17 +48,19 @@ int main(int argc, char** argv)
         last = 0;
         measuring = true;
         tick.start();
-        QElapsedTimer run;
-        run.start();
-        receiver.timerRecvMailTimer();
-        const double seconds = double(run.nsecsElapsed()) / 1e9;
-        // The run returns inside a tick handler; one more tick closes the last gap.
-        QTimer::singleShot(5, [&, seconds] {
-            measuring = false;
-            std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", receiver.storedCount(), seconds,
-                        double(worst) / 1e6);
-            app.quit();
+        auto* run = new QElapsedTimer;
+        run->start();
+        QObject::connect(&receiver, &qv::ReceiveJob::finished, &app, [&, run](const qv::RunResult& result) {
+            const double seconds = double(run->nsecsElapsed()) / 1e9;
+            delete run;
+            // One more tick closes the last gap.
+            QTimer::singleShot(5, [&, seconds, stored = result.count] {
+                measuring = false;
+                std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", stored, seconds, double(worst) / 1e6);
+                app.quit();
+            });
         });
+        receiver.start();
     });
     return app.exec();
 }

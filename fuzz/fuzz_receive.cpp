@@ -2,8 +2,7 @@
 // and its files: the whole receive path short of the network.
 #include "FuzzSupport.h"
 
-#include "mail/TPOP3.h"
-#include "runs/ReceiveRun.h"
+#include "runs/ReceiveJob.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
@@ -40,11 +39,9 @@ void checkFilesStayInside(const QString& home)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& h = fuzz::FuzzHome::instance();
-    static TPOP3 pop3;
-    static RunFlags flags;
     static MailAccount account;
     static Quiet status;
-    static MailReceiver receiver(*h.dm, pop3, flags, account, status);
+    static ReceiveJob receiver(*h.dm, account, status);
     static int runs = 0;
 
     const auto message = TMessage::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -8,7 +8,7 @@
 // retrieval began, while the message is on its way.
 #include "store/dmUnit.h"
 #include "mail/MimeSupport.h"
-#include "runs/ReceiveRun.h"
+#include "runs/ReceiveJob.h"
 #include "EnvAccount.h"
 
 #include <QCoreApplication>
@@ -22,12 +22,6 @@ namespace {
 class PrintStatus : public qv::ReceiveStatus
 {
 public:
-    void showError(const QString& text) override
-    {
-        failed = true;
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    bool failed = false;
     void reached(Step step, int index) override
     {
         static const QByteArray at = qgetenv("QV_KILL_AT");
@@ -60,13 +54,20 @@ int main(int argc, char** argv)
         return 1;
     }
     const qv::MailAccount account = accountFromEnvironment();
-    qv::RunFlags flags;
-    qv::TPOP3 pop3;
     PrintStatus status;
-    qv::MailReceiver receiver(dm, pop3, flags, account, status);
+    qv::ReceiveJob job(dm, account, status);
     QElapsedTimer t;
+    int code = 0;
+    QObject::connect(&job, &qv::ReceiveJob::finished, &app, [&](const qv::RunResult& result) {
+        std::printf("stored=%d\nseconds=%.3f\n", result.count, double(t.nsecsElapsed()) / 1e9);
+        if (!result.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(result.error.text));
+            code = 2;
+        }
+        app.quit();
+    });
     t.start();
-    receiver.timerRecvMailTimer();
-    std::printf("stored=%d\nseconds=%.3f\n", receiver.storedCount(), double(t.nsecsElapsed()) / 1e9);
-    return status.failed ? 2 : 0;
+    job.start();
+    app.exec();
+    return code;
 }

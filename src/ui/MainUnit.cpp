@@ -105,7 +105,6 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     connect(timerSearch, &QTimer::timeout, this, &TfrmMain::timerSearchTimer);
     connect(timerImpExp, &QTimer::timeout, this, &TfrmMain::timerImpExpTimer);
     session->setView(this);
-    connect(session, &Session::sendReceiveStarting, this, [this] { btnSndRecvTag = 0; });
 
     timerAppendWb = new QTimer(this);
     timerAppendWb->setInterval(200);
@@ -920,6 +919,11 @@ void TfrmMain::setRunStatus(bool animate, const QString& text)
     setPanelText(5, text);
 }
 
+void TfrmMain::showStatus(const QString& text)
+{
+    setPanelText(1, text);
+}
+
 void TfrmMain::clearStatusPanels()
 {
     setPanelText(1, QString());
@@ -1016,14 +1020,18 @@ void TfrmMain::recreateSndRecv()
 
 void TfrmMain::btnSndRecvClick()
 {
-    if (session->objPOP3->Busy() || session->MyAcc.EmailAddress.isEmpty()) return;
+    if (session->MyAcc.EmailAddress.isEmpty()) return;
     if (frmSndRecv && frmSndRecv->isVisible()) {
         frmSndRecv->raise();
         frmSndRecv->activateWindow();
         return;
     }
-    if (btnSndRecvTag == 0) {
-        btnSndRecvTag = 1;
+    if (session->runActive()) {
+        // After the run under way, once.
+        session->prepareSendReceive();
+        return;
+    }
+    if (!session->sendReceivePrepared()) {
         session->prepareSendReceive();
         recreateSndRecv();
     }

@@ -109,7 +109,6 @@ public:
 
     QTimer* timerAppendWb;
     QTimer* timerAppend;
-    int btnSndRecvTag = 0;
     TfrmSndRecv* frmSndRecv = nullptr;
 
     // Hidden shortcut items.
@@ -225,6 +224,7 @@ public:
     void askPassword() override;
     void sendFailed(const QString& error) override;
     void sendRunEnded() override;
+    void showStatus(const QString& text) override;
     void openAccountList() override { toolBtnAccSettingsClick(); }
     bool accountWindowsShowing() const override { return m_accountListOpen; }
 

@@ -516,7 +516,7 @@ void TfrmComposMsg::ShowInlineCount()
 
 void TfrmComposMsg::AdvGlassButton2Click()
 {
-    if (m_session->Run.Sending) return;
+    if (m_session->sending()) return;
     const int row = lbAttachments->currentRow();
     if (row < 0) return;
     if (m_countLine && row == 0) {
@@ -531,7 +531,7 @@ void TfrmComposMsg::AdvGlassButton2Click()
 
 void TfrmComposMsg::AdvGlassButton1Click()
 {
-    if (m_session->Run.Sending) return;
+    if (m_session->sending()) return;
     m_session->objSMTP->Message.clearAttachments();
     m_session->AttachmentFiles.clear();
     lbAttachments->clear();

@@ -65,7 +65,7 @@ void TfrmSndRecv::FormCreate()
         setTask(1, a + QStringLiteral(" - Receiving"), QStringLiteral("In Progress"));
         setTask(2, a + QStringLiteral(" - Sending"), QStringLiteral("Pending"));
     } catch (const StoreError& e) {
-        qWarning("%s", qPrintable(e.text()));
+        m_session->view().showStatus(e.text());
     }
 }
 
@@ -81,7 +81,7 @@ void TfrmSndRecv::FormShow()
     try {
         setTask(1, m_session->MyAcc.EmailAddress + QStringLiteral(" - Receiving"), QString());
     } catch (const StoreError& e) {
-        qWarning("%s", qPrintable(e.text()));
+        m_session->view().showStatus(e.text());
     }
 }
 
@@ -103,7 +103,7 @@ void TfrmSndRecv::receiveRunFinished(bool sending)
         setTask(1, QString(), QStringLiteral("Completed"));
         setTask(2, QString(), sending ? QStringLiteral("In Progress") : QStringLiteral("Completed"));
     } catch (const StoreError& e) {
-        qWarning("%s", qPrintable(e.text()));
+        m_session->view().showStatus(e.text());
     }
     if (!sending) {
         btnStop->setEnabled(false);

@@ -65,7 +65,9 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
         btnStop->setEnabled(false);
         btnClose->setEnabled(true);
     });
-    connect(tester, &AccountTester::problem, this, [this](const QString& t) { m_session->view().showError(t); });
+    connect(tester, &AccountTester::problem, this, [this](const QString& t) {
+        m_session->view().report({RunResult::Job::AccountTest, 0, MailResult::failure(MailResult::Kind::StoreFault, t)});
+    });
     tester->FormCreate();
 }
 

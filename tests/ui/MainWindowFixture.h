@@ -6,10 +6,19 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 namespace qv::test {
+
+// One receive run through the session's queue, waited for in the test's event loop.
+inline bool receiveNow(Session* session, int timeoutMs = 60000)
+{
+    QSignalSpy ended(session, &Session::receiveRunEnded);
+    session->timerRecvMailTimer();
+    return !ended.isEmpty() || ended.wait(timeoutMs);
+}
 
 
 // A data module with a main window over it.

@@ -1,6 +1,7 @@
 #include "core/mail/MailServer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
+#include "mail/TPOP3.h"
 #include "frmTestAccUnit.h"
 
 #include <QRegularExpression>
@@ -50,12 +51,12 @@ QStringList subjectsOverPop3(const MailServer& server)
 {
     const MailAccount a = server.account(0);
     TPOP3 pop;
-    pop.setEnabled(true);
     QStringList out;
-    if (!pop.Connect(a.POP3, a.POP3Port.toInt(), a.Username, a.Password)) return {QStringLiteral("no POP3 log-on: ") + pop.ErrDesc()};
-    const int n = pop.MessageCount();
+    if (const MailResult r = pop.Connect(a.POP3, a.POP3Port.toInt(), a.Username, a.Password); !r.ok())
+        return {QStringLiteral("no POP3 log-on: ") + r.text};
+    const int n = pop.MessageCount().value;
     for (int i = 1; i <= n; ++i)
-        if (auto m = pop.RetrieveSingleMessage(i)) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
+        if (const auto m = pop.RetrieveSingleMessage(i).value) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
     pop.Disconnect();
     return out;
 }
@@ -194,7 +195,8 @@ void TestAccountTest::pop3Refused_smtpStillTested()
     a.POP3Port = port == QLatin1String("smtp") ? QString::number(server.smtp) : port;
     Testing t(a);
     t.w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 20000);
+    // A server that does not speak POP3 is given up after the 30 s connect timeout.
+    QTRY_VERIFY_WITH_TIMEOUT(t.w->btnClose->isEnabled(), 45000);
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Faild"), QStringLiteral("Sucsess")}));
     const QStringList lines = t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);

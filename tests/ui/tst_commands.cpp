@@ -129,7 +129,7 @@ void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
     QCOMPARE(duringCommand, 300); // nothing was received inside the command
     QVERIFY(ctrlAIgnored);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 303, 10000);
-    QTRY_VERIFY(!s->Run.Receiving);
+    QTRY_VERIFY(!s->receiving());
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE \"Select\" = 1 AND Subject LIKE 'old %'")), 300);
     QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE \"Select\" = 1")), 300); // the new mail is not marked
@@ -156,7 +156,7 @@ void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
     win->w->btnDeleteClick();
     QCOMPARE(inboxDuring, 0);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 4, 10000);
-    QTRY_VERIFY(!s->Run.Receiving);
+    QTRY_VERIFY(!s->receiving());
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(count(s->dm.Trash), 5000);
     QCOMPARE(count(s->dm.Trash, QStringLiteral("WHERE Subject LIKE 'marked %'")), 5000);
@@ -290,8 +290,9 @@ void TestCommands::quitDuringARun_letsItEndAndKeepsWhatItStored()
     });
     QSignalSpy ended(s, &Session::receiveRunEnded);
     s->timerRecvMailTimer();
+    QVERIFY(ended.wait(60000));
     QCOMPARE(ended.size(), 1);
-    QVERIFY(!s->Run.Receiving);
+    QVERIFY(!s->receiving());
     QCOMPARE(storedWhenAsked, 1);
     QVERIFY(!win->w->isVisible());
     // What was stored stays and has left the server; the rest is still there.
@@ -310,7 +311,7 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     Session* s = win->w->session;
     s->timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 25, 10000);
-    QTRY_VERIFY(!s->Run.Receiving);
+    QTRY_VERIFY(!s->receiving());
     win->click(Tdm::pgInbox, 2);
     win->w->btnDeleteClick(); // one row into Trash
     win->w->CheckBoxClick(Tdm::pgInbox, 0, true);

@@ -271,11 +271,26 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
     s.c->AdvGlassButton2->click();
     QCOMPARE(s.win.w->session->AttachmentFiles, QStringList{paths[1]});
     QCOMPARE(s.c->lbAttachments->item(1)->text(), attachmentDisplayLine(paths[1]));
-    // Nothing is removed while a message is being sent.
-    s.win.w->session->Run.Sending = true;
+    // Nothing is removed while a message is being sent: one goes to a server that never greets.
+    Session* session = s.win.w->session;
+    auto silent = std::make_unique<QTcpServer>();
+    QVERIFY(silent->listen(QHostAddress::LocalHost));
+    ComposedMessage going;
+    going.sender = session->MyAcc;
+    going.sender.SMTP = QStringLiteral("127.0.0.1");
+    going.sender.SMTPPort = QString::number(silent->serverPort());
+    going.sender.EmailAddress = QStringLiteral("a@example.com");
+    going.to = QStringLiteral("b@example.com");
+    going.html = QStringLiteral("<p>x</p>");
+    session->setView(nullptr); // its failure is not this test's
+    QVERIFY(session->startSend(going));
+    session->timerSendMailTimer();
+    QVERIFY(session->sending());
     s.c->AdvGlassButton1->click();
     QCOMPARE(s.c->lbAttachments->count(), 2);
-    s.win.w->session->Run.Sending = false;
+    silent.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!session->sending(), 20000);
+    session->setView(s.win.w.get());
     s.c->AdvGlassButton1->click();
     QCOMPARE(s.c->lbAttachments->count(), 1);
     QCOMPARE(s.c->lbAttachments->item(0)->text(), QStringLiteral("<0 inline attachments>"));
@@ -340,7 +355,7 @@ void TestComposer::sender_choiceBelongsToTheMessage()
     QCOMPARE(m.sender.SSLMode, 2);
     // The current account is untouched, and a receive run still logs in with it.
     QCOMPARE(session->MyAcc.Username, server.user);
-    session->timerRecvMailTimer();
+    QVERIFY(receiveNow(session));
     QCOMPARE(s.win.store.dm->Inbox->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
     s.win.store.dm->Account->requery();
@@ -679,7 +694,7 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
     QTest::qWait(500);
     QCOMPARE(server.waiting(), 1); // once
-    QVERIFY(!f->win.w->session->Run.Sending);
+    QVERIFY(!f->win.w->session->sending());
     server.clear();
 }
 
@@ -786,7 +801,7 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
     f->win.w->btnCMsg->click();
     QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->Run.Sending, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->sending(), 10000);
     Dataset* drafts = f->win.store.dm->Drafts;
     QCOMPARE(drafts->recordCount(), 1);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);

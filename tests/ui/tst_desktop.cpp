@@ -338,7 +338,7 @@ void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
     auto receive = [&] {
         win->w->lastNotice.clear();
         win->w->session->timerRecvMailTimer();
-        QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->Run.Receiving, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->receiving(), 15000);
     };
     server.deliver(MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("Lunch?")));
     server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("Win")));

@@ -74,7 +74,7 @@ private slots:
     void attachmentMenu_servesTheMessageItWasBuiltFor();
     void marks_everyWayKeepsTheCount();
     void movingTheLastRow_leavesAnEmptyPage();
-    void sendReceive_isRefusedForTheWholeRun();
+    void sendReceive_duringARunIsQueuedOnce();
     void preview_tellsRowsOfEqualNumberApart();
     void receivedParts_getPrivateFoldersOfTheirOwn();
 };
@@ -114,7 +114,7 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     w->ArrowDownClick();
     expectInStep(w, Tdm::pgInbox);
     const qint64 chosen = w->session->dm.Inbox->currentRowId();
-    w->session->timerRecvMailTimer(); // a run re-reads the folder
+    QVERIFY(receiveNow(w->session)); // a run re-reads the folder
     QCOMPARE(w->session->dm.Inbox->recordCount(), 7);
     QTest::qWait(150); // the list's throttled reset
     QCOMPARE(w->session->dm.Inbox->currentRowId(), chosen);
@@ -181,7 +181,7 @@ void TestFirstRun::mailArriving_refreshesCountAndButtons()
     auto win = receiving();
     QCOMPARE(win->itemCount(), QStringLiteral("0 Items"));
     QCOMPARE(enabledButtons(win->w.get()), QString());
-    win->w->session->timerRecvMailTimer();
+    QVERIFY(receiveNow(win->w->session));
     QCOMPARE(win->store.dm->Inbox->recordCount(), 4);
     QCOMPARE(win->itemCount(), QStringLiteral("4 Items"));
     QCOMPARE(enabledButtons(win->w.get()), QStringLiteral("RAFDSBPV"));
@@ -193,7 +193,7 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     server.deliver(withAttachments(QStringLiteral("first"), {QStringLiteral("Smith, John.txt"), QStringLiteral("notes.txt")}));
     server.deliver(withAttachments(QStringLiteral("second"), {QStringLiteral("notes.txt")}));
     auto win = receiving();
-    win->w->session->timerRecvMailTimer();
+    QVERIFY(receiveNow(win->w->session));
     QCOMPARE(win->store.dm->Inbox->recordCount(), 2);
     QTest::qWait(150);
     // Newest first: row 1 is "first".
@@ -248,23 +248,36 @@ void TestFirstRun::movingTheLastRow_leavesAnEmptyPage()
     QCOMPARE(win.itemCount(), QStringLiteral("0 Items"));
 }
 
-void TestFirstRun::sendReceive_isRefusedForTheWholeRun()
+// Send/Receive pressed again and again while a run goes: one more run after it, never one inside it.
+void TestFirstRun::sendReceive_duringARunIsQueuedOnce()
 {
     for (int i = 0; i < 3; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = receiving();
+    Session* s = win->w->session;
     int tries = 0;
+    int going = 0;
+    int mostAtOnce = 0;
+    connect(s, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
+    connect(s, &Session::receiveRunEnded, this, [&] { --going; });
+    QSignalSpy started(s, &Session::runStarted);
     const auto during = connect(win->store.dm->Inbox, &Dataset::afterPost, this, [&] {
         // Between network calls, in the middle of the run.
         ++tries;
-        QVERIFY(win->w->session->objPOP3->Busy());
+        QVERIFY(s->receiving());
         win->w->btnSndRecv->click();
-        QVERIFY(!win->w->session->timerSndRecv->isActive());
-        QCOMPARE(win->w->btnSndRecvTag, 0);
+        QVERIFY(!s->timerSndRecv->isActive());
+        QVERIFY(!s->sendReceivePrepared());
+        QCOMPARE(s->queuedRuns(), 1);
     });
-    win->w->session->timerRecvMailTimer();
+    QVERIFY(receiveNow(s));
     disconnect(during);
     QCOMPARE(tries, 3);
-    QVERIFY(!win->w->session->objPOP3->Busy());
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->runActive(), 10000);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(mostAtOnce, 1);
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 3);
+    QCOMPARE(server.waiting(), 0);
 }
 
 void TestFirstRun::preview_tellsRowsOfEqualNumberApart()
@@ -295,7 +308,7 @@ void TestFirstRun::receivedParts_getPrivateFoldersOfTheirOwn()
     server.deliver(related);
     server.deliver(related);
     auto win = receiving();
-    win->w->session->timerRecvMailTimer();
+    QVERIFY(receiveNow(win->w->session));
     Dataset* inbox = win->store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList rans;

@@ -101,7 +101,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     auto win = windowOn(server.account(2));
     Session* s = win->w->session;
     s->timerRecvMailTimer();
-    QTRY_VERIFY_WITH_TIMEOUT(!s->Run.Receiving, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
     QCOMPARE(s->dm.Inbox->recordCount() + s->dm.Spam->recordCount(), total);
     QCOMPARE(server.waiting(), 0);
 
@@ -264,7 +264,7 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
     });
     Session* s = win->w->session;
     s->timerRecvMailTimer();
-    QTRY_VERIFY_WITH_TIMEOUT(!s->Run.Receiving, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
     QCOMPARE(s->dm.Inbox->recordCount(), 1);
     QVERIFY(s->dm.Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
 

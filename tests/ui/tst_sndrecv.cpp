@@ -64,7 +64,7 @@ void TestSendReceive::command_needsAnAddress()
     win.w->session->MyAcc.EmailAddress.clear();
     win.w->btnSndRecv->click();
     QVERIFY(!win.w->session->timerSndRecv->isActive());
-    QCOMPARE(win.w->btnSndRecvTag, 0);
+    QVERIFY(!win.w->session->sendReceivePrepared());
     QVERIFY(!win.w->frmSndRecv || !win.w->frmSndRecv->isVisible());
 }
 
@@ -72,7 +72,7 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
 {
     auto win = window(true);
     win->w->btnSndRecv->click();
-    QCOMPARE(win->w->btnSndRecvTag, 1);
+    QVERIFY(win->w->session->sendReceivePrepared());
     QVERIFY(win->w->session->timerSndRecv->isActive());
     QCOMPARE(win->w->session->timerSndRecv->interval(), 2000);
     QCOMPARE(win->w->session->timerRecvMail->interval(), 6000);
@@ -87,7 +87,7 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
                                                     server.address + QStringLiteral(" - Sending=Pending")}));
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
-    QCOMPARE(win->w->btnSndRecvTag, 1);
+    QVERIFY(win->w->session->sendReceivePrepared());
     win->w->session->timerSndRecv->stop();
     win->w->session->timerRecvMail->stop();
 }
@@ -99,7 +99,8 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     auto win = window();
     win->w->btnSndRecv->click();
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 2, 10000);
-    QCOMPARE(win->w->btnSndRecvTag, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
+    QVERIFY(!win->w->session->sendReceivePrepared());
     QCOMPARE(statuses(*win->store.dm), (QStringList{server.address + QStringLiteral(" - Receiving=Completed"),
                                                     server.address + QStringLiteral(" - Sending=Completed")}));
     QVERIFY(!win->w->frmSndRecv->btnStop->isEnabled());
@@ -117,12 +118,13 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     win->w->frmSndRecv->btnStop->click();
     QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(!win->w->frmSndRecv->isVisible());
-    QVERIFY(win->w->session->Run.CancelRun);
+    QVERIFY(!win->w->session->runActive());
     // The window's show step had started the receive timer: a run still comes (six seconds on in the program).
     QVERIFY(win->w->session->timerRecvMail->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
-    QCOMPARE(win->w->btnSndRecvTag, 1);
-    // With the tag still 1, a click only shows the window, whose show step arms the timer again.
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
+    QVERIFY(win->w->session->sendReceivePrepared());
+    // Its countdown never came to its run: a click only shows the window, whose show step arms the timer again.
     win->w->btnSndRecv->click();
     QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(win->w->session->timerRecvMail->isActive());
@@ -139,7 +141,7 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
         if (++filed == 3) win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->Run.Receiving, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->receiving(), 10000);
     QCOMPARE(win->store.dm->Inbox->recordCount(), 3);
     QCOMPARE(server.waiting(), 7);
     win->w->session->timerRecvMail->stop();

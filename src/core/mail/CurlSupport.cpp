@@ -123,13 +123,37 @@ QString CurlSession::errorText(CURLcode rc, int skip) const
     return QString::fromUtf8(curl_easy_strerror(rc));
 }
 
-void setUpWorkerPool(QThreadPool& pool)
+MailResult::Kind kindOfCurlError(CURLcode rc, bool refused)
 {
-    initCurl();
-    pool.setMaxThreadCount(1);
-    pool.setExpiryTimeout(-1);
-    // Transfers yield the processor to the window's thread when both want it.
-    (void)QtConcurrent::run(&pool, [] { ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5); });
+    switch (rc) {
+    case CURLE_LOGIN_DENIED: return MailResult::Kind::LoginRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: return MailResult::Kind::Unreachable;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM: return MailResult::Kind::Tls;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return MailResult::Kind::LostConnection;
+    default: return refused ? MailResult::Kind::Refused : MailResult::Kind::Protocol;
+    }
+}
+
+QThreadPool& mailWorkers()
+{
+    static QThreadPool pool;
+    static const bool ready = [] {
+        initCurl();
+        pool.setMaxThreadCount(4);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    (void)ready;
+    return pool;
 }
 
 } // namespace qv

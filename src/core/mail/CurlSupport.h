@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mail/MailResult.h"
+
 #include <QString>
 #include <QThreadPool>
 #include <curl/curl.h>
@@ -58,7 +60,11 @@ private:
     bool m_reconnected = false;
 };
 
-// One worker thread per client, kept for its lifetime, a little nicer than the window's thread.
-void setUpWorkerPool(QThreadPool& pool);
+// The kind of failure a libcurl error is; refused: the server answered with a refusal.
+MailResult::Kind kindOfCurlError(CURLcode rc, bool refused);
+
+// The threads mail clients block on, a little nicer than the window's thread. A run keeps its calls in order by
+// starting each only when the one before has answered.
+QThreadPool& mailWorkers();
 
 } // namespace qv

@@ -1,7 +1,5 @@
 #include "mail/TPOP3.h"
 
-#include "mail/WorkerCall.h"
-
 #include <cerrno>
 #include <poll.h>
 #include <string>
@@ -30,6 +28,7 @@ struct TPOP3::Session : CurlSession
     std::string base;
     bool open = false; // logged in and the connection still good
     QString lost;      // why it is no longer good
+    MailResult::Kind lostKind = MailResult::Kind::LostConnection;
 
     Session()
         : CurlSession(
@@ -72,8 +71,8 @@ struct TPOP3::Session : CurlSession
         r.ok = r.status.startsWith("+OK");
         if (!r.ok && !r.status.startsWith("-ERR")) {
             // Out of step with the server: nothing it says from here on can be trusted.
-            lose(QStringLiteral("Unexpected reply from the server: %1")
-                     .arg(QString::fromLatin1(r.status.left(200))));
+            lose(QStringLiteral("Unexpected reply from the server: %1").arg(QString::fromLatin1(r.status.left(200))),
+                 MailResult::Kind::Protocol);
             return r;
         }
         if (!r.ok || !listing) {
@@ -91,7 +90,7 @@ struct TPOP3::Session : CurlSession
             if (l.startsWith('.')) ++r.stuffed;
             r.body.append(l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l));
             if (r.body.size() > maxBody) {
-                lose(QStringLiteral("The server sent more than it announced"));
+                lose(QStringLiteral("The server sent more than it announced"), MailResult::Kind::Protocol);
                 return r;
             }
         }
@@ -99,6 +98,8 @@ struct TPOP3::Session : CurlSession
     }
 
     QString refusal(const Reply& r) const { return QString::fromUtf8(r.status).mid(4).trimmed(); }
+    MailResult lostResult() const { return MailResult::failure(lostKind, lost); }
+    MailResult refused(const Reply& r) const { return MailResult::failure(MailResult::Kind::Refused, refusal(r)); }
 
   private:
     // No line, and no message line, is longer than this: a server sending one without end is cut short.
@@ -113,12 +114,16 @@ struct TPOP3::Session : CurlSession
     {
         if (m_at == m_in.size()) return true;
         return lose(QStringLiteral("The server sent more than its reply: %1")
-                        .arg(QString::fromLatin1(m_in.mid(m_at, 60).trimmed())));
+                        .arg(QString::fromLatin1(m_in.mid(m_at, 60).trimmed())),
+                    MailResult::Kind::Protocol);
     }
 
-    bool lose(const QString& why)
+    bool lose(const QString& why, MailResult::Kind kind = MailResult::Kind::LostConnection)
     {
-        if (open) lost = why;
+        if (open) {
+            lost = why;
+            lostKind = kind;
+        }
         open = false;
         return false;
     }
@@ -186,107 +191,79 @@ struct TPOP3::Session : CurlSession
                                                  .arg(QString::fromUtf8(curl_easy_strerror(rc))));
             m_in.append(buf, qsizetype(n));
             if (m_in.size() - m_at > kLongestLine)
-                return lose(QStringLiteral("The server sent a line without end"));
+                return lose(QStringLiteral("The server sent a line without end"), MailResult::Kind::Protocol);
         }
     }
 };
 
-TPOP3::TPOP3(QObject* parent) : QObject(parent)
+TPOP3::TPOP3()
 {
-    setUpWorkerPool(m_pool);
+    initCurl();
 }
 
-TPOP3::~TPOP3()
-{
-    m_pool.waitForDone();
-    m_session.reset();
-}
+TPOP3::~TPOP3() = default;
 
-template <class F> auto TPOP3::run(F&& work)
+MailResult TPOP3::Connect(const QString& server, int port, const QString& user, const QString& password)
 {
-    m_busy = true;
-    auto result = callOnWorker(m_pool, std::forward<F>(work));
-    m_busy = false;
-    return result;
-}
-
-bool TPOP3::Connect(const QString& server, int port, const QString& user, const QString& password)
-{
-    m_failed = false;
-    m_error.clear();
-    if (!m_enabled) {
-        m_error = QStringLiteral("The POP3 client is switched off");
-        m_failed = true;
-        return false;
-    }
     if (m_session) Disconnect();
     m_sizes.clear();
     m_count = 0;
-    auto session = std::make_shared<Session>();
+    auto session = std::make_unique<Session>();
     CURL* h = session->handle();
     session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
     applyCommonOptions(h, m_tls, session->errorBuffer());
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
-    const CURLcode rc = run([session] { return session->login(); });
-    if (rc != CURLE_OK) {
-        m_error = session->errorText(rc, 4);
-        m_failed = true;
-        m_connected = false;
-        run([&session] {
-            session.reset();
-            return 0;
-        });
-        return false;
-    }
+    const CURLcode rc = session->login();
+    if (rc != CURLE_OK) return MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()), session->errorText(rc, 4));
     m_session = std::move(session);
-    m_connected = true;
-    return true;
+    return MailResult::success();
 }
 
-bool TPOP3::ready()
+bool TPOP3::Connected() const
 {
-    m_failed = false;
-    if (m_session && m_connected) return true;
-    return !failedWith(QStringLiteral("Not connected"));
+    return m_session && m_session->open;
 }
 
-bool TPOP3::failedWith(const QString& error)
+MailResult TPOP3::notConnected() const
 {
-    m_error = error;
-    m_failed = true;
-    return false;
+    if (m_session && !m_session->lost.isEmpty()) return m_session->lostResult();
+    return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
 }
 
-int TPOP3::MessageCount()
+MailAnswer<int> TPOP3::MessageCount()
 {
-    if (!ready()) return -1;
-    dropPrefetch();
-    const auto s = m_session;
-    const Reply stat = run([s] { return s->command("STAT", false); });
-    m_connected = s->open;
+    MailAnswer<int> answer{-1, {}};
+    if (!Connected()) {
+        answer.result = notConnected();
+        return answer;
+    }
+    Session& s = *m_session;
+    const Reply stat = s.command("STAT", false);
     if (!stat.answered || !stat.ok) {
-        failedWith(stat.answered ? s->refusal(stat) : s->lost);
-        return -1;
+        answer.result = stat.answered ? s.refused(stat) : s.lostResult();
+        return answer;
     }
     // "+OK <count> <octets>"
     const QList<QByteArray> parts = stat.status.split(' ');
     bool ok = false;
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
     if (!ok || count < 0) {
-        failedWith(QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
-        return -1;
+        answer.result = MailResult::failure(MailResult::Kind::Protocol,
+                                            QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
+        return answer;
     }
     m_count = count;
     m_sizes.clear();
-    if (count == 0) return 0;
+    answer.value = count;
+    if (count == 0) return answer;
     // "<number> <octets>" a line. Without it (a server must have LIST) only the end line vouches for a
     // message.
-    const Reply list = run([s] { return s->command("LIST", true); });
-    m_connected = s->open;
+    const Reply list = s.command("LIST", true);
     if (!list.answered) {
-        failedWith(s->lost);
-        return -1;
+        answer.value = -1;
+        answer.result = s.lostResult();
+        return answer;
     }
     if (list.ok) {
         for (const QByteArray& line : list.body.split('\n')) {
@@ -297,21 +274,22 @@ int TPOP3::MessageCount()
             if (f.size() >= 2 && numberOk && sizeOk && size >= 0) m_sizes.insert(number, size);
         }
     }
-    return count;
+    return answer;
 }
 
-QStringList TPOP3::UniqueIds()
+MailAnswer<QStringList> TPOP3::UniqueIds()
 {
-    if (!ready()) return {};
-    dropPrefetch();
-    const auto s = m_session;
-    const Reply r = run([s] { return s->command("UIDL", true); });
-    m_connected = s->open;
-    if (!r.answered) {
-        failedWith(s->lost);
-        return {};
+    MailAnswer<QStringList> answer;
+    if (!Connected()) {
+        answer.result = notConnected();
+        return answer;
     }
-    if (!r.ok) return {}; // the server keeps no ids; the session goes on
+    const Reply r = m_session->command("UIDL", true);
+    if (!r.answered) {
+        answer.result = m_session->lostResult();
+        return answer;
+    }
+    if (!r.ok) return answer; // the server keeps no ids; the session goes on
     // "<number> <id>" a line, numbers counting up from 1.
     QStringList ids;
     for (QByteArray line : r.body.split('\n')) {
@@ -320,141 +298,92 @@ QStringList TPOP3::UniqueIds()
         const qsizetype space = line.indexOf(' ');
         bool ok = false;
         const int number = line.left(space).toInt(&ok);
-        if (space < 0 || !ok || number != ids.size() + 1) return {};
+        if (space < 0 || !ok || number != ids.size() + 1) return answer;
         ids << QString::fromLatin1(line.mid(space + 1).trimmed());
     }
-    return ids;
+    answer.value = ids;
+    return answer;
 }
 
-struct TPOP3::Retrieved
+MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
 {
-    bool failed = false;
-    QString error;
-    std::unique_ptr<TMessage> message;
-};
-
-QFuture<std::shared_ptr<TPOP3::Retrieved>> TPOP3::fetch(int index)
-{
-    // RETR and parsing both run on the worker: a large message never holds up the window.
-    const auto s = m_session;
+    MailAnswer<std::shared_ptr<TMessage>> answer;
+    auto fail = [&answer](MailResult::Kind kind, const QString& text) {
+        answer.result = MailResult::failure(kind, text);
+        return std::move(answer);
+    };
+    if (!Connected()) {
+        answer.result = notConnected();
+        return answer;
+    }
+    Session& s = *m_session;
     const qint64 size = m_sizes.value(index, -1);
-    return QtConcurrent::run(&m_pool, [s, index, size] {
-        auto r = std::make_shared<Retrieved>();
-        // The most the server is believed for a message: some servers count bare line ends, so a message may
-        // arrive up to twice its announced size; beyond that nothing more is read.
-        const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
-        const Reply reply = s->command("RETR " + QByteArray::number(index), true, most);
-        if (!reply.answered) {
-            r->failed = true;
-            r->error =
-                reply.ended ? s->lost
-                : reply.ok && size >= 0 && reply.body.size() > most
-                    ? QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
-                          .arg(index)
-                          .arg(size)
-                : reply.ok ? QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
-                                 .arg(index)
-                                 .arg(reply.body.size())
-                                 .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s->lost)
-                           : s->lost;
-            return r;
-        }
-        if (!reply.ok) {
-            r->failed = true;
-            r->error = s->refusal(reply);
-            return r;
-        }
-        // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
-        // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
-        // bare line ends, or the dots they add. Fewer bytes than that is a message whose end line came early
-        // (a lone dot the server did not double): anything off is not the message the server listed.
-        const qint64 got = reply.body.size();
-        const qint64 lines = reply.body.count('\n');
-        const qint64 bare = lines - reply.body.count("\r\n");
-        if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
-            // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
-            // hold back every later message on every run. Such a message is taken when the server answers a
-            // NOOP straight after it and says nothing more: had its end line come early (a lone dot it did
-            // not double), the rest of the message would stand where that answer should be.
-            const Reply noop = s->command("NOOP", false);
-            if (!noop.answered || !noop.ok) {
-                r->failed = true;
-                r->error = QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
-                               .arg(index)
-                               .arg(got)
-                               .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
-                               .arg(size);
-                return r;
-            }
-        }
-        r->message = TMessage::parse(reply.body);
-        return r;
-    });
-}
-
-void TPOP3::dropPrefetch()
-{
-    if (m_prefetchIndex == 0) return;
-    m_prefetchIndex = 0;
-    waitInEventLoop(m_prefetch);
-    m_prefetch = {};
-    if (m_session) m_connected = m_session->open;
-}
-
-std::unique_ptr<TMessage> TPOP3::RetrieveSingleMessage(int index)
-{
-    if (!ready()) return nullptr;
-    QFuture<std::shared_ptr<Retrieved>> future;
-    if (m_prefetchIndex == index) {
-        future = std::exchange(m_prefetch, {});
-        m_prefetchIndex = 0;
-    } else {
-        dropPrefetch();
-        future = fetch(index);
+    // The most the server is believed for a message: some servers count bare line ends, so a message may
+    // arrive up to twice its announced size; beyond that nothing more is read.
+    const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
+    const Reply reply = s.command("RETR " + QByteArray::number(index), true, most);
+    if (!reply.answered) {
+        if (reply.ended || !reply.ok) return fail(s.lostKind, s.lost);
+        if (size >= 0 && reply.body.size() > most)
+            return fail(MailResult::Kind::Protocol,
+                        QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced").arg(index).arg(size));
+        return fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
+                                    .arg(index)
+                                    .arg(reply.body.size())
+                                    .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
     }
-    m_busy = true;
-    waitInEventLoop(future);
-    m_busy = false;
-    const std::shared_ptr<Retrieved> r = future.result();
-    m_connected = m_session->open;
-    if (r->failed || !r->message) {
-        failedWith(r->error.isEmpty() ? QStringLiteral("Message %1 could not be read").arg(index) : r->error);
-        return nullptr;
+    if (!reply.ok) return fail(MailResult::Kind::Refused, s.refusal(reply));
+    // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
+    // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
+    // bare line ends, or the dots they add. Fewer bytes than that is a message whose end line came early
+    // (a lone dot the server did not double): anything off is not the message the server listed.
+    const qint64 got = reply.body.size();
+    const qint64 lines = reply.body.count('\n');
+    const qint64 bare = lines - reply.body.count("\r\n");
+    if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
+        // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
+        // hold back every later message on every run. Such a message is taken when the server answers a
+        // NOOP straight after it and says nothing more: had its end line come early (a lone dot it did
+        // not double), the rest of the message would stand where that answer should be.
+        const Reply noop = s.command("NOOP", false);
+        if (!noop.answered || !noop.ok)
+            return fail(MailResult::Kind::Protocol,
+                        QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
+                            .arg(index)
+                            .arg(got)
+                            .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
+                            .arg(size));
     }
-    // Fetch the next one while the caller files this one; the worker runs commands in order, so anything
-    // asked later waits behind it.
-    if (index < m_count && m_connected) {
-        m_prefetchIndex = index + 1;
-        m_prefetch = fetch(index + 1);
-    }
-    return std::move(r->message);
+    std::unique_ptr<TMessage> message = TMessage::parse(reply.body);
+    if (!message) return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
+    answer.value = std::move(message);
+    return answer;
 }
 
-bool TPOP3::DeleteMessage(int index)
+MailResult TPOP3::DeleteMessage(int index)
 {
-    if (!ready()) return false;
-    dropPrefetch();
-    const auto s = m_session;
-    const Reply r = run([s, index] { return s->command("DELE " + QByteArray::number(index), false); });
-    m_connected = s->open;
-    if (!r.answered) return failedWith(s->lost);
-    if (!r.ok) return failedWith(s->refusal(r));
-    return true;
+    if (!Connected()) return notConnected();
+    const Reply r = m_session->command("DELE " + QByteArray::number(index), false);
+    if (!r.answered) return m_session->lostResult();
+    if (!r.ok) return m_session->refused(r);
+    return MailResult::success();
 }
 
-bool TPOP3::Disconnect()
+MailResult TPOP3::Disconnect()
 {
-    if (!m_session) return false;
-    dropPrefetch();
-    auto session = std::move(m_session);
-    const bool wasConnected = m_connected;
-    m_connected = false;
-    run([&session] {
-        if (session->open) (void)session->command("QUIT", false);
-        session.reset();
-        return 0;
-    });
-    return wasConnected;
+    if (!m_session) return MailResult::success();
+    const std::unique_ptr<Session> session = std::move(m_session);
+    if (!session->open) return session->lostResult();
+    const Reply r = session->command("QUIT", false);
+    if (!r.answered) return session->lostResult();
+    if (!r.ok) return session->refused(r);
+    return MailResult::success();
+}
+
+void TPOP3::Abandon()
+{
+    // Dropping the connection without QUIT: the server forgets every deletion of this session.
+    m_session.reset();
 }
 
 } // namespace qv

@@ -1,7 +1,5 @@
 #include "mail/TSMTP.h"
 
-#include "mail/WorkerCall.h"
-
 #include <QSysInfo>
 #include <QUrl>
 #include <string>
@@ -33,33 +31,36 @@ struct TSMTP::Session : CurlSession
     QString errorText(CURLcode rc) const { return CurlSession::errorText(rc); }
 };
 
-TSMTP::TSMTP(QObject* parent) : QObject(parent)
+TSMTP::TSMTP()
 {
-    setUpWorkerPool(m_pool);
+    initCurl();
 }
 
-TSMTP::~TSMTP()
+TSMTP::~TSMTP() = default;
+
+MailResult TSMTP::failed(CURLcode rc) const
 {
-    m_pool.waitForDone();
-    m_session.reset();
+    const bool refused = !m_session || !m_session->refusal().empty();
+    const QString text = m_session ? m_session->errorText(rc) : QString::fromUtf8(curl_easy_strerror(rc));
+    if (m_session && m_session->reconnected()) return MailResult::failure(MailResult::Kind::LostConnection, text);
+    // An SMTP refusal of the log-on is reply 535 (or 534/530 asking for something else first).
+    if (refused && (text.startsWith(QLatin1String("535")) || text.startsWith(QLatin1String("534")) ||
+                    text.startsWith(QLatin1String("530"))))
+        return MailResult::failure(MailResult::Kind::LoginRefused, text);
+    return MailResult::failure(kindOfCurlError(rc, refused), text);
 }
 
-bool TSMTP::Connect()
+MailResult TSMTP::Connect()
 {
-    m_error.clear();
-    if (!m_enabled) {
-        m_error = QStringLiteral("The SMTP client is switched off");
-        return false;
-    }
     Disconnect();
-    auto session = std::make_unique<Session>();
+    m_session = std::make_unique<Session>();
     // The URL's path is the name we greet the server with.
     QString helo = QSysInfo::machineHostName();
     if (helo.isEmpty()) helo = QStringLiteral("localhost");
-    session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
-    CURL* h = session->handle();
-    applyCommonOptions(h, m_tls, session->errorBuffer());
-    curl_easy_setopt(h, CURLOPT_URL, session->url.c_str());
+    m_session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
+    CURL* h = m_session->handle();
+    applyCommonOptions(h, m_tls, m_session->errorBuffer());
+    curl_easy_setopt(h, CURLOPT_URL, m_session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, Password.toUtf8().constData());
@@ -67,32 +68,22 @@ bool TSMTP::Connect()
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Session::onBody);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    Session* s = session.get();
-    m_busy = true;
-    const CURLcode rc = callOnWorker(m_pool, [s] { return s->perform(); });
-    m_busy = false;
+    const CURLcode rc = m_session->perform();
     if (rc != CURLE_OK) {
-        m_error = s->errorText(rc);
-        return false;
+        const MailResult why = failed(rc);
+        m_session.reset();
+        return why;
     }
-    m_session = std::move(session);
     m_connected = true;
-    return true;
+    return MailResult::success();
 }
 
-bool TSMTP::Send()
+MailResult TSMTP::Send()
 {
-    m_error.clear();
-    if (!m_session || !m_connected) {
-        m_error = QStringLiteral("Not connected");
-        return false;
-    }
+    if (!m_session || !m_connected) return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
     const QString from = Message.senderAddress();
     const QStringList recipients = Message.recipientAddresses();
-    if (recipients.isEmpty()) {
-        m_error = QStringLiteral("The message has no recipient");
-        return false;
-    }
+    if (recipients.isEmpty()) return MailResult::failure(MailResult::Kind::Settings, QStringLiteral("The message has no recipient"));
     Session* s = m_session.get();
     CURL* h = s->handle();
     s->uploaded = 0;
@@ -106,39 +97,26 @@ bool TSMTP::Send()
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, &Session::onRead);
     curl_easy_setopt(h, CURLOPT_READDATA, s);
-    m_busy = true;
-    // Building the MIME text of a large message takes time too: off the window's thread with the transfer.
-    const CURLcode rc = callOnWorker(m_pool, [s, h, message = Message] {
-        s->upload = message.toMime();
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s->upload.size()));
-        return s->perform();
-    });
-    m_busy = false;
+    s->upload = Message.toMime();
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s->upload.size()));
+    const CURLcode rc = s->perform();
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_slist_free_all(rcpt);
     s->upload.clear();
     if (rc != CURLE_OK || s->reconnected()) {
-        m_error = s->errorText(rc);
         m_connected = false;
-        return false;
+        return failed(rc);
     }
-    return true;
+    return MailResult::success();
 }
 
-bool TSMTP::Disconnect()
+MailResult TSMTP::Disconnect()
 {
-    if (!m_session) return false;
-    auto session = std::move(m_session);
-    const bool was = m_connected;
+    // The session's end sends QUIT on a live connection.
+    m_session.reset();
     m_connected = false;
-    m_busy = true;
-    callOnWorker(m_pool, [&session] {
-        session.reset();
-        return 0;
-    });
-    m_busy = false;
-    return was;
+    return MailResult::success();
 }
 
 } // namespace qv

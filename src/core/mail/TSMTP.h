@@ -1,26 +1,25 @@
 #pragma once
 
 #include "mail/CurlSupport.h"
+#include "mail/MailResult.h"
 #include "mail/OutgoingMessage.h"
 
-#include <QObject>
-#include <QThreadPool>
 #include <memory>
 
 namespace qv {
 
 // SMTP client over libcurl: connect logs in (EHLO, STARTTLS, AUTH), send reuses that session, disconnect
-// ends it with QUIT. Network calls run on a worker thread; the caller waits in a local event loop.
-class TSMTP : public QObject
+// ends it with QUIT. Every call blocks until the server answered: calls are made on a worker thread, one at
+// a time, never on the window's thread. Each returns success or the error in the server's or the library's
+// words.
+class TSMTP
 {
-    Q_OBJECT
-public:
-    explicit TSMTP(QObject* parent = nullptr);
-    ~TSMTP() override;
+  public:
+    TSMTP();
+    ~TSMTP();
+    TSMTP(const TSMTP&) = delete;
+    TSMTP& operator=(const TSMTP&) = delete;
 
-    void setEnabled(bool on) { m_enabled = on; }
-    void setTestMode(bool on) { m_testMode = on; }
-    bool testMode() const { return m_testMode; }
     void setTls(TlsMode mode) { m_tls = mode; }
 
     QString ServerName;
@@ -30,23 +29,19 @@ public:
     // The message the next Send() sends.
     OutgoingMessage Message;
 
-    bool Connect();
-    bool Send();
-    bool Disconnect();
-    QString ErrDesc() const { return m_error; }
+    MailResult Connect();
+    // Builds the MIME text of Message (which takes time for a large one) and sends it.
+    MailResult Send();
+    MailResult Disconnect();
     bool Connected() const { return m_connected; }
-    bool Busy() const { return m_busy; }
 
-private:
+  private:
     struct Session;
-    QThreadPool m_pool;
+    MailResult failed(CURLcode rc) const;
+
     std::unique_ptr<Session> m_session;
     TlsMode m_tls = TlsMode::None;
-    bool m_enabled = false;
-    bool m_testMode = false;
     bool m_connected = false;
-    bool m_busy = false;
-    QString m_error;
 };
 
 } // namespace qv

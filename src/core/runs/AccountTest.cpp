@@ -1,6 +1,9 @@
 #include "runs/AccountTest.h"
 
 #include "accounts/PortNumber.h"
+#include "mail/TPOP3.h"
+#include "mail/TSMTP.h"
+#include "runs/Worker.h"
 
 #include <QRegularExpression>
 
@@ -27,8 +30,6 @@ QString AccountTester::testSubject() { return QStringLiteral("Quorvane test mess
 AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent)
     : QObject(parent), m_dm(dm), m_values(std::move(typedValues))
 {
-    objPOP3 = new TPOP3(this);
-    objSMTP = new TSMTP(this);
     timerTestPOP3 = new QTimer(this);
     timerTestPOP3->setInterval(1000);
     timerTestSMTP = new QTimer(this);
@@ -59,27 +60,44 @@ void AccountTester::FormCreate()
 
 void AccountTester::FormShow() { timerTestPOP3->start(); }
 
+void AccountTester::end(const MailResult& error)
+{
+    RunResult result;
+    result.job = RunResult::Job::AccountTest;
+    result.count = m_succeeded;
+    result.error = error;
+    emit finished(result);
+}
+
 void AccountTester::timerTestPOP3Timer()
 {
     timerTestPOP3->stop();
     if (m_stopped) return;
+    emit progress(1);
     const MailAccount a = m_values();
-    objPOP3->setEnabled(true);
-    objPOP3->setTls(tlsModeFrom(a.SSLMode));
     const int port = portNumber(a.POP3Port.trimmed());
-    QString error;
-    bool connected = false;
     if (port == 0) {
-        error = QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port);
-    } else {
-        connected = objPOP3->Connect(a.POP3, port, a.Username, a.Password);
-        if (!connected) error = objPOP3->ErrDesc();
+        pop3Answered(MailResult::failure(MailResult::Kind::Settings,
+                                         QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port)));
+        return;
     }
-    if (connected) objPOP3->Disconnect();
+    whenDone(this, onMailWorker([a, port] {
+                 TPOP3 pop3;
+                 pop3.setTls(tlsModeFrom(a.SSLMode));
+                 const MailResult r = pop3.Connect(a.POP3, port, a.Username, a.Password);
+                 if (r.ok()) pop3.Disconnect();
+                 return r;
+             }),
+             [this](const MailResult& r) { pop3Answered(r); });
+}
+
+void AccountTester::pop3Answered(const MailResult& r)
+{
     // Stopped while the server was being asked: its answer is no longer wanted.
     if (m_stopped) return;
-    if (!connected) emit errorLine(QStringLiteral("- Error for POP3 Server: ") + error);
-    setStatus(1, connected ? kSuccess : kFailed);
+    if (!r.ok()) emit errorLine(QStringLiteral("- Error for POP3 Server: ") + r.text);
+    if (r.ok()) ++m_succeeded;
+    setStatus(1, r.ok() ? kSuccess : kFailed);
     setStatus(2, kInProgress);
     timerTestSMTP->start();
 }
@@ -89,59 +107,74 @@ void AccountTester::timerTestSMTPTimer()
     timerTestPOP3->stop();
     timerTestSMTP->stop();
     if (m_stopped) return;
+    emit progress(2);
     const MailAccount a = m_values();
     const int port = portNumber(a.SMTPPort.trimmed());
     if (port == 0) {
         // Reported like any other failure of the step, so the test ends instead of waiting for Stop.
-        emit errorLine(QStringLiteral("- Error for SMTP Server: the port \"%1\" is not a port number").arg(a.SMTPPort));
+        const MailResult why = MailResult::failure(MailResult::Kind::Settings,
+                                                   QStringLiteral("the port \"%1\" is not a port number").arg(a.SMTPPort));
+        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + why.text);
         setStatus(2, kFailed);
-        emit finished();
+        end(why);
         return;
     }
-    objSMTP->UserName = a.Username;
-    objSMTP->Password = a.Password;
-    objSMTP->PortNumber = port;
-    objSMTP->ServerName = a.SMTP;
-    objSMTP->setTestMode(true);
-    objSMTP->setEnabled(true);
-    objSMTP->setTls(tlsModeFrom(a.SSLMode));
-    bool connected = objSMTP->Connect();
-    QString error = objSMTP->ErrDesc();
-    bool sent = false;
-    if (connected && !m_stopped) {
-        // The step is named for sending: a message to the account's own address proves the server takes mail
-        // from this log-on, not only the log-on.
-        if (a.EmailAddress.trimmed().isEmpty()) {
-            error = QStringLiteral("the account has no e-mail address to send the test message to");
-        } else {
-            OutgoingMessage& m = objSMTP->Message;
-            m = OutgoingMessage();
-            m.FromName = a.YourName;
-            m.FromAddress = a.EmailAddress.trimmed();
-            m.ToAddr = a.EmailAddress.trimmed();
-            m.Subject = testSubject();
-            m.BodyText = QStringLiteral("<p>This is a test message from Quorvane, sent while testing the settings of this "
-                                        "account. It shows that the outgoing mail server accepts mail from it. You can "
-                                        "delete this message.</p>");
-            sent = objSMTP->Send();
-            if (!sent) error = objSMTP->ErrDesc();
-        }
-    }
-    if (objSMTP->Connected()) objSMTP->Disconnect();
+    struct Outcome
+    {
+        MailResult connected;
+        MailResult sent;
+    };
+    whenDone(this, onMailWorker([a, port] {
+                 TSMTP smtp;
+                 smtp.UserName = a.Username;
+                 smtp.Password = a.Password;
+                 smtp.PortNumber = port;
+                 smtp.ServerName = a.SMTP;
+                 smtp.setTls(tlsModeFrom(a.SSLMode));
+                 Outcome o;
+                 o.connected = smtp.Connect();
+                 o.sent = o.connected;
+                 if (!o.connected.ok()) return o;
+                 // The step is named for sending: a message to the account's own address proves the server
+                 // takes mail from this log-on, not only the log-on.
+                 if (a.EmailAddress.trimmed().isEmpty()) {
+                     o.sent = MailResult::failure(MailResult::Kind::Settings,
+                                                  QStringLiteral("the account has no e-mail address to send the test "
+                                                                 "message to"));
+                 } else {
+                     OutgoingMessage& m = smtp.Message;
+                     m.FromName = a.YourName;
+                     m.FromAddress = a.EmailAddress.trimmed();
+                     m.ToAddr = a.EmailAddress.trimmed();
+                     m.Subject = testSubject();
+                     m.BodyText = QStringLiteral("<p>This is a test message from Quorvane, sent while testing the "
+                                                 "settings of this account. It shows that the outgoing mail server "
+                                                 "accepts mail from it. You can delete this message.</p>");
+                     o.sent = smtp.Send();
+                 }
+                 smtp.Disconnect();
+                 return o;
+             }),
+             [this](const Outcome& o) { smtpAnswered(o.connected, o.sent); });
+}
+
+void AccountTester::smtpAnswered(const MailResult& connected, const MailResult& sent)
+{
     if (m_stopped) return;
-    if (!sent) {
-        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + error);
+    if (!sent.ok()) {
+        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + sent.text);
         setStatus(2, kFailed);
         // Only a server that could not be reached is asked again; a refusal or a failed send stays one.
-        if (!connected && !serverRefused(error)) {
+        if (!connected.ok() && !serverRefused(sent.text) && connected.kind != MailResult::Kind::LoginRefused) {
             timerTestSMTP->start(); // again in four seconds, until Stop
             return;
         }
-        emit finished();
+        end(sent);
         return;
     }
+    ++m_succeeded;
     setStatus(2, kSuccess);
-    emit finished();
+    end(MailResult::success());
 }
 
 void AccountTester::stop()
@@ -149,7 +182,7 @@ void AccountTester::stop()
     m_stopped = true;
     timerTestPOP3->stop();
     timerTestSMTP->stop();
-    emit finished();
+    end(MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("The test was stopped.")));
 }
 
 } // namespace qv

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "accounts/MailAccount.h"
-#include "mail/TPOP3.h"
-#include "mail/TSMTP.h"
+#include "mail/MailResult.h"
+#include "runs/RunResult.h"
 #include "store/dmUnit.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace qv {
 
-// The account test: logs on to the incoming server, then to the outgoing one and sends a test message to the
-// account's own address, with the values the account editor holds at each step. An outgoing server that
+// The account-test job: logs on to the incoming server, then to the outgoing one and sends a test message to
+// the account's own address, with the values the account editor holds at each step. The servers are asked on
+// a mail worker; the window's thread never waits for them. An outgoing server that
 // cannot be reached is asked again every four seconds until the test is stopped; a server that refuses is
 // not. Statuses go to the TstAcc rows, failures to errorLine in the mail library's own words.
 class AccountTester : public QObject
@@ -21,8 +23,6 @@ class AccountTester : public QObject
 public:
     AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent = nullptr);
 
-    TPOP3* objPOP3;
-    TSMTP* objSMTP;
     QTimer* timerTestPOP3; // 1 s
     QTimer* timerTestSMTP; // 4 s
 
@@ -30,6 +30,8 @@ public:
     void FormCreate();
     // Showing: the POP3 step a second later.
     void FormShow();
+    void start() { FormShow(); }
+    void cancel() { stop(); }
     void timerTestPOP3Timer();
     void timerTestSMTPTimer();
     // "Stop": no further step; an answer still on its way writes nothing.
@@ -40,17 +42,23 @@ public:
 
 signals:
     void errorLine(const QString& line);
-    // The test is over (Stop off, Close on).
-    void finished();
+    // The step under way: 1 incoming, 2 outgoing.
+    void progress(int step);
+    // The test is over (Stop off, Close on); result.count: the steps that succeeded.
+    void finished(const qv::RunResult& result);
     // A failure outside the two steps' reports (the store, an SMTP port that is no number).
     void problem(const QString& text);
 
 private:
     void setStatus(int row, const QString& status);
+    void pop3Answered(const MailResult& result);
+    void smtpAnswered(const MailResult& connected, const MailResult& sent);
+    void end(const MailResult& error);
 
     Tdm& m_dm;
     std::function<MailAccount()> m_values;
     bool m_stopped = false;
+    int m_succeeded = 0;
 };
 
 } // namespace qv

@@ -2,21 +2,19 @@
 
 #include "accounts/DefaultAccount.h"
 #include "compose/DraftStore.h"
-#include "runs/ReceiveRun.h"
-#include "runs/SendRun.h"
+#include "runs/ReceiveJob.h"
+#include "runs/SendJob.h"
 #include "store/MessageRows.h"
-
-#include <QEventLoop>
 
 namespace qv {
 
 Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataModule)
 {
     PageTables = {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search};
-    objPOP3 = new TPOP3(this);
-    objSMTP = new TSMTP(this);
+    objSMTP = std::make_unique<TSMTP>();
     folders = new FolderCommands(dm, marks, this);
-    connect(folders, &FolderCommands::finished, this, &Session::runDeferred);
+    // A run that came due during a folder command starts after it.
+    connect(folders, &FolderCommands::finished, this, &Session::startNext);
 
     auto timer = [this](int ms, void (Session::*handler)()) {
         auto* t = new QTimer(this);
@@ -29,9 +27,6 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataMod
     timerRecvMail = timer(6000, &Session::timerRecvMailTimer);
     timerSndRecv = timer(2000, &Session::timerSndRecvTimer);
     timerSendMail = timer(3000, &Session::timerSendMailTimer);
-
-    m_receiver = std::make_unique<MailReceiver>(dm, *objPOP3, Run, MyAcc, *this);
-    m_sender = std::make_unique<MailSender>(dm, *objSMTP, Run);
 }
 
 Session::~Session() = default;
@@ -39,9 +34,6 @@ Session::~Session() = default;
 void Session::FormCreate()
 {
     AttachmentFiles.clear();
-    Run.Sending = false;
-    objSMTP->setEnabled(true);
-    objPOP3->setEnabled(true);
     ZoomLevel = 4;
     PageBeforeSearch = 0;
     try {
@@ -99,30 +91,94 @@ void Session::timerMyAccTimer()
 
 void Session::timerRecvMailTimer()
 {
-    if (folders->busy() || Run.Receiving || Run.Sending) {
-        // Runs never nest: after the folder command or the send, this one comes. A receive run already going
-        // needs no second.
-        timerRecvMail->stop();
-        m_receiveDue = folders->busy() || Run.Sending;
-        return;
-    }
-    m_receiveDue = false;
-    m_receiver->timerRecvMailTimer();
+    timerRecvMail->stop();
+    enqueue(Queued::Receive);
 }
 
-void Session::runDeferred()
+void Session::enqueue(Queued run)
 {
-    if (m_sendDue) {
-        m_sendDue = false;
-        QTimer::singleShot(0, this, &Session::timerSendMailTimer);
+    // A receive waiting already takes in whatever arrives until it runs: one is enough.
+    if (run == Queued::Receive && std::find(m_queue.begin(), m_queue.end(), Queued::Receive) != m_queue.end()) return;
+    m_queue.push_back(run);
+    startNext();
+}
+
+void Session::startNext()
+{
+    if (runActive() || folders->busy() || m_quit || m_queue.empty()) return;
+    const Queued next = m_queue.front();
+    m_queue.pop_front();
+    if (next == Queued::Receive) {
+        timerRecvMail->stop();
+        m_receiveJob = new ReceiveJob(dm, MyAcc, *this, this);
+        connect(m_receiveJob, &ReceiveJob::finished, this, &Session::receiveEnded);
+        emit runStarted(RunResult::Job::Receive);
+        m_receiveJob->start();
+        return;
     }
-    if (!m_receiveDue) return;
-    m_receiveDue = false;
-    QTimer::singleShot(0, this, &Session::timerRecvMailTimer);
+    if (!PendingSend) {
+        startNext();
+        return;
+    }
+    m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+    m_sendJob = new SendJob(dm, *PendingSend, this);
+    m_sendJob->stage = sendStage;
+    connect(m_sendJob, &SendJob::finished, this, &Session::sendEnded);
+    emit runStarted(RunResult::Job::Send);
+    m_sendJob->start();
+}
+
+void Session::receiveEnded(const RunResult& result)
+{
+    std::exchange(m_receiveJob, nullptr)->deleteLater();
+    m_view->report(result);
+    const bool sendNext = std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
+    m_view->runFinished(sendNext);
+    emit receiveRunEnded();
+    quitIfAsked();
+    startNext();
+}
+
+void Session::sendEnded(const RunResult& result)
+{
+    SendJob* job = std::exchange(m_sendJob, nullptr);
+    job->deleteLater();
+    // A Retry sends the same Drafts row under the same Message-ID.
+    if (PendingSend) {
+        PendingSend->draftRowId = job->message().draftRowId;
+        PendingSend->messageId = job->message().messageId;
+    }
+    const bool sent = result.count > 0;
+    // Not sent: the send error window (with its Retry) before the run's end shows.
+    if (!sent) m_view->report(result);
+    m_view->setRunStatus(false, QString());
+    m_view->sendRunEnded();
+    // Sent, but not filed in Sent.
+    if (sent) m_view->report(result);
+    // The next message waiting, unless a Retry of this one comes first.
+    if (!timerSendMail->isActive() && !m_queuedSends.isEmpty() && !m_quit) {
+        PendingSend = m_queuedSends.takeFirst();
+        m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
+        timerSendMail->start();
+    }
+    emit sendRunEnded(sent);
+    quitIfAsked();
+    startNext();
+}
+
+void Session::quitIfAsked()
+{
+    if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
 }
 
 void Session::prepareSendReceive()
 {
+    if (runActive()) {
+        // Never nested: one more receive after the run under way.
+        enqueue(Queued::Receive);
+        return;
+    }
+    m_sendReceivePrepared = true;
     m_view->setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
     timerSndRecv->start();
 }
@@ -130,6 +186,7 @@ void Session::prepareSendReceive()
 void Session::timerSndRecvTimer()
 {
     timerSndRecv->stop();
+    m_sendReceivePrepared = false;
     emit sendReceiveStarting();
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     timerRecvMailTimer();
@@ -144,7 +201,8 @@ bool Session::startSend(ComposedMessage& message)
         return false;
     }
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
-    if (timerSendMail->isActive() || m_sendDue || m_sendRunning) {
+    const bool sendWaiting = std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
+    if (timerSendMail->isActive() || sendWaiting || sending()) {
         // One message per run: this one waits its turn rather than take the place of one not yet gone.
         m_queuedSends.append(message);
         return true;
@@ -158,37 +216,7 @@ void Session::timerSendMailTimer()
 {
     timerSendMail->stop();
     if (!PendingSend) return;
-    if (folders->busy() || Run.Sending || Run.Receiving) {
-        // After the folder command, or after the run already going.
-        m_sendDue = true;
-        return;
-    }
-    m_sendDue = false;
-    m_sendRunning = true;
-    m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
-    QString error;
-    ComposedMessage message = *PendingSend;
-    const bool sent = m_sender->send(message, &error);
-    // A Retry sends the same Drafts row under the same Message-ID.
-    PendingSend->draftRowId = message.draftRowId;
-    PendingSend->messageId = message.messageId;
-    if (!sent) m_view->sendFailed(error.isEmpty() ? QStringLiteral("The message was not sent.") : error);
-    // The end of the run, sent or not.
-    Run.Sending = false;
-    m_view->setRunStatus(false, QString());
-    m_view->sendRunEnded();
-    if (sent && !m_sender->filingError().isEmpty())
-        m_view->showError(QStringLiteral("The message was sent, but it could not be filed in Sent: ") + m_sender->filingError());
-    m_sendRunning = false;
-    // The next message waiting, unless a Retry of this one comes first.
-    if (!timerSendMail->isActive() && !m_queuedSends.isEmpty()) {
-        PendingSend = m_queuedSends.takeFirst();
-        m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
-        timerSendMail->start();
-    }
-    emit sendRunEnded(sent);
-    if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
-    runDeferred();
+    enqueue(Queued::Send);
 }
 
 void Session::passwordEntered(const QString& password)
@@ -199,31 +227,28 @@ void Session::passwordEntered(const QString& password)
 
 void Session::requestReceive()
 {
-    if (!Run.Receiving) timerRecvMail->start();
+    if (!receiving()) timerRecvMail->start();
 }
 
 void Session::cancelAll()
 {
     timerSndRecv->stop();
     m_view->clearStatusPanels();
-    Run.CancelRun = true;
+    if (m_receiveJob) m_receiveJob->cancel();
 }
 
 void Session::quitWhenIdle(std::function<void()> quit)
 {
+    m_queue.clear();
     if (!runActive()) {
         quit();
         return;
     }
     // The run stops before its next message; what it stored stays, and only what is on disk leaves the
     // server.
-    Run.CancelRun = true;
+    if (m_receiveJob) m_receiveJob->cancel();
+    if (m_sendJob) m_sendJob->cancel();
     m_quit = std::move(quit);
-}
-
-void Session::runStarted()
-{
-    timerRecvMail->stop();
 }
 
 void Session::showReceiving(bool on)
@@ -236,23 +261,15 @@ void Session::messageStored(bool spam)
     m_view->folderFilled(spam ? Tdm::pgSpam : Tdm::pgInbox);
 }
 
-void Session::runFinished()
-{
-    m_view->runFinished(Run.Sending);
-    emit receiveRunEnded();
-    if (m_quit && !runActive()) std::exchange(m_quit, nullptr)();
-    runDeferred();
-}
-
 FolderMove Session::moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage)
 {
-    while (runActive()) {
-        QEventLoop loop;
-        connect(this, &Session::receiveRunEnded, &loop, &QEventLoop::quit);
-        connect(this, &Session::sendRunEnded, &loop, &QEventLoop::quit);
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
+    if (runActive() || !m_queue.empty()) {
+        FolderMove refused;
+        refused.message = QStringLiteral("Mail is being sent or received; the data folder was not moved. Try again "
+                                         "when the run has ended.");
+        return refused;
     }
+    // Runs that come due meanwhile start after the move.
     const auto held = folders->hold();
     return qv::moveDataFolder(dm, folder, stage);
 }
@@ -261,7 +278,6 @@ void Session::FormDestroy()
 {
     AttachmentFiles.clear();
     folders->clearAllMarks();
-    objPOP3->Close();
 }
 
 } // namespace qv

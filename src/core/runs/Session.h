@@ -3,10 +3,9 @@
 #include "accounts/MailAccount.h"
 #include "compose/Composition.h"
 #include "folders/FolderCommands.h"
-#include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
 #include "runs/ReceiveStatus.h"
-#include "runs/RunFlags.h"
+#include "runs/RunResult.h"
 #include "runs/SessionView.h"
 #include "store/DataFolderMove.h"
 #include "store/dmUnit.h"
@@ -15,18 +14,22 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace qv {
 
-class MailReceiver;
-class MailSender;
+class ReceiveJob;
+class SendJob;
 
 // The program's shared state for one run of the client: the current account, the folder tables by page, the
-// run flags, the composer's and the viewer's state, the mail clients, the automatic check and the runs, and
-// the folder commands. Every window reads and changes it here; it talks back through a SessionView.
+// composer's and the viewer's state, the automatic check and the queue of runs, and the folder commands.
+// Every window reads and changes it here; it talks back through a SessionView.
+//
+// Runs are jobs (ReceiveJob, SendJob) in one queue: one job at a time, the next started when the last one
+// finished and no folder command works. Nothing of a run waits on the window's thread.
 class Session : public QObject, public ReceiveStatus
 {
     Q_OBJECT
@@ -37,7 +40,6 @@ class Session : public QObject, public ReceiveStatus
     Tdm& dm;
     MailAccount MyAcc;
     std::array<Dataset*, 6> PageTables{};
-    RunFlags Run; // Receiving, Sending, CancelRun
     QStringList AttachmentFiles;
     bool EditingDraft = false;
     int AddressPickTarget = 0;
@@ -48,8 +50,8 @@ class Session : public QObject, public ReceiveStatus
     QString PendingHtml;
     int PrintMode = 0;
 
-    TPOP3* objPOP3;
-    TSMTP* objSMTP;
+    // The composer counts the inline pictures of the message it builds here.
+    std::unique_ptr<TSMTP> objSMTP;
     FolderCommands* folders;
 
     // The automatic check: timerRefresh (180 s, repeating) -> timerMyAcc (5 s) -> timerRecvMail (6 s) -> the
@@ -66,15 +68,14 @@ class Session : public QObject, public ReceiveStatus
     void setView(SessionView* view) { m_view = view ? view : &m_noView; }
     SessionView& view() const { return *m_view; }
 
-    // Start-up: flags, clients, zoom, and the current account from the default one.
+    // Start-up: zoom, and the current account from the default one.
     void FormCreate();
     // MyAcc from the default account (false with no accounts); a password the keyring cannot give is empty.
     bool LoadCurrentAccount();
 
     void timerRefreshTimer();
     void timerMyAccTimer();
-    // The receive run. Runs never nest: a run that comes due during another run or a folder command waits
-    // until that ends.
+    // The receive run comes due: queued once; it waits for a run or a folder command under way.
     void timerRecvMailTimer();
     void timerSndRecvTimer();
     void timerSendMailTimer();
@@ -82,8 +83,12 @@ class Session : public QObject, public ReceiveStatus
     // where), the status bar shows the run from now, and the run starts 3 s later. False (and the user told)
     // when it could not be kept: nothing is sent then.
     bool startSend(ComposedMessage& message);
-    // Send/Receive pressed: the countdown to the run.
+    // Send/Receive pressed: the countdown to the run. While a run goes, the receive is queued after it
+    // (once, however often it is pressed).
     void prepareSendReceive();
+    // Send/Receive was pressed and its countdown has not yet come to its run (a click then only shows the
+    // send/receive window).
+    bool sendReceivePrepared() const { return m_sendReceivePrepared; }
     // The password window's OK.
     void passwordEntered(const QString& password);
     // The send/receive window showed: receive now unless a run is going.
@@ -91,13 +96,20 @@ class Session : public QObject, public ReceiveStatus
     // Cancel All.
     void cancelAll();
 
-    bool runActive() const { return Run.Receiving || Run.Sending; }
+    bool receiving() const { return m_receiveJob != nullptr; }
+    bool sending() const { return m_sendJob != nullptr; }
+    bool runActive() const { return receiving() || sending(); }
+    // Jobs waiting for their turn.
+    int queuedRuns() const { return int(m_queue.size()); }
+    // For tests: called at the send job's stages ("held", "accepted", "filed").
+    std::function<void(const char*)> sendStage;
     // Calls quit at once when no run is going; otherwise cancels the run and calls quit when it has ended.
     void quitWhenIdle(std::function<void()> quit);
     // At exit: no check mark survives, the mail clients close.
     void FormDestroy();
 
-    // "Change Path": waits for a run under way, keeps runs off meanwhile, and moves the data files.
+    // "Change Path": refused while a run goes or waits (the window says so and the user tries again); keeps
+    // runs off meanwhile, and moves the data files.
     FolderMove moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
 
   signals:
@@ -107,29 +119,32 @@ class Session : public QObject, public ReceiveStatus
     void sendReceiveStarting();
     // A receive run ended.
     void receiveRunEnded();
+    // A job of the queue started.
+    void runStarted(qv::RunResult::Job job);
 
   private:
     // ReceiveStatus
-    void runStarted() override;
     void showReceiving(bool on) override;
     int activePage() const override { return m_view->activePage(); }
     void showNoMailPanel(int page) override { m_view->showNoMailPanel(page); }
-    void showError(const QString& text) override { m_view->showError(text); }
-    void runFinished() override;
     void messageStored(bool spam) override;
 
-    void runDeferred();
+    enum class Queued { Receive, Send };
+    void enqueue(Queued run);
+    // Starts the next job when none runs and no folder command works.
+    void startNext();
+    void receiveEnded(const RunResult& result);
+    void sendEnded(const RunResult& result);
+    void quitIfAsked();
 
     SessionView m_noView;
     SessionView* m_view = &m_noView;
-    std::unique_ptr<MailReceiver> m_receiver;
-    std::unique_ptr<MailSender> m_sender;
-    bool m_sendDue = false;
-    // A send run is under way (from its start to its end, the error window included).
-    bool m_sendRunning = false;
+    std::deque<Queued> m_queue;
+    ReceiveJob* m_receiveJob = nullptr;
+    SendJob* m_sendJob = nullptr;
+    bool m_sendReceivePrepared = false;
     // Sent after the one in PendingSend, in the order Send was pressed; each is held in Drafts already.
     QList<ComposedMessage> m_queuedSends;
-    bool m_receiveDue = false;
     std::function<void()> m_quit;
 };
 

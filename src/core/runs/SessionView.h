@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runs/RunResult.h"
+
 #include <QString>
 
 namespace qv {
@@ -10,12 +12,22 @@ class SessionView
 {
   public:
     virtual ~SessionView() = default;
+
+    // Where an error of a run is shown.
+    enum class Shown { Nowhere, StatusLine, ErrorDisplay, SendErrorWindow };
+    static Shown howToShow(const RunResult& result);
+    // The one way a run's error reaches the windows: by howToShow, to the status line, the error display or
+    // the send error window.
+    void report(const RunResult& result);
+
     // The folder page on display (0..5), or -1.
     virtual int activePage() const { return -1; }
     // A failure the user must see (the application's error display).
     virtual void showError(const QString& text) { (void)text; }
     // A word to the user that is not a failure.
     virtual void showInfo(const QString& text) { (void)text; }
+    // A failure worth a line but no window (the status bar's message panel).
+    virtual void showStatus(const QString& text) { (void)text; }
     // Status panels 4 (animation) and 5 (run text).
     virtual void setRunStatus(bool animate, const QString& text) { (void)animate, (void)text; }
     // Cancel All: panel 1 empty, the animation still.
@@ -35,6 +47,10 @@ class SessionView
     // The automatic check found no account at all.
     virtual void openAccountList() {}
     virtual bool accountWindowsShowing() const { return false; }
+
+  private:
+    // The status line tells of a failed receive: the next one that succeeds takes it away.
+    bool m_receiveFailureShown = false;
 };
 
 } // namespace qv

@@ -44,8 +44,10 @@ void backupDatabase(const QString& from, const QString& to)
     const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) throw fail(dst, QStringLiteral("\"%1\" could not be copied").arg(from));
-    // The copy lives in its own file only: no log beside it.
-    sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // The copy lives in its own file only: no log beside it. Leaving WAL rewrites the header in a transaction of
+    // its own, journalled in memory so that a kill right then leaves no journal file either (the copy is
+    // verified before it is used).
+    sqlite3_exec(dst, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
     sqlite3_close_v2(src);
     sqlite3_close_v2(dst);
 }

@@ -2,13 +2,17 @@
 #include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "mail/MimeSupport.h"
-#include "runs/ReceiveRun.h"
-#include "runs/SendRun.h"
+#include "core/runs/RunJob.h"
+#include "runs/ReceiveJob.h"
+#include "runs/SendJob.h"
+#include "runs/SessionView.h"
 #include "compose/DraftStore.h"
 #include "mail/CurlSupport.h"
 #include "store/DataFolder.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 using namespace qv;
@@ -19,7 +23,11 @@ namespace {
 struct Recorder : ReceiveStatus
 {
     QStringList errors;
-    void showError(const QString& text) override { errors << text; }
+    // How the run ended, as the window would show it.
+    void ended(const RunResult& result)
+    {
+        if (SessionView::howToShow(result) == SessionView::Shown::ErrorDisplay) errors << result.error.text;
+    }
 };
 
 QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello.")})
@@ -117,13 +125,16 @@ struct Pop3Run
 {
     ScriptedServer server;
     Store store;
-    TPOP3 pop3;
-    RunFlags flags;
     MailAccount account;
     Recorder status;
-    MailReceiver receiver{*store.dm, pop3, flags, account, status};
+    ReceiveJob receiver{*store.dm, account, status};
+    RunResult result;
     Pop3Run(const QStringList& script, int sslMode = 0) : server(script), account(accountOn(server.port(), sslMode)) {}
-    void go() { receiver.timerRecvMailTimer(); }
+    void go()
+    {
+        result = runToEnd(receiver);
+        status.ended(result);
+    }
 };
 
 } // namespace
@@ -147,6 +158,7 @@ private slots:
     void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
     void pop3_droppedRun_storedMailSyncedBeforeItEnds();
     void pop3_silentServer_endsAfterTheTimeout();
+    void pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile();
     void pop3_startTlsMeansTls_data();
     void pop3_startTlsMeansTls();
     void smtp_refusal_leavesTheDraft_data();
@@ -265,7 +277,7 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
     for (const QByteArray& l : run.server.received)
         if (l.startsWith("DELE")) dele << QString::fromLatin1(l);
     QCOMPARE(dele, deleted);
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver.running());
     QCOMPARE(run.server.reconnects, 0);
     // Every file in downloads belongs to a stored row; nothing of a message that was not stored.
     int attachments = 0;
@@ -288,15 +300,14 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
 {
     const QStringList dupIds{QStringLiteral("S: +OK"), QStringLiteral("S: 1 same"), QStringLiteral("S: 2 same"), QStringLiteral("S: .")};
     Store store;
-    TPOP3 pop3;
-    RunFlags flags;
     Recorder status;
     quint16 port = 0;
     {
         ScriptedServer server(pop3Start(2, dupIds) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
         port = quint16(server.port());
         MailAccount account = accountOn(server.port());
-        MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+        ReceiveJob job(*store.dm, account, status);
+        status.ended(runToEnd(job));
         QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     }
     const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
@@ -305,7 +316,8 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
                           port);
     QCOMPARE(server.port(), int(port));
     MailAccount account = accountOn(server.port());
-    MailReceiver(*store.dm, pop3, flags, account, status).timerRecvMailTimer();
+    ReceiveJob job(*store.dm, account, status);
+    status.ended(runToEnd(job));
     QCOMPARE(server.unexpected, QList<QByteArray>());
     QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")), qPrintable(subjects(store.dm->Inbox).join(u',')));
 }
@@ -317,16 +329,14 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
     const QStringList whole = attachmentMessageLines(1);
     const QStringList start = pop3StartSized({octets(whole), octets(messageLines(2))});
     Store store;
-    TPOP3 pop3;
-    RunFlags flags;
     Recorder status;
     // The drop comes with the next message, after the first was stored.
     auto server = std::make_unique<ScriptedServer>(start + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} + whole +
                                                    QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
     const quint16 port = quint16(server->port());
     MailAccount account = accountOn(port);
-    MailReceiver receiver(*store.dm, pop3, flags, account, status);
-    receiver.timerRecvMailTimer();
+    ReceiveJob receiver(*store.dm, account, status);
+    status.ended(runToEnd(receiver));
     QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     server.reset();
     // The user empties the message's attachment away before the next run.
@@ -336,7 +346,7 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
                                                        QStringLiteral("S: +OK"), QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")},
                          port);
     QCOMPARE(again.port(), int(port));
-    receiver.timerRecvMailTimer();
+    status.ended(runToEnd(receiver));
     QCOMPARE(status.errors, QStringList());
     QCOMPARE(again.unexpected, QList<QByteArray>());
     QVERIFY(again.receivedLineStartingWith("DELE 1"));
@@ -355,9 +365,43 @@ void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
     run.go();
     QVERIFY2(took.elapsed() < 20000, "the run waited far beyond the timeout");
     QCOMPARE(run.status.errors, QStringList());
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver.running());
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // events went on during the wait
+}
+
+// A server that stops answering in the middle of a message: start() comes back at once, and the caller's own
+// event loop (not one inside the run) serves a timer while the job waits; then the job ends by the timeout,
+// with nothing stored and nothing deleted.
+void TestProtocolFaults::pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile()
+{
+    Pop3Run run(pop3Start(2) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK"), QStringLiteral("S: From: a@example.com"),
+                                           QStringLiteral("hang")});
+    QSignalSpy finished(&run.receiver, &ReceiveJob::finished);
+    const int level = QThread::currentThread()->loopLevel();
+    int ticks = 0;
+    int deepest = level;
+    bool runningAtTick = false;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        deepest = qMax(deepest, QThread::currentThread()->loopLevel());
+        runningAtTick = runningAtTick || run.receiver.running();
+    });
+    tick.start(20);
+    run.receiver.start();
+    QVERIFY(run.receiver.running()); // start() did not wait for the server
+    // qWaitFor serves events without a loop of its own: a tick one level deeper came from a loop inside the run.
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
+    tick.stop();
+    QVERIFY(runningAtTick);
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(deepest, level);
+    const RunResult r = finished.first().first().value<RunResult>();
+    QCOMPARE(r.error.kind, MailResult::Kind::LostConnection);
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
+    QVERIFY(!run.server.receivedLineStartingWith("DELE"));
+    QCOMPARE(finished.size(), 1);
 }
 
 // STARTTLS asked for: a server that offers none, or answers STLS with more than its one line (plaintext
@@ -377,7 +421,7 @@ void TestProtocolFaults::pop3_startTlsMeansTls()
     QFETCH(QStringList, script);
     Pop3Run run(script, 2);
     run.go();
-    QVERIFY(!run.pop3.Connected());
+    QVERIFY(!run.result.ok());
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     for (const char* secret : {"USER", "PASS", "AUTH", "APOP"})
         QVERIFY2(!run.server.receivedLineStartingWith(secret), secret);
@@ -400,9 +444,6 @@ struct SmtpRun
 {
     ScriptedServer server;
     Store store;
-    TSMTP smtp;
-    RunFlags flags;
-    MailSender sender{*store.dm, smtp, flags};
     ComposedMessage message;
     QString error;
     SmtpRun(const QStringList& script, int sslMode = 0) : server(script)
@@ -413,7 +454,14 @@ struct SmtpRun
         message.html = QStringLiteral("<p>Body</p>");
         message.draftRowId = saveDraft(*store.dm, message);
     }
-    bool go() { return sender.send(message, &error); }
+    bool go()
+    {
+        SendJob job(*store.dm, message);
+        const RunResult r = runToEnd(job);
+        message = job.message();
+        error = r.count > 0 ? QString() : r.error.text;
+        return r.count > 0;
+    }
 };
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "TestMain.h"
 #include "store/DataFolder.h"
 #include "mail/MimeSupport.h"
-#include "runs/ReceiveRun.h"
+#include "core/runs/RunJob.h"
+#include "runs/ReceiveJob.h"
 #include "mail/TSMTP.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,6 @@ class TestSmtp : public QObject
 
     void configure(TSMTP& smtp, const MailAccount& a)
     {
-        smtp.setEnabled(true);
         smtp.setTls(tlsModeFrom(a.SSLMode));
         smtp.ServerName = a.SMTP;
         smtp.PortNumber = a.SMTPPort.toInt();
@@ -325,13 +325,15 @@ void TestSmtp::send_envelopeSenderIsTheAccountsAddress()
     const MailAccount account = server.account(2);
     TSMTP smtp;
     configure(smtp, account);
-    QVERIFY2(smtp.Connect(), qPrintable(smtp.ErrDesc()));
+    const MailResult connected = smtp.Connect();
+    QVERIFY2(connected.ok(), qPrintable(connected.text));
     smtp.Message.FromName = QStringLiteral("Smith, John <evil@example.net>, X\r\nBcc: victim@example.org");
     smtp.Message.FromAddress = server.address;
     smtp.Message.ToAddr = server.address;
     smtp.Message.Subject = QStringLiteral("envelope");
     smtp.Message.BodyText = QStringLiteral("<p>x</p>");
-    QVERIFY2(smtp.Send(), qPrintable(smtp.ErrDesc()));
+    const MailResult sent = smtp.Send();
+    QVERIFY2(sent.ok(), qPrintable(sent.text));
     smtp.Disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
     QFile f(server.messageFiles().first());
@@ -360,7 +362,8 @@ void TestSmtp::send_arrivesInEveryTlsMode()
     const MailAccount account = server.account(sslMode);
     TSMTP smtp;
     configure(smtp, account);
-    QVERIFY2(smtp.Connect(), qPrintable(smtp.ErrDesc()));
+    const MailResult connected = smtp.Connect();
+    QVERIFY2(connected.ok(), qPrintable(connected.text));
     QVERIFY(smtp.Connected());
     smtp.Message.FromName = QStringLiteral("Test User");
     smtp.Message.FromAddress = server.address;
@@ -368,17 +371,16 @@ void TestSmtp::send_arrivesInEveryTlsMode()
     for (int i = 1; i <= 2; ++i) {
         smtp.Message.Subject = QStringLiteral("sent %1 ✓").arg(i);
         smtp.Message.BodyText = QStringLiteral("<p>number %1</p>").arg(i);
-        QVERIFY2(smtp.Send(), qPrintable(smtp.ErrDesc())); // two messages on one login
+        const MailResult sent = smtp.Send();
+        QVERIFY2(sent.ok(), qPrintable(sent.text)); // two messages on one login
     }
-    QVERIFY(smtp.Disconnect());
+    QVERIFY(smtp.Disconnect().ok());
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
 
     Store store;
-    TPOP3 pop3;
-    RunFlags flags;
     ReceiveStatus status;
-    MailReceiver receiver(*store.dm, pop3, flags, account, status);
-    receiver.timerRecvMailTimer();
+    ReceiveJob receiver(*store.dm, account, status);
+    QVERIFY(runToEnd(receiver).ok());
     Dataset* inbox = store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList subjects;
@@ -394,10 +396,12 @@ void TestSmtp::connect_wrongPasswordGivesTheServersWords()
     account.Password = QStringLiteral("wrong");
     TSMTP smtp;
     configure(smtp, account);
-    QVERIFY(!smtp.Connect());
+    const MailResult connected = smtp.Connect();
+    QVERIFY(!connected.ok());
     QVERIFY(!smtp.Connected());
-    QVERIFY2(smtp.ErrDesc().startsWith(QStringLiteral("535")), qPrintable(smtp.ErrDesc()));
-    QVERIFY(!smtp.Send());
+    QVERIFY2(connected.text.startsWith(QStringLiteral("535")), qPrintable(connected.text));
+    QCOMPARE(connected.kind, MailResult::Kind::LoginRefused);
+    QVERIFY(!smtp.Send().ok());
 }
 
 QV_TEST_MAIN(TestSmtp)

@@ -3,7 +3,9 @@
 #include "TestMain.h"
 #include "store/DataFolder.h"
 #include "mail/MimeSupport.h"
-#include "runs/ReceiveRun.h"
+#include "core/runs/RunJob.h"
+#include "runs/ReceiveJob.h"
+#include "runs/SessionView.h"
 #include "store/Settings.h"
 
 #include <QProcess>
@@ -36,12 +38,15 @@ struct Recorder : ReceiveStatus
     std::function<void(int)> onStored;
     std::function<void(Step, int)> onReached;
 
-    void runStarted() override { ++started; }
     void showReceiving(bool on) override { receiving << on; }
     int activePage() const override { return page; }
     void showNoMailPanel(int p) override { panels << p; }
-    void showError(const QString& text) override { errors << text; }
-    void runFinished() override { ++finished; }
+    // How the run ended, as the window would show it.
+    void ended(const RunResult& result)
+    {
+        ++finished;
+        if (SessionView::howToShow(result) == SessionView::Shown::ErrorDisplay) errors << result.error.text;
+    }
     void messageStored(bool) override
     {
         ++stored;
@@ -187,13 +192,17 @@ class TestReceive : public QObject
     struct Run
     {
         Store store;
-        TPOP3 pop3;
-        RunFlags flags;
         MailAccount account;
         Recorder status;
-        MailReceiver receiver{*store.dm, pop3, flags, account, status};
+        std::unique_ptr<ReceiveJob> receiver;
+        RunResult result;
         explicit Run(const MailAccount& a) : account(a) {}
-        void go() { receiver.timerRecvMailTimer(); }
+        void go()
+        {
+            receiver = std::make_unique<ReceiveJob>(*store.dm, account, status);
+            result = runToEnd(*receiver);
+            status.ended(result);
+        }
     };
 
 private slots:
@@ -251,7 +260,7 @@ void TestReceive::receive_worksInEveryTlsMode()
     run.go();
     QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
     QCOMPARE(run.status.receiving, (QList<bool>{true, false}));
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver->running());
     QCOMPARE(run.status.finished, 1);
     Dataset* inbox = run.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
@@ -291,13 +300,13 @@ void TestReceive::receive_endsQuietlyWhenTheServerCannotBeUsed()
     Run run(account);
     run.go();
     qputenv("SSL_CERT_FILE", ca);
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver->running());
     QVERIFY(run.status.errors.isEmpty());
     QCOMPARE(run.status.finished, 1);
     QVERIFY(!run.status.receiving.contains(true));
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     QCOMPARE(server.waiting(), 1);
-    QVERIFY(!run.pop3.ErrDesc().isEmpty());
+    QVERIFY(!run.result.error.text.isEmpty());
 }
 
 void TestReceive::receive_badPortEndsWithAMessage()
@@ -306,7 +315,7 @@ void TestReceive::receive_badPortEndsWithAMessage()
     account.POP3Port = QStringLiteral("11O");
     Run run(account);
     run.go();
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver->running());
     QCOMPARE(run.status.errors.size(), 1);
     QVERIFY(run.status.errors.first().contains(QStringLiteral("\"11O\"")));
     QCOMPARE(run.status.finished, 1);
@@ -414,12 +423,12 @@ void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
         server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Run run(server.account(2));
     run.status.onStored = [&run](int n) {
-        if (n == 3) run.flags.CancelRun = true;
+        if (n == 3) run.receiver->cancel();
     };
     run.go();
     QCOMPARE(run.store.dm->Inbox->recordCount(), 3);
     QCOMPARE(server.waiting(), 7);
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver->running());
     // The next run fetches the rest.
     run.status.onStored = nullptr;
     run.go();
@@ -437,7 +446,7 @@ void TestReceive::receive_serverDroppingMidRunLosesNothing()
         if (n == 3) server.kickSessions();
     };
     run.go();
-    QVERIFY(!run.flags.Receiving);
+    QVERIFY(!run.receiver->running());
     QCOMPARE(run.status.errors.size(), 1); // the transfer error is shown
     QCOMPARE(server.waiting(), 10);        // nothing was deleted
     QVERIFY(run.store.dm->Inbox->recordCount() >= 3);
@@ -683,12 +692,10 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
 
     auto dm = std::make_unique<Tdm>();
     QVERIFY2(dm->DataModuleCreate(), qPrintable(dm->lastError()));
-    TPOP3 pop3;
-    RunFlags flags;
     const MailAccount account = server.account(2);
     Recorder status;
-    MailReceiver receiver(*dm, pop3, flags, account, status);
-    receiver.timerRecvMailTimer();
+    ReceiveJob receiver(*dm, account, status);
+    status.ended(runToEnd(receiver));
     const int stored = int(checkWholeAttachments(dm->Inbox, size).size());
     QVERIFY2(stored > 0 && stored < total, qPrintable(QString::number(stored)));
     QCOMPARE(status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server").arg(total - stored)});

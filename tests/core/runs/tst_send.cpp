@@ -6,7 +6,8 @@
 #include "compose/InlineImages.h"
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
-#include "runs/SendRun.h"
+#include "core/runs/RunJob.h"
+#include "runs/SendJob.h"
 #include "runs/Session.h"
 #include "store/MessageRows.h"
 
@@ -26,15 +27,17 @@ namespace {
 struct Sender
 {
     Store store;
-    TSMTP smtp;
-    RunFlags flags;
-    MailSender sender{*store.dm, smtp, flags};
     QString error;
+    QList<SendJob::Stage> stages;
 
     bool send(ComposedMessage m)
     {
-        error.clear();
-        return sender.send(m, &error);
+        SendJob job(*store.dm, m);
+        stages.clear();
+        QObject::connect(&job, &SendJob::progress, [this](SendJob::Stage stage) { stages << stage; });
+        const RunResult r = runToEnd(job);
+        error = r.count > 0 ? QString() : r.error.text;
+        return r.count > 0;
     }
 };
 
@@ -392,8 +395,7 @@ void TestSend::badInput_stopsBeforeConnecting()
     if (!file.isEmpty()) m.attachmentFiles = {file};
     QVERIFY(!s.send(m));
     QVERIFY2(s.error.contains(reason), qPrintable(s.error));
-    QVERIFY(!s.smtp.Connected());
-    QVERIFY(!s.flags.Sending);
+    QVERIFY(!s.stages.contains(SendJob::Stage::Connecting));
     QCOMPARE(s.store.dm->Sent->recordCount(), 0);
     QTest::qWait(300);
     QCOMPARE(server.waiting(), 0);
@@ -504,9 +506,9 @@ void TestSend::sendPressedAgain_eachMessageGoesOnce()
     QVERIFY(session.startSend(first));
     QTimer poll;
     if (duringTheRun) {
-        // Called from inside the run's own wait, as a click in the window would be.
+        // While the first run goes, as a click in the window would come.
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!session.Run.Sending) return;
+            if (!session.sending()) return;
             poll.stop();
             QVERIFY(session.startSend(second));
         });

@@ -10,7 +10,7 @@
 #include "folders/MailExchange.h"
 #include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
-#include "runs/SendRun.h"
+#include "runs/SendJob.h"
 #include "store/MessageRows.h"
 #include "store/DataFolderMove.h"
 #include "store/dmUnit.h"
@@ -53,17 +53,20 @@ int main(int argc, char** argv)
         m.to = m.sender.EmailAddress;
         m.subject = QString::fromLocal8Bit(argv[8]);
         m.html = QStringLiteral("<html><body><p>Sent by a process that is killed</p></body></html>");
-        qv::TSMTP smtp;
-        qv::RunFlags flags;
-        qv::MailSender sender(dm, smtp, flags);
+        qv::SendJob sender(dm, m);
         sender.stage = [&killAt](const char* stage) {
             std::printf("%s\n", stage);
             std::fflush(stdout);
             if (killAt == QLatin1String(stage)) ::raise(SIGKILL);
         };
-        QString error;
-        const bool sent = sender.send(m, &error);
-        if (!sent) std::fprintf(stderr, "%s\n", qPrintable(error));
+        bool sent = false;
+        QObject::connect(&sender, &qv::SendJob::finished, &app, [&](const qv::RunResult& r) {
+            sent = r.count > 0;
+            if (!sent) std::fprintf(stderr, "%s\n", qPrintable(r.error.text));
+            app.quit();
+        });
+        sender.start();
+        app.exec();
         return sent ? 0 : 1;
     }
     if (what == QLatin1String("write")) {

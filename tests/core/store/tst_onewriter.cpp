@@ -4,7 +4,8 @@
 #include "TestMain.h"
 #include "folders/MailExchange.h"
 #include "mail/MimeSupport.h"
-#include "runs/ReceiveRun.h"
+#include "core/runs/RunJob.h"
+#include "runs/ReceiveJob.h"
 #include "store/DataFolderLock.h"
 #include "store/DataFolderMove.h"
 #include "store/FileCopy.h"
@@ -223,24 +224,22 @@ void TestOneWriter::lockFileRemoved_stillOneReceiver()
     initMime();
     Store s;
     const QString lockFile = s.dm->DataFolder + DataFolderLock::fileName();
-    TPOP3 pop3;
-    RunFlags flags;
     const MailAccount account = server.account(2);
     ReceiveStatus status;
-    MailReceiver receiver(*s.dm, pop3, flags, account, status);
+    ReceiveJob receiver(*s.dm, account, status);
 
     // Taken by another process in the meantime: this one stores nothing, the mail stays for that one.
     QVERIFY(QFile::remove(lockFile));
     const int other = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) == 0);
-    receiver.timerRecvMailTimer();
+    QVERIFY(!runToEnd(receiver).ok());
     QCOMPARE(rowsIn(s.dm->mainFilePath()), 0);
     QCOMPARE(server.waiting(), 1);
 
     // Free again (that process ended, its file removed too): this one holds the name once more and receives.
     ::close(other);
     QVERIFY(QFile::remove(lockFile));
-    receiver.timerRecvMailTimer();
+    QVERIFY(runToEnd(receiver).ok());
     QCOMPARE(rowsIn(s.dm->mainFilePath()), 1);
     QVERIFY(folderLocked(s.dm->DataFolder));
 }

@@ -1,0 +1,509 @@
+#include "runs/ReceiveJob.h"
+
+#include "accounts/PortNumber.h"
+#include "folders/MessageFiles.h"
+#include "store/MessageRows.h"
+
+#include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
+#include "store/SqliteDb.h"
+#include "runs/JunkRule.h"
+#include "mail/MimeSupport.h"
+#include "runs/Worker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QHash>
+#include <QSet>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+bool syncPath(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void removeFiles(const QStringList& files)
+{
+    for (const QString& f : files) QFile::remove(f);
+}
+
+ReceiveJob::WriteFault faultOfErrno(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return ReceiveJob::WriteFault::Full;
+    case EROFS: return ReceiveJob::WriteFault::ReadOnly;
+    case EACCES:
+    case EPERM: return ReceiveJob::WriteFault::Permission;
+    default: return ReceiveJob::WriteFault::Other;
+    }
+}
+
+// The store reports in its own words; the folder itself says whether it is full, read-only or closed to us.
+ReceiveJob::WriteFault faultOfFolder(const QString& folder, const QString& storeText)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statvfs fs{};
+    if (::statvfs(path.constData(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return ReceiveJob::WriteFault::ReadOnly;
+        if (fs.f_bavail == 0) return ReceiveJob::WriteFault::Full;
+    }
+    if (::access(path.constData(), W_OK) != 0) {
+        const auto fault = faultOfErrno(errno);
+        if (fault != ReceiveJob::WriteFault::Other) return fault;
+    }
+    const QString text = storeText.toLower();
+    if (text.contains(QLatin1String("full"))) return ReceiveJob::WriteFault::Full;
+    if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
+        return ReceiveJob::WriteFault::ReadOnly;
+    return ReceiveJob::WriteFault::Other;
+}
+
+} // namespace
+
+ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent)
+    : QObject(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()), m_temp(tempFolder())
+{
+}
+
+ReceiveJob::~ReceiveJob() = default;
+
+bool ReceiveJob::IsJunkSender(const QString& address)
+{
+    return isJunkSender(m_dm.SafeSenders, m_dm.BlockedSenders, address);
+}
+
+bool ReceiveJob::StoreInInbox(const TMessage& message) { return store(m_dm.Inbox, message, false); }
+
+bool ReceiveJob::StoreInSpam(const TMessage& message) { return store(m_dm.Spam, message, true); }
+
+bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
+{
+    QStringList written;
+    QString pictures; // this message's own folder of inline pictures
+    int errorNumber = 0;
+    try {
+        // The folders may have been removed since start-up; never lose attachments for that.
+        ensurePrivateFolder(m_downloads);
+        ensurePrivateFolder(m_temp);
+        // Two messages never share a file prefix or an inline-image folder.
+        const int ran = MessageFiles::freeRan(m_dm);
+        QVariantHash row{
+            {QStringLiteral("Select"), false},
+            {QStringLiteral("FromName"), message.FromFriendlyName()},
+            {QStringLiteral("FromEmailAddress"), message.FromAddr()},
+            {QStringLiteral("ToEmailAddress"), m_account.EmailAddress},
+            {QStringLiteral("Subject"), message.Subject()},
+            {QStringLiteral("ImgIndex"), 0},
+            {QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText()},
+            {QStringLiteral("Number"), folder->recordCount() + 1},
+            {QStringLiteral("Ran"), ran},
+            {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
+            {QStringLiteral("MessageId"), message.MessageID()},
+        };
+        // Each message's embedded parts get a folder of their own, so equal names never collide.
+        QString bodyError;
+        if (!spam) pictures = QDir(m_temp).filePath(QString::number(ran));
+        const QString body = spam ? message.BodyText() : message.GetBodyWithEmbeddedObjects(pictures, &written, &bodyError, &errorNumber);
+        if (!bodyError.isEmpty()) throw StoreError(bodyError);
+        row.insert(QStringLiteral("Msg"), body);
+        const auto& attachments = message.Attachments();
+        row.insert(QStringLiteral("AttCount"), int(attachments.size()));
+        row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
+        const QString prefix = QString::number(ran);
+        QStringList names;
+        for (const TAttachment& a : attachments) {
+            QString why;
+            const QString file = a.SaveFile(m_downloads, prefix, &why, &errorNumber);
+            if (file.isEmpty())
+                throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2").arg(safeFileName(a.FileName()), why));
+            written << QDir(m_downloads).filePath(file);
+            names << file.mid(prefix.size());
+        }
+        row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+        // By identity: the row the user has selected stays selected.
+        MessageRows::insertReceived(*folder, row, m_mailbox, m_uidl);
+    } catch (const StoreError& e) {
+        // Nothing of a message that could not be stored whole stays; it stays on the server instead.
+        removeFiles(written);
+        if (!pictures.isEmpty()) QDir().rmdir(pictures);
+        ++m_storeFailures;
+        noteStoreFault(errorNumber, e.text());
+        return false;
+    }
+    m_written << written;
+    ++m_stored;
+    m_status.messageStored(spam);
+    return true;
+}
+
+void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
+{
+    // The first cause the system names is the one said.
+    if (m_fault != WriteFault::Other) return;
+    m_fault = errorNumber ? faultOfErrno(errorNumber) : WriteFault::Other;
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(resolveDataFolder(), detail);
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(programFolder(), detail);
+    if (m_faultDetail.isEmpty()) m_faultDetail = detail;
+}
+
+QString ReceiveJob::storeFailureText(int stay) const
+{
+    const QString rest = stay == 1 ? QStringLiteral("1 message stays on the server")
+                                   : QStringLiteral("%1 messages stay on the server").arg(stay);
+    switch (m_fault) {
+    case WriteFault::Full: return QStringLiteral("The disk holding the data folder is full; ") + rest;
+    case WriteFault::ReadOnly: return QStringLiteral("The data folder is on a read-only disk; ") + rest;
+    case WriteFault::Permission: return QStringLiteral("There is no permission to write into the data folder; ") + rest;
+    case WriteFault::Other: break;
+    }
+    return QStringLiteral("Mail could not be stored (%1); ").arg(m_faultDetail) + rest;
+}
+
+struct ReceiveJob::Listing
+{
+    MailResult result;
+    int count = 0;
+    QStringList ids;
+};
+
+struct ReceiveJob::Durability
+{
+    bool ok = true;
+    int errorNumber = 0;
+    QString detail;
+};
+
+void ReceiveJob::fail(const MailResult& error)
+{
+    if (m_error.ok()) m_error = error;
+}
+
+void ReceiveJob::start()
+{
+    if (m_running) return;
+    m_running = true;
+    m_cancelled = false;
+    m_connected = false;
+    m_count = 0;
+    m_ids.clear();
+    m_known.clear();
+    m_storedNumbers.clear();
+    m_error = {};
+    m_storedButKept = 0;
+    m_stored = 0;
+    m_storeFailures = 0;
+    m_fault = WriteFault::Other;
+    m_faultDetail.clear();
+    // What a run cut short left half-written; no other run writes here now.
+    removePartialFiles(m_downloads);
+    removePartialFiles(m_temp);
+
+    const int port = portNumber(m_account.POP3Port.trimmed());
+    const auto lock = m_dm.folderLock();
+    if (lock && !lock->reassert()) {
+        // Its lock file was taken away and another program holds the new one: both would store every message.
+        fail(MailResult::failure(
+            MailResult::Kind::StoreFault,
+            QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the "
+                           "folder; mail was not received. Close this window.")));
+    } else if (port == 0) {
+        fail(MailResult::failure(
+            MailResult::Kind::Settings,
+            QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail "
+                           "was not received.")
+                .arg(m_account.POP3Port)));
+    }
+    if (!m_error.ok()) {
+        // Through the event loop, as every other end: finished never comes from inside start().
+        QTimer::singleShot(0, this, &ReceiveJob::finish);
+        return;
+    }
+    m_mailbox =
+        QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+    m_pop3 = std::make_shared<TPOP3>();
+    m_pop3->setTls(tlsModeFrom(m_account.SSLMode));
+    connectAndList();
+}
+
+void ReceiveJob::cancel()
+{
+    m_cancelled = true;
+}
+
+// Log on, then STAT/LIST and UIDL: one worker call.
+void ReceiveJob::connectAndList()
+{
+    emit progress(Stage::Connecting, 0, 0);
+    const auto pop3 = m_pop3;
+    const MailAccount a = m_account;
+    const int port = a.POP3Port.trimmed().toInt();
+    whenDone(this, onMailWorker([pop3, a, port] {
+                 Listing l;
+                 l.result = pop3->Connect(a.POP3, port, a.Username, a.Password);
+                 if (!l.result.ok()) return l;
+                 const MailAnswer<int> count = pop3->MessageCount();
+                 l.result = count.result;
+                 l.count = count.value;
+                 if (!l.result.ok() || l.count <= 0) return l;
+                 const MailAnswer<QStringList> ids = pop3->UniqueIds();
+                 l.result = ids.result;
+                 l.ids = ids.value;
+                 return l;
+             }),
+             [this](const Listing& l) {
+                 m_connected = m_pop3->Connected();
+                 if (!l.result.ok()) {
+                     fail(l.result);
+                     quit();
+                     return;
+                 }
+                 listIds(l);
+             });
+}
+
+// Which messages an earlier run stored already (it ended before its QUIT): those are only removed.
+void ReceiveJob::listIds(const Listing& listing)
+{
+    emit progress(Stage::ListingIds, 0, listing.count);
+    m_count = listing.count;
+    QStringList ids = listing.ids;
+    if (ids.size() != m_count) ids.clear();
+    // An id the server gives two messages names neither: recorded for the one stored, it would have the other
+    // removed unread by a later run. Such messages are fetched as if the server kept no ids.
+    QHash<QString, int> uses;
+    for (const QString& id : std::as_const(ids))
+        ++uses[id];
+    for (QString& id : ids)
+        if (uses.value(id) > 1) id.clear();
+    m_ids = ids;
+    try {
+        if (!ids.isEmpty()) {
+            MessageRows::forgetReceived(*m_dm.Inbox, m_mailbox, ids);
+            m_known = MessageRows::receivedIds(*m_dm.Inbox, m_mailbox);
+        }
+    } catch (const StoreError& e) {
+        fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
+        quit();
+        return;
+    }
+    if (m_count <= 0) {
+        quit();
+        return;
+    }
+    m_status.showReceiving(true);
+    fetchNext(1);
+}
+
+QFuture<ReceiveJob::Fetched> ReceiveJob::fetch(int index)
+{
+    // RETR and parsing both run on the worker: a large message never holds up the window.
+    const auto pop3 = m_pop3;
+    return onMailWorker([pop3, index] { return pop3->RetrieveSingleMessage(index); });
+}
+
+void ReceiveJob::afterPrefetch(std::function<void()> next)
+{
+    if (m_prefetchIndex == 0) {
+        next();
+        return;
+    }
+    m_prefetchIndex = 0;
+    // The message fetched ahead is not filed: it stays on the server.
+    whenDone(this, std::exchange(m_prefetch, {}), [this, next = std::move(next)](const Fetched&) {
+        m_connected = m_pop3->Connected();
+        next();
+    });
+}
+
+void ReceiveJob::fetchNext(int index)
+{
+    // Stored by an earlier run: only removed.
+    while (index <= m_count && !m_cancelled) {
+        m_uidl = m_ids.value(index - 1);
+        if (m_uidl.isEmpty() || !m_known.contains(m_uidl)) break;
+        m_storedNumbers << index;
+        ++index;
+    }
+    if (index > m_count || m_cancelled) {
+        m_uidl.clear();
+        makeDurable();
+        return;
+    }
+    emit progress(Stage::Fetching, index, m_count);
+    reached(ReceiveStatus::Step::Retrieving, index);
+    if (m_prefetchIndex == index) {
+        m_prefetchIndex = 0;
+        whenDone(this, std::exchange(m_prefetch, {}), [this, index](const Fetched& f) { file(index, f); });
+        return;
+    }
+    afterPrefetch(
+        [this, index] { whenDone(this, fetch(index), [this, index](const Fetched& f) { file(index, f); }); });
+}
+
+void ReceiveJob::file(int index, const Fetched& fetched)
+{
+    m_connected = m_pop3->Connected();
+    if (!fetched.ok()) {
+        fail(fetched.result);
+        m_uidl.clear();
+        makeDurable();
+        return;
+    }
+    // The next one comes over the network while this one is filed.
+    if (index < m_count && m_connected && !m_cancelled) {
+        m_prefetchIndex = index + 1;
+        m_prefetch = fetch(index + 1);
+    }
+    m_uidl = m_ids.value(index - 1);
+    const TMessage& message = *fetched.value;
+    const bool spam = IsJunkSender(message.FromAddr());
+    if (spam ? StoreInSpam(message) : StoreInInbox(message)) {
+        m_storedNumbers << index;
+        reached(ReceiveStatus::Step::Stored, index);
+    }
+    m_uidl.clear();
+    fetchNext(index + 1);
+}
+
+// Deletions go to the server only once everything stored is safely on disk; until the QUIT that commits
+// them, a failure or a crash leaves the messages on the server. Synced even when the connection is gone: the
+// next run (maybe another process) only removes these messages, and owes nothing of them.
+void ReceiveJob::makeDurable()
+{
+    if (m_storedNumbers.isEmpty()) {
+        quit();
+        return;
+    }
+    emit progress(Stage::MakingDurable, 0, m_count);
+    // Syncing waits on the disk: off the window's thread.
+    const QStringList files = std::exchange(m_written, {});
+    const QStringList folders{m_downloads, m_temp};
+    const QString mainFile = m_dm.mainFilePath();
+    whenDone(this, QtConcurrent::run([files, folders, mainFile] {
+                 Durability o;
+                 QSet<QString> dirs(folders.begin(), folders.end());
+                 for (const QString& f : files) {
+                     if (!syncPath(f, false)) {
+                         o.errorNumber = errno;
+                         o.detail = QStringLiteral("%1: %2").arg(
+                             f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
+                         o.ok = false;
+                         return o;
+                     }
+                     dirs.insert(QFileInfo(f).absolutePath());
+                 }
+                 for (const QString& d : std::as_const(dirs))
+                     syncPath(d, true);
+                 try {
+                     SqliteDb::syncFile(mainFile);
+                 } catch (const StoreError& e) {
+                     o.ok = false;
+                     o.detail = e.text();
+                 }
+                 return o;
+             }),
+             [this](const Durability& o) {
+                 if (!o.ok) {
+                     noteStoreFault(o.errorNumber, o.detail);
+                     m_storedButKept = int(m_storedNumbers.size());
+                     quit();
+                     return;
+                 }
+                 if (!m_connected) {
+                     quit();
+                     return;
+                 }
+                 reached(ReceiveStatus::Step::Durable);
+                 deleteNext(0);
+             });
+}
+
+void ReceiveJob::deleteNext(int position)
+{
+    // Also after cancel(): what is stored is on disk now and leaves the server, so no run fetches it again.
+    if (position >= m_storedNumbers.size()) {
+        quit();
+        return;
+    }
+    const int index = m_storedNumbers.at(position);
+    emit progress(Stage::Deleting, index, m_count);
+    afterPrefetch([this, position, index] {
+        const auto pop3 = m_pop3;
+        whenDone(this, onMailWorker([pop3, index] { return pop3->DeleteMessage(index); }),
+                 [this, position, index](const MailResult& r) {
+                     m_connected = m_pop3->Connected();
+                     if (!r.ok()) {
+                         // Stored all the same; the next run knows it by its id and only removes it.
+                         fail(r);
+                         quit();
+                         return;
+                     }
+                     reached(ReceiveStatus::Step::Deleted, index);
+                     deleteNext(position + 1);
+                 });
+    });
+}
+
+void ReceiveJob::quit()
+{
+    emit progress(Stage::Quitting, 0, m_count);
+    reached(ReceiveStatus::Step::Quitting);
+    afterPrefetch([this] {
+        const auto pop3 = m_pop3;
+        whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult&) {
+            m_connected = false;
+            reached(ReceiveStatus::Step::Quit);
+            finish();
+        });
+    });
+}
+
+void ReceiveJob::UpdateNoMailPanel()
+{
+    const int page = m_status.activePage();
+    try {
+        if (page == Tdm::pgInbox && m_dm.Inbox->isEmpty()) m_status.showNoMailPanel(page);
+        if (page == Tdm::pgSpam && m_dm.Spam->isEmpty()) m_status.showNoMailPanel(page);
+    } catch (const StoreError& e) {
+        fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
+    }
+}
+
+void ReceiveJob::finish()
+{
+    m_pop3.reset();
+    UpdateNoMailPanel();
+    m_status.showReceiving(false);
+    m_running = false;
+    // Said once per run: what could not be stored and why, then what ended the run.
+    RunResult result;
+    result.job = RunResult::Job::Receive;
+    result.count = m_stored;
+    QStringList said;
+    const int stay = m_storeFailures + m_storedButKept;
+    if (stay > 0) said << storeFailureText(stay);
+    if (!m_error.ok()) said << m_error.text;
+    if (stay > 0)
+        result.error = MailResult::failure(MailResult::Kind::StoreFault, said.join(u'\n'));
+    else if (!m_error.ok())
+        result.error = m_error;
+    emit finished(result);
+}
+
+} // namespace qv

@@ -1,0 +1,194 @@
+#include "runs/SendJob.h"
+
+#include "accounts/PortNumber.h"
+#include "compose/InlineImages.h"
+#include "compose/DraftStore.h"
+#include "compose/SentStore.h"
+#include "folders/MessageFiles.h"
+#include "runs/Worker.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace qv {
+
+struct SendJob::Built
+{
+    OutgoingMessage message;
+    QString error;
+};
+
+namespace {
+
+// Everything that reads the disk or parses HTML, on a worker thread.
+SendJob::Built buildMessage(const ComposedMessage& m)
+{
+    SendJob::Built b;
+    OutgoingMessage& out = b.message;
+    // Name and address apart: the library quotes the name, and the account's own address is the envelope sender.
+    out.FromName = m.sender.YourName;
+    out.FromAddress = m.sender.EmailAddress;
+    if (out.senderAddress().isEmpty()) {
+        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.").arg(m.sender.EmailAddress);
+        return b;
+    }
+    out.ToAddr = m.to;
+    out.CcAddr = m.cc;
+    out.Subject = m.subject;
+    out.Charset = QStringLiteral("UTF-8");
+    if (out.recipientAddresses().isEmpty()) {
+        b.error = QStringLiteral("No valid recipient address in To or Cc.");
+        return b;
+    }
+    out.BodyText = EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
+    if (!b.error.isEmpty()) return b;
+    for (const QString& file : m.attachmentFiles) {
+        // Read where it leads now, and only when that is still the file that was taken.
+        const QString taken = MessageFiles::takenFile(file);
+        if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
+            b.error = QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
+            return b;
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+SendJob::SendJob(Tdm& dm, ComposedMessage message, QObject* parent)
+    : QObject(parent), m_dm(dm), m_message(std::move(message))
+{
+}
+
+SendJob::~SendJob() = default;
+
+void SendJob::start()
+{
+    if (m_running) return;
+    m_running = true;
+    m_cancelled = false;
+    m_sent = false;
+    try {
+        holdForSending(m_dm, m_message);
+    } catch (const StoreError& e) {
+        m_running = false;
+        const MailResult why = MailResult::failure(
+            MailResult::Kind::StoreFault,
+            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
+                e.text());
+        QTimer::singleShot(0, this, [this, why] { finish(why); });
+        return;
+    }
+    emit progress(Stage::Held);
+    at("held");
+    const int port = portNumber(m_message.sender.SMTPPort.trimmed());
+    if (port == 0) {
+        const MailResult why = MailResult::failure(
+            MailResult::Kind::Settings,
+            QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.")
+                .arg(m_message.sender.SMTPPort));
+        QTimer::singleShot(0, this, [this, why] { refuse(why); });
+        return;
+    }
+    build();
+}
+
+void SendJob::cancel()
+{
+    m_cancelled = true;
+}
+
+void SendJob::build()
+{
+    emit progress(Stage::Building);
+    // Each run starts from a message of its own: nothing of an earlier one travels along.
+    whenDone(this, QtConcurrent::run([m = m_message] { return buildMessage(m); }), [this](Built built) {
+        if (m_cancelled)
+            return refuse(
+                MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("Sending was cancelled.")));
+        if (!built.error.isEmpty())
+            return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
+        built.message.MessageId = m_message.messageId;
+        connectAndSend(std::move(built.message));
+    });
+}
+
+// Log on and send: one worker call, so nothing of the window's waits for the server.
+void SendJob::connectAndSend(OutgoingMessage message)
+{
+    emit progress(Stage::Connecting);
+    m_smtp = std::make_shared<TSMTP>();
+    const ComposedMessage& m = m_message;
+    m_smtp->ServerName = m.sender.SMTP;
+    m_smtp->PortNumber = m.sender.SMTPPort.trimmed().toInt();
+    m_smtp->setTls(tlsModeFrom(m.sender.SSLMode));
+    m_smtp->UserName = m.sender.Username;
+    m_smtp->Password = m.sender.Password;
+    m_smtp->Message = std::move(message);
+    const auto smtp = m_smtp;
+    whenDone(this, onMailWorker([smtp] {
+                 MailResult r = smtp->Connect();
+                 if (!r.ok()) return r;
+                 r = smtp->Send();
+                 if (!r.ok()) smtp->Disconnect();
+                 return r;
+             }),
+             [this](const MailResult& r) {
+                 if (!r.ok()) return refuse(r);
+                 m_sent = true;
+                 at("accepted");
+                 file();
+             });
+}
+
+// The server answered the end of the data: the message is delivered. Filed now, before QUIT, which a stalled
+// server may leave unanswered for minutes.
+void SendJob::file()
+{
+    emit progress(Stage::Filing);
+    MailResult filing;
+    try {
+        fileSent(m_dm, m_message);
+        Dataset* tasks = m_dm.SndRecv;
+        if (tasks->active() && tasks->recordCount() >= 2) {
+            tasks->first();
+            tasks->next();
+            tasks->edit();
+            tasks->setValue(QStringLiteral("Status"), QStringLiteral("Completed"));
+            tasks->post();
+        }
+    } catch (const StoreError& e) {
+        filing = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+    }
+    at("filed");
+    emit progress(Stage::Quitting);
+    const auto smtp = m_smtp;
+    whenDone(this, onMailWorker([smtp] { return smtp->Disconnect(); }),
+             [this, filing](const MailResult&) { finish(filing); });
+}
+
+void SendJob::refuse(const MailResult& why)
+{
+    MailResult said = why;
+    try {
+        releaseHold(m_dm, m_message.draftRowId);
+    } catch (const StoreError& e) {
+        // Still in Drafts, only still marked (the next start tells about it too).
+        said.text += QStringLiteral("\nThe message stays in Drafts, still marked as being sent: ") + e.text();
+    }
+    finish(said);
+}
+
+void SendJob::finish(const MailResult& error)
+{
+    m_smtp.reset();
+    m_running = false;
+    RunResult result;
+    result.job = RunResult::Job::Send;
+    result.count = m_sent ? 1 : 0;
+    result.error = error;
+    emit finished(result);
+}
+
+} // namespace qv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "compose/Composition.h"
+#include "mail/TSMTP.h"
+#include "runs/RunResult.h"
+#include "store/dmUnit.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+// The send job: builds the message from what the composer held (off the window's thread), sends it through
+// the sending account's SMTP server on a mail worker, and files it in Sent once the server accepted it.
+// Before connecting the message is kept in Drafts marked as being sent (holdForSending; message().draftRowId
+// and messageId say where); it leaves Drafts with its Sent row, filed as soon as the server accepted it,
+// before QUIT. Whatever stops the job before the server took the message leaves it an ordinary draft.
+// finished() comes exactly once per start(): count 1 when the server took the message; error says why not
+// (in the server's or the library's words), or, with count 1, why it is not in Sent.
+class SendJob : public QObject
+{
+    Q_OBJECT
+  public:
+    SendJob(Tdm& dm, ComposedMessage message, QObject* parent = nullptr);
+    ~SendJob() override;
+
+    enum class Stage { Held, Building, Connecting, Filing, Quitting };
+    Q_ENUM(Stage)
+
+    void start();
+    // Before the server has the message: it stays an ordinary draft. Once the server took it, it is filed.
+    void cancel();
+    bool running() const { return m_running; }
+    const ComposedMessage& message() const { return m_message; }
+
+    // Called at the points where a kill must leave the message in one right place: "held" (on disk, before
+    // connecting), "accepted" (the server took it, not yet filed), "filed" (in Sent, before QUIT).
+    std::function<void(const char* stage)> stage;
+
+  signals:
+    void progress(qv::SendJob::Stage stage);
+    void finished(const qv::RunResult& result);
+
+  public:
+    // The message as it goes out, built off the window's thread.
+    struct Built;
+
+  private:
+    void build();
+    void connectAndSend(OutgoingMessage message);
+    void file();
+    void refuse(const MailResult& why);
+    void finish(const MailResult& error);
+    void at(const char* name)
+    {
+        if (stage) stage(name);
+    }
+
+    Tdm& m_dm;
+    ComposedMessage m_message;
+    std::shared_ptr<TSMTP> m_smtp;
+    bool m_running = false;
+    bool m_cancelled = false;
+    bool m_sent = false;
+};
+
+} // namespace qv

@@ -1,0 +1,271 @@
+// Receive and send jobs stopped at each of their steps, and the session's one queue of runs.
+#include "TestMain.h"
+#include "compose/DraftStore.h"
+#include "core/mail/MailServer.h"
+#include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveJob.h"
+#include "runs/SendJob.h"
+#include "runs/Session.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+using Step = ReceiveStatus::Step;
+
+// Cancels the job it watches once the run reaches the given step.
+struct CancelAt : ReceiveStatus
+{
+    Step step = Step::Quit;
+    int index = -1; // -1: not by step
+    ReceiveJob* job = nullptr;
+    void reached(Step s, int i) override
+    {
+        if (job && s == step && i == index) job->cancel();
+    }
+};
+
+QStringList subjects(Dataset* folder)
+{
+    QStringList out;
+    folder->requery();
+    for (folder->first(); !folder->eof(); folder->next())
+        out << folder->value(QStringLiteral("Subject")).toString();
+    out.sort();
+    return out;
+}
+
+ComposedMessage message(const MailAccount& account, const QString& subject)
+{
+    ComposedMessage m;
+    m.sender = account;
+    m.to = account.EmailAddress;
+    m.subject = subject;
+    m.html = QStringLiteral("<html><body><p>Body</p></body></html>");
+    return m;
+}
+
+// What the session shows the user.
+struct RecordingView : SessionView
+{
+    QStringList errors;
+    QStringList statusLine;
+    void showError(const QString& text) override { errors << text; }
+    void showStatus(const QString& text) override { statusLine << text; }
+};
+
+} // namespace
+
+class TestJobs : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+        initMime();
+    }
+    void init() { server.clear(); }
+    void receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data();
+    void receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk();
+    void send_cancelledAtEachStage_leavesTheMessageInOneRightPlace_data();
+    void send_cancelledAtEachStage_leavesTheMessageInOneRightPlace();
+    void sendReceive_whileARunGoes_isQueuedOnceNeverNested();
+    void receiveRefused_saidOnTheStatusLineUntilARunSucceeds();
+    void moveDataFolder_duringARun_isRefusedAtOnce();
+};
+
+void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data()
+{
+    QTest::addColumn<int>("stage"); // a job stage, or -1
+    QTest::addColumn<int>("step");  // a stop point, with index
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stored"); // rows after the cancelled run
+    const int none = -1;
+    QTest::newRow("connecting") << int(ReceiveJob::Stage::Connecting) << none << none << 0;
+    QTest::newRow("listing ids") << int(ReceiveJob::Stage::ListingIds) << none << none << 0;
+    // The message already on its way is filed; no later one is fetched.
+    QTest::newRow("retrieving 1") << none << int(Step::Retrieving) << 1 << 1;
+    QTest::newRow("retrieving 3") << none << int(Step::Retrieving) << 3 << 3;
+    QTest::newRow("stored 2") << none << int(Step::Stored) << 2 << 2;
+    QTest::newRow("making durable") << int(ReceiveJob::Stage::MakingDurable) << none << none << 5;
+    QTest::newRow("durable") << none << int(Step::Durable) << 0 << 5;
+    QTest::newRow("deleted 2") << none << int(Step::Deleted) << 2 << 5;
+    QTest::newRow("quitting") << none << int(Step::Quitting) << 0 << 5;
+}
+
+// Cancelled anywhere: the job still ends with one finished; what is stored stays, and only that has left the
+// server; a second run stores the rest, each message once.
+void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk()
+{
+    QFETCH(int, stage);
+    QFETCH(int, step);
+    QFETCH(int, index);
+    QFETCH(int, stored);
+    const int total = 5;
+    for (int i = 1; i <= total; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    Store store;
+    const MailAccount account = server.account(2);
+    CancelAt status;
+    status.step = Step(qMax(step, 0));
+    status.index = step < 0 ? -1 : index;
+    ReceiveJob job(*store.dm, account, status);
+    status.job = &job;
+    const auto canceller = connect(&job, &ReceiveJob::progress, &job, [&job, stage](ReceiveJob::Stage s) {
+        if (int(s) == stage) job.cancel();
+    });
+    QSignalSpy finished(&job, &ReceiveJob::finished);
+    const RunResult first = runToEnd(job);
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!job.running());
+    QCOMPARE(first.count, stored);
+    QCOMPARE(store.dm->Inbox->recordCount(), stored);
+    QCOMPARE(server.waiting(), total - stored);
+
+    status.job = nullptr;
+    disconnect(canceller);
+    const RunResult second = runToEnd(job);
+    QVERIFY2(second.ok(), qPrintable(second.error.text));
+    QStringList all;
+    for (int i = 1; i <= total; ++i)
+        all << QStringLiteral("m%1").arg(i);
+    QCOMPARE(subjects(store.dm->Inbox), all);
+    QCOMPARE(server.waiting(), 0);
+}
+
+void TestJobs::send_cancelledAtEachStage_leavesTheMessageInOneRightPlace_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("held") << int(SendJob::Stage::Held) << false;
+    QTest::newRow("building") << int(SendJob::Stage::Building) << false;
+    // The server is being asked already: what it answers decides.
+    QTest::newRow("connecting") << int(SendJob::Stage::Connecting) << true;
+    QTest::newRow("filing") << int(SendJob::Stage::Filing) << true;
+    QTest::newRow("quitting") << int(SendJob::Stage::Quitting) << true;
+}
+
+// Cancelled before the server had the message: an ordinary draft, nothing sent. After: sent once and in Sent.
+void TestJobs::send_cancelledAtEachStage_leavesTheMessageInOneRightPlace()
+{
+    QFETCH(int, stage);
+    QFETCH(bool, sent);
+    Store store;
+    SendJob job(*store.dm, message(server.account(2), QStringLiteral("cancelled")));
+    connect(&job, &SendJob::progress, &job, [&job, stage](SendJob::Stage s) {
+        if (int(s) == stage) job.cancel();
+    });
+    QSignalSpy finished(&job, &SendJob::finished);
+    const RunResult r = runToEnd(job);
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(r.count, sent ? 1 : 0);
+    QCOMPARE(store.dm->Sent->recordCount(), sent ? 1 : 0);
+    QCOMPARE(store.dm->Drafts->recordCount(), sent ? 0 : 1);
+    // Not left marked as being sent: the next start has nothing to warn about.
+    QCOMPARE(takeInterruptedSends(*store.dm), QStringList());
+    if (sent) QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
+    QTest::qWait(500);
+    QCOMPARE(server.waiting(), sent ? 1 : 0);
+}
+
+// Send/Receive pressed (and the automatic check coming due) again and again during a run: one more run after
+// it, none inside it.
+void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
+{
+    for (int i = 1; i <= 4; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    Store store;
+    Session session(*store.dm);
+    session.MyAcc = server.account(2);
+    int going = 0;
+    int mostAtOnce = 0;
+    connect(&session, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
+    connect(&session, &Session::receiveRunEnded, this, [&] { --going; });
+    QSignalSpy started(&session, &Session::runStarted);
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    connect(store.dm->Inbox, &Dataset::afterPost, this, [&] {
+        session.prepareSendReceive();
+        session.timerRecvMailTimer();
+        session.prepareSendReceive();
+    });
+    session.timerRecvMailTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+    QTest::qWait(300);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(mostAtOnce, 1);
+    QVERIFY(!session.runActive());
+    QCOMPARE(store.dm->Inbox->recordCount(), 4);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// A refused log-on of the automatic check is said in the server's words on the status line (no window each
+// time), and a later run that succeeds takes the line away.
+void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("kept")));
+    Store store;
+    RecordingView view;
+    Session session(*store.dm);
+    session.setView(&view);
+    session.MyAcc = server.account(2);
+    session.MyAcc.Password = QStringLiteral("wrong");
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    session.timerRecvMailTimer();
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(view.errors, QStringList());
+    QCOMPARE(view.statusLine.size(), 1);
+    QVERIFY2(view.statusLine.first().startsWith(QStringLiteral("Mail could not be received: ")) &&
+                 view.statusLine.first().size() > 30,
+             qPrintable(view.statusLine.first()));
+    QCOMPARE(server.waiting(), 1);
+    session.MyAcc = server.account(2);
+    session.timerRecvMailTimer();
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(view.statusLine.last(), QString());
+    QCOMPARE(store.dm->Inbox->recordCount(), 1);
+    session.setView(nullptr);
+}
+
+// "Change Path" while a run waits on a server that never greets: refused at once, nothing moved, and the run
+// goes on to its end.
+void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
+{
+    Store store;
+    Session session(*store.dm);
+    auto silent = std::make_unique<QTcpServer>();
+    QVERIFY(silent->listen(QHostAddress::LocalHost));
+    session.MyAcc = server.account(0);
+    session.MyAcc.POP3Port = QString::number(silent->serverPort());
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    session.timerRecvMailTimer();
+    QVERIFY(session.receiving());
+    const QString before = store.dm->DataFolder;
+    QTemporaryDir target;
+    const FolderMove move = session.moveDataFolder(target.path());
+    QCOMPARE(move.outcome, FolderMove::Failed);
+    QVERIFY2(move.message.contains(QStringLiteral("Try again")), qPrintable(move.message));
+    QCOMPARE(store.dm->DataFolder, before);
+    QVERIFY(session.receiving());
+    silent.reset(); // the server goes away: the run ends
+    QVERIFY(ended.wait(30000));
+    QVERIFY(!session.runActive());
+}
+
+QV_TEST_MAIN(TestJobs)
+#include "tst_jobs.moc"
