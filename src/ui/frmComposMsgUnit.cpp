@@ -25,6 +25,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -59,8 +60,9 @@ QToolButton* clearButton(QWidget* parent)
 
 } // namespace
 
-TfrmComposMsg::TfrmComposMsg(Session* session, qint64 draftRowId, QWidget* parent)
-    : QDialog(parent), m_session(session), m_draftRowId(draftRowId), m_draftMode(draftRowId != 0)
+TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidget* parent)
+    : QDialog(parent), m_session(session), m_start(start), m_draftRowId(start.fromDraft() ? start.draftRowId : 0),
+      m_draftMode(m_draftRowId != 0)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(820, 640);
@@ -284,7 +286,6 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
 
 void TfrmComposMsg::pickAddresses(int target)
 {
-    m_session->AddressPickTarget = target;
     TfrmAdrsBook book(m_session, target == 1 ? edtTo : edtCc, this);
     book.dialogHook = dialogHook;
     runDialog(book);
@@ -334,6 +335,29 @@ void TfrmComposMsg::FormCreate()
     // 4
     MsgModified = false;
     flags = {};
+    if (!m_draftMode) fillFromStart();
+}
+
+void TfrmComposMsg::fillFromStart()
+{
+    const ComposeStart& s = m_start;
+    if (s.kind == ComposeStart::Kind::New || s.kind == ComposeStart::Kind::Draft) return;
+    if (s.kind != ComposeStart::Kind::Mailto) {
+        // The quote's own pictures may show; what the preview blocked stays blocked.
+        setQuotedImagesFolder(s.quotedFolder);
+        restorePictures(s.pictures);
+    }
+    // Set after the window counted itself unchanged: a reply or a link's message asks about a draft on closing.
+    edtTo->setText(s.to);
+    edtTo->setCursorPosition(int(s.to.size()));
+    if (!s.cc.isEmpty()) edtCc->setText(s.cc);
+    edtSubject->setText(s.subject);
+    if (!s.caption.isEmpty()) setWindowTitle(s.caption);
+    if (!s.note.isEmpty()) sbCompose->showMessage(s.note);
+    if (!s.bodyHtml.isEmpty()) {
+        m_pendingHtml = s.bodyHtml;
+        timerAppend->start();
+    }
 }
 
 void TfrmComposMsg::fillFromDraft()
@@ -363,7 +387,7 @@ void TfrmComposMsg::fillFromDraft()
         if (!notes.isEmpty()) sbCompose->showMessage(notes.join(QStringLiteral(" ")));
         wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
         for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
-        m_session->PendingHtml = text("Msg");
+        m_pendingHtml = text("Msg");
         setWindowTitle(text("Subject") + QStringLiteral(" - Message"));
         timerAppend->start();
         wbEdt->setDesignMode(true);
@@ -425,7 +449,7 @@ void TfrmComposMsg::timerSetFormatTimer()
 void TfrmComposMsg::timerAppendTimer()
 {
     timerAppend->stop();
-    wbEdt->AppendHtml(m_session->PendingHtml);
+    wbEdt->AppendHtml(m_pendingHtml);
     wbEdt->setFocus();
 }
 
@@ -460,6 +484,9 @@ void TfrmComposMsg::colorChosen(const QColor& color) { formatCommand(QStringLite
 int TfrmComposMsg::runDialog(QDialog& dialog)
 {
     if (dialogHook) dialogHook(&dialog);
+    // While it runs, this window is not released (a dialog that is its child would go with it).
+    ++m_dialogs;
+    const auto done = qScopeGuard([this] { --m_dialogs; });
     return dialog.exec();
 }
 
@@ -557,7 +584,7 @@ void TfrmComposMsg::timerRefreshDTimer()
 {
     timerRefreshD->stop();
     wbEdt->setDesignMode(true);
-    m_session->PendingHtml = aMemo->text();
+    m_pendingHtml = aMemo->text();
     timerAppend->start();
 }
 
@@ -624,7 +651,6 @@ void TfrmComposMsg::closeEvent(QCloseEvent* event)
             saved = true;
         });
         if (!saved) return;
-        m_session->EditingDraft = false;
     }
     // timerClsTab: the prompt has gone; the composer closes half a second later without asking.
     QTimer::singleShot(500, this, [this] {

@@ -48,7 +48,7 @@ struct Composing
 
     explicit Composing(const std::function<void(Tdm&)>& fill = nullptr, qint64 draft = 0) : win(fill)
     {
-        c = std::make_unique<TfrmComposMsg>(win.w->session, draft, win.w.get());
+        c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(), win.w.get());
         c->dialogHook = [this](QDialog* d) {
             prompts << QString::fromLatin1(d->metaObject()->className());
             QTimer::singleShot(0, d, [this, d] { d->done(answer); });
@@ -134,12 +134,11 @@ void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
     win.w->session->MyAcc.SMTP.clear();
     win.w->btnCMsg->click();
     QVERIFY(listShown);
-    QVERIFY(!win.w->frmComposMsg);
+    QVERIFY(!win.w->composers->frmComposMsg);
     win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example");
-    win.w->session->EditingDraft = true;
     win.w->btnCMsg->click();
-    QVERIFY(win.w->frmComposMsg);
-    QVERIFY(!win.w->session->EditingDraft);
+    QVERIFY(win.w->composers->frmComposMsg);
+    QCOMPARE(win.w->composers->frmComposMsg->draftRowId(), 0);
     QCOMPARE(win.dialogs.last(), QStringLiteral("qv::TfrmComposMsg"));
 }
 
@@ -346,8 +345,7 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
     s.c->AdvGlowButton5->click();
     QCOMPARE(s.c->insertedPictures(), QStringList{picture});
     QVERIFY(!s.c->MsgModified);
-    s.win.w->session->PendingHtml = QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort());
-    s.c->timerAppendTimer();
+    s.c->wbEdt->AppendHtml(QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort()));
     QTRY_VERIFY_WITH_TIMEOUT(s.c->wbEdt->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
                                                                  ".map(i => i.naturalWidth).join()"))
                                      .toString() == QLatin1String("5"),
@@ -369,10 +367,8 @@ void TestComposer::saveDraft_emptyFieldsAndReopen()
         QTest::keyClicks(s.c->edtSubject, QStringLiteral("   "));
         s.c->btnItalic->click(); // a change
         s.answer = TmsgSveDrafts::SaveDraft;
-        s.win.w->session->EditingDraft = true;
         s.c->close();
         QTRY_VERIFY(!s.c->isVisible());
-        QVERIFY(!s.win.w->session->EditingDraft);
         Dataset* drafts = s.win.store.dm->Drafts;
         QCOMPARE(drafts->recordCount(), 1);
         drafts->first();
@@ -383,7 +379,7 @@ void TestComposer::saveDraft_emptyFieldsAndReopen()
         QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
         row = drafts->currentRowId();
         // Reopened: empty fields, the stored subject in the caption.
-        TfrmComposMsg again(s.win.w->session, row);
+        TfrmComposMsg again(s.win.w->session, draftStart(row));
         QCOMPARE(again.edtTo->text(), QString());
         QCOMPARE(again.edtSubject->text(), QString());
         QCOMPARE(again.windowTitle(), QStringLiteral("[No Subject] - Message"));
@@ -407,7 +403,7 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     drafts->locate(QStringLiteral("Subject"), QStringLiteral("mine"));
     const qint64 row = drafts->currentRowId();
     // The user moves to another row meanwhile: the draft written is still the one opened.
-    TfrmComposMsg c(win.w->session, row);
+    TfrmComposMsg c(win.w->session, draftStart(row));
     c.show();
     waitReady(c);
     QCOMPARE(c.edtTo->text(), QStringLiteral("bob@example.com"));
@@ -454,7 +450,7 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     });
     Dataset* drafts = win.store.dm->Drafts;
     drafts->first();
-    TfrmComposMsg c(win.w->session, drafts->currentRowId());
+    TfrmComposMsg c(win.w->session, draftStart(drafts->currentRowId()));
     c.show();
     waitReady(c);
     QCOMPARE(win.w->session->AttachmentFiles, QStringList{report});
@@ -522,17 +518,16 @@ void TestComposer::reply()
             QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("body of Re: Lunch")), 5000);
             // The header names the sender as text, never as markup.
             QVERIFY(bodyHtml(*c).contains(QStringLiteral("Ann &lt;b&gt;Walker&lt;/b&gt; [mailto:ann@example.com]")));
-            QVERIFY(!win.w->session->EditingDraft);
+            QCOMPARE(c->draftRowId(), 0);
             checked = true;
         });
     };
-    win.w->session->EditingDraft = true;
     win.click(Tdm::pgInbox, 0);
     if (command == QLatin1String("reply")) win.w->CtrlR1->trigger();
     if (command == QLatin1String("all")) win.w->AltA1->trigger();
     if (command == QLatin1String("forward")) win.w->CtrlF1->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
-    QTRY_VERIFY(!win.w->frmComposMsg->isVisible());
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
     QCOMPARE(prompts.size(), asks ? 1 : 0);
 }
 

@@ -6,19 +6,22 @@
 
 namespace qv {
 
-ReplyStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
+ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
 {
     auto text = [&t](const char* field) {
         const QVariant v = t.value(QLatin1String(field));
         return v.isNull() ? QString() : v.toString();
     };
-    ReplyStart r;
+    ComposeStart r;
+    r.kind = kind == ReplyKind::Forward ? ComposeStart::Kind::Forward
+             : kind == ReplyKind::Reply ? ComposeStart::Kind::Reply
+                                        : ComposeStart::Kind::ReplyToAll;
     r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
     r.subject = (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
     r.caption = r.subject + QStringLiteral(" - Message");
     const QVariant msg = t.value(QStringLiteral("Msg"));
     if (!msg.isNull())
-        r.pendingHtml = QStringLiteral("<br><hr>") +
+        r.bodyHtml = QStringLiteral("<br><hr>") +
                         quoteHeader(t.value(QStringLiteral("FromName")), t.value(QStringLiteral("FromEmailAddress")),
                                     t.value(QStringLiteral("DateTimeStr")), t.value(QStringLiteral("ToEmailAddress")),
                                     t.value(QStringLiteral("Subject"))) +

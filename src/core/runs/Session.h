@@ -39,14 +39,9 @@ class Session : public QObject, public ReceiveStatus
     std::array<Dataset*, 6> PageTables{};
     RunFlags Run; // Receiving, Sending, CancelRun
     QStringList AttachmentFiles;
-    bool EditingDraft = false;
-    int AddressPickTarget = 0;
-    QString AccEditMode;
     int ZoomLevel = 4;
     int PageBeforeSearch = 0;
     MarkState marks; // CheckedCount, SelectAllState
-    QString PendingHtml;
-    int PrintMode = 0;
 
     TPOP3* objPOP3;
     TSMTP* objSMTP;
