@@ -17,7 +17,10 @@ ComposerWindows::ComposerWindows(Session* session, QWidget* window, const std::f
 
 ComposerWindows::~ComposerWindows() = default;
 
-bool ComposerWindows::busy() const { return frmComposMsg && (frmComposMsg->isVisible() || frmComposMsg->dialogOpen()); }
+bool ComposerWindows::busy() const
+{
+    return frmComposMsg && (frmComposMsg->isVisible() || frmComposMsg->dialogOpen());
+}
 
 void ComposerWindows::open(const ComposeStart& start)
 {
@@ -59,7 +62,10 @@ void ComposerWindows::show()
     open(m_waiting.takeFirst());
 }
 
-void ComposerWindows::sendStarted() { m_sending = frmComposMsg; }
+void ComposerWindows::sendStarted()
+{
+    m_sending = frmComposMsg;
+}
 
 void ComposerWindows::backToEmail(qint64 draftRowId)
 {

@@ -22,7 +22,7 @@ class TfrmComposMsg;
 class ComposerWindows : public QObject
 {
     Q_OBJECT
-public:
+  public:
     // hook: the main window's dialog hook, read each time a composer opens (tests set it late).
     ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook);
     ~ComposerWindows() override;
@@ -45,11 +45,11 @@ public:
     // Back to Email: the composer the failed message was sent from, or else the message from its Drafts row.
     void backToEmail(qint64 draftRowId);
 
-signals:
+  signals:
     // Send was pressed in a composer.
     void sendPressed();
 
-private:
+  private:
     // Shows frmComposMsg modally, then the composers that waited for it.
     void show();
     Session* m_session;

@@ -34,7 +34,9 @@ QVector<ModelColumn> columnsOf(int page)
     case FolderPager::Trash:
         return {check, status, from, subject, date};
     default:
-        return {subject, {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text}, date};
+        return {subject,
+                {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text},
+                date};
     }
 }
 
@@ -49,7 +51,8 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     : QTabWidget(parent), m_dm(dm)
 {
     setDocumentMode(true);
-    for (int page = Inbox; page <= Search; ++page) buildPage(page, report);
+    for (int page = Inbox; page <= Search; ++page)
+        buildPage(page, report);
     setTabVisible(Search, false);
     setTabText(Search, QStringLiteral("Search"));
 
@@ -78,8 +81,10 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
 
 void FolderPager::buildPage(int i, const std::function<void(const QString&)>& report)
 {
-    static const char* const pageNames[6] = {"pgInbox", "pgDrafts", "pgSent", "pgSpam", "pgTrash", "pgSearch"};
-    static const char* const gridNames[6] = {"dbgInbox", "dbgDrafts", "dbgSent", "dbgSpam", "dbgTrash", "DBAdvGrid1"};
+    static const char* const pageNames[6] = {"pgInbox", "pgDrafts", "pgSent",
+                                             "pgSpam",  "pgTrash",  "pgSearch"};
+    static const char* const gridNames[6] = {"dbgInbox", "dbgDrafts", "dbgSent",
+                                             "dbgSpam",  "dbgTrash",  "DBAdvGrid1"};
     const QIcon unread = themed("mail-unread", QStyle::SP_FileIcon);
     const QIcon attachment = themed("mail-attachment", QStyle::SP_FileLinkIcon);
     const QVector<ModelColumn> columns = columnsOf(i);
@@ -101,8 +106,9 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
         return {};
     });
     if (i == Inbox || i == Spam || i == Trash)
-        model->setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"),
-                          [bold](const QVariant& v) { return !v.isNull() && v.toInt() == 0 ? QVariant(bold) : QVariant(); });
+        model->setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"), [bold](const QVariant& v) {
+            return !v.isNull() && v.toInt() == 0 ? QVariant(bold) : QVariant();
+        });
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,9 +137,11 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
     addTab(page, table->name());
     bindCurrentRow(grid, model, report);
 
-    connect(grid, &QTableView::clicked, this, [this, i](const QModelIndex& index) { emit rowClicked(i, index); });
+    connect(grid, &QTableView::clicked, this,
+            [this, i](const QModelIndex& index) { emit rowClicked(i, index); });
     if (i != Search) connect(grid, &QTableView::doubleClicked, this, [this, i] { emit rowDoubleClicked(i); });
-    connect(model, &DatasetModel::checkToggled, this, [this, i](int row, bool checked) { emit checkToggled(i, row, checked); });
+    connect(model, &DatasetModel::checkToggled, this,
+            [this, i](int row, bool checked) { emit checkToggled(i, row, checked); });
     if (i != Sent && i != Search) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, i](const QPoint& pos) {
@@ -182,7 +190,8 @@ int FolderPager::refreshPanel(int page)
 
 void FolderPager::showNoMail(int page)
 {
-    showPanel(QStringLiteral("There are no emails in your ") + tableOf(m_dm, page)->name() + QStringLiteral(" folder."));
+    showPanel(QStringLiteral("There are no emails in your ") + tableOf(m_dm, page)->name() +
+              QStringLiteral(" folder."));
 }
 
 void FolderPager::showPanel(const QString& text)
@@ -194,7 +203,8 @@ void FolderPager::showPanel(const QString& text)
 
 void FolderPager::placePanel()
 {
-    if (QWidget* page = currentWidget()) pnNone->setGeometry(QRect(page->mapTo(this, QPoint(0, 0)), page->size()));
+    if (QWidget* page = currentWidget())
+        pnNone->setGeometry(QRect(page->mapTo(this, QPoint(0, 0)), page->size()));
     pnNone->raise();
 }
 
@@ -208,7 +218,8 @@ void FolderPager::stepRow(bool down)
     else
         t->prior();
     DatasetModel* model = models[size_t(page)];
-    while (model->rowCount() < t->recNo() && model->canFetchMore({})) model->fetchMore({});
+    while (model->rowCount() < t->recNo() && model->canFetchMore({}))
+        model->fetchMore({});
     grids[size_t(page)]->selectRow(t->recNo() - 1);
 }
 

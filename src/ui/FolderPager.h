@@ -20,7 +20,7 @@ class Tdm;
 class FolderPager : public QTabWidget
 {
     Q_OBJECT
-public:
+  public:
     enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
 
     // report: where a store error while a list follows its table is told.
@@ -54,18 +54,18 @@ public:
     // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
     void stepRow(bool down);
 
-signals:
+  signals:
     void rowClicked(int page, const QModelIndex& index);
     void rowDoubleClicked(int page);
     void checkToggled(int page, int row, bool checked);
     // A right click on a folder list, on row (-1: below the rows), before its menu opens.
     void menuRequested(int page, int row);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildPage(int page, const std::function<void(const QString&)>& report);
     Tdm& m_dm;
 };

@@ -40,7 +40,8 @@ struct MainToolbar
     QAction* CtrlD1 = nullptr;
     QAction* CtrlN1 = nullptr;
 
-    // Makes the pager, the buttons and their keys in window; the message buttons start off (no page is shown).
+    // Makes the pager, the buttons and their keys in window; the message buttons start off (no page is
+    // shown).
     void buildToolbar(QWidget* window);
     // The ten message buttons as the one rule has them.
     void applyActionButtons(const ActionButtons& b) const;

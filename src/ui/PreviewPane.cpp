@@ -44,7 +44,8 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     lblFrom = headerField(pnMailDetails);
     lblTo = headerField(pnMailDetails);
     details->addWidget(lblSubject, 0, 0, 1, 2);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
     int r = 1;
     for (const auto& [label, field] : rows) {
         auto* l = new QLabel(QLatin1String(label), pnMailDetails);
@@ -100,9 +101,11 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
     // A written message shows the pictures its writer put into it.
     if (t.hasField(QStringLiteral("Pictures")))
-        for (const QString& p : MessageFiles::pictures(t.value(QStringLiteral("Pictures")).toString(), tempFolder())) {
+        for (const QString& p :
+             MessageFiles::pictures(t.value(QStringLiteral("Pictures")).toString(), tempFolder())) {
             if (QFileInfo(p).isDir())
-                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files)) wbMain->allowLocalFile(inside.absoluteFilePath());
+                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files))
+                    wbMain->allowLocalFile(inside.absoluteFilePath());
             else
                 wbMain->allowLocalFile(p);
         }
@@ -128,7 +131,8 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
         set(lblFrom, "FromEmailAddress");
     } else {
         // A null address counts as empty text.
-        lblFrom->setText(name + QStringLiteral(" <") + t.value(QStringLiteral("FromEmailAddress")).toString() + u'>');
+        lblFrom->setText(name + QStringLiteral(" <") +
+                         t.value(QStringLiteral("FromEmailAddress")).toString() + u'>');
         lblFrom->setCursorPosition(0);
     }
     set(lblTo, "ToEmailAddress");
@@ -151,9 +155,15 @@ void PreviewPane::showEvent(QShowEvent* event)
     if (std::exchange(m_bodyWaits, false)) m_bodyTimer->start();
 }
 
-void PreviewPane::setZoomLevel(int level) { wbMain->SetZoom(zoomFactor(level)); }
+void PreviewPane::setZoomLevel(int level)
+{
+    wbMain->SetZoom(zoomFactor(level));
+}
 
-void PreviewPane::resetZoom() { wbMain->SetZoom(1.0); }
+void PreviewPane::resetZoom()
+{
+    wbMain->SetZoom(1.0);
+}
 
 void PreviewPane::buildAttachmentMenu(const QString& names, int count)
 {
@@ -195,7 +205,8 @@ void PreviewPane::print(const Dataset& t, bool preview)
     if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t.value(QStringLiteral("Ran"))));
-        m_printHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(&t) + t.value(QStringLiteral("Msg")).toString();
+        m_printHtml =
+            QStringLiteral("<br><hr>") + printHeaderOfRow(&t) + t.value(QStringLiteral("Msg")).toString();
         m_printPreview = preview;
         m_printTimer->start();
     } catch (const StoreError& e) {

@@ -6,7 +6,8 @@ TrayIcon::TrayIcon(const QIcon& icon, QWidget* window) : QSystemTrayIcon(icon, w
 {
     setToolTip(QStringLiteral("Quorvane"));
     mnuSysTray = new QMenu(window);
-    mnuSysTray->setDefaultAction(mnuSysTray->addAction(QStringLiteral("Quorvane"), this, &TrayIcon::showWindow));
+    mnuSysTray->setDefaultAction(
+        mnuSysTray->addAction(QStringLiteral("Quorvane"), this, &TrayIcon::showWindow));
     mnuSysTray->addAction(QStringLiteral("Compose"), this, &TrayIcon::compose);
     mnuSysTray->addAction(QStringLiteral("Send/Receive"), this, &TrayIcon::sendReceive);
     mnuSysTray->addAction(QStringLiteral("Exit"), this, &TrayIcon::exitProgram);

@@ -9,12 +9,12 @@ namespace qv {
 class TrayIcon : public QSystemTrayIcon
 {
     Q_OBJECT
-public:
+  public:
     // The menu belongs to window.
     TrayIcon(const QIcon& icon, QWidget* window);
     QMenu* mnuSysTray;
 
-signals:
+  signals:
     void showWindow();
     void compose();
     void sendReceive();

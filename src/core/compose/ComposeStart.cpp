@@ -4,7 +4,10 @@
 
 namespace qv {
 
-ComposeStart newMessageStart() { return {}; }
+ComposeStart newMessageStart()
+{
+    return {};
+}
 
 ComposeStart draftStart(qint64 draftRowId)
 {
@@ -23,7 +26,9 @@ ComposeStart mailtoStart(const MailtoLink& link)
     s.subject = link.subject;
     if (!link.body.isEmpty()) s.bodyHtml = plainTextAsHtml(link.body);
     // This window has no Bcc field.
-    if (link.hadBcc) s.note = QStringLiteral("The link also named Bcc recipients; they were left out (this window has no Bcc field).");
+    if (link.hadBcc)
+        s.note = QStringLiteral(
+            "The link also named Bcc recipients; they were left out (this window has no Bcc field).");
     return s;
 }
 

@@ -9,8 +9,9 @@ std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived)
     if (arrived <= 0) return std::nullopt;
     QString sender, subject;
     if (arrived == 1 && inbox.active() && !inbox.isEmpty()) {
-        const QVector<QVariantList> rows =
-            MessageRows::newestRows(inbox, {QStringLiteral("FromName"), QStringLiteral("FromEmailAddress"), QStringLiteral("Subject")}, 1);
+        const QVector<QVariantList> rows = MessageRows::newestRows(
+            inbox,
+            {QStringLiteral("FromName"), QStringLiteral("FromEmailAddress"), QStringLiteral("Subject")}, 1);
         if (!rows.isEmpty()) {
             // A sender without a name goes by the address.
             sender = rows[0][0].toString().isEmpty() ? rows[0][1].toString() : rows[0][0].toString();
@@ -23,7 +24,8 @@ std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived)
 QString unreadTip(const Dataset& inbox)
 {
     const int unread = inbox.active() ? MessageRows::unreadCount(inbox) : 0;
-    return unread == 0 ? QStringLiteral("Quorvane") : QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread);
+    return unread == 0 ? QStringLiteral("Quorvane")
+                       : QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread);
 }
 
 } // namespace qv
