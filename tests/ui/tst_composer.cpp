@@ -106,6 +106,7 @@ private slots:
     void reply_quotesWithOwnPicturesRemoteBlocked();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
+    void sendFailure_backToEmailThenSendAgain_failsAgainCleanly();
     void sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFromDrafts();
     void sendFailure_cancelKeepsTheMessageInDrafts_data();
     void sendFailure_cancelKeepsTheMessageInDrafts();
@@ -673,6 +674,44 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     f->win.w->btnCMsg->click();
     QTRY_COMPARE_WITH_TIMEOUT(composerShown, 2, 20000);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// Send pressed again in the composer Back to Email brought back: the error window that brought it back is
+// replaced by a fresh one for the second failure, never under its own call.
+void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    int failures = 0;
+    int composerShown = 0;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        if (++failures == 1) {
+            e->timerSHWfrmMsg->setInterval(10);
+            QTimer::singleShot(0, e, [e] { e->AdvGlassButton1->click(); });
+        } else {
+            QTimer::singleShot(0, e, [e] { e->AdvGlassButton4->click(); });
+        }
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    const auto first = f->win.w->dialogHook;
+    f->win.w->dialogHook = [&, first](QDialog* d) {
+        if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
+            auto* c = static_cast<TfrmComposMsg*>(d);
+            QTimer::singleShot(0, c, [c] { c->AdvGlassButton5->click(); });
+            return;
+        }
+        first(d);
+    };
+    f->win.w->btnCMsg->click();
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 2, 30000);
+    QTRY_VERIFY(!f->win.w->session->Run.Sending);
+    QCOMPARE(composerShown, 2);
+    QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(f->win.store.dm->Drafts->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
 }
 
