@@ -328,7 +328,8 @@ void TfrmMain::btnNoSpamAdrsClick()
 {
     bool added = false;
     command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->SafeSenders); });
-    if (added && opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
+    // The page's rule again: Not Spam stays on for Spam.
+    if (added) SetActionButtons(opMain->currentIndex());
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)

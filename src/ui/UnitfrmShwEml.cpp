@@ -182,7 +182,6 @@ void TfrmShwEml::btnNoSpamAdrsClick()
         }))
         return;
     CopyActionStates();
-    if (m_page == Tdm::pgSpam) btnNSpam->setEnabled(true);
 }
 
 } // namespace qv
