@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
     if (!showMainWindow(w)) return 1;
-    QTableView* grid = w.dbgInbox;
+    QTableView* grid = w.grids[0];
     QList<double> times;
     int slowest = -1;
     double slowestMs = 0;

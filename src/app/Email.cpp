@@ -115,8 +115,8 @@ int main(int argc, char* argv[])
             }
             bool done = false;
         };
-        frmMain.dbgInbox->viewport()->installEventFilter(new Probe(&frmMain));
-        QObject::connect(frmMain.wbMain, &qv::HtmlView::documentComplete, &frmMain, [] {
+        frmMain.grids[0]->viewport()->installEventFilter(new Probe(&frmMain));
+        QObject::connect(frmMain.preview->wbMain, &qv::HtmlView::documentComplete, &frmMain, [] {
             std::printf("engine\n");
             std::fflush(stdout);
             QTimer::singleShot(0, [] { QApplication::quit(); });

@@ -1,38 +1,27 @@
 #include "MainUnit.h"
 
-#include "desktop/Mailto.h"
-#include "store/MessageRows.h"
-#include "WindowParts.h"
-
-#include "GridSync.h"
+#include "ComposerWindows.h"
 #include "StoreGuard.h"
+#include "TrayIcon.h"
+#include "UnitfrmShwEml.h"
+#include "WindowParts.h"
+#include "desktop/InboxNotice.h"
+#include "folders/MailExchange.h"
+#include "folders/PreviewRules.h"
+#include "folders/Search.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
-#include "UnitfrmShwEml.h"
-#include "folders/MailExchange.h"
-#include "folders/MessageFiles.h"
-#include "folders/Search.h"
 #include "frmComposMsgUnit.h"
+#include "frmLoginUnit.h"
 #include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
-#include "compose/Reply.h"
-#include "frmLoginUnit.h"
 #include "frmSndRecvUnit.h"
-#include "folders/PreviewRules.h"
-#include "html/PrintHeader.h"
-#include "store/DataFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -41,54 +30,11 @@ namespace {
 
 enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
 
-QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
-                        const QString& hint = QString())
-{
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setIcon(themed(icon, fallback));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    return b;
-}
-
-QGroupBox* group(const QString& title, std::initializer_list<QToolButton*> buttons)
-{
-    auto* box = new QGroupBox(title);
-    box->setAlignment(Qt::AlignHCenter);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(2);
-    for (QToolButton* b : buttons) row->addWidget(b);
-    return box;
-}
-
-QWidget* ribbonPage(std::initializer_list<QGroupBox*> groups)
-{
-    auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(4, 4, 4, 4);
-    for (QGroupBox* g : groups) row->addWidget(g);
-    row->addStretch(1);
-    return page;
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
 {
-    // Outside a desktop that names one, use the freely licensed Breeze icons the install brings.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-        QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                            QStandardPaths::LocateDirectory))
-            if (!paths.contains(dir)) paths << dir;
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(QStringLiteral("breeze"));
-    }
+    useBundledIconTheme();
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
     session = new Session(*dm, this);
@@ -106,32 +52,19 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     connect(timerImpExp, &QTimer::timeout, this, &TfrmMain::timerImpExpTimer);
     session->setView(this);
 
-    timerAppendWb = new QTimer(this);
-    timerAppendWb->setInterval(200);
-    timerAppend = new QTimer(this);
-    timerAppend->setInterval(500);
-    connect(timerAppendWb, &QTimer::timeout, this, &TfrmMain::timerAppendWbTimer);
-    connect(timerAppend, &QTimer::timeout, this, &TfrmMain::timerAppendTimer);
-
-    buildToolbar();
+    buildToolbar(this);
+    wireToolbar();
+    composers = new ComposerWindows(session, this, dialogHook);
+    connect(composers, &ComposerWindows::sendPressed, this, &TfrmMain::recreateSendPrgs);
     buildLeft();
     buildRight();
-    spl = new QSplitter(Qt::Horizontal, this);
-    spl->addWidget(pnLeft_2);
-    spl->addWidget(pnWb->parentWidget());
-    spl->setStretchFactor(0, 0);
-    spl->setStretchFactor(1, 1);
-    spl->setSizes({433, 452});
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(tbPager);
-    column->addWidget(spl, 1);
-    setCentralWidget(central);
+    spl = layOutMainWindow(this, tbPager, pnLeft_2, preview);
     buildStatusBar();
     buildTray();
-    buildShortcuts();
+    Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete), [this] { Delete1Click(); });
+    ArrowUp = hiddenAction(this, QStringLiteral("ArrowUp"), QKeySequence(Qt::Key_Up), [this] { ArrowUpClick(); });
+    ArrowDown = hiddenAction(this, QStringLiteral("ArrowDown"), QKeySequence(Qt::Key_Down), [this] { ArrowDownClick(); });
+    CtrlA1 = hiddenAction(this, QStringLiteral("CtrlA1"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { mnuSelectAll->trigger(); });
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -144,71 +77,24 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
 
 TfrmMain::~TfrmMain()
 {
-    FormDestroy();
+    session->FormDestroy();
     session->setView(nullptr);
 }
 
-void TfrmMain::buildToolbar()
+void TfrmMain::wireToolbar()
 {
-    tbPager = new QTabWidget(this);
-    tbPager->setDocumentMode(true);
-    tbPager->setMaximumHeight(120);
-    AdvToolBarButton1 = toolButton(this, QStringLiteral("Export..."), "document-export", QStyle::SP_DialogSaveButton);
-    AdvToolBarButton4 = toolButton(this, QStringLiteral("Import..."), "document-import", QStyle::SP_DialogOpenButton);
-    AdvToolBarButton5 = toolButton(this, QStringLiteral("Address Book"), "x-office-address-book", QStyle::SP_FileDialogContentsView);
-    toolBtnAccSettings = toolButton(this, QStringLiteral("Accounts..."), "system-users", QStyle::SP_DirHomeIcon);
-    AdvToolBarButton2 = toolButton(this, QStringLiteral("Options..."), "configure", QStyle::SP_FileDialogDetailedView);
-    btnSndRecv = toolButton(this, QStringLiteral("Send/Receive"), "mail-send-receive", QStyle::SP_BrowserReload);
-    btnF = toolButton(this, QStringLiteral("Forward"), "mail-forward", QStyle::SP_ArrowForward, QStringLiteral("Ctrl + F"));
-    btnR = toolButton(this, QStringLiteral("Reply"), "mail-reply-sender", QStyle::SP_ArrowBack, QStringLiteral("Ctrl + R"));
-    btnR2A = toolButton(this, QStringLiteral("Reply to All"), "mail-reply-all", QStyle::SP_ArrowBack, QStringLiteral("Alt + R"));
-    btnDelete = toolButton(this, QStringLiteral("Delete"), "edit-delete", QStyle::SP_TrashIcon, QStringLiteral("Ctrl + D"));
-    btnPrintP = toolButton(this, QStringLiteral("Preview"), "document-print-preview", QStyle::SP_FileDialogInfoView,
-                           QStringLiteral("Print Preview"));
-    btnPrint = toolButton(this, QStringLiteral("Print"), "document-print", QStyle::SP_DialogSaveButton, QStringLiteral("Print"));
-    btnCMsg = toolButton(this, QStringLiteral("New..."), "mail-message-new", QStyle::SP_FileIcon,
-                         QStringLiteral("New Mail Message (Ctrl + N)"));
-    btnNSpam = toolButton(this, QStringLiteral("Not Spam"), "mail-mark-notjunk", QStyle::SP_DialogYesButton);
-    btnSpam = toolButton(this, QStringLiteral("Spam"), "mail-mark-junk", QStyle::SP_DialogNoButton);
-    btnSpamAdrs = toolButton(this, QStringLiteral("Spam Address"), "im-ban-user", QStyle::SP_MessageBoxCritical);
-    btnNoSpamAdrs = toolButton(this, QStringLiteral("Trusted Address"), "im-user", QStyle::SP_DialogApplyButton);
-    btnZoom = toolButton(this, QStringLiteral("100%"), "zoom-original", QStyle::SP_TitleBarNormalButton);
-    btnZoomIn = toolButton(this, QStringLiteral("Zoon In"), "zoom-in", QStyle::SP_ArrowUp);
-    btnZoomOut = toolButton(this, QStringLiteral("Zoom Out"), "zoom-out", QStyle::SP_ArrowDown, QStringLiteral("Ctrl + +"));
-    btnZoomIn->setProperty("tag", 2);
-    btnZoomOut->setProperty("tag", 1);
-    for (QToolButton* b : {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs})
-        b->setEnabled(false);
-
-    tbPager->addTab(ribbonPage({group(QStringLiteral("Email"), {AdvToolBarButton1, AdvToolBarButton4}),
-                                group(QStringLiteral("General"),
-                                      {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv})}),
-                    QStringLiteral("Home"));
-    tbPager->addTab(ribbonPage({group(QStringLiteral("Tools"), {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnCMsg}),
-                                group(QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs})}),
-                    QStringLiteral("Actions"));
-    tbPager->addTab(ribbonPage({group(QStringLiteral("Zoom"), {btnZoom, btnZoomIn, btnZoomOut})}), QStringLiteral("View"));
-
-    connect(btnZoom, &QToolButton::clicked, this, &TfrmMain::btnZoomClick);
     connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomIn); });
     connect(btnZoomOut, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomOut); });
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
-    connect(btnDelete, &QToolButton::clicked, this, &TfrmMain::btnDeleteClick);
-    connect(btnSpam, &QToolButton::clicked, this, &TfrmMain::btnSpamClick);
-    connect(btnNSpam, &QToolButton::clicked, this, &TfrmMain::btnNSpamClick);
-    connect(btnSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnSpamAdrsClick);
-    connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmMain::btnNoSpamAdrsClick);
-    connect(btnPrintP, &QToolButton::clicked, this, &TfrmMain::btnPrintPClick);
-    connect(btnSndRecv, &QToolButton::clicked, this, &TfrmMain::btnSndRecvClick);
-    connect(toolBtnAccSettings, &QToolButton::clicked, this, &TfrmMain::toolBtnAccSettingsClick);
-    connect(btnCMsg, &QToolButton::clicked, this, &TfrmMain::btnCMsgClick);
-    connect(AdvToolBarButton5, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton5Click);
-    connect(AdvToolBarButton1, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton1Click);
-    connect(AdvToolBarButton4, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton4Click);
-    connect(AdvToolBarButton2, &QToolButton::clicked, this, &TfrmMain::AdvToolBarButton2Click);
-    connect(btnR, &QToolButton::clicked, this, &TfrmMain::btnRClick);
-    connect(btnR2A, &QToolButton::clicked, this, &TfrmMain::btnR2AClick);
-    connect(btnF, &QToolButton::clicked, this, &TfrmMain::btnFClick);
+    const std::pair<QToolButton*, void (TfrmMain::*)()> commands[] = {
+        {btnZoom, &TfrmMain::btnZoomClick}, {btnPrint, &TfrmMain::btnPrintClick}, {btnDelete, &TfrmMain::btnDeleteClick},
+        {btnSpam, &TfrmMain::btnSpamClick}, {btnNSpam, &TfrmMain::btnNSpamClick}, {btnSpamAdrs, &TfrmMain::btnSpamAdrsClick},
+        {btnNoSpamAdrs, &TfrmMain::btnNoSpamAdrsClick}, {btnPrintP, &TfrmMain::btnPrintPClick},
+        {btnSndRecv, &TfrmMain::btnSndRecvClick}, {toolBtnAccSettings, &TfrmMain::toolBtnAccSettingsClick},
+        {btnCMsg, &TfrmMain::btnCMsgClick}, {AdvToolBarButton5, &TfrmMain::AdvToolBarButton5Click},
+        {AdvToolBarButton1, &TfrmMain::AdvToolBarButton1Click}, {AdvToolBarButton4, &TfrmMain::AdvToolBarButton4Click},
+        {AdvToolBarButton2, &TfrmMain::AdvToolBarButton2Click}, {btnR, &TfrmMain::btnRClick},
+        {btnR2A, &TfrmMain::btnR2AClick}, {btnF, &TfrmMain::btnFClick}};
+    for (const auto& [button, command] : commands) connect(button, &QToolButton::clicked, this, command);
 }
 
 void TfrmMain::buildLeft()
@@ -217,145 +103,34 @@ void TfrmMain::buildLeft()
     pnLeft_2->setMinimumWidth(240);
     auto* column = new QVBoxLayout(pnLeft_2);
     column->setContentsMargins(4, 4, 0, 0);
-    pnSearch = new QWidget(pnLeft_2);
-    auto* searchRow = new QHBoxLayout(pnSearch);
-    searchRow->setContentsMargins(0, 0, 0, 0);
-    edtSearch = new QLineEdit(pnSearch);
-    edtSearch->setClearButtonEnabled(false);
-    btnCSrch = edtSearch->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
-    btnCSrch->setToolTip(QStringLiteral("Clear"));
-    btnCSrch->setVisible(false);
-    edtSearch->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
-    searchRow->addWidget(edtSearch);
-    column->addWidget(pnSearch);
-
-    opMain = new QTabWidget(pnLeft_2);
-    opMain->setDocumentMode(true);
+    edtSearch = searchField(pnLeft_2, &btnCSrch);
+    column->addWidget(edtSearch);
+    opMain = new FolderPager(*dm, [this](const QString& text) { showError(text); }, pnLeft_2);
     column->addWidget(opMain, 1);
-
-    const QIcon unread = themed("mail-unread", QStyle::SP_FileIcon);
-    const QIcon attachment = themed("mail-attachment", QStyle::SP_FileLinkIcon);
-    auto icons = [unread, attachment](int index) -> QVariant {
-        // The two-picture list: 0 unread, 1 attachment; any other index draws nothing.
-        if (index == 0) return unread;
-        if (index == 1) return attachment;
-        return {};
-    };
-    const ModelColumn check{QStringLiteral("Select"), QString(), ModelColumn::Check};
-    const ModelColumn status{QStringLiteral("ImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
-    const ModelColumn attIcon{QStringLiteral("AttImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
-    const ModelColumn from{QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Text};
-    const ModelColumn to{QStringLiteral("ToEmailAddress"), QStringLiteral("To"), ModelColumn::Text};
-    const ModelColumn subject{QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text};
-    const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Text};
-    const std::array<QVector<ModelColumn>, 6> columns{
-        QVector<ModelColumn>{check, status, attIcon, from, subject, date},
-        QVector<ModelColumn>{check, to, subject, {QStringLiteral("CDate"), QStringLiteral("Date"), ModelColumn::Text}},
-        QVector<ModelColumn>{check, to, subject},
-        QVector<ModelColumn>{check, status, from, subject, date},
-        QVector<ModelColumn>{check, status, from, subject, date},
-        QVector<ModelColumn>{subject, {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text}, date},
-    };
-    Dataset* const tables[6] = {dm->Inbox, dm->Drafts, dm->Sent, dm->Spam, dm->Trash, dm->Search};
-    const char* const pageNames[6] = {"pgInbox", "pgDrafts", "pgSent", "pgSpam", "pgTrash", "pgSearch"};
-    const char* const gridNames[6] = {"dbgInbox", "dbgDrafts", "dbgSent", "dbgSpam", "dbgTrash", "DBAdvGrid1"};
-    QFont bold = font();
-    bold.setBold(true);
-
-    AdvPopupMenu1 = new QMenu(this);
-    Select1 = AdvPopupMenu1->addAction(QStringLiteral("Select"), this, &TfrmMain::Select1Click);
-    mnuSelectAll = AdvPopupMenu1->addAction(QStringLiteral("Select or deselect all messages"), this, &TfrmMain::mnuSelectAllClick);
-
-    for (int i = 0; i < 6; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(pageNames[i]));
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* grid = new QTableView(page);
-        grid->setObjectName(QLatin1String(gridNames[i]));
-        auto* model = new DatasetModel(tables[i], columns[size_t(i)], grid);
-        model->setIconProvider(icons);
-        if (i == Inbox || i == Spam || i == Trash)
-            model->setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"),
-                              [bold](const QVariant& v) { return !v.isNull() && v.toInt() == 0 ? QVariant(bold) : QVariant(); });
-        grid->setModel(model);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setShowGrid(false);
-        grid->setAlternatingRowColors(true);
-        grid->setWordWrap(false);
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-        grid->horizontalHeader()->setHighlightSections(false);
-        grid->horizontalHeader()->setMinimumSectionSize(22);
-        for (int c = 0; c < columns[size_t(i)].size(); ++c) {
-            const ModelColumn& mc = columns[size_t(i)][c];
-            if (mc.field == QLatin1String("Subject")) {
-                // The subject takes what the other columns leave.
-                grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-                continue;
-            }
-            const bool date = mc.field == QLatin1String("DateTimeStr") || mc.field == QLatin1String("CDate");
-            grid->setColumnWidth(c, mc.kind != ModelColumn::Text ? 24 : date ? 118 : 130);
-        }
-        layout->addWidget(grid);
-        pages[size_t(i)] = page;
-        grids[size_t(i)] = grid;
-        models[size_t(i)] = model;
-        opMain->addTab(page, tables[i]->name());
-        const int pageIndex = i;
-        connect(grid, &QTableView::clicked, this, [this, pageIndex](const QModelIndex& index) {
-            command([&] {
-                session->PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1);
-                ShowInPreview(pageIndex, index.row(), index.column());
-            });
+    grids = opMain->grids;
+    models = opMain->models;
+    pnNone_ = opMain->pnNone;
+    lblMsg_pnNone_ = opMain->lblMsg;
+    gifWt_ = opMain->gifWt;
+    mnuSelectAll = opMain->mnuSelectAll;
+    connect(opMain->Select1, &QAction::triggered, this, &TfrmMain::Select1Click);
+    connect(mnuSelectAll, &QAction::triggered, this, &TfrmMain::mnuSelectAllClick);
+    connect(opMain, &FolderPager::rowClicked, this, [this](int page, const QModelIndex& index) {
+        command([&] {
+            session->PageTables[size_t(page)]->setRecNo(index.row() + 1);
+            ShowInPreview(page, index.row(), index.column());
         });
-        bindCurrentRow(grid, model, [this](const QString& text) { showError(text); });
-        if (i == Drafts) connect(grid, &QTableView::doubleClicked, this, [this] { dbgDraftsDblClick(); });
-        if (i == Inbox || i == Sent || i == Spam || i == Trash)
-            connect(grid, &QTableView::doubleClicked, this, [this, pageIndex] { openMessageWindow(pageIndex); });
-        connect(model, &DatasetModel::checkToggled, this,
-                [this, pageIndex](int row, bool checked) { CheckBoxClick(pageIndex, row, checked); });
-        if (i != Sent && i != Search) {
-            grid->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, pageIndex](const QPoint& pos) {
-                const QModelIndex index = grid->indexAt(pos);
-                if (index.isValid()) {
-                    grid->setCurrentIndex(index);
-                    command([&] { session->PageTables[size_t(pageIndex)]->setRecNo(index.row() + 1); });
-                }
-                AdvPopupMenu1->popup(grid->viewport()->mapToGlobal(pos));
-            });
-        }
-    }
-    dbgInbox = grids[Inbox];
-    dbgDrafts = grids[Drafts];
-    dbgSent = grids[Sent];
-    dbgSpam = grids[Spam];
-    dbgTrash = grids[Trash];
-    DBAdvGrid1 = grids[Search];
-    opMain->setTabVisible(Search, false);
-    opMain->setTabText(Search, QStringLiteral("Search"));
-
-    pnNone_ = new QFrame(opMain);
-    pnNone_->setAutoFillBackground(true);
-    auto* noneLayout = new QVBoxLayout(pnNone_);
-    lblMsg_pnNone_ = new QLabel(pnNone_);
-    lblMsg_pnNone_->setAlignment(Qt::AlignCenter);
-    lblMsg_pnNone_->setWordWrap(true);
-    lblMsg_pnNone_->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt;"));
-    gifWt_ = new QProgressBar(pnNone_);
-    gifWt_->setRange(0, 0);
-    gifWt_->setTextVisible(false);
-    gifWt_->setMaximumWidth(160);
-    gifWt_->hide();
-    noneLayout->addStretch(1);
-    noneLayout->addWidget(lblMsg_pnNone_);
-    noneLayout->addWidget(gifWt_, 0, Qt::AlignHCenter);
-    noneLayout->addStretch(2);
-    pnNone_->hide();
-    opMain->installEventFilter(this);
+    });
+    connect(opMain, &FolderPager::rowDoubleClicked, this, [this](int page) {
+        if (page == Drafts)
+            dbgDraftsDblClick();
+        else
+            openMessageWindow(page);
+    });
+    connect(opMain, &FolderPager::checkToggled, this, &TfrmMain::CheckBoxClick);
+    connect(opMain, &FolderPager::menuRequested, this, [this](int page, int row) {
+        if (row >= 0) command([&] { session->PageTables[size_t(page)]->setRecNo(row + 1); });
+    });
     connect(edtSearch, &QLineEdit::textChanged, this, &TfrmMain::edtSearchChange);
     connect(btnCSrch, &QAction::triggered, this, &TfrmMain::btnCSrchClick);
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
@@ -363,70 +138,12 @@ void TfrmMain::buildLeft()
 
 void TfrmMain::buildRight()
 {
-    auto* right = new QWidget(this);
-    auto* column = new QVBoxLayout(right);
-    column->setContentsMargins(6, 4, 4, 0);
-    column->setSpacing(4);
-
-    pnMailDetails = new QWidget(right);
-    auto* details = new QGridLayout(pnMailDetails);
-    details->setContentsMargins(4, 4, 4, 4);
-    details->setVerticalSpacing(2);
-    lblSubject = headerField(pnMailDetails);
-    QFont subjectFont = lblSubject->font();
-    subjectFont.setPointSizeF(subjectFont.pointSizeF() * 1.35);
-    subjectFont.setBold(true);
-    lblSubject->setFont(subjectFont);
-    lblSentMail = headerField(pnMailDetails);
-    lblFrom = headerField(pnMailDetails);
-    lblTo = headerField(pnMailDetails);
-    details->addWidget(lblSubject, 0, 0, 1, 2);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
-    int r = 1;
-    for (const auto& [label, field] : rows) {
-        auto* l = new QLabel(QLatin1String(label), pnMailDetails);
-        l->setStyleSheet(QStringLiteral("color: palette(mid);"));
-        details->addWidget(l, r, 0);
-        details->addWidget(field, r++, 1);
-    }
-    details->setColumnStretch(1, 1);
-    column->addWidget(pnMailDetails);
-
-    pnMsg = new QWidget(right);
-    pnMsg->setAutoFillBackground(true);
-    // Its own text colour with its own background: readable under a dark desktop palette too.
-    pnMsg->setStyleSheet(QStringLiteral("background: #fff8dc; color: #1a1a1a; border-radius: 3px;"));
-    auto* bar = new QHBoxLayout(pnMsg);
-    bar->setContentsMargins(6, 2, 6, 2);
-    auto* clip = new QLabel(pnMsg);
-    clip->setPixmap(themed("mail-attachment", QStyle::SP_FileLinkIcon).pixmap(16, 16));
-    bar->addWidget(clip);
-    bar->addWidget(new QLabel(QStringLiteral("This message have a attachment."), pnMsg), 1);
-    btnBold = new QToolButton(pnMsg);
-    btnBold->setText(QStringLiteral("Attachments"));
-    btnBold->setPopupMode(QToolButton::InstantPopup);
-    mnuAtt = new QMenu(btnBold);
-    btnBold->setMenu(mnuAtt);
-    bar->addWidget(btnBold);
-    pnMsg->hide();
-    column->addWidget(pnMsg);
-
-    pnWb = new QWidget(right);
-    auto* wbLayout = new QVBoxLayout(pnWb);
-    wbLayout->setContentsMargins(0, 0, 0, 0);
-    // The browser engine starts once the window has painted its lists: they need no engine, and a
-    // large Inbox shows sooner.
-    wbMain = new HtmlView(pnWb, true);
-    installEventFilter(this);
-    wbLayout->addWidget(wbMain);
-    column->addWidget(pnWb, 1);
-    wbPrnt = nullptr; // made when first printing: nobody waits for it at start-up
-    connect(wbMain, &HtmlView::documentComplete, this, [this] {
-        if (isVisible()) wbMain->setFocus();
-    });
-
-    OldRow = new QLabel(QStringLiteral("Sent:"), this);
-    OldRow->hide();
+    preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
+    preview->layout()->setContentsMargins(6, 4, 4, 0);
+    preview->dialogHook = [this](QDialog* d) {
+        if (dialogHook) dialogHook(d);
+    };
+    preview->startAfterPaint(this);
 }
 
 void TfrmMain::buildStatusBar()
@@ -434,32 +151,9 @@ void TfrmMain::buildStatusBar()
     sbMain = new QStatusBar(this);
     sbMain->setFocusPolicy(Qt::ClickFocus);
     setStatusBar(sbMain);
-    const int widths[6] = {100, 240, 90, 200, 20, 50};
-    for (int i = 0; i < 6; ++i) {
-        QWidget* panel;
-        if (i == 3) {
-            auto* progress = new QProgressBar(sbMain);
-            progress->setTextVisible(false);
-            progress->setVisible(false);
-            panel = progress;
-        } else if (i == 4) {
-            panel = new QWidget(sbMain);
-            auto* busy = new QProgressBar(panel);
-            busy->setRange(0, 0);
-            busy->setTextVisible(false);
-            busy->setGeometry(2, 4, 16, 10);
-            busy->hide();
-        } else {
-            panel = new QLabel(sbMain);
-        }
-        panel->setFixedWidth(widths[i]);
-        sbMain->addWidget(panel, i == 5 ? 1 : 0);
-        sbPanels[size_t(i)] = panel;
-    }
+    sbPanels = addStatusPanels(sbMain);
     setPanelText(0, QStringLiteral("0 Items"));
     sbPanels[0]->installEventFilter(this);
-    sbPanels[5]->setMinimumWidth(50);
-    sbPanels[5]->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 void TfrmMain::setPanelText(int panel, const QString& text)
@@ -469,59 +163,13 @@ void TfrmMain::setPanelText(int panel, const QString& text)
 
 void TfrmMain::buildTray()
 {
-    SysTray = new QSystemTrayIcon(windowIcon(), this);
-    SysTray->setToolTip(QStringLiteral("Quorvane"));
-    mnuSysTray = new QMenu(this);
-    QAction* Quorvane1 = mnuSysTray->addAction(QStringLiteral("Quorvane"), this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
-    mnuSysTray->setDefaultAction(Quorvane1);
-    mnuSysTray->addAction(QStringLiteral("Compose"), this, [this] {
+    SysTray = new TrayIcon(windowIcon(), this);
+    connect(SysTray, &TrayIcon::showWindow, this, &TfrmMain::bringToFront);
+    connect(SysTray, &TrayIcon::compose, this, [this] {
         if (btnCMsg->isEnabled()) btnCMsg->click();
     });
-    mnuSysTray->addAction(QStringLiteral("Send/Receive"), btnSndRecv, &QToolButton::click);
-    mnuSysTray->addAction(QStringLiteral("Exit"), this, &TfrmMain::Exit);
-    SysTray->setContextMenu(mnuSysTray);
-    connect(SysTray, &QSystemTrayIcon::messageClicked, this, &TfrmMain::bringToFront);
-    connect(SysTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            show();
-            raise();
-            activateWindow();
-        }
-    });
-    if (QSystemTrayIcon::isSystemTrayAvailable()) SysTray->show();
-}
-
-QAction* TfrmMain::hiddenAction(const QString& name, const QKeySequence& key, std::function<void()> act)
-{
-    auto* a = new QAction(name, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, std::move(act));
-    addAction(a);
-    return a;
-}
-
-void TfrmMain::buildShortcuts()
-{
-    auto clickIfEnabled = [](QToolButton* b) {
-        return [b] {
-            if (b->isEnabled()) b->click();
-        };
-    };
-    Delete1 = hiddenAction(QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete), [this] { Delete1Click(); });
-    ArrowUp = hiddenAction(QStringLiteral("ArrowUp"), QKeySequence(Qt::Key_Up), [this] { ArrowUpClick(); });
-    ArrowDown = hiddenAction(QStringLiteral("ArrowDown"), QKeySequence(Qt::Key_Down), [this] { ArrowDownClick(); });
-    CtrlA1 = hiddenAction(QStringLiteral("CtrlA1"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { mnuSelectAll->trigger(); });
-    CtrlR1 = hiddenAction(QStringLiteral("CtrlR1"), QKeySequence(Qt::CTRL | Qt::Key_R), clickIfEnabled(btnR));
-    CtrlF1 = hiddenAction(QStringLiteral("CtrlF1"), QKeySequence(Qt::CTRL | Qt::Key_F), clickIfEnabled(btnF));
-    AltA1 = hiddenAction(QStringLiteral("AltA1"), QKeySequence(Qt::ALT | Qt::Key_A), clickIfEnabled(btnR2A));
-    CtrlD1 = hiddenAction(QStringLiteral("CtrlD1"), QKeySequence(Qt::CTRL | Qt::Key_D), clickIfEnabled(btnDelete));
-    CtrlN1 = hiddenAction(QStringLiteral("CtrlN1"), QKeySequence(Qt::CTRL | Qt::Key_N), clickIfEnabled(btnCMsg));
+    connect(SysTray, &TrayIcon::sendReceive, btnSndRecv, &QToolButton::click);
+    connect(SysTray, &TrayIcon::exitProgram, this, &TfrmMain::Exit);
 }
 
 void TfrmMain::wireDataModule()
@@ -529,13 +177,11 @@ void TfrmMain::wireDataModule()
     for (DatasetModel* model : models)
         connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
-    connect(dm, &Tdm::pageCaptionChanged, this, [this](int page, const QString& caption) { opMain->setTabText(page, caption); });
-    connect(dm, &Tdm::folderButtonsChanged, this, [this](bool reply, bool forward, bool del) {
-        btnR->setEnabled(reply);
-        btnF->setEnabled(forward);
-        btnDelete->setEnabled(del);
+    connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
+        opMain->folderCountChanged(page, count);
+        // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
+        if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
     });
-    connect(dm, &Tdm::noMailPanelHidden, pnNone_, &QWidget::hide);
 }
 
 void TfrmMain::FormCreate()
@@ -543,12 +189,9 @@ void TfrmMain::FormCreate()
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
     session->FormCreate();
     opMain->setTabVisible(Search, false);
+    // 6: captions.
+    opMain->refreshCaptions([this](const QString& text) { showError(text); });
     command([this] {
-        // 6: captions.
-        for (int page = Inbox; page <= Trash; ++page) {
-            Dataset* t = session->PageTables[size_t(page)];
-            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
-        }
         // 7: the Inbox page.
         opMain->blockSignals(true);
         opMain->setCurrentIndex(Inbox);
@@ -556,62 +199,35 @@ void TfrmMain::FormCreate()
         opMainChanging(Inbox);
     });
     // 8
-    wbMain->navigateBlank();
+    preview->wbMain->navigateBlank();
 }
-
-int TfrmMain::activePage() const { return opMain->currentIndex(); }
 
 void TfrmMain::opMainChanging(int index)
 {
-    dm->setActivePage(index);
     RefreshFolderPage(index);
     mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
-void TfrmMain::placeNoMailPanel()
-{
-    // Over the active page's list only, in the pager's own coordinates: the tab bar stays reachable.
-    if (QWidget* page = opMain->currentWidget()) pnNone_->setGeometry(QRect(page->mapTo(opMain, QPoint(0, 0)), page->size()));
-    pnNone_->raise();
-}
-
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Paint && !wbMain->started()) {
-        removeEventFilter(this);
-        QTimer::singleShot(0, wbMain, &HtmlView::start);
-    }
     if (watched == sbPanels[0] && event->type() == QEvent::MouseButtonRelease) {
         showSendPrgs();
         return true;
     }
-    if (watched == opMain && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) placeNoMailPanel();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    placeNoMailPanel();
 }
 
 void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
-    Dataset* t = session->PageTables[size_t(index)];
-    const QString name = t->name();
     // The results page gets no placeholder: "Search Search" would read as a search text.
-    edtSearch->setPlaceholderText(index == Search ? QString() : QStringLiteral("Search ") + name);
+    edtSearch->setPlaceholderText(index == Search ? QString() : QStringLiteral("Search ") + session->PageTables[size_t(index)]->name());
     int count = 0;
-    command([&] { count = t->active() ? t->recordCount() : 0; });
-    if (count > 0) {
+    command([&] { count = opMain->refreshPanel(index); });
+    if (count > 0)
         SetActionButtons(index);
-    } else {
-        placeNoMailPanel();
-        pnNone_->show();
-        lblMsg_pnNone_->setText(QStringLiteral("There are no emails in your ") + name + QStringLiteral(" folder."));
+    else
         applyActionButtons({});
-    }
     setPanelText(0, QStringLiteral("%1 Items").arg(count));
 }
 
@@ -621,13 +237,6 @@ void TfrmMain::SetActionButtons(int index)
     if (index < 0 || index > 4) return;
     applyActionButtons(actionButtonsFor(index, 1));
 }
-
-void TfrmMain::applyActionButtons(const ActionButtons& b)
-{
-    ActionButtonRow{btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP}.apply(b);
-}
-
-bool TfrmMain::command(const std::function<void()>& run) { return guarded(*this, run); }
 
 void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 {
@@ -669,35 +278,6 @@ void TfrmMain::mnuSelectAllClick()
     });
     endWait();
     RefreshFolderPage(page);
-}
-
-void TfrmMain::ArrowUpClick()
-{
-    Dataset* t = activeTable();
-    command([&] {
-        if (!t->active() || t->isEmpty()) return;
-        t->prior();
-        grids[size_t(opMain->currentIndex())]->selectRow(t->recNo() - 1);
-    });
-}
-
-void TfrmMain::ArrowDownClick()
-{
-    Dataset* t = activeTable();
-    command([&] {
-        if (!t->active() || t->isEmpty()) return;
-        t->next();
-        QTableView* grid = grids[size_t(opMain->currentIndex())];
-        auto* model = models[size_t(opMain->currentIndex())];
-        while (model->rowCount() < t->recNo() && model->canFetchMore({})) model->fetchMore({});
-        grid->selectRow(t->recNo() - 1);
-    });
-}
-
-void TfrmMain::Delete1Click()
-{
-    // The key works even while the button is disabled; the command checks for itself.
-    btnDeleteClick();
 }
 
 void TfrmMain::btnDeleteClick()
@@ -743,7 +323,8 @@ void TfrmMain::btnNoSpamAdrsClick()
 {
     bool added = false;
     command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->SafeSenders); });
-    if (added && opMain->currentIndex() == Spam) btnNSpam->setEnabled(true);
+    // The page's rule again: Not Spam stays on for Spam.
+    if (added) SetActionButtons(opMain->currentIndex());
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)
@@ -751,154 +332,18 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     Q_UNUSED(row);
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
-    // The shown message is remembered by identity: Number repeats after deletions and moves.
-    const qint64 id = t->currentRowId();
-    if (OldRow->text() == t->name() && OldRowId == id) return;
-
-    const QString ran = MessageFiles::ranName(t->value(QStringLiteral("Ran")));
-    // Inline images of this message (and nothing else) may load.
-    wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
-    // A written message shows the pictures its writer put into it.
-    if (t->hasField(QStringLiteral("Pictures")))
-        for (const QString& p : MessageFiles::pictures(t->value(QStringLiteral("Pictures")).toString(), tempFolder())) {
-            if (QFileInfo(p).isDir())
-                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files)) wbMain->allowLocalFile(inside.absoluteFilePath());
-            else
-                wbMain->allowLocalFile(p);
-        }
+    // The shown message is known by identity: Number repeats after deletions and moves.
+    if (preview->shows(t->name(), t->currentRowId())) return;
     session->folders->markRead(page);
-    const QVariant msg = t->value(QStringLiteral("Msg"));
-    if (!msg.isNull()) {
-        session->PendingHtml = msg.toString();
-        timerAppendWb->start();
-    }
-    auto set = [t](QLineEdit* field, const char* column) {
-        const QVariant v = t->value(QLatin1String(column));
-        if (!v.isNull()) {
-            field->setText(v.toString());
-            field->setCursorPosition(0);
-        }
-    };
-    set(lblSubject, "Subject");
-    if (page == Sent || page == Drafts) {
-        set(lblFrom, "FromEmailAddress");
-    } else if (!t->value(QStringLiteral("FromName")).isNull()) {
-        // A null address counts as empty text.
-        lblFrom->setText(t->value(QStringLiteral("FromName")).toString() + QStringLiteral(" <") +
-                         t->value(QStringLiteral("FromEmailAddress")).toString() + u'>');
-        lblFrom->setCursorPosition(0);
-    }
-    set(lblTo, "ToEmailAddress");
-    set(lblSentMail, "DateTimeStr");
-    OldRow->setText(t->name());
-    OldRowId = id;
-    if (page == Inbox) {
-        const int count = t->value(QStringLiteral("AttCount")).toInt();
-        if (count > 0) {
-            pnMsg->show();
-            // The menu belongs to this message, whatever row is current when an item is chosen.
-            m_attachmentRan = ran;
-            BuildAttachmentMenu(t->value(QStringLiteral("AttName")).toString(), count);
-        } else {
-            pnMsg->hide();
-        }
-    }
+    preview->showRow(*t, page, page == Inbox);
 }
-
-void TfrmMain::timerAppendWbTimer()
-{
-    timerAppendWb->stop();
-    wbMain->AppendHtml(session->PendingHtml);
-}
-
-void TfrmMain::BuildAttachmentMenu(const QString& names, int count)
-{
-    mnuAtt->clear();
-    int k = 0;
-    for (const QString& token : attachmentTokens(names, count)) {
-        QAction* item = mnuAtt->addAction(token);
-        item->setProperty("tag", ++k);
-        connect(item, &QAction::triggered, this, [this, item] { mnudlAttClick(item); });
-    }
-}
-
-void TfrmMain::mnudlAttClick(QAction* item, const QString& chosenFolder)
-{
-    QString folder = chosenFolder;
-    if (folder.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Select Directory"));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialogHook) dialogHook(&dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        folder = dialog.selectedFiles().first();
-    }
-    QString why;
-    const QString saved = copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why);
-    if (saved.isEmpty()) {
-        showError(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
-}
-
-void TfrmMain::btnZoomClick() { wbMain->SetZoom(1.0); }
 
 void TfrmMain::btnZoomInClick(QToolButton* sender)
 {
     session->ZoomLevel = nextZoomLevel(session->ZoomLevel, sender->property("tag").toInt() == 1);
     btnZoomOut->setEnabled(session->ZoomLevel > 2);
     btnZoomIn->setEnabled(session->ZoomLevel < 6);
-    wbMain->SetZoom(zoomFactor(session->ZoomLevel));
-}
-
-void TfrmMain::PreparePrint(Dataset* table)
-{
-    if (!wbPrnt) {
-        wbPrnt = new HtmlView(this);
-        wbPrnt->hide();
-    }
-    Dataset* t = table ? table : activeTable();
-    wbPrnt->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t->value(QStringLiteral("Ran"))));
-    session->PendingHtml = QStringLiteral("<br><hr>") + printHeaderOfRow(t) + t->value(QStringLiteral("Msg")).toString();
-    timerAppend->start();
-}
-
-void TfrmMain::btnPrintClick() { printRow(nullptr, 2); }
-
-void TfrmMain::btnPrintPClick() { printRow(nullptr, 1); }
-
-void TfrmMain::printRow(Dataset* table, int mode)
-{
-    if (mode == 1) {
-        // Preview swallows errors.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        try {
-            PreparePrint(table);
-            session->PrintMode = 1;
-            timerAppend->start();
-        } catch (const StoreError&) {
-        }
-        QApplication::restoreOverrideCursor();
-        return;
-    }
-    try {
-        PreparePrint(table);
-        session->PrintMode = 2;
-        timerAppend->start();
-    } catch (const StoreError& e) {
-        showError(e.text());
-    }
-}
-
-void TfrmMain::timerAppendTimer()
-{
-    timerAppend->stop();
-    wbPrnt->AppendHtml(session->PendingHtml);
-    if (session->PrintMode == 1)
-        wbPrnt->printPreview();
-    else if (session->PrintMode == 2)
-        wbPrnt->printWithDialog();
+    preview->setZoomLevel(session->ZoomLevel);
 }
 
 void TfrmMain::toolBtnAccSettingsClick()
@@ -935,19 +380,9 @@ void TfrmMain::runFinished(bool sending)
     // One notice for what arrived in the Inbox while the window was out of sight; Spam gets none.
     const int arrived = std::exchange(m_newInInbox, 0);
     if (arrived > 0 && (!isVisible() || isMinimized() || !isActiveWindow())) {
-        QString sender, subject;
-        command([&] {
-            Dataset* inbox = session->dm.Inbox;
-            if (arrived == 1 && inbox->active() && !inbox->isEmpty()) {
-                const QVector<QVariantList> rows = MessageRows::newestRows(*inbox, {QStringLiteral("FromName"),
-                                                                                    QStringLiteral("FromEmailAddress"), QStringLiteral("Subject")}, 1);
-                if (!rows.isEmpty()) {
-                    sender = rows[0][0].toString().isEmpty() ? rows[0][1].toString() : rows[0][0].toString();
-                    subject = rows[0][2].toString();
-                }
-            }
-        });
-        if (const auto notice = newMailNotice(arrived, sender, subject)) {
+        std::optional<NewMailNotice> notice;
+        command([&] { notice = inboxNotice(*session->dm.Inbox, arrived); });
+        if (notice) {
             lastNotice = notice->title + u'\n' + notice->text;
             if (SysTray->isVisible()) SysTray->showMessage(notice->title, notice->text, windowIcon(), 10000);
         }
@@ -958,11 +393,7 @@ void TfrmMain::runFinished(bool sending)
 
 void TfrmMain::updateUnreadTip()
 {
-    int unread = 0;
-    command([&] {
-        if (session->dm.Inbox->active()) unread = MessageRows::unreadCount(*session->dm.Inbox);
-    });
-    SysTray->setToolTip(unread == 0 ? QStringLiteral("Quorvane") : QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread));
+    command([&] { SysTray->setToolTip(unreadTip(*session->dm.Inbox)); });
 }
 
 void TfrmMain::bringToFront()
@@ -984,18 +415,7 @@ void TfrmMain::openMailto(const QString& uri)
         toolBtnAccSettings->click();
         return;
     }
-    session->EditingDraft = false;
-    openComposer(0, [this, link = *link](TfrmComposMsg* c) {
-        c->edtTo->setText(link.to.join(QStringLiteral(", ")));
-        c->edtCc->setText(link.cc.join(QStringLiteral(", ")));
-        c->edtSubject->setText(link.subject);
-        if (!link.body.isEmpty()) {
-            session->PendingHtml = plainTextAsHtml(link.body);
-            c->timerAppend->start();
-        }
-        if (link.hadBcc)
-            c->sbCompose->showMessage(QStringLiteral("The link also named Bcc recipients; they were left out (this window has no Bcc field)."));
-    });
+    openComposer(mailtoStart(*link));
 }
 
 void TfrmMain::folderFilled(int page)
@@ -1045,36 +465,8 @@ void TfrmMain::btnCMsgClick()
         toolBtnAccSettings->click();
         return;
     }
-    session->EditingDraft = false;
-    openComposer(0);
+    openComposer(newMessageStart());
 }
-
-namespace {
-
-void startReply(TfrmMain* w, ReplyKind kind, Dataset* t)
-{
-    std::optional<ReplyStart> r;
-    guarded(*w, [&] {
-        if (t->active() && !t->isEmpty()) r = replyStart(*t, kind, tempFolder());
-    });
-    if (!r) return;
-    w->session->EditingDraft = false;
-    w->openComposer(0, [w, r = *r](TfrmComposMsg* c) {
-        // The quote's own pictures may show; what the preview blocked stays blocked.
-        c->setQuotedImagesFolder(r.quotedFolder);
-        c->restorePictures(r.pictures);
-        c->edtTo->setText(r.to);
-        c->edtTo->setCursorPosition(int(r.to.size()));
-        c->edtSubject->setText(r.subject);
-        c->setWindowTitle(r.caption);
-        if (!r.pendingHtml.isEmpty()) {
-            w->session->PendingHtml = r.pendingHtml;
-            c->timerAppend->start();
-        }
-    });
-}
-
-} // namespace
 
 void TfrmMain::openMessageWindow(int page)
 {
@@ -1175,16 +567,11 @@ void TfrmMain::timerImpExpTimer()
     setPanelText(2, QString());
     if (!result.ok) showError(result.message);
     RefreshFolderPage(opMain->currentIndex());
-    for (int page = Inbox; page <= Trash; ++page)
-        command([&] {
-            Dataset* t = session->PageTables[size_t(page)];
-            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
-        });
+    opMain->refreshCaptions([this](const QString& text) { showError(text); });
 }
 
 void TfrmMain::AdvToolBarButton5Click()
 {
-    session->AddressPickTarget = 0;
     TfrmAdrsBook book(session, nullptr, this);
     book.dialogHook = dialogHook;
     if (dialogHook) dialogHook(&book);
@@ -1200,76 +587,15 @@ void TfrmMain::AdvToolBarButton2Click()
     options.exec();
     // The data folder may have moved: every page shows what it holds now.
     RefreshFolderPage(opMain->currentIndex());
-    for (int page = Inbox; page <= Trash; ++page)
-        command([&] {
-            Dataset* t = session->PageTables[size_t(page)];
-            opMain->setTabText(page, Tdm::folderCaption(t->name(), t->active() ? t->recordCount() : 0));
-        });
-}
-
-void TfrmMain::btnRClick() { startReply(this, ReplyKind::Reply, activeTable()); }
-void TfrmMain::btnR2AClick() { startReply(this, ReplyKind::ReplyToAll, activeTable()); }
-void TfrmMain::btnFClick() { startReply(this, ReplyKind::Forward, activeTable()); }
-
-void TfrmMain::replyToRow(int kind, Dataset* table) { startReply(this, ReplyKind(kind), table); }
-
-void TfrmMain::dbgDraftsDblClick()
-{
-    qint64 row = 0;
-    command([&] { row = dm->Drafts->active() ? dm->Drafts->currentRowId() : 0; });
-    session->EditingDraft = true;
-    openComposer(row);
-}
-
-bool TfrmMain::composerOpen() const { return frmComposMsg && frmComposMsg->isVisible(); }
-
-void TfrmMain::openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup)
-{
-    if (composerOpen()) {
-        // Its text, its draft prompt or its address book would go with it: the new one waits its turn.
-        m_waitingComposers.append({draftRowId, setup});
-        frmComposMsg->raise();
-        frmComposMsg->activateWindow();
-        return;
-    }
-    delete frmComposMsg;
-    frmComposMsg = new TfrmComposMsg(session, draftRowId, this);
-    connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &TfrmMain::recreateSendPrgs);
-    frmComposMsg->dialogHook = dialogHook;
-    if (setup) setup(frmComposMsg);
-    showComposer();
-}
-
-void TfrmMain::showComposer()
-{
-    if (dialogHook) dialogHook(frmComposMsg);
-    frmComposMsg->exec();
-    if (m_waitingComposers.isEmpty() || composerOpen()) return;
-    const WaitingComposer next = m_waitingComposers.takeFirst();
-    openComposer(next.draftRowId, next.setup);
+    opMain->refreshCaptions([this](const QString& text) { showError(text); });
 }
 
 void TfrmMain::recreateSendPrgs()
 {
-    m_sendingComposer = frmComposMsg;
+    composers->sendStarted();
     delete frmSendPrgs;
     frmSendPrgs = new TfrmSendPrgs(session, this);
     connect(frmSendPrgs, &TfrmSendPrgs::backToEmail, this, &TfrmMain::backToEmail);
-}
-
-void TfrmMain::backToEmail()
-{
-    if (m_sendingComposer && m_sendingComposer == frmComposMsg && !composerOpen()) {
-        // The same composer, with everything it held.
-        frmComposMsg->CloseAllowed = false;
-        showComposer();
-        return;
-    }
-    // That composer was replaced: the message waits in Drafts, and opens from there.
-    const qint64 row = session->PendingSend ? session->PendingSend->draftRowId : 0;
-    if (!row) return;
-    session->EditingDraft = true;
-    openComposer(row);
 }
 
 void TfrmMain::showSendPrgs()
@@ -1291,14 +617,6 @@ void TfrmMain::sendRunEnded()
     if (frmSndRecv) frmSndRecv->btnStop->setEnabled(false);
     // A message filed in Sent while that page is in view: its count and buttons follow.
     if (opMain->currentIndex() == Sent) RefreshFolderPage(Sent);
-}
-
-void TfrmMain::showNoMailPanel(int page)
-{
-    placeNoMailPanel();
-    lblMsg_pnNone_->setText(QStringLiteral("There are no emails in your ") + session->PageTables[size_t(page)]->name() +
-                            QStringLiteral(" folder."));
-    pnNone_->show();
 }
 
 void TfrmMain::showError(const QString& text)
@@ -1334,11 +652,6 @@ void TfrmMain::Exit()
         close();
         QApplication::quit();
     });
-}
-
-void TfrmMain::FormDestroy()
-{
-    session->FormDestroy();
 }
 
 } // namespace qv

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "HtmlView.h"
+#include "ComposerWindows.h"
+#include "FolderPager.h"
+#include "MainToolbar.h"
+#include "PreviewPane.h"
+#include "StoreGuard.h"
+#include "compose/ComposeStart.h"
 #include "folders/ActionButtons.h"
 #include "runs/Session.h"
 #include "store/DatasetModel.h"
@@ -24,13 +29,15 @@
 
 namespace qv {
 
+class ComposerWindows;
 class TfrmSndRecv;
 class TfrmComposMsg;
 class TfrmSendPrgs;
+class TrayIcon;
 
 // The main window. It shows the session (the shared state, the runs and the folder commands live there) and
 // turns clicks and keys into calls on it.
-class TfrmMain : public QMainWindow, public SessionView
+class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 {
     Q_OBJECT
 public:
@@ -40,110 +47,55 @@ public:
     Tdm* dm;
     Session* session;
 
-    // Toolbar pager and its buttons.
-    QTabWidget* tbPager;
-    QToolButton* AdvToolBarButton1; // Export...
-    QToolButton* AdvToolBarButton4; // Import...
-    QToolButton* AdvToolBarButton5; // Address Book
-    QToolButton* toolBtnAccSettings;
-    QToolButton* AdvToolBarButton2; // Options...
-    QToolButton* btnSndRecv;
-    QToolButton* btnF;
-    QToolButton* btnR;
-    QToolButton* btnR2A;
-    QToolButton* btnDelete;
-    QToolButton* btnPrintP;
-    QToolButton* btnPrint;
-    QToolButton* btnCMsg;
-    QToolButton* btnNSpam;
-    QToolButton* btnSpam;
-    QToolButton* btnSpamAdrs;
-    QToolButton* btnNoSpamAdrs;
-    QToolButton* btnZoom;
-    QToolButton* btnZoomIn;
-    QToolButton* btnZoomOut;
-
-    // Left side: search, folder pager with one grid per folder, the empty-folder panel.
+    // Left side: search, and the folder pager with one grid per folder and the empty-folder panel.
     QWidget* pnLeft_2;
-    QWidget* pnSearch;
     QLineEdit* edtSearch;
-    QTabWidget* opMain;
-    std::array<QWidget*, 6> pages{};
-    QTableView* dbgInbox;
-    QTableView* dbgDrafts;
-    QTableView* dbgSent;
-    QTableView* dbgSpam;
-    QTableView* dbgTrash;
-    QTableView* DBAdvGrid1;
+    FolderPager* opMain;
     std::array<QTableView*, 6> grids{};
     std::array<DatasetModel*, 6> models{};
     QFrame* pnNone_;
     QLabel* lblMsg_pnNone_;
     QProgressBar* gifWt_;
-    QMenu* AdvPopupMenu1;
-    QAction* Select1;
     QAction* mnuSelectAll;
     int mnuSelectAllTag = 0;
 
-    // Right side: header, attachment bar, preview.
+    // Right side: the message shown.
     QSplitter* spl;
-    QWidget* pnMailDetails;
-    QLineEdit* lblSubject;
-    QLineEdit* lblSentMail;
-    QLineEdit* lblFrom;
-    QLineEdit* lblTo;
-    QWidget* pnMsg;
-    QToolButton* btnBold; // "Attachments"
-    QMenu* mnuAtt;
-    QWidget* pnWb;
-    HtmlView* wbMain;
-    HtmlView* wbPrnt;
-    QLabel* OldRow;
-    qint64 OldRowId = 0; // the shown row, by identity
+    PreviewPane* preview;
 
     QStatusBar* sbMain;
     std::array<QWidget*, 6> sbPanels{};
 
-    QSystemTrayIcon* SysTray;
-    QMenu* mnuSysTray;
+    TrayIcon* SysTray;
 
-    QTimer* timerAppendWb;
-    QTimer* timerAppend;
     TfrmSndRecv* frmSndRecv = nullptr;
 
-    // Hidden shortcut items.
+    // Hidden shortcut items (the buttons' own are the toolbar's).
     QAction* Delete1;
     QAction* ArrowUp;
     QAction* ArrowDown;
     QAction* CtrlA1;
-    QAction* CtrlR1;
-    QAction* CtrlF1;
-    QAction* AltA1;
-    QAction* CtrlD1;
-    QAction* CtrlN1;
 
     Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
 
     void RefreshFolderPage(int index);
     void SetActionButtons(int index);
     void ShowInPreview(int page, int row, int column);
-    void BuildAttachmentMenu(const QString& names, int count);
-    void mnudlAttClick(QAction* item, const QString& folder = QString());
-    void btnZoomClick();
+    void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
-    void PreparePrint(Dataset* table = nullptr);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
-    void printRow(Dataset* table, int mode);
+    void printRow(Dataset* table, int mode) { preview->print(table ? *table : *activeTable(), mode == 1); }
     // Reply (0), Reply to All (1) or Forward (2) on the current row of table.
-    void replyToRow(int kind, Dataset* table);
-    void btnPrintClick();
-    void btnPrintPClick();
+    void replyToRow(int kind, Dataset* table) { composers->reply(table, kind); }
+    void btnPrintClick() { printRow(nullptr, 2); }
+    void btnPrintPClick() { printRow(nullptr, 1); }
     void Select1Click();
     void mnuSelectAllClick();
     void CheckBoxClick(int page, int row, bool checked);
-    void ArrowUpClick();
-    void ArrowDownClick();
-    void Delete1Click();
+    void ArrowUpClick() { command([&] { opMain->stepRow(false); }); }
+    void ArrowDownClick() { command([&] { opMain->stepRow(true); }); }
+    // The key works even while the button is disabled; the command checks for itself.
+    void Delete1Click() { btnDeleteClick(); }
     void btnDeleteClick();
     void btnSpamClick();
     void btnNSpamClick();
@@ -162,18 +114,14 @@ public:
     void AdvToolBarButton5Click();
     void AdvToolBarButton2Click();
     // Reply, Reply to All, Forward on the active page's current row.
-    void btnRClick();
-    void btnR2AClick();
-    void btnFClick();
+    void btnRClick() { replyToRow(0, activeTable()); }
+    void btnR2AClick() { replyToRow(1, activeTable()); }
+    void btnFClick() { replyToRow(2, activeTable()); }
     // A double click in the Drafts list reopens that draft.
-    void dbgDraftsDblClick();
-    // Releases the previous composer, makes a fresh one (setup fills it) and shows it modally. While a composer
-    // is open (being written in, asking about its draft, under its address book) it is never released: the new
-    // one waits and opens once that one has closed. setup must own what it uses (it may run later).
-    void openComposer(qint64 draftRowId, const std::function<void(TfrmComposMsg*)>& setup = nullptr);
-    TfrmComposMsg* frmComposMsg = nullptr;
-    // Composers asked for while another was open, in order.
-    int waitingComposers() const { return int(m_waitingComposers.size()); }
+    void dbgDraftsDblClick() { composers->openDraft(dm->Drafts); }
+    // A composer started as start says (it waits while another one is open or asks something).
+    void openComposer(const ComposeStart& start) { composers->open(start); }
+    ComposerWindows* composers;
     // The message of the active page's current row in a window of its own (double click).
     void openMessageWindow(int page);
     // Search: the delay, the wait, the scan into the results page, and the clear button.
@@ -196,12 +144,10 @@ public:
     void recreateSendPrgs();
     // Back to Email: the composer the failed message was sent from, or the message from Drafts when that
     // composer has been replaced meanwhile.
-    void backToEmail();
+    void backToEmail() { composers->backToEmail(session->PendingSend ? session->PendingSend->draftRowId : 0); }
     void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
-    void timerAppendWbTimer();
-    void timerAppendTimer();
 
     // Opens the account list modally (toolbar, the automatic check with no accounts).
     void toolBtnAccSettingsClick();
@@ -212,13 +158,14 @@ public:
     std::function<void(QDialog*)> dialogHook;
 
     // SessionView
-    int activePage() const override;
+    int activePage() const override { return opMain->currentIndex(); }
     void showError(const QString& text) override;
     void showInfo(const QString& text) override;
     void setRunStatus(bool animate, const QString& text) override;
     void clearStatusPanels() override;
-    void showNoMailPanel(int page) override;
+    void showNoMailPanel(int page) override { opMain->showNoMail(page); }
     void folderFilled(int page) override;
+    // The tray's tip follows the Inbox's unread count.
     void updateUnreadTip();
     void runFinished(bool sending) override;
     void askPassword() override;
@@ -235,43 +182,26 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int m_newInInbox = 0; // filed in the Inbox by the receive run under way
 
     void FormCreate();
-    void FormDestroy();
-    void buildToolbar();
+    void wireToolbar();
     void buildLeft();
     void buildRight();
     void buildStatusBar();
     void buildTray();
-    void buildShortcuts();
-    void placeNoMailPanel();
+    void placeNoMailPanel() { opMain->placePanel(); }
     void opMainChanging(int index);
     void setPanelText(int panel, const QString& text);
     void wireDataModule();
-    QAction* hiddenAction(const QString& name, const QKeySequence& key, std::function<void()> act);
 
     // Runs a folder command; a store error is shown and leaves the data as it was. False on error.
-    bool command(const std::function<void()>& run);
-    void applyActionButtons(const ActionButtons& b);
+    bool command(const std::function<void()>& run) { return guarded(*this, run); }
     bool m_accountListOpen = false;
-    QString m_attachmentRan; // the message the attachment menu was built for
     bool m_exiting = false;
 
-    struct WaitingComposer
-    {
-        qint64 draftRowId = 0;
-        std::function<void(TfrmComposMsg*)> setup;
-    };
-    QList<WaitingComposer> m_waitingComposers;
-    // The composer whose Send started the last run (gone when a later composer replaced it).
-    QPointer<TfrmComposMsg> m_sendingComposer;
-    bool composerOpen() const;
-    // Shows frmComposMsg modally, then the composers that waited for it.
-    void showComposer();
 };
 
 } // namespace qv

@@ -3,18 +3,12 @@
 
 #include "MainUnit.h"
 #include "StoreGuard.h"
-#include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "runs/Session.h"
-#include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -62,35 +56,19 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
         bar->addWidget(b);
     bar->addStretch(1);
 
-    auto* header = new QGridLayout;
-    lblSubject = headerField(this);
-    QFont big = lblSubject->font();
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    big.setBold(true);
-    lblSubject->setFont(big);
-    lblSentMail = headerField(this);
-    lblFrom = headerField(this);
-    lblTo = headerField(this);
-    header->addWidget(lblSubject, 0, 0, 1, 2);
-    int r = 1;
-    for (const auto& [text, f] : {std::pair{"Sent:", lblSentMail}, std::pair{"From:", lblFrom}, std::pair{"To:", lblTo}}) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setStyleSheet(QStringLiteral("color: palette(mid);"));
-        header->addWidget(l, r, 0);
-        header->addWidget(f, r++, 1);
-    }
-    header->setColumnStretch(1, 1);
-    wbMain = new HtmlView(this);
+    // The main window's preview, without the attachment bar.
+    preview = new PreviewPane([this](const QString& text) { m_session->view().showError(text); }, false, this);
+    preview->setBodyDelay(500);
+    lblSubject = preview->lblSubject;
+    lblSentMail = preview->lblSentMail;
+    lblFrom = preview->lblFrom;
+    lblTo = preview->lblTo;
+    wbMain = preview->wbMain;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addLayout(header);
-    layout->addWidget(wbMain, 1);
+    layout->addWidget(preview, 1);
     resize(860, 640);
 
-    timerAppendWb = new QTimer(this);
-    timerAppendWb->setInterval(500);
-    timerAppendWb->setSingleShot(true);
-    connect(timerAppendWb, &QTimer::timeout, this, &TfrmShwEml::timerAppendWbTimer);
     connect(btnDelete, &QToolButton::clicked, this, &TfrmShwEml::btnDeleteClick);
     connect(btnZoom, &QToolButton::clicked, this, &TfrmShwEml::btnZoomClick);
     connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomIn); });
@@ -125,31 +103,12 @@ void TfrmShwEml::FormCreate()
 {
     Dataset* t = m_session->PageTables[size_t(m_page)];
     guarded(m_session->view(), [&] {
-        if (!select()) return;
-        auto text = [t](const char* f) { return t->value(QLatin1String(f)).toString(); };
-        lblSubject->setText(text("Subject"));
-        lblSentMail->setText(text("DateTimeStr"));
-        lblFrom->setText(m_page == Tdm::pgSent || text("FromName").isEmpty()
-                             ? text("FromEmailAddress")
-                             : text("FromName") + QStringLiteral(" <") + text("FromEmailAddress") + u'>');
-        lblTo->setText(text("ToEmailAddress"));
-        // The body of this row, never what another window left waiting.
-        m_body = text("Msg");
-        wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t->value(QStringLiteral("Ran"))));
+        if (select()) preview->showRow(*t, m_page, false);
     });
-    for (QLineEdit* f : {lblSubject, lblSentMail, lblFrom, lblTo}) f->setCursorPosition(0);
     setWindowTitle(QStringLiteral("Quorvane - ") + lblSubject->text());
     CopyActionStates();
-    wbMain->SetZoom(zoomFactor(m_session->ZoomLevel));
+    preview->setZoomLevel(m_session->ZoomLevel);
 }
-
-void TfrmShwEml::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) timerAppendWb->start();
-}
-
-void TfrmShwEml::timerAppendWbTimer() { wbMain->AppendHtml(m_body); }
 
 void TfrmShwEml::CopyActionStates()
 {
@@ -170,12 +129,12 @@ void TfrmShwEml::btnDeleteClick()
     accept();
 }
 
-void TfrmShwEml::btnZoomClick() { wbMain->SetZoom(1.0); }
+void TfrmShwEml::btnZoomClick() { preview->resetZoom(); }
 
 void TfrmShwEml::btnZoomInClick(QToolButton* sender)
 {
     m_session->ZoomLevel = nextZoomLevel(m_session->ZoomLevel, sender->property("tag").toInt() == 1);
-    wbMain->SetZoom(zoomFactor(m_session->ZoomLevel));
+    preview->setZoomLevel(m_session->ZoomLevel);
     CopyActionStates();
 }
 
@@ -223,7 +182,6 @@ void TfrmShwEml::btnNoSpamAdrsClick()
         }))
         return;
     CopyActionStates();
-    if (m_page == Tdm::pgSpam) btnNSpam->setEnabled(true);
 }
 
 } // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HtmlView.h"
+#include "PreviewPane.h"
 #include "folders/ActionButtons.h"
 
 #include <QDialog>
@@ -21,6 +21,7 @@ class TfrmShwEml : public QDialog
 public:
     TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId);
 
+    PreviewPane* preview;
     QLineEdit* lblSubject;
     QLineEdit* lblSentMail;
     QLineEdit* lblFrom;
@@ -39,14 +40,12 @@ public:
     QToolButton* btnSpam;
     QToolButton* btnSpamAdrs;
     QToolButton* btnNoSpamAdrs;
-    QTimer* timerAppendWb;
 
     int page() const { return m_page; }
     qint64 rowId() const { return m_row; }
 
     void FormCreate();
     void CopyActionStates();
-    void timerAppendWbTimer();
     void btnDeleteClick();
     void btnZoomClick();
     void btnZoomInClick(QToolButton* sender);
@@ -54,9 +53,6 @@ public:
     void btnNSpamClick();
     void btnSpamAdrsClick();
     void btnNoSpamAdrsClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The window's message as the current row of its folder table (for the main window's own commands).
@@ -66,7 +62,6 @@ private:
     TfrmMain* m_main;
     int m_page;
     qint64 m_row;
-    QString m_body;
 };
 
 } // namespace qv

@@ -2,13 +2,134 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
 #include <QSaveFile>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace qv {
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+}
+
+void useBundledIconTheme()
+{
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) return;
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
+                        const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setIcon(themed(icon, fallback));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(64);
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    return b;
+}
+
+QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_list<QToolButton*>>> groups)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 4, 4, 4);
+    for (const auto& [title, buttons] : groups) {
+        auto* box = new QGroupBox(title);
+        box->setAlignment(Qt::AlignHCenter);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(4, 2, 4, 2);
+        line->setSpacing(2);
+        for (QToolButton* b : buttons) line->addWidget(b);
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    return page;
+}
+
+QLineEdit* searchField(QWidget* parent, QAction** clear)
+{
+    auto* field = new QLineEdit(parent);
+    field->setClearButtonEnabled(false);
+    *clear = field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
+    (*clear)->setToolTip(QStringLiteral("Clear"));
+    (*clear)->setVisible(false);
+    field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    return field;
+}
+
+QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key, std::function<void()> act)
+{
+    auto* a = new QAction(name, window);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(a, &QAction::triggered, window, std::move(act));
+    window->addAction(a);
+    return a;
+}
+
+QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right)
+{
+    auto* split = new QSplitter(Qt::Horizontal, window);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({433, 452});
+    auto* central = new QWidget(window);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(toolbar);
+    column->addWidget(split, 1);
+    window->setCentralWidget(central);
+    return split;
+}
+
+std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar)
+{
+    std::array<QWidget*, 6> panels{};
+    const int widths[6] = {100, 240, 90, 200, 20, 50};
+    for (int i = 0; i < 6; ++i) {
+        QWidget* panel;
+        if (i == 3) {
+            auto* progress = new QProgressBar(bar);
+            progress->setTextVisible(false);
+            progress->setVisible(false);
+            panel = progress;
+        } else if (i == 4) {
+            panel = new QWidget(bar);
+            auto* busy = new QProgressBar(panel);
+            busy->setRange(0, 0);
+            busy->setTextVisible(false);
+            busy->setGeometry(2, 4, 16, 10);
+            busy->hide();
+        } else {
+            panel = new QLabel(bar);
+        }
+        panel->setFixedWidth(widths[i]);
+        bar->addWidget(panel, i == 5 ? 1 : 0);
+        panels[size_t(i)] = panel;
+    }
+    panels[5]->setMinimumWidth(50);
+    panels[5]->setMaximumWidth(QWIDGETSIZE_MAX);
+    return panels;
 }
 
 void ActionButtonRow::apply(const ActionButtons& b) const

@@ -3,17 +3,47 @@
 #include "folders/ActionButtons.h"
 #include "runs/SessionView.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QIcon>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
+
+class QMainWindow;
+class QSplitter;
+class QStatusBar;
 
 namespace qv {
 
 // An icon of the desktop's theme, or the style's own picture where the theme has none.
 QIcon themed(const char* name, QStyle::StandardPixmap fallback);
+
+// Outside a desktop that names an icon theme, the freely licensed Breeze icons the install brings.
+void useBundledIconTheme();
+
+// A large toolbar button, its text under its icon.
+QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
+                        const QString& hint = QString());
+// One page of a ribbon: titled groups of buttons side by side.
+QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_list<QToolButton*>>> groups);
+
+// The search field of a list: a find picture before, a hidden clear action (*clear) after the text.
+QLineEdit* searchField(QWidget* parent, QAction** clear);
+
+// A key of window that works while it is active, without a visible item.
+QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key, std::function<void()> act);
+
+// The main window's body: the toolbar on top, and left and right side by side under it (the split returned).
+QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right);
+
+// The main window's six status panels: labels, a progress bar (3) and a busy marker (4); the last stretches.
+std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar);
 
 // The ten message buttons of a window (the main window's, the message window's), set from the one rule.
 struct ActionButtonRow

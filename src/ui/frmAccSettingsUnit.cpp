@@ -100,8 +100,8 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     });
     connect(m_model, &DatasetModel::storeFailed, this, [this](const QString& text) { m_session->view().showError(text); },
             Qt::QueuedConnection);
-    connect(&session->dm, &Tdm::accountButtonsEnabled, this, [this](bool on) {
-        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(on);
+    connect(&session->dm, &Tdm::accountCountChanged, this, [this](int count) {
+        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(count > 0);
     });
 
     guarded(m_session->view(), [&] {
@@ -143,8 +143,7 @@ void TfrmAccSettings::dbgAccClickCell(int row)
 
 void TfrmAccSettings::openEditor(const QString& mode)
 {
-    m_session->AccEditMode = mode;
-    TfrmAcc editor(m_session, this);
+    TfrmAcc editor(m_session, mode == QLatin1String("Edit") ? TfrmAcc::Mode::Edit : TfrmAcc::Mode::Add, this);
     if (editorHook) editorHook(&editor);
     editor.exec();
     // Adding a row switched the four row buttons on; Set as Default stays off on the default account.

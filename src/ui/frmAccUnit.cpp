@@ -33,7 +33,7 @@ QLabel* hint(const QString& text)
 
 } // namespace
 
-TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
+TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent), m_session(session), m_mode(mode)
 {
     setWindowTitle(QStringLiteral("Add/Edit Account"));
     edtName = field(this);
@@ -126,7 +126,7 @@ TfrmAcc::TfrmAcc(Session* session, QWidget* parent) : QDialog(parent), m_session
 
 void TfrmAcc::FormShow()
 {
-    if (m_session->AccEditMode == QLatin1String("Edit")) guarded(m_session->view(), [&] {
+    if (m_mode == Mode::Edit) guarded(m_session->view(), [&] {
         Dataset* a = m_session->dm.Account;
         auto load = [a](QLineEdit* e, const char* column) {
             const QVariant v = a->value(QLatin1String(column));
@@ -194,7 +194,7 @@ void TfrmAcc::btnOKClick()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Dataset* a = m_session->dm.Account;
     try {
-        const bool editing = m_session->AccEditMode == QLatin1String("Edit");
+        const bool editing = m_mode == Mode::Edit;
         if (editing)
             a->edit();
         else

@@ -13,12 +13,14 @@ namespace qv {
 
 class Session;
 
-// "Add/Edit Account": one account's settings; AccEditMode of the main window says which.
+// "Add/Edit Account": one account's settings.
 class TfrmAcc : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAcc(Session* session, QWidget* parent = nullptr);
+    enum class Mode { Add, Edit };
+    // Edit: the account list's current account; Add: a new one.
+    TfrmAcc(Session* session, Mode mode, QWidget* parent = nullptr);
 
     QLineEdit* edtName;
     QLineEdit* edtEmailAddress;
@@ -50,6 +52,7 @@ public:
 private:
     QString portProblem() const;
     Session* m_session;
+    Mode m_mode;
 };
 
 } // namespace qv

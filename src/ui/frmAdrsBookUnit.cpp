@@ -131,7 +131,7 @@ void TfrmAdrsBook::showEvent(QShowEvent* event)
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmAdrsBook::FormShow() { B1->setVisible(m_session->AddressPickTarget != 0 && m_target); }
+void TfrmAdrsBook::FormShow() { B1->setVisible(m_target != nullptr); }
 
 bool TfrmAdrsBook::eventFilter(QObject* watched, QEvent* event)
 {
@@ -187,12 +187,11 @@ void TfrmAdrsBook::B1Click()
             ticked.append({r.value(0), r.value(1)});
         rows = !book->isEmpty();
     });
-    if (m_session->AddressPickTarget != 0 && m_target) {
+    if (m_target) {
         if (!rows) return;
         m_target->setText(recipientText(m_target->text(), ticked));
         m_target->setFocus();
         m_target->setCursorPosition(int(m_target->text().size()));
-        m_session->AddressPickTarget = 0;
     }
     accept();
 }
@@ -229,10 +228,6 @@ void TfrmAdrsBook::timerExeDlgTimer()
     }
 }
 
-void TfrmAdrsBook::done(int result)
-{
-    m_session->AddressPickTarget = 0;
-    QDialog::done(result);
-}
+void TfrmAdrsBook::done(int result) { QDialog::done(result); }
 
 } // namespace qv

@@ -20,7 +20,7 @@ class TfrmAdrsBook : public QDialog
 {
     Q_OBJECT
 public:
-    // target: the composer field "Insert" fills (AddressPickTarget 1 To, 2 Cc), or null.
+    // target: the composer field "Insert" fills (its To or its Cc), or null: no Insert.
     TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent = nullptr);
 
     QTableView* DBG;

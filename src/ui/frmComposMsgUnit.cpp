@@ -27,6 +27,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -61,8 +62,9 @@ QToolButton* clearButton(QWidget* parent)
 
 } // namespace
 
-TfrmComposMsg::TfrmComposMsg(Session* session, qint64 draftRowId, QWidget* parent)
-    : QDialog(parent), m_session(session), m_draftRowId(draftRowId), m_draftMode(draftRowId != 0)
+TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidget* parent)
+    : QDialog(parent), m_session(session), m_start(start), m_draftRowId(start.fromDraft() ? start.draftRowId : 0),
+      m_draftMode(m_draftRowId != 0)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(820, 640);
@@ -286,7 +288,6 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
 
 void TfrmComposMsg::pickAddresses(int target)
 {
-    m_session->AddressPickTarget = target;
     TfrmAdrsBook book(m_session, target == 1 ? edtTo : edtCc, this);
     book.dialogHook = dialogHook;
     runDialog(book);
@@ -336,6 +337,29 @@ void TfrmComposMsg::FormCreate()
     // 4
     MsgModified = false;
     flags = {};
+    if (!m_draftMode) fillFromStart();
+}
+
+void TfrmComposMsg::fillFromStart()
+{
+    const ComposeStart& s = m_start;
+    if (s.kind == ComposeStart::Kind::New || s.kind == ComposeStart::Kind::Draft) return;
+    if (s.kind != ComposeStart::Kind::Mailto) {
+        // The quote's own pictures may show; what the preview blocked stays blocked.
+        setQuotedImagesFolder(s.quotedFolder);
+        restorePictures(s.pictures);
+    }
+    // Set after the window counted itself unchanged: a reply or a link's message asks about a draft on closing.
+    edtTo->setText(s.to);
+    edtTo->setCursorPosition(int(s.to.size()));
+    if (!s.cc.isEmpty()) edtCc->setText(s.cc);
+    edtSubject->setText(s.subject);
+    if (!s.caption.isEmpty()) setWindowTitle(s.caption);
+    if (!s.note.isEmpty()) sbCompose->showMessage(s.note);
+    if (!s.bodyHtml.isEmpty()) {
+        m_pendingHtml = s.bodyHtml;
+        timerAppend->start();
+    }
 }
 
 void TfrmComposMsg::fillFromDraft()
@@ -365,7 +389,7 @@ void TfrmComposMsg::fillFromDraft()
         if (!notes.isEmpty()) sbCompose->showMessage(notes.join(QStringLiteral(" ")));
         wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
         for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
-        m_session->PendingHtml = text("Msg");
+        m_pendingHtml = text("Msg");
         setWindowTitle(text("Subject") + QStringLiteral(" - Message"));
         timerAppend->start();
         wbEdt->setDesignMode(true);
@@ -430,7 +454,7 @@ void TfrmComposMsg::timerSetFormatTimer()
 void TfrmComposMsg::timerAppendTimer()
 {
     timerAppend->stop();
-    wbEdt->AppendHtml(m_session->PendingHtml);
+    wbEdt->AppendHtml(m_pendingHtml);
     wbEdt->setFocus();
 }
 
@@ -465,6 +489,9 @@ void TfrmComposMsg::colorChosen(const QColor& color) { formatCommand(QStringLite
 int TfrmComposMsg::runDialog(QDialog& dialog)
 {
     if (dialogHook) dialogHook(&dialog);
+    // While it runs, this window is not released (a dialog that is its child would go with it).
+    ++m_dialogs;
+    const auto done = qScopeGuard([this] { --m_dialogs; });
     return dialog.exec();
 }
 
@@ -563,7 +590,7 @@ void TfrmComposMsg::timerRefreshDTimer()
     timerRefreshD->stop();
     wbEdt->setDesignMode(true);
     // The editor's own document has its head already: only the body goes back in.
-    m_session->PendingHtml = editableBody(aMemo->text());
+    m_pendingHtml = editableBody(aMemo->text());
     timerAppend->start();
 }
 
@@ -630,7 +657,6 @@ void TfrmComposMsg::closeEvent(QCloseEvent* event)
             saved = true;
         });
         if (!saved) return;
-        m_session->EditingDraft = false;
     }
     // timerClsTab: the prompt has gone; the composer closes half a second later without asking.
     QTimer::singleShot(500, this, [this] {

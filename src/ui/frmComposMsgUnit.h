@@ -2,6 +2,7 @@
 
 #include "HtmlView.h"
 #include "compose/ComposeRules.h"
+#include "compose/ComposeStart.h"
 #include "compose/Composition.h"
 
 #include <QComboBox>
@@ -29,8 +30,8 @@ class TfrmComposMsg : public QDialog
 {
     Q_OBJECT
 public:
-    // draftRowId: the Drafts row to fill the window from (draft mode), 0 for a new message, reply or forward.
-    explicit TfrmComposMsg(Session* session, qint64 draftRowId = 0, QWidget* parent = nullptr);
+    // start: a new message, a reply, a forward, a reopened draft (draft mode) or a mailto: link's message.
+    explicit TfrmComposMsg(Session* session, const ComposeStart& start = {}, QWidget* parent = nullptr);
     ~TfrmComposMsg() override;
 
     QComboBox* cbSender;
@@ -114,6 +115,9 @@ public:
     // Whether closing now asks about a draft: a changed message, typed text included.
     bool counts_as_changed();
 
+    // A dialog of this window (its save prompt, its address book, a file dialog) is open.
+    bool dialogOpen() const { return m_dialogs > 0; }
+
     // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 
@@ -134,9 +138,13 @@ private:
     void addAttachmentLine(const QString& path);
     int runDialog(QDialog& dialog);
     void fillFromDraft();
+    void fillFromStart();
+    // Appended to the body by timerAppend.
+    QString m_pendingHtml;
     bool bodyTyped();
 
     Session* m_session;
+    ComposeStart m_start;
     qint64 m_draftRowId = 0;
     bool m_draftMode = false;
     MailAccount m_sender;
@@ -146,6 +154,7 @@ private:
     bool m_codeTyped = false;
     bool m_countLine = false; // the first line of the attachment list is the inline count
     bool m_filling = false;
+    int m_dialogs = 0;
 };
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "core/store/StoreFixture.h"
 #include "accounts/DefaultAccount.h"
+#include "ComposerWindows.h"
 #include "MainUnit.h"
 
 #include <QDialog>

@@ -86,8 +86,7 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
     QCOMPARE(win.w->session->MyAcc.Password, QString());
     // Back with STARTTLS, as exported: not a plain-text log-on.
     QCOMPARE(win.w->session->MyAcc.SSLMode, 2);
-    win.w->session->AccEditMode = QStringLiteral("Edit");
-    TfrmAcc editor(win.w->session);
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
     QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
     QCOMPARE(titles, (QStringList{QStringLiteral("Quorvane Config File (*.qcfg)"),
                                   QStringLiteral("Quorvane Config File (*.qcfg)|All Files (*)")}));
@@ -238,8 +237,7 @@ void TestAccounts::okRule()
     QFETCH(QString, password);
     QFETCH(bool, ok);
     Window win;
-    win.w->session->AccEditMode = QStringLiteral("Add");
-    TfrmAcc editor(win.w->session);
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
     QVERIFY(!editor.btnOK->isEnabled());
     QCOMPARE(editor.edtSMTPPort->text(), QStringLiteral("25"));
     QCOMPARE(editor.edtPOP3Port->text(), QStringLiteral("110"));
@@ -277,8 +275,7 @@ void TestAccounts::ports()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     Window win;
-    win.w->session->AccEditMode = QStringLiteral("Add");
-    TfrmAcc editor(win.w->session);
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.edtEmailAddress->setText(QStringLiteral("a@x"));
@@ -311,8 +308,7 @@ void TestAccounts::edit_opensWithTheStoredValues()
     Window win;
     TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("tls@x"), QStringLiteral("secret"), 2});
-    win.w->session->AccEditMode = QStringLiteral("Edit");
-    TfrmAcc editor(win.w->session);
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
     QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
     QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("tls@x"));
     QCOMPARE(editor.edtPassword->text(), QStringLiteral("secret"));

@@ -250,8 +250,7 @@ void TestAccountTest::untrustedCertificate_showsTheLibrarysWords()
 void TestAccountTest::editor_testsWhatIsTyped()
 {
     Window win;
-    win.w->session->AccEditMode = QStringLiteral("Add");
-    TfrmAcc editor(win.w->session);
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
     const MailAccount a = server.account(2);
     editor.edtEmailAddress->setText(a.EmailAddress);
     editor.edtInMS->setText(a.POP3);

@@ -48,7 +48,7 @@ struct Composing
 
     explicit Composing(const std::function<void(Tdm&)>& fill = nullptr, qint64 draft = 0) : win(fill)
     {
-        c = std::make_unique<TfrmComposMsg>(win.w->session, draft, win.w.get());
+        c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(), win.w.get());
         c->dialogHook = [this](QDialog* d) {
             prompts << QString::fromLatin1(d->metaObject()->className());
             QTimer::singleShot(0, d, [this, d] { d->done(answer); });
@@ -107,6 +107,7 @@ private slots:
     void reply_quotesWithOwnPicturesRemoteBlocked();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
+    void sendFailure_backToEmailThenSendAgain_failsAgainCleanly();
     void sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFromDrafts();
     void sendFailure_cancelKeepsTheMessageInDrafts_data();
     void sendFailure_cancelKeepsTheMessageInDrafts();
@@ -135,12 +136,11 @@ void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
     win.w->session->MyAcc.SMTP.clear();
     win.w->btnCMsg->click();
     QVERIFY(listShown);
-    QVERIFY(!win.w->frmComposMsg);
+    QVERIFY(!win.w->composers->frmComposMsg);
     win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example");
-    win.w->session->EditingDraft = true;
     win.w->btnCMsg->click();
-    QVERIFY(win.w->frmComposMsg);
-    QVERIFY(!win.w->session->EditingDraft);
+    QVERIFY(win.w->composers->frmComposMsg);
+    QCOMPARE(win.w->composers->frmComposMsg->draftRowId(), 0);
     QCOMPARE(win.dialogs.last(), QStringLiteral("qv::TfrmComposMsg"));
 }
 
@@ -388,8 +388,7 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
     s.c->AdvGlowButton5->click();
     QCOMPARE(s.c->insertedPictures(), QStringList{picture});
     QVERIFY(!s.c->MsgModified);
-    s.win.w->session->PendingHtml = QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort());
-    s.c->timerAppendTimer();
+    s.c->wbEdt->AppendHtml(QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort()));
     QTRY_VERIFY_WITH_TIMEOUT(s.c->wbEdt->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
                                                                  ".map(i => i.naturalWidth).join()"))
                                      .toString() == QLatin1String("5"),
@@ -411,10 +410,8 @@ void TestComposer::saveDraft_emptyFieldsAndReopen()
         QTest::keyClicks(s.c->edtSubject, QStringLiteral("   "));
         s.c->btnItalic->click(); // a change
         s.answer = TmsgSveDrafts::SaveDraft;
-        s.win.w->session->EditingDraft = true;
         s.c->close();
         QTRY_VERIFY(!s.c->isVisible());
-        QVERIFY(!s.win.w->session->EditingDraft);
         Dataset* drafts = s.win.store.dm->Drafts;
         QCOMPARE(drafts->recordCount(), 1);
         drafts->first();
@@ -425,7 +422,7 @@ void TestComposer::saveDraft_emptyFieldsAndReopen()
         QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
         row = drafts->currentRowId();
         // Reopened: empty fields, the stored subject in the caption.
-        TfrmComposMsg again(s.win.w->session, row);
+        TfrmComposMsg again(s.win.w->session, draftStart(row));
         QCOMPARE(again.edtTo->text(), QString());
         QCOMPARE(again.edtSubject->text(), QString());
         QCOMPARE(again.windowTitle(), QStringLiteral("[No Subject] - Message"));
@@ -449,7 +446,7 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     drafts->locate(QStringLiteral("Subject"), QStringLiteral("mine"));
     const qint64 row = drafts->currentRowId();
     // The user moves to another row meanwhile: the draft written is still the one opened.
-    TfrmComposMsg c(win.w->session, row);
+    TfrmComposMsg c(win.w->session, draftStart(row));
     c.show();
     waitReady(c);
     QCOMPARE(c.edtTo->text(), QStringLiteral("bob@example.com"));
@@ -496,7 +493,7 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     });
     Dataset* drafts = win.store.dm->Drafts;
     drafts->first();
-    TfrmComposMsg c(win.w->session, drafts->currentRowId());
+    TfrmComposMsg c(win.w->session, draftStart(drafts->currentRowId()));
     c.show();
     waitReady(c);
     QCOMPARE(win.w->session->AttachmentFiles, QStringList{report});
@@ -564,17 +561,16 @@ void TestComposer::reply()
             QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("body of Re: Lunch")), 5000);
             // The header names the sender as text, never as markup.
             QVERIFY(bodyHtml(*c).contains(QStringLiteral("Ann &lt;b&gt;Walker&lt;/b&gt; [mailto:ann@example.com]")));
-            QVERIFY(!win.w->session->EditingDraft);
+            QCOMPARE(c->draftRowId(), 0);
             checked = true;
         });
     };
-    win.w->session->EditingDraft = true;
     win.click(Tdm::pgInbox, 0);
     if (command == QLatin1String("reply")) win.w->CtrlR1->trigger();
     if (command == QLatin1String("all")) win.w->AltA1->trigger();
     if (command == QLatin1String("forward")) win.w->CtrlF1->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
-    QTRY_VERIFY(!win.w->frmComposMsg->isVisible());
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
     QCOMPARE(prompts.size(), asks ? 1 : 0);
 }
 
@@ -729,6 +725,44 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     f->win.w->btnCMsg->click();
     QTRY_COMPARE_WITH_TIMEOUT(composerShown, 2, 20000);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// Send pressed again in the composer Back to Email brought back: the error window that brought it back is
+// replaced by a fresh one for the second failure, never under its own call.
+void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    int failures = 0;
+    int composerShown = 0;
+    std::unique_ptr<FailingSend> f;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        if (++failures == 1) {
+            e->timerSHWfrmMsg->setInterval(10);
+            QTimer::singleShot(0, e, [e] { e->AdvGlassButton1->click(); });
+        } else {
+            QTimer::singleShot(0, e, [e] { e->AdvGlassButton4->click(); });
+        }
+    });
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    const auto first = f->win.w->dialogHook;
+    f->win.w->dialogHook = [&, first](QDialog* d) {
+        if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
+            auto* c = static_cast<TfrmComposMsg*>(d);
+            QTimer::singleShot(0, c, [c] { c->AdvGlassButton5->click(); });
+            return;
+        }
+        first(d);
+    };
+    f->win.w->btnCMsg->click();
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 2, 30000);
+    QTRY_VERIFY(!f->win.w->session->sending());
+    QCOMPARE(composerShown, 2);
+    QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+    QCOMPARE(f->win.store.dm->Drafts->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
 }
 

@@ -116,10 +116,10 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
         win.w->openMailto(link);
         // Still there, still open, still holding what was typed; the link's composer waits.
         QVERIFY(first && first->isVisible());
-        QCOMPARE(win.w->frmComposMsg, first.data());
+        QCOMPARE(win.w->composers->frmComposMsg, first.data());
         QCOMPARE(first->edtTo->text(), QStringLiteral("kept@example.com"));
         QCOMPARE(first->edtSubject->text(), QStringLiteral("typed subject"));
-        QCOMPARE(win.w->waitingComposers(), 1);
+        QCOMPARE(win.w->composers->waiting(), 1);
     };
     win.w->dialogHook = [&](QDialog* d) {
         const QString kind = QString::fromLatin1(d->metaObject()->className());
@@ -168,7 +168,7 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
     };
     QTimer::singleShot(0, win.w.get(), [&] { win.w->btnCMsgClick(); });
     QTRY_VERIFY_WITH_TIMEOUT(linkComposer, 20000);
-    QCOMPARE(win.w->waitingComposers(), 0);
+    QCOMPARE(win.w->composers->waiting(), 0);
     Dataset* drafts = win.store.dm->Drafts;
     QCOMPARE(drafts->recordCount(), 1);
     drafts->first();

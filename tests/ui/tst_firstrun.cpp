@@ -109,7 +109,7 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     });
     TfrmMain* w = win->w.get();
     expectInStep(w, Tdm::pgInbox); // start-up
-    QCOMPARE(highlighted(w->dbgInbox), 0);
+    QCOMPARE(highlighted(w->grids[0]), 0);
     w->ArrowDownClick();
     w->ArrowDownClick();
     expectInStep(w, Tdm::pgInbox);
@@ -132,7 +132,7 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     QCOMPARE(w->session->dm.Inbox->recNo(), position);
     QCOMPARE(w->session->dm.Inbox->value(QStringLiteral("Subject")).toString(), next);
     expectInStep(w, Tdm::pgInbox);
-    QVERIFY(highlighted(w->dbgInbox) >= 0);
+    QVERIFY(highlighted(w->grids[0]) >= 0);
     // Clicking a row makes it current.
     win->click(Tdm::pgTrash, 2);
     QCOMPARE(w->session->dm.Trash->recNo(), 3);
@@ -143,7 +143,7 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     w->opMain->setCurrentIndex(Tdm::pgSearch);
     QTest::qWait(150);
     expectInStep(w, Tdm::pgSearch);
-    QCOMPARE(highlighted(w->DBAdvGrid1), 0);
+    QCOMPARE(highlighted(w->grids[5]), 0);
 }
 
 void TestFirstRun::accountList_highlightsTheCurrentAccountAndFollowsKeys()
@@ -198,15 +198,15 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     QTest::qWait(150);
     // Newest first: row 1 is "first".
     win->click(Tdm::pgInbox, 1);
-    QCOMPARE(win->w->lblSubject->text(), QStringLiteral("first"));
-    const QList<QAction*> items = win->w->mnuAtt->actions();
+    QCOMPARE(win->w->preview->lblSubject->text(), QStringLiteral("first"));
+    const QList<QAction*> items = win->w->preview->mnuAtt->actions();
     QCOMPARE(items.size(), 2);
     // The current row moves on; the menu still serves "first".
     win->w->ArrowUpClick();
     QCOMPARE(win->store.dm->Inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("second"));
     QTemporaryDir chosen;
     for (QAction* item : items) {
-        win->w->mnudlAttClick(item, chosen.path());
+        win->w->preview->saveAttachment(item, chosen.path());
         QCOMPARE(read(QDir(chosen.path()).filePath(item->text())), QStringLiteral("content of ") +
                                                                         (item->text() == QLatin1String("notes.txt") ? QStringLiteral("notes.txt")
                                                                                                                     : QStringLiteral("Smith, John.txt")) +
@@ -215,7 +215,7 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     QVERIFY(win->dialogs.isEmpty());
     // A copy that fails says so, naming the file.
     for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QFile::remove(QDir(downloadsFolder()).filePath(f));
-    win->w->mnudlAttClick(items.last(), chosen.path());
+    win->w->preview->saveAttachment(items.last(), chosen.path());
     QCOMPARE(win->dialogs, QStringList{QStringLiteral("QMessageBox")});
 }
 
@@ -294,9 +294,9 @@ void TestFirstRun::preview_tellsRowsOfEqualNumberApart()
     // Equal Numbers: the row stored later comes first.
     QCOMPARE(win.w->models[0]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("newer"));
     win.click(Tdm::pgInbox, 0);
-    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("newer"));
+    QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("newer"));
     win.click(Tdm::pgInbox, 1);
-    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("older"));
+    QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("older"));
 }
 
 void TestFirstRun::receivedParts_getPrivateFoldersOfTheirOwn()

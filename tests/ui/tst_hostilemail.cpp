@@ -120,7 +120,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     });
     closer.start(400);
 
-    HtmlView* view = win->w->wbMain;
+    HtmlView* view = win->w->preview->wbMain;
     for (int row = 0; row < s->dm.Inbox->recordCount(); ++row) {
         QSignalSpy loaded(view, &HtmlView::documentComplete);
         win->click(Tdm::pgInbox, row);

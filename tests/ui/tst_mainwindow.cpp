@@ -86,21 +86,29 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
 void TestMainWindow::actionButtons_followThePage_data()
 {
     QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("tick");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("Inbox") << 0 << "RAFDSBPV";
-    QTest::newRow("Drafts") << 1 << "DPV";
-    QTest::newRow("Sent: forward, no reply") << 2 << "FDPV";
-    QTest::newRow("Spam") << 3 << "RAFDNTPV";
-    QTest::newRow("Trash") << 4 << "RAFDSBPV";
+    QTest::newRow("Inbox") << 0 << false << "RAFDSBPV";
+    QTest::newRow("Drafts") << 1 << false << "DPV";
+    QTest::newRow("Sent: forward, no reply") << 2 << false << "FDPV";
+    QTest::newRow("Spam") << 3 << false << "RAFDNTPV";
+    QTest::newRow("Trash") << 4 << false << "RAFDSBPV";
+    // A tick writes the row; the buttons still follow the page's one rule.
+    QTest::newRow("Inbox, a row ticked") << 0 << true << "RAFDSBPV";
+    QTest::newRow("Drafts, a row ticked") << 1 << true << "DPV";
+    QTest::newRow("Sent, a row ticked: still no reply") << 2 << true << "FDPV";
+    QTest::newRow("Spam, a row ticked") << 3 << true << "RAFDNTPV";
 }
 
 void TestMainWindow::actionButtons_followThePage()
 {
     QFETCH(int, page);
+    QFETCH(bool, tick);
     QFETCH(QString, enabled);
     Window win([](Tdm& dm) { fillAll(dm, 1); });
     win.w->opMain->setCurrentIndex(page == 0 ? 1 : 0);
     win.w->opMain->setCurrentIndex(page);
+    if (tick) QVERIFY(win.w->models[size_t(page)]->setData(win.w->models[size_t(page)]->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(enabledButtons(win.w.get()), enabled);
     QCOMPARE(win.itemCount(), QStringLiteral("1 Items"));
     QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
@@ -154,7 +162,7 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
 
     // A check box click counts too.
-    QTableView* grid = win.w->dbgInbox;
+    QTableView* grid = win.w->grids[0];
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(win.w->session->marks.CheckedCount[0], 1);
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
@@ -196,20 +204,20 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
             t->post();
         }
     });
-    QSignalSpy loads(win.w->wbMain, &QWebEngineView::loadStarted);
+    QSignalSpy loads(win.w->preview->wbMain, &QWebEngineView::loadStarted);
     win.click(0, 0);
     QTRY_COMPARE(loads.count(), 1);
-    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("in inbox"));
-    QCOMPARE(win.w->lblFrom->text(), QStringLiteral("Sender <ann@example.com>"));
+    QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in inbox"));
+    QCOMPARE(win.w->preview->lblFrom->text(), QStringLiteral("Sender <ann@example.com>"));
     QCOMPARE(win.store.dm->Inbox->value(QStringLiteral("ImgIndex")).toInt(), 5);
-    QTRY_VERIFY(win.w->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
+    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
     win.click(0, 0);
     QTest::qWait(200);
     QCOMPARE(loads.count(), 1); // the same message again: nothing to do
     // Same Number, other folder: shown.
     win.click(3, 0);
     QTRY_COMPARE(loads.count(), 2);
-    QCOMPARE(win.w->lblSubject->text(), QStringLiteral("in spam"));
+    QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in spam"));
     // The check-box column never shows a message.
     win.click(0, 0, 0);
     QTest::qWait(200);
@@ -227,10 +235,10 @@ void TestMainWindow::preview_attachmentBarAndMenu()
         dm.Inbox->post();
         addMessage(dm.Spam, QStringLiteral("b@x"), QStringLiteral("spam"));
     });
-    QVERIFY(!win.w->pnMsg->isVisible());
+    QVERIFY(!win.w->preview->pnMsg->isVisible());
     win.click(0, 0);
-    QVERIFY(win.w->pnMsg->isVisible());
-    const QList<QAction*> items = win.w->mnuAtt->actions();
+    QVERIFY(win.w->preview->pnMsg->isVisible());
+    const QList<QAction*> items = win.w->preview->mnuAtt->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QStringLiteral("report.pdf"));
     QCOMPARE(items[1]->text(), QStringLiteral("photo.jpg"));
@@ -243,13 +251,13 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     f.write("%PDF");
     f.close();
     QTemporaryDir chosen;
-    win.w->mnudlAttClick(items[0], chosen.path());
+    win.w->preview->saveAttachment(items[0], chosen.path());
     QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
 
     // A Spam message leaves the bar as it was.
     win.click(3, 0);
-    QVERIFY(win.w->pnMsg->isVisible());
-    QCOMPARE(win.w->mnuAtt->actions().size(), 2);
+    QVERIFY(win.w->preview->pnMsg->isVisible());
+    QCOMPARE(win.w->preview->mnuAtt->actions().size(), 2);
 }
 
 void TestMainWindow::zoom_stepsThroughTheTable()
@@ -259,15 +267,15 @@ void TestMainWindow::zoom_stepsThroughTheTable()
     win.w->btnZoomIn->click();
     QCOMPARE(win.w->session->ZoomLevel, 6);
     QVERIFY(!win.w->btnZoomIn->isEnabled());
-    QCOMPARE(win.w->wbMain->zoomFactor(), 3.0);
+    QCOMPARE(win.w->preview->wbMain->zoomFactor(), 3.0);
     win.w->btnZoom->click();
-    QCOMPARE(win.w->wbMain->zoomFactor(), 1.0);
+    QCOMPARE(win.w->preview->wbMain->zoomFactor(), 1.0);
     QCOMPARE(win.w->session->ZoomLevel, 6);
     for (int i = 0; i < 4; ++i) win.w->btnZoomOut->click();
     QCOMPARE(win.w->session->ZoomLevel, 2);
     QVERIFY(!win.w->btnZoomOut->isEnabled());
     QVERIFY(win.w->btnZoomIn->isEnabled());
-    QCOMPARE(win.w->wbMain->zoomFactor(), 0.5);
+    QCOMPARE(win.w->preview->wbMain->zoomFactor(), 0.5);
 }
 
 void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
@@ -313,7 +321,7 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
         dm.Inbox->post();
     });
     win.click(0, 0);
-    HtmlView* view = win.w->wbMain;
+    HtmlView* view = win.w->preview->wbMain;
     QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
     QTRY_VERIFY_WITH_TIMEOUT(view->evaluate(QStringLiteral("document.getElementById('ok').complete && "
                                                            "document.getElementById('ok').naturalWidth")).toInt() == 4, 10000);

@@ -17,9 +17,8 @@ void TestNoKeyring::password_livesForTheRunAndTheUserIsTold()
 {
     QVERIFY(!PasswordStore::keyringAvailable());
     Window win;
-    win.w->session->AccEditMode = QStringLiteral("Add");
     {
-        TfrmAcc editor(win.w->session);
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
         QVERIFY(!editor.lblKeyring->isHidden());
         QVERIFY(!editor.lblKeyring->text().contains(u'\n'));
     }

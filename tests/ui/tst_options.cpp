@@ -144,7 +144,6 @@ void TestOptions::addressBook_insertFillsOnlyItsField()
     c.pickAddresses(target);
     QCOMPARE(c.edtTo->text(), to);
     QCOMPARE(c.edtCc->text(), cc);
-    QCOMPARE(win.w->session->AddressPickTarget, 0);
     // Opened from the main window afterwards: no Insert.
     TfrmAdrsBook plain(win.w->session, nullptr);
     plain.show();

@@ -10,13 +10,16 @@
 
 namespace qv {
 
-ReplyStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
+ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
 {
     auto text = [&t](const char* field) {
         const QVariant v = t.value(QLatin1String(field));
         return v.isNull() ? QString() : v.toString();
     };
-    ReplyStart r;
+    ComposeStart r;
+    r.kind = kind == ReplyKind::Forward ? ComposeStart::Kind::Forward
+             : kind == ReplyKind::Reply ? ComposeStart::Kind::Reply
+                                        : ComposeStart::Kind::ReplyToAll;
     r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
     r.subject = (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
     r.caption = r.subject + QStringLiteral(" - Message");
@@ -35,7 +38,7 @@ ReplyStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolde
             const QUrl url(s);
             return url.isLocalFile() && own.allows(url.toLocalFile());
         };
-        r.pendingHtml =
+        r.bodyHtml =
             QStringLiteral("<br><hr>") +
             quoteHeader(t.value(QStringLiteral("FromName")), t.value(QStringLiteral("FromEmailAddress")),
                         t.value(QStringLiteral("DateTimeStr")), t.value(QStringLiteral("ToEmailAddress")),

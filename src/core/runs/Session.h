@@ -41,14 +41,9 @@ class Session : public QObject, public ReceiveStatus
     MailAccount MyAcc;
     std::array<Dataset*, 6> PageTables{};
     QStringList AttachmentFiles;
-    bool EditingDraft = false;
-    int AddressPickTarget = 0;
-    QString AccEditMode;
     int ZoomLevel = 4;
     int PageBeforeSearch = 0;
     MarkState marks; // CheckedCount, SelectAllState
-    QString PendingHtml;
-    int PrintMode = 0;
 
     // The composer counts the inline pictures of the message it builds here.
     std::unique_ptr<TSMTP> objSMTP;

@@ -48,7 +48,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     connect(Trash, &Dataset::afterDelete, this, &Tdm::TrashAfterDelete);
     connect(AddressBook, &Dataset::afterInsert, this, &Tdm::AddressBookAfterInsert);
     connect(AddressBook, &Dataset::afterDelete, this, &Tdm::AddressBookAfterDelete);
-    connect(Account, &Dataset::afterInsert, this, &Tdm::AccountAfterInsert);
+    connect(Account, &Dataset::afterPost, this, &Tdm::AccountAfterPost);
     connect(Account, &Dataset::afterDelete, this, &Tdm::AccountAfterDelete);
     connect(SafeSenders, &Dataset::afterDelete, this, &Tdm::SafeSendersAfterDelete);
     connect(BlockedSenders, &Dataset::afterDelete, this, &Tdm::BlockedSendersAfterDelete);
@@ -160,55 +160,43 @@ template <class F> void Tdm::guarded(F&& rule)
     }
 }
 
-void Tdm::folderChanged(int page, bool hidesPanel)
+void Tdm::folderChanged(int page)
 {
-    guarded([&] {
-        Dataset* folder = folderOfPage(page);
-        const int count = folder->recordCount();
-        if (page == m_activePage) {
-            const bool rows = count > 0;
-            const bool replyForward = rows && page != pgDrafts;
-            emit folderButtonsChanged(replyForward, replyForward, rows);
-        }
-        emit pageCaptionChanged(page, folderCaption(folder->name(), count));
-        if (hidesPanel && page == m_activePage) emit noMailPanelHidden();
-    });
+    guarded([&] { emit folderCountChanged(page, folderOfPage(page)->recordCount()); });
 }
 
 void Tdm::InboxAfterPost()
 {
-    folderChanged(pgInbox, true);
+    folderChanged(pgInbox);
 }
 void Tdm::InboxAfterDelete()
 {
-    folderChanged(pgInbox, false);
+    folderChanged(pgInbox);
 }
 void Tdm::DraftsAfterDelete()
 {
-    folderChanged(pgDrafts, false);
+    folderChanged(pgDrafts);
 }
 void Tdm::SentAfterDelete()
 {
-    folderChanged(pgSent, false);
+    folderChanged(pgSent);
 }
 void Tdm::SpamAfterDelete()
 {
-    folderChanged(pgSpam, true);
+    folderChanged(pgSpam);
 }
 void Tdm::TrashAfterDelete()
 {
-    folderChanged(pgTrash, false);
+    folderChanged(pgTrash);
 }
 
-void Tdm::AccountAfterInsert()
+void Tdm::AccountAfterPost()
 {
-    emit accountButtonsEnabled(true);
+    guarded([&] { emit accountCountChanged(Account->recordCount()); });
 }
 void Tdm::AccountAfterDelete()
 {
-    guarded([&] {
-        if (Account->isEmpty()) emit accountButtonsEnabled(false);
-    });
+    guarded([&] { emit accountCountChanged(Account->recordCount()); });
 }
 void Tdm::AddressBookAfterInsert()
 {

@@ -11,8 +11,8 @@ namespace qv {
 
 class DataFolderLock;
 
-// The data module: one query per table, opened at creation, and the events that keep folder captions and
-// buttons in step with row counts. Windows connect to the signals below; the module never sees a widget.
+// The data module: one query per table, opened at creation, and the events that tell of changed row counts.
+// Windows connect to the signals below and decide what a count shows; the module never sees a widget.
 class Tdm : public QObject
 {
     Q_OBJECT
@@ -60,10 +60,6 @@ public:
     // Safe to call from a worker thread.
     void makeDurable();
 
-    // The page the main window shows; the folder events act on buttons of that page only.
-    void setActivePage(int page) { m_activePage = page; }
-    int activePage() const { return m_activePage; }
-
     // Whether a row of any of the five folders uses this Ran (the prefix of its files).
     bool ranInUse(int ran) const;
 
@@ -79,7 +75,7 @@ public slots:
     void SentAfterDelete();
     void SpamAfterDelete();
     void TrashAfterDelete();
-    void AccountAfterInsert();
+    void AccountAfterPost();
     void AccountAfterDelete();
     void AddressBookAfterInsert();
     void AddressBookAfterDelete();
@@ -87,13 +83,10 @@ public slots:
     void BlockedSendersAfterDelete();
 
 signals:
-    void pageCaptionChanged(int page, const QString& caption);
-    // Reply, Forward and Delete of the main window, sent only when the folder's page is active.
-    void folderButtonsChanged(bool reply, bool forward, bool del);
-    // The active page's table got a row (or lost one, for Spam): hide the "no e-mails" panel.
-    void noMailPanelHidden();
-    // Change, Remove, Set as Default and Export of the account list.
-    void accountButtonsEnabled(bool on);
+    // A folder (by page) got or lost rows; count is what it holds now. Windows decide what that shows.
+    void folderCountChanged(int page, int count);
+    // The account list got or lost a row.
+    void accountCountChanged(int count);
     // Edit, Delete and Export of the address book.
     void addressBookButtonsEnabled(bool on);
     // Edit and Remove of the safe and of the blocked sender list in the options window.
@@ -103,12 +96,11 @@ signals:
     void storeFailed(const QString& text);
 
 private:
-    void folderChanged(int page, bool hidesPanel);
+    void folderChanged(int page);
     // The rules run inside Qt's signal dispatch: a store error is reported, never thrown.
     template <class F> void guarded(F&& rule);
     QString m_lastError;
     std::shared_ptr<DataFolderLock> m_lock;
-    int m_activePage = -1;
 };
 
 } // namespace qv

@@ -48,12 +48,12 @@ QString fileUrl(const QString& path)
 // The message Reply or Forward of the current row would send, built as the send run builds it.
 QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
 {
-    const ReplyStart r = replyStart(table, kind, tempFolder());
+    const ComposeStart r = replyStart(table, kind, tempFolder());
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
     QString error;
-    out.BodyText = EmbedInlineImages(r.pendingHtml, LocalImages{r.pictures, r.quotedFolder}, out, &error);
+    out.BodyText = EmbedInlineImages(r.bodyHtml, LocalImages{r.pictures, r.quotedFolder}, out, &error);
     *parts = out.attachmentCount();
     return out.toMime();
 }
@@ -230,7 +230,7 @@ void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
         if (subject == QLatin1String("own")) continue;
         ++imported;
         for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::Forward}) {
-            const ReplyStart start = replyStart(*inbox, kind, tempFolder());
+            const ComposeStart start = replyStart(*inbox, kind, tempFolder());
             QVERIFY2(start.quotedFolder.isEmpty(), qPrintable(subject + u' ' + start.quotedFolder));
             int parts = -1;
             const QByteArray mime = replySent(*inbox, kind, &parts);
@@ -295,7 +295,7 @@ void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder()
         *s.dm->Inbox,
         {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), ran}, {QStringLiteral("Msg"), steal}});
     s.dm->Inbox->first();
-    const ReplyStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder());
     QCOMPARE(start.quotedFolder,
              ownFolder ? QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath()
                        : QString());
@@ -373,7 +373,7 @@ void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
                       {QStringLiteral("Pictures"), column},
                       {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(secretKey))}});
     s.dm->Sent->first();
-    const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
     QCOMPARE(start.pictures, (QStringList{mine, ownImages}));
     int parts = -1;
     QVERIFY(!carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kSecret));
@@ -399,13 +399,13 @@ void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
     QCOMPARE(parts, 1);
 
     // The other user swaps it between the check and the send.
-    const ReplyStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
     QVERIFY(QFile::remove(photo) && QFile::link(secretKey, photo));
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
     QString error;
-    out.BodyText = EmbedInlineImages(start.pendingHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
+    out.BodyText = EmbedInlineImages(start.bodyHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
     const QByteArray mime = out.toMime();
     QVERIFY(!carries(mime, kSecret));
     QVERIFY(!mime.contains(secretDir.toUtf8()));
@@ -529,7 +529,7 @@ void TestMessageFiles::quote_keepsFormattingAndNothingThatRunsOrLoads()
                          {QStringLiteral("Msg"), html}});
     s.dm->Inbox->first();
     for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::ReplyToAll, ReplyKind::Forward}) {
-        const QString body = replyStart(*s.dm->Inbox, kind, tempFolder()).pendingHtml;
+        const QString body = replyStart(*s.dm->Inbox, kind, tempFolder()).bodyHtml;
         // Only the quote: the header block above it is ours.
         const QString quote = body.mid(body.indexOf(QLatin1String("</span></p><br>")) + 15);
         for (const QString& a : absent)

@@ -52,7 +52,6 @@ private slots:
     void caption();
     void folderEvents_data();
     void folderEvents();
-    void spamEvents_hideNoMailPanelEvenWhenEmptied();
     void listEvents_followRowCounts();
     void dataFolder_fromSettingOrProgramFolder();
     void missingFiles_areCreatedPrivateWithFixedRows();
@@ -84,75 +83,43 @@ void TestDataModule::caption()
 void TestDataModule::folderEvents_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<int>("activePage");
-    QTest::addColumn<bool>("emptyAfter");   // delete the only row instead of adding a second one
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("buttons");   // reply/forward/delete as "RFD" letters, "-" when untouched
-    QTest::addColumn<bool>("panelHidden");
+    QTest::addColumn<bool>("emptyAfter"); // delete the only row instead of adding a second one
+    QTest::addColumn<int>("count");
 
-    QTest::newRow("inbox post on its page") << int(Tdm::pgInbox) << int(Tdm::pgInbox) << false << "Inbox (2)" << "RFD" << true;
-    QTest::newRow("inbox post on another page") << int(Tdm::pgInbox) << int(Tdm::pgSent) << false << "Inbox (2)" << "-" << false;
-    QTest::newRow("last inbox row deleted") << int(Tdm::pgInbox) << int(Tdm::pgInbox) << true << "Inbox" << "" << false;
-    QTest::newRow("drafts never reply or forward") << int(Tdm::pgDrafts) << int(Tdm::pgDrafts) << false << "Drafts (2)" << "D" << false;
-    QTest::newRow("last draft deleted") << int(Tdm::pgDrafts) << int(Tdm::pgDrafts) << true << "Drafts" << "" << false;
-    QTest::newRow("sent") << int(Tdm::pgSent) << int(Tdm::pgSent) << false << "Sent (2)" << "RFD" << false;
-    QTest::newRow("trash emptied") << int(Tdm::pgTrash) << int(Tdm::pgTrash) << true << "Trash" << "" << false;
+    QTest::newRow("inbox post") << int(Tdm::pgInbox) << false << 2;
+    QTest::newRow("last inbox row deleted") << int(Tdm::pgInbox) << true << 0;
+    QTest::newRow("drafts post") << int(Tdm::pgDrafts) << false << 2;
+    QTest::newRow("last draft deleted") << int(Tdm::pgDrafts) << true << 0;
+    QTest::newRow("sent") << int(Tdm::pgSent) << false << 2;
+    QTest::newRow("spam emptied") << int(Tdm::pgSpam) << true << 0;
+    QTest::newRow("trash emptied") << int(Tdm::pgTrash) << true << 0;
 }
 
+// The module tells which folder holds how many rows now, whatever page a window shows.
 void TestDataModule::folderEvents()
 {
     QFETCH(int, page);
-    QFETCH(int, activePage);
     QFETCH(bool, emptyAfter);
-    QFETCH(QString, caption);
-    QFETCH(QString, buttons);
-    QFETCH(bool, panelHidden);
+    QFETCH(int, count);
 
     Store s;
     Dataset* folder = s.dm->folderOfPage(page);
     addMessage(folder, QStringLiteral("a@x"), QStringLiteral("first"));
-    s.dm->setActivePage(activePage);
-    QSignalSpy captions(s.dm.get(), &Tdm::pageCaptionChanged);
-    QSignalSpy buttonSpy(s.dm.get(), &Tdm::folderButtonsChanged);
-    QSignalSpy panel(s.dm.get(), &Tdm::noMailPanelHidden);
+    QSignalSpy counts(s.dm.get(), &Tdm::folderCountChanged);
     if (emptyAfter)
         folder->deleteRecord();
     else
         addMessage(folder, QStringLiteral("b@x"), QStringLiteral("second"));
 
-    QVERIFY(!captions.isEmpty());
-    QCOMPARE(captions.last().at(0).toInt(), page);
-    QCOMPARE(captions.last().at(1).toString(), caption);
-    if (buttons == QLatin1String("-")) {
-        QVERIFY(buttonSpy.isEmpty());
-    } else {
-        QVERIFY(!buttonSpy.isEmpty());
-        const auto last = buttonSpy.last();
-        QString got;
-        if (last.at(0).toBool()) got += u'R';
-        if (last.at(1).toBool()) got += u'F';
-        if (last.at(2).toBool()) got += u'D';
-        QCOMPARE(got, buttons);
-    }
-    QCOMPARE(!panel.isEmpty(), panelHidden);
-}
-
-void TestDataModule::spamEvents_hideNoMailPanelEvenWhenEmptied()
-{
-    Store s;
-    addMessage(s.dm->Spam, QStringLiteral("s@x"), QStringLiteral("junk"));
-    s.dm->setActivePage(Tdm::pgSpam);
-    QSignalSpy panel(s.dm.get(), &Tdm::noMailPanelHidden);
-    QSignalSpy captions(s.dm.get(), &Tdm::pageCaptionChanged);
-    s.dm->Spam->deleteRecord();
-    QCOMPARE(panel.count(), 1);
-    QCOMPARE(captions.last().at(1).toString(), QStringLiteral("Spam"));
+    QVERIFY(!counts.isEmpty());
+    for (const QList<QVariant>& c : std::as_const(counts)) QCOMPARE(c.at(0).toInt(), page);
+    QCOMPARE(counts.last().at(1).toInt(), count);
 }
 
 void TestDataModule::listEvents_followRowCounts()
 {
     Store s;
-    QSignalSpy accounts(s.dm.get(), &Tdm::accountButtonsEnabled);
+    QSignalSpy accounts(s.dm.get(), &Tdm::accountCountChanged);
     QSignalSpy contacts(s.dm.get(), &Tdm::addressBookButtonsEnabled);
     QSignalSpy safe(s.dm.get(), &Tdm::safeSendersButtonsEnabled);
 
@@ -164,15 +131,14 @@ void TestDataModule::listEvents_followRowCounts()
         q->setValue(QStringLiteral("EmailAddress"), QStringLiteral("b@x"));
         q->post();
     }
-    QCOMPARE(accounts.count(), 2);
-    QVERIFY(accounts.last().at(0).toBool());
+    QVERIFY(!accounts.isEmpty());
+    QCOMPARE(accounts.last().at(0).toInt(), 2);
     QCOMPARE(contacts.count(), 2);
 
-    s.dm->Account->deleteRecord(); // one left: nothing changes
-    QCOMPARE(accounts.count(), 2);
     s.dm->Account->deleteRecord();
-    QCOMPARE(accounts.count(), 3);
-    QVERIFY(!accounts.last().at(0).toBool());
+    QCOMPARE(accounts.last().at(0).toInt(), 1);
+    s.dm->Account->deleteRecord();
+    QCOMPARE(accounts.last().at(0).toInt(), 0);
 
     s.dm->SafeSenders->insert();
     s.dm->SafeSenders->setValue(QStringLiteral("Adrs"), QStringLiteral("example.com"));

@@ -1,0 +1,82 @@
+#include "ComposerWindows.h"
+
+#include "StoreGuard.h"
+#include "compose/Reply.h"
+#include "frmComposMsgUnit.h"
+#include "runs/Session.h"
+#include "store/DataFolder.h"
+
+#include <optional>
+
+namespace qv {
+
+ComposerWindows::ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook)
+    : QObject(window), m_session(session), m_window(window), m_hook(hook)
+{
+}
+
+ComposerWindows::~ComposerWindows() = default;
+
+bool ComposerWindows::busy() const
+{
+    return frmComposMsg && (frmComposMsg->isVisible() || frmComposMsg->dialogOpen());
+}
+
+void ComposerWindows::open(const ComposeStart& start)
+{
+    if (busy()) {
+        // Its text, its draft prompt or its address book would go with it: the new one waits its turn.
+        m_waiting.append(start);
+        frmComposMsg->raise();
+        frmComposMsg->activateWindow();
+        return;
+    }
+    delete frmComposMsg;
+    frmComposMsg = new TfrmComposMsg(m_session, start, m_window);
+    connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &ComposerWindows::sendPressed);
+    frmComposMsg->dialogHook = m_hook;
+    show();
+}
+
+void ComposerWindows::reply(Dataset* t, int kind)
+{
+    std::optional<ComposeStart> r;
+    guarded(m_session->view(), [&] {
+        if (t->active() && !t->isEmpty()) r = replyStart(*t, ReplyKind(kind), tempFolder());
+    });
+    if (r) open(*r);
+}
+
+void ComposerWindows::openDraft(Dataset* drafts)
+{
+    qint64 row = 0;
+    guarded(m_session->view(), [&] { row = drafts->active() ? drafts->currentRowId() : 0; });
+    open(draftStart(row));
+}
+
+void ComposerWindows::show()
+{
+    if (m_hook) m_hook(frmComposMsg);
+    frmComposMsg->exec();
+    if (m_waiting.isEmpty() || busy()) return;
+    open(m_waiting.takeFirst());
+}
+
+void ComposerWindows::sendStarted()
+{
+    m_sending = frmComposMsg;
+}
+
+void ComposerWindows::backToEmail(qint64 draftRowId)
+{
+    if (m_sending && m_sending == frmComposMsg && !busy()) {
+        // The same composer, with everything it held.
+        frmComposMsg->CloseAllowed = false;
+        show();
+        return;
+    }
+    // That composer was replaced: the message waits in Drafts, and opens from there.
+    if (draftRowId) open(draftStart(draftRowId));
+}
+
+} // namespace qv

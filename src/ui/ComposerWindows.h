@@ -1,0 +1,62 @@
+#pragma once
+
+#include "compose/ComposeStart.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace qv {
+
+class Dataset;
+class Session;
+class TfrmComposMsg;
+
+// The composer of the main window, one at a time. A composer is never released while it is open or runs a
+// dialog of its own (its save prompt, its address book, a file dialog): a composer asked for meanwhile (a
+// mailto: hand-over, Reply, Back to Email) waits and opens once that one has closed.
+class ComposerWindows : public QObject
+{
+    Q_OBJECT
+  public:
+    // hook: the main window's dialog hook, read each time a composer opens (tests set it late).
+    ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook);
+    ~ComposerWindows() override;
+
+    // The last composer made (hidden once closed, kept for Back to Email), or null.
+    TfrmComposMsg* frmComposMsg = nullptr;
+    // Composers asked for while another was open, in order.
+    int waiting() const { return int(m_waiting.size()); }
+    // Whether the composer is open or runs a dialog: then it is not released.
+    bool busy() const;
+
+    // A fresh composer started as start says, shown modally (or queued while another is busy).
+    void open(const ComposeStart& start);
+    // Reply, Reply to All or Forward on the table's current row (nothing on an empty table).
+    void reply(Dataset* table, int kind);
+    // The Drafts table's current row, reopened.
+    void openDraft(Dataset* drafts);
+    // Send was pressed in the composer: Back to Email returns to that one while nothing replaced it.
+    void sendStarted();
+    // Back to Email: the composer the failed message was sent from, or else the message from its Drafts row.
+    void backToEmail(qint64 draftRowId);
+
+  signals:
+    // Send was pressed in a composer.
+    void sendPressed();
+
+  private:
+    // Shows frmComposMsg modally, then the composers that waited for it.
+    void show();
+    Session* m_session;
+    QWidget* m_window;
+    const std::function<void(QDialog*)>& m_hook;
+    QList<ComposeStart> m_waiting;
+    QPointer<TfrmComposMsg> m_sending;
+};
+
+} // namespace qv

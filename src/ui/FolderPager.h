@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/DatasetModel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <array>
+#include <functional>
+
+namespace qv {
+
+class Tdm;
+
+// The folder pages of the main window: one list per folder and the search results, their captions with
+// counts, and the panel that covers an empty list ("no e-mails", "no results", or the wait).
+class FolderPager : public QTabWidget
+{
+    Q_OBJECT
+  public:
+    enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
+
+    // report: where a store error while a list follows its table is told.
+    FolderPager(Tdm& dm, const std::function<void(const QString&)>& report, QWidget* parent = nullptr);
+
+    std::array<QWidget*, 6> pages{};
+    std::array<QTableView*, 6> grids{};
+    std::array<DatasetModel*, 6> models{};
+    QFrame* pnNone;
+    QLabel* lblMsg;
+    QProgressBar* gifWt;
+    // The right-click menu of the folder lists.
+    QMenu* AdvPopupMenu1;
+    QAction* Select1;
+    QAction* mnuSelectAll;
+
+    // The rows a page's table holds now (0 when closed); the store may throw.
+    int rowCount(int page) const;
+    // Every folder's caption from its count, in one pass; a store error is handed to report.
+    void refreshCaptions(const std::function<void(const QString&)>& report);
+    // A folder's count changed: its caption follows, and mail arriving in the page in view hides the panel.
+    void folderCountChanged(int page, int count);
+    // The page's "no e-mails" panel when it is empty, else none. The store may throw. Returns the count.
+    int refreshPanel(int page);
+    // The "no e-mails" panel of page over the page in view.
+    void showNoMail(int page);
+    // The panel with a text of its own over the page in view.
+    void showPanel(const QString& text);
+    // Keeps the panel over the page in view only: the tab bar stays reachable.
+    void placePanel();
+    // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
+    void stepRow(bool down);
+
+  signals:
+    void rowClicked(int page, const QModelIndex& index);
+    void rowDoubleClicked(int page);
+    void checkToggled(int page, int row, bool checked);
+    // A right click on a folder list, on row (-1: below the rows), before its menu opens.
+    void menuRequested(int page, int row);
+
+  protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildPage(int page, const std::function<void(const QString&)>& report);
+    Tdm& m_dm;
+};
+
+} // namespace qv

@@ -1,0 +1,236 @@
+#include "PreviewPane.h"
+
+#include "WindowParts.h"
+#include "folders/MessageFiles.h"
+#include "folders/PreviewRules.h"
+#include "html/PrintHeader.h"
+#include "store/DataFolder.h"
+#include "store/Dataset.h"
+#include "store/dmUnit.h"
+
+#include "store/SqliteDb.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qv {
+
+PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferStart, QWidget* parent)
+    : QWidget(parent), m_report(std::move(report))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    pnMailDetails = new QWidget(this);
+    auto* details = new QGridLayout(pnMailDetails);
+    details->setContentsMargins(4, 4, 4, 4);
+    details->setVerticalSpacing(2);
+    lblSubject = headerField(pnMailDetails);
+    QFont subjectFont = lblSubject->font();
+    subjectFont.setPointSizeF(subjectFont.pointSizeF() * 1.35);
+    subjectFont.setBold(true);
+    lblSubject->setFont(subjectFont);
+    lblSentMail = headerField(pnMailDetails);
+    lblFrom = headerField(pnMailDetails);
+    lblTo = headerField(pnMailDetails);
+    details->addWidget(lblSubject, 0, 0, 1, 2);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
+    int r = 1;
+    for (const auto& [label, field] : rows) {
+        auto* l = new QLabel(QLatin1String(label), pnMailDetails);
+        l->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        details->addWidget(l, r, 0);
+        details->addWidget(field, r++, 1);
+    }
+    details->setColumnStretch(1, 1);
+    column->addWidget(pnMailDetails);
+
+    pnMsg = new QWidget(this);
+    pnMsg->setAutoFillBackground(true);
+    // Its own text colour with its own background: readable under a dark desktop palette too.
+    pnMsg->setStyleSheet(QStringLiteral("background: #fff8dc; color: #1a1a1a; border-radius: 3px;"));
+    auto* bar = new QHBoxLayout(pnMsg);
+    bar->setContentsMargins(6, 2, 6, 2);
+    auto* clip = new QLabel(pnMsg);
+    clip->setPixmap(themed("mail-attachment", QStyle::SP_FileLinkIcon).pixmap(16, 16));
+    bar->addWidget(clip);
+    bar->addWidget(new QLabel(QStringLiteral("This message have a attachment."), pnMsg), 1);
+    btnBold = new QToolButton(pnMsg);
+    btnBold->setText(QStringLiteral("Attachments"));
+    btnBold->setPopupMode(QToolButton::InstantPopup);
+    mnuAtt = new QMenu(btnBold);
+    btnBold->setMenu(mnuAtt);
+    bar->addWidget(btnBold);
+    pnMsg->hide();
+    column->addWidget(pnMsg);
+
+    wbMain = new HtmlView(this, deferStart);
+    column->addWidget(wbMain, 1);
+
+    m_bodyTimer = new QTimer(this);
+    m_bodyTimer->setInterval(200);
+    m_bodyTimer->setSingleShot(true);
+    connect(m_bodyTimer, &QTimer::timeout, this, [this] { wbMain->AppendHtml(m_body); });
+    m_printTimer = new QTimer(this);
+    m_printTimer->setInterval(500);
+    m_printTimer->setSingleShot(true);
+    connect(m_printTimer, &QTimer::timeout, this, [this] {
+        m_printView->AppendHtml(m_printHtml);
+        if (m_printPreview)
+            m_printView->printPreview();
+        else
+            m_printView->printWithDialog();
+    });
+}
+
+void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
+{
+    const QString ran = MessageFiles::ranName(t.value(QStringLiteral("Ran")));
+    // Inline images of this message (and nothing else) may load.
+    wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
+    // A written message shows the pictures its writer put into it.
+    if (t.hasField(QStringLiteral("Pictures")))
+        for (const QString& p :
+             MessageFiles::pictures(t.value(QStringLiteral("Pictures")).toString(), tempFolder())) {
+            if (QFileInfo(p).isDir())
+                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files))
+                    wbMain->allowLocalFile(inside.absoluteFilePath());
+            else
+                wbMain->allowLocalFile(p);
+        }
+    const QVariant msg = t.value(QStringLiteral("Msg"));
+    if (!msg.isNull()) {
+        // The body of this row, never what another row left waiting.
+        m_body = msg.toString();
+        if (isVisible())
+            m_bodyTimer->start();
+        else
+            m_bodyWaits = true;
+    }
+    auto set = [&t](QLineEdit* field, const char* column) {
+        const QVariant v = t.value(QLatin1String(column));
+        if (!v.isNull()) {
+            field->setText(v.toString());
+            field->setCursorPosition(0);
+        }
+    };
+    set(lblSubject, "Subject");
+    const QString name = t.value(QStringLiteral("FromName")).toString();
+    if (page == Tdm::pgSent || page == Tdm::pgDrafts || name.isEmpty()) {
+        set(lblFrom, "FromEmailAddress");
+    } else {
+        // A null address counts as empty text.
+        lblFrom->setText(name + QStringLiteral(" <") +
+                         t.value(QStringLiteral("FromEmailAddress")).toString() + u'>');
+        lblFrom->setCursorPosition(0);
+    }
+    set(lblTo, "ToEmailAddress");
+    set(lblSentMail, "DateTimeStr");
+    m_shownTable = t.name();
+    m_shownRow = t.currentRowId();
+    if (!attachments) return;
+    const int count = t.value(QStringLiteral("AttCount")).toInt();
+    pnMsg->setVisible(count > 0);
+    if (count > 0) {
+        // The menu belongs to this message, whatever row is current when an item is chosen.
+        m_attachmentRan = ran;
+        buildAttachmentMenu(t.value(QStringLiteral("AttName")).toString(), count);
+    }
+}
+
+void PreviewPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_bodyWaits, false)) m_bodyTimer->start();
+}
+
+void PreviewPane::setZoomLevel(int level)
+{
+    wbMain->SetZoom(zoomFactor(level));
+}
+
+void PreviewPane::resetZoom()
+{
+    wbMain->SetZoom(1.0);
+}
+
+void PreviewPane::buildAttachmentMenu(const QString& names, int count)
+{
+    mnuAtt->clear();
+    int k = 0;
+    for (const QString& token : attachmentTokens(names, count)) {
+        QAction* item = mnuAtt->addAction(token);
+        item->setProperty("tag", ++k);
+        connect(item, &QAction::triggered, this, [this, item] { saveAttachment(item); });
+    }
+}
+
+void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
+{
+    QString folder = chosenFolder;
+    if (folder.isEmpty()) {
+        QFileDialog dialog(this, QStringLiteral("Select Directory"));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialogHook) dialogHook(&dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        folder = dialog.selectedFiles().first();
+    }
+    QString why;
+    const QString saved = copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why);
+    if (saved.isEmpty()) {
+        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
+}
+
+void PreviewPane::print(const Dataset& t, bool preview)
+{
+    if (!m_printView) {
+        m_printView = new HtmlView(this);
+        m_printView->hide();
+    }
+    if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
+    try {
+        m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t.value(QStringLiteral("Ran"))));
+        m_printHtml =
+            QStringLiteral("<br><hr>") + printHeaderOfRow(&t) + t.value(QStringLiteral("Msg")).toString();
+        m_printPreview = preview;
+        m_printTimer->start();
+    } catch (const StoreError& e) {
+        if (!preview) m_report(e.text());
+    }
+    if (preview) QApplication::restoreOverrideCursor();
+}
+
+void PreviewPane::startAfterPaint(QWidget* window)
+{
+    m_window = window;
+    window->installEventFilter(this);
+    connect(wbMain, &HtmlView::documentComplete, this, [this] {
+        if (m_window->isVisible()) wbMain->setFocus();
+    });
+}
+
+bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Paint && !wbMain->started()) {
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, wbMain, &HtmlView::start);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qv

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "HtmlView.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+class QDialog;
+
+namespace qv {
+
+class Dataset;
+
+// One message shown: its header block, its body in a mail-safe HTML view, the bar and menu of its
+// attachments, the zoom, and printing. The main window's preview and the message window are both one of
+// these.
+class PreviewPane : public QWidget
+{
+    Q_OBJECT
+  public:
+    // deferStart: the browser engine waits for start() (a window that paints its lists first).
+    // report: where a failure is told.
+    PreviewPane(std::function<void(const QString&)> report, bool deferStart, QWidget* parent = nullptr);
+
+    QWidget* pnMailDetails;
+    QLineEdit* lblSubject;
+    QLineEdit* lblSentMail;
+    QLineEdit* lblFrom;
+    QLineEdit* lblTo;
+    QWidget* pnMsg;       // the attachment bar
+    QToolButton* btnBold; // "Attachments"
+    QMenu* mnuAtt;
+    HtmlView* wbMain;
+
+    // Whether the pane shows this row of that table already.
+    bool shows(const QString& table, qint64 rowId) const
+    {
+        return m_shownTable == table && m_shownRow == rowId;
+    }
+    // Shows the table's current row; page says how the sender reads (a written message shows its address).
+    // attachments: the bar offers the row's attachments (received mail). The store may throw.
+    void showRow(const Dataset& t, int page, bool attachments);
+    // The body appears this long after showRow, or after the pane first shows.
+    void setBodyDelay(int ms) { m_bodyTimer->setInterval(ms); }
+
+    void setZoomLevel(int level);
+    void resetZoom();
+
+    // Prints the table's current row (with its header) through the print dialog, or previews it. A store
+    // error is told when printing, and passed over in silence by the preview.
+    void print(const Dataset& t, bool preview);
+    // The browser engine starts once window has painted (its lists need no engine and show sooner); the view
+    // takes the focus when a message has loaded while window shows.
+    void startAfterPaint(QWidget* window);
+
+    // An item of the attachment menu: saved into folder (asked for when empty) and opened.
+    void saveAttachment(QAction* item, const QString& folder = QString());
+
+    // Each modal dialog before it shows (tests answer them).
+    std::function<void(QDialog*)> dialogHook;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildAttachmentMenu(const QString& names, int count);
+
+    std::function<void(const QString&)> m_report;
+    QTimer* m_bodyTimer;
+    QString m_body;
+    bool m_bodyWaits = false; // showRow ran before the pane showed
+    QString m_shownTable;
+    qint64 m_shownRow = 0;
+    QString m_attachmentRan;         // the message the attachment menu was built for
+    HtmlView* m_printView = nullptr; // made when first printing: nobody waits for it at start-up
+    QTimer* m_printTimer;
+    QString m_printHtml;
+    bool m_printPreview = false;
+    QWidget* m_window = nullptr;
+};
+
+} // namespace qv
