@@ -59,6 +59,7 @@ bool TSMTP::Connect()
     session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
     CURL* h = session->handle();
     applyCommonOptions(h, m_tls, session->errorBuffer());
+    applyCertificatePin(h, UserName, ServerName, PortNumber);
     curl_easy_setopt(h, CURLOPT_URL, session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());
