@@ -237,6 +237,17 @@ QString modeText(int sslMode)
 
 QString serverText(const FoundServer& s) { return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(modeText(s.sslMode)); }
 
+// Where a value came from, without a document address's query (the full steps are in the tooltip).
+QString sourceText(const FoundServer& s) { return s.source.section(u'?', 0, 0); }
+
+// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
+void grow(QWidget* window)
+{
+    if (!window->isVisible()) return;
+    window->layout()->activate();
+    window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
+}
+
 } // namespace
 
 void TfrmAcc::cbSSLModeChange(int mode)
@@ -272,14 +283,16 @@ void TfrmAcc::settingsFound(const FoundSettings& found)
     if (!found.found()) {
         lblFound->setText(QStringLiteral("No settings were found for this address; please enter them yourself. (Hover "
                                          "here to see what was asked.)"));
+        grow(this);
         return;
     }
     if (found.plainOnly) {
         // A password sent readable is the user's choice, never ours.
         lblFound->setText(QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
                                          "(from %3). Your password would travel readable. Nothing was filled in.")
-                              .arg(serverText(found.incoming), serverText(found.outgoing), found.incoming.source));
+                              .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming)));
         btnUsePlain->show();
+        grow(this);
         return;
     }
     fill(found);
@@ -305,16 +318,18 @@ void TfrmAcc::fill(const FoundSettings& found)
     QString text;
     if (found.incoming.source == found.outgoing.source)
         text = QStringLiteral("Found: incoming %1, outgoing %2, from %3.")
-                   .arg(serverText(found.incoming), serverText(found.outgoing), found.incoming.source);
+                   .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming));
     else
         text = QStringLiteral("Found: incoming %1 from %2; outgoing %3 from %4.")
-                   .arg(serverText(found.incoming), found.incoming.source, serverText(found.outgoing), found.outgoing.source);
+                   .arg(serverText(found.incoming), sourceText(found.incoming), serverText(found.outgoing),
+                        sourceText(found.outgoing));
     text += QStringLiteral(" User name: %1.").arg(found.incoming.username);
     if (found.mixedModes)
         text += QStringLiteral(" The outgoing server wants %1, but an account has one SSL mode for both: check the "
                                "outgoing server's settings.")
                     .arg(modeText(found.outgoing.sslMode));
     lblFound->setText(text);
+    grow(this);
     edtChange();
 }
 
@@ -351,6 +366,7 @@ void TfrmAcc::askNextCertificate()
     if (m_undecided.isEmpty()) {
         lblCertificates->setText(m_certificateNotes.join(u'\n'));
         btnCertificates->setEnabled(true);
+        grow(this);
         return;
     }
     auto* w = new TfrmCert(m_undecided.takeFirst(), this);
