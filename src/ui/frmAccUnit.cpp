@@ -201,8 +201,13 @@ void TfrmAcc::btnSetAsDefaultClick()
 {
     // Each step reads the fields as they are at that moment.
     TfrmTestAcc test(m_session, [this] { return typedAccount(); }, this);
+    bool failed = false;
+    connect(test.tester, &AccountTester::errorLine, this, [&failed] { failed = true; });
     if (testHook) testHook(&test);
     test.exec();
+    // A certificate that does not verify is the one failure the user can settle here: the check shows it
+    // and offers to trust it (it asks nothing when the certificates were not the problem).
+    if (failed && cbSSLMode->currentIndex() != 0) btnCertificatesClick();
 }
 
 QString TfrmAcc::portProblem() const

@@ -6,6 +6,7 @@
 #include "accounts/CertificatePins.h"
 #include "accounts/SettingsFinder.h"
 #include "frmCertUnit.h"
+#include "frmTestAccUnit.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -22,6 +23,27 @@ class TestAccountSetup : public QObject
         editor.btnFindSettings->click();
         QVERIFY(!editor.btnFindSettings->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(editor.btnFindSettings->isEnabled(), 30000);
+    }
+
+    // Runs the editor's account test to its end; what it reported as errors.
+    static QString runAccountTest(TfrmAcc& editor)
+    {
+        QString errors;
+        editor.testHook = [&errors](QDialog* d) {
+            auto* t = static_cast<TfrmTestAcc*>(d);
+            t->tester->timerTestPOP3->setInterval(10);
+            t->tester->timerTestSMTP->setInterval(50);
+            QTimer::singleShot(0, t, [t, &errors] {
+                // An outgoing server that was not reached is asked again until Stop.
+                QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled() || t->memoErr->toPlainText().contains(QLatin1String("SMTP Server")),
+                                         30000);
+                if (!t->btnClose->isEnabled()) t->btnStop->click();
+                errors = t->memoErr->toPlainText();
+                t->btnClose->click();
+            });
+        };
+        editor.btnSetAsDefault->click();
+        return errors;
     }
 
 private slots:
@@ -49,6 +71,39 @@ private slots:
                  qPrintable(editor.lblFound->text()));
         editor.edtPassword->setText(server.password);
         QVERIFY(editor.btnOK->isEnabled());
+        // Address and password were all the user typed: the account test passes.
+        QCOMPARE(runAccountTest(editor), QString());
+    }
+
+    // The servers' own certificate without their CA trusted: refused by the account test, shown once per
+    // server, trusted, and the next test passes on exactly those certificates.
+    void selfSignedServer_usableAfterOneConfirmation()
+    {
+        qunsetenv("SSL_CERT_FILE");
+        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        Window win;
+        TfrmAcc editor(win.w->session);
+        editor.show();
+        editor.edtEmailAddress->setText(server.address);
+        editor.edtInMS->setText(server.host);
+        editor.edtOutMS->setText(server.host);
+        editor.cbSSLMode->setCurrentIndex(2);
+        editor.edtPOP3Port->setText(QString::number(server.pop3));
+        editor.edtSMTPPort->setText(QString::number(server.smtp));
+        editor.edtUserName->setText(server.user);
+        editor.edtPassword->setText(server.password);
+        int asked = 0;
+        editor.certificateHook = [&asked](TfrmCert* w) {
+            ++asked;
+            QTimer::singleShot(0, w->btnTrust, &QPushButton::click);
+        };
+        QVERIFY(runAccountTest(editor).contains(QLatin1String("certificate")));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.btnCertificates->isEnabled(), 30000);
+        QCOMPARE(asked, 2);
+        QCOMPARE(runAccountTest(editor), QString());
+        QCOMPARE(asked, 2);
+        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        server.trustItsCertificate();
     }
 
     // Only unencrypted log-ons offered: nothing is filled until the user says so.
