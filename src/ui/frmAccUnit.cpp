@@ -328,7 +328,9 @@ void TfrmAcc::fill(const FoundSettings& found)
         text = QStringLiteral("Found: incoming %1 from %2; outgoing %3 from %4.")
                    .arg(serverText(found.incoming), sourceText(found.incoming), serverText(found.outgoing),
                         sourceText(found.outgoing));
-    text += QStringLiteral(" User name: %1.").arg(found.incoming.username);
+    text += QStringLiteral(" User name: %1 (from %2).")
+                .arg(found.incoming.username, found.usernameSource == found.incoming.source ? QStringLiteral("the same")
+                                                                                             : found.usernameSource);
     if (found.mixedModes)
         text += QStringLiteral(" The outgoing server wants %1, but an account has one SSL mode for both: check the "
                                "outgoing server's settings.")

@@ -27,6 +27,8 @@ struct FoundSettings
     bool plainOnly = false;
     // The two servers want different TLS modes, which one account cannot hold.
     bool mixedModes = false;
+    // Where the incoming server's user name came from.
+    QString usernameSource;
     QStringList steps;
     bool found() const { return incoming.valid() && outgoing.valid(); }
 };

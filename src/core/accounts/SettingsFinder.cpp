@@ -72,6 +72,8 @@ QString modeName(int sslMode)
 // Fills in the user name a source did not give: the whole address, the usual POP3/SMTP log-on.
 void defaultUsernames(FoundSettings& r, const QString& address)
 {
+    r.usernameSource = r.incoming.username.isEmpty() ? QStringLiteral("the address, the usual log-on (not confirmed)")
+                                                     : r.incoming.source;
     for (FoundServer* s : {&r.incoming, &r.outgoing})
         if (s->username.isEmpty()) s->username = address;
 }

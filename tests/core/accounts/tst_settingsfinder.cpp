@@ -74,6 +74,7 @@ private slots:
         QCOMPARE(text(r.incoming), pop3);
         QCOMPARE(text(r.outgoing), smtp);
         QCOMPARE(r.incoming.username, user);
+        QCOMPARE(r.usernameSource.startsWith(QLatin1String("the address")), user.contains(u'@') && !source.startsWith(QLatin1String("https")));
         QVERIFY(!r.plainOnly);
         QVERIFY(!r.mixedModes);
         QVERIFY2(r.incoming.source.contains(source), qPrintable(r.incoming.source));
