@@ -2,8 +2,11 @@
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
+#include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
+#include "accounts/SettingsFinder.h"
 #include "StoreGuard.h"
+#include "frmCertUnit.h"
 #include "frmTestAccUnit.h"
 #include "runs/Session.h"
 
@@ -56,6 +59,21 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     addressRow->addWidget(edtEmailAddress);
     addressRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
     userForm->addRow(QStringLiteral("E-mail Address:"), addressRow);
+    btnFindSettings = new QPushButton(QStringLiteral("Find settings"), user);
+    btnFindSettings->setToolTip(QStringLiteral("Looks up the servers for this address: the provider's configuration "
+                                               "document, its DNS records, then the usual server names"));
+    lblFound = new QLabel(user);
+    lblFound->setWordWrap(true);
+    lblFound->setTextFormat(Qt::PlainText);
+    lblFound->hide();
+    btnUsePlain = new QPushButton(QStringLiteral("Use unencrypted connections anyway"), user);
+    btnUsePlain->hide();
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(btnFindSettings);
+    findRow->addWidget(btnUsePlain);
+    findRow->addStretch(1);
+    userForm->addRow(QString(), findRow);
+    userForm->addRow(lblFound);
     auto* servers = new QGroupBox(QStringLiteral("Server Information:"), this);
     auto* serverForm = new QFormLayout(servers);
     serverForm->addRow(QStringLiteral("Incoming mail server (POP3):"), edtInMS);
@@ -90,6 +108,14 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     btnSetAsDefault = new QPushButton(QStringLiteral("Test account settings..."), test);
     testColumn->addWidget(testText);
     testColumn->addWidget(btnSetAsDefault, 0, Qt::AlignLeft);
+    btnCertificates = new QPushButton(QStringLiteral("Check server certificates..."), test);
+    lblCertificates = new QLabel(test);
+    lblCertificates->setWordWrap(true);
+    lblCertificates->setTextFormat(Qt::PlainText);
+    lblCertificates->hide();
+    testColumn->addSpacing(12);
+    testColumn->addWidget(btnCertificates, 0, Qt::AlignLeft);
+    testColumn->addWidget(lblCertificates);
     testColumn->addStretch(1);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -121,6 +147,14 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmAcc::btnOKClick);
     connect(btnSetAsDefault, &QPushButton::clicked, this, &TfrmAcc::btnSetAsDefaultClick);
     connect(B2, &QPushButton::clicked, this, &QDialog::reject);
+    finder = new SettingsFinder(this);
+    certificateCheck = new CertificateCheck(this);
+    connect(btnFindSettings, &QPushButton::clicked, this, &TfrmAcc::btnFindSettingsClick);
+    connect(btnUsePlain, &QPushButton::clicked, this, &TfrmAcc::btnUsePlainClick);
+    connect(btnCertificates, &QPushButton::clicked, this, &TfrmAcc::btnCertificatesClick);
+    connect(finder, &SettingsFinder::finished, this, &TfrmAcc::settingsFound);
+    connect(certificateCheck, &CertificateCheck::finished, this, &TfrmAcc::certificatesChecked);
+    connect(cbSSLMode, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbSSLModeChange);
     FormShow();
 }
 
@@ -137,6 +171,8 @@ void TfrmAcc::FormShow()
         load(edtInMS, "POP3");
         load(edtPOP3Port, "POP3Port");
         const QVariant ssl = a->value(QStringLiteral("SSLMode"));
+        // The stored ports stay as stored: no port is proposed for a loaded mode.
+        const QSignalBlocker quiet(cbSSLMode);
         if (!ssl.isNull()) cbSSLMode->setCurrentIndex(qBound(0, ssl.toInt(), 2));
         load(edtOutMS, "SMTP");
         load(edtSMTPPort, "SMTPPort");
@@ -165,8 +201,13 @@ void TfrmAcc::btnSetAsDefaultClick()
 {
     // Each step reads the fields as they are at that moment.
     TfrmTestAcc test(m_session, [this] { return typedAccount(); }, this);
+    bool failed = false;
+    connect(test.tester, &AccountTester::errorLine, this, [&failed] { failed = true; });
     if (testHook) testHook(&test);
     test.exec();
+    // A certificate that does not verify is the one failure the user can settle here: the check shows it
+    // and offers to trust it (it asks nothing when the certificates were not the problem).
+    if (failed && cbSSLMode->currentIndex() != 0) btnCertificatesClick();
 }
 
 QString TfrmAcc::portProblem() const
@@ -186,6 +227,170 @@ void TfrmAcc::edtChange()
     lblPortError->setVisible(!problem.isEmpty());
     btnOK->setEnabled(problem.isEmpty() && !edtOutMS->text().isEmpty() && !edtUserName->text().isEmpty() &&
                       !edtPassword->text().isEmpty());
+}
+
+namespace {
+
+QString modeText(int sslMode)
+{
+    switch (sslMode) {
+    case 1: return QStringLiteral("TLS");
+    case 2: return QStringLiteral("STARTTLS");
+    default: return QStringLiteral("unencrypted");
+    }
+}
+
+QString serverText(const FoundServer& s) { return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(modeText(s.sslMode)); }
+
+// Where a value came from, without a document address's query (the full steps are in the tooltip).
+QString sourceText(const FoundServer& s) { return s.source.section(u'?', 0, 0); }
+
+// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
+void grow(QWidget* window)
+{
+    if (!window->isVisible()) return;
+    window->layout()->activate();
+    window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
+}
+
+} // namespace
+
+void TfrmAcc::cbSSLModeChange(int mode)
+{
+    auto propose = [mode](QLineEdit* field, int (*usual)(int)) {
+        const int port = portNumber(field->text().trimmed());
+        for (int other = 0; other <= 2; ++other)
+            if (port != 0 && port == usual(other) && port != usual(mode)) {
+                field->setText(QString::number(usual(mode)));
+                return;
+            }
+    };
+    propose(edtPOP3Port, &usualPop3Port);
+    propose(edtSMTPPort, &usualSmtpPort);
+}
+
+void TfrmAcc::btnFindSettingsClick()
+{
+    if (finder->running()) return;
+    btnUsePlain->hide();
+    lblFound->setText(QStringLiteral("Looking for the settings of %1 ...").arg(edtEmailAddress->text().trimmed()));
+    lblFound->setToolTip(QString());
+    lblFound->show();
+    btnFindSettings->setEnabled(false);
+    finder->start(edtEmailAddress->text());
+}
+
+void TfrmAcc::settingsFound(const FoundSettings& found)
+{
+    btnFindSettings->setEnabled(true);
+    m_found = found;
+    lblFound->setToolTip(found.steps.join(u'\n'));
+    if (!found.found()) {
+        lblFound->setText(QStringLiteral("No settings were found for this address; please enter them yourself. (Hover "
+                                         "here to see what was asked.)"));
+        grow(this);
+        return;
+    }
+    if (found.plainOnly) {
+        // A password sent readable is the user's choice, never ours.
+        lblFound->setText(QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
+                                         "(from %3). Your password would travel readable. Nothing was filled in.")
+                              .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming)));
+        btnUsePlain->show();
+        grow(this);
+        return;
+    }
+    fill(found);
+}
+
+void TfrmAcc::btnUsePlainClick()
+{
+    btnUsePlain->hide();
+    if (m_found.found()) fill(m_found);
+}
+
+void TfrmAcc::fill(const FoundSettings& found)
+{
+    edtInMS->setText(found.incoming.host);
+    edtPOP3Port->setText(QString::number(found.incoming.port));
+    edtOutMS->setText(found.outgoing.host);
+    edtSMTPPort->setText(QString::number(found.outgoing.port));
+    {
+        const QSignalBlocker quiet(cbSSLMode); // the ports were found, not proposed
+        cbSSLMode->setCurrentIndex(found.incoming.sslMode);
+    }
+    edtUserName->setText(found.incoming.username);
+    QString text;
+    if (found.incoming.source == found.outgoing.source)
+        text = QStringLiteral("Found: incoming %1, outgoing %2, from %3.")
+                   .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming));
+    else
+        text = QStringLiteral("Found: incoming %1 from %2; outgoing %3 from %4.")
+                   .arg(serverText(found.incoming), sourceText(found.incoming), serverText(found.outgoing),
+                        sourceText(found.outgoing));
+    text += QStringLiteral(" User name: %1 (from %2).")
+                .arg(found.incoming.username, found.usernameSource == found.incoming.source ? QStringLiteral("the same")
+                                                                                             : found.usernameSource);
+    if (found.mixedModes)
+        text += QStringLiteral(" The outgoing server wants %1, but an account has one SSL mode for both: check the "
+                               "outgoing server's settings.")
+                    .arg(modeText(found.outgoing.sslMode));
+    lblFound->setText(text);
+    grow(this);
+    edtChange();
+}
+
+void TfrmAcc::btnCertificatesClick()
+{
+    if (certificateCheck->running()) return;
+    btnCertificates->setEnabled(false);
+    m_certificateNotes.clear();
+    lblCertificates->setText(QStringLiteral("Connecting to the servers (no password is sent) ..."));
+    lblCertificates->show();
+    certificateCheck->start(typedAccount());
+}
+
+void TfrmAcc::certificatesChecked(const QList<ServerCertificate>& servers)
+{
+    m_undecided.clear();
+    if (servers.isEmpty()) m_certificateNotes << QStringLiteral("With SSL Mode \"None\" no certificate is used.");
+    for (const ServerCertificate& s : servers) {
+        const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+        if (s.trusted)
+            m_certificateNotes << QStringLiteral("%1: certificate accepted%2.")
+                                      .arg(name, s.pinned.isEmpty() ? QString() : QStringLiteral(" (the one you trusted)"));
+        else if (s.needsDecision)
+            m_undecided << s;
+        else
+            m_certificateNotes << QStringLiteral("%1: not reached (%2).").arg(name, s.reason);
+    }
+    askNextCertificate();
+}
+
+// One certificate window at a time, each opened without waiting in a loop of its own.
+void TfrmAcc::askNextCertificate()
+{
+    if (m_undecided.isEmpty()) {
+        lblCertificates->setText(m_certificateNotes.join(u'\n'));
+        btnCertificates->setEnabled(true);
+        grow(this);
+        return;
+    }
+    auto* w = new TfrmCert(m_undecided.takeFirst(), this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &QDialog::finished, this, [this, w](int result) {
+        const ServerCertificate& s = w->server();
+        const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+        if (result == QDialog::Accepted && s.presented.valid()) {
+            CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
+            m_certificateNotes << QStringLiteral("%1: trusted for this account (SHA-256 %2).").arg(name, s.presented.sha256);
+        } else {
+            m_certificateNotes << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
+        }
+        askNextCertificate();
+    });
+    if (certificateHook) certificateHook(w);
+    w->open();
 }
 
 void TfrmAcc::btnOKClick()

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <functional>
 
+#include "accounts/CertificateCheck.h"
+#include "accounts/FoundSettings.h"
 #include "accounts/MailAccount.h"
 
 namespace qv {
 
 class Session;
+class SettingsFinder;
+class TfrmCert;
 
 // "Add/Edit Account": one account's settings.
 class TfrmAcc : public QDialog
@@ -38,6 +42,18 @@ public:
     QLabel* lblKeyring;
     // Says which port is not one (1-65535, digits only); OK stays off meanwhile.
     QLabel* lblPortError;
+    // "Find settings": looks the servers up from the address; lblFound says what was found and where.
+    QPushButton* btnFindSettings;
+    QLabel* lblFound;
+    // Offered only when the provider knows nothing but unencrypted log-ons.
+    QPushButton* btnUsePlain;
+    // Checks the servers' certificates and offers to trust one that does not verify.
+    QPushButton* btnCertificates;
+    QLabel* lblCertificates;
+    SettingsFinder* finder;
+    CertificateCheck* certificateCheck;
+    // Runs with each certificate window before it is shown (tests drive it).
+    std::function<void(TfrmCert*)> certificateHook;
 
     void FormShow();
     void btnOKClick();
@@ -48,9 +64,21 @@ public:
     // Runs with each account test window before it is shown (tests drive it).
     std::function<void(QDialog*)> testHook;
     void edtChange();
+    void btnFindSettingsClick();
+    void btnUsePlainClick();
+    void btnCertificatesClick();
+    // A new SSL mode proposes its usual ports where the fields still hold another mode's.
+    void cbSSLModeChange(int mode);
 
 private:
     QString portProblem() const;
+    void settingsFound(const FoundSettings& found);
+    void fill(const FoundSettings& found);
+    void certificatesChecked(const QList<ServerCertificate>& servers);
+    void askNextCertificate();
+    FoundSettings m_found;
+    QList<ServerCertificate> m_undecided;
+    QStringList m_certificateNotes;
     Session* m_session;
     Mode m_mode;
 };

@@ -1,5 +1,7 @@
 #include "mail/CurlSupport.h"
 
+#include "accounts/CertificatePins.h"
+
 #include <QFile>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -52,6 +54,12 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
     const QByteArray caDir = qgetenv("SSL_CERT_DIR");
     if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     if (!caDir.isEmpty()) curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
+}
+
+void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port)
+{
+    const QString pin = CertificatePins::pinned(user, host, port);
+    if (!pin.isEmpty()) CertificatePins::require(h, pin);
 }
 
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port)

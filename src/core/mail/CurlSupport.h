@@ -22,6 +22,10 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer);
 void setServerTimeout(long seconds);
 long serverTimeoutSeconds();
 
+// Accepts exactly the certificate the user trusted for this log-on at this server, when there is one
+// (accounts/CertificatePins); call after applyCommonOptions.
+void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port);
+
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port);
 

@@ -212,6 +212,7 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
     CURL* h = session->handle();
     session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
     applyCommonOptions(h, m_tls, session->errorBuffer());
+    applyCertificatePin(h, user, server, port);
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
     const CURLcode rc = session->login();

@@ -60,6 +60,7 @@ MailResult TSMTP::Connect()
     m_session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
     CURL* h = m_session->handle();
     applyCommonOptions(h, m_tls, m_session->errorBuffer());
+    applyCertificatePin(h, UserName, ServerName, PortNumber);
     curl_easy_setopt(h, CURLOPT_URL, m_session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());

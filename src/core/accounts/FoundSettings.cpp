@@ -1,0 +1,56 @@
+#include "accounts/FoundSettings.h"
+
+namespace qv {
+
+namespace {
+const FoundServer* firstOf(const QList<FoundServer>& servers, int sslMode)
+{
+    for (const FoundServer& s : servers)
+        if (s.valid() && s.sslMode == sslMode) return &s;
+    return nullptr;
+}
+} // namespace
+
+FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing)
+{
+    FoundSettings r;
+    for (int mode : {1, 2}) {
+        const FoundServer* in = firstOf(incoming, mode);
+        const FoundServer* out = firstOf(outgoing, mode);
+        if (in && out) {
+            r.incoming = *in;
+            r.outgoing = *out;
+            return r;
+        }
+    }
+    const FoundServer* in = firstOf(incoming, 1) ? firstOf(incoming, 1) : firstOf(incoming, 2);
+    const FoundServer* out = firstOf(outgoing, 1) ? firstOf(outgoing, 1) : firstOf(outgoing, 2);
+    if (in && out) {
+        r.incoming = *in;
+        r.outgoing = *out;
+        r.mixedModes = true;
+        return r;
+    }
+    // Nothing encrypted on at least one side: whatever is offered, flagged so it is never taken silently.
+    const FoundServer* plainIn = in ? in : firstOf(incoming, 0);
+    const FoundServer* plainOut = out ? out : firstOf(outgoing, 0);
+    if (plainIn && plainOut) {
+        r.incoming = *plainIn;
+        r.outgoing = *plainOut;
+        r.plainOnly = true;
+    }
+    return r;
+}
+
+int usualPop3Port(int sslMode) { return sslMode == 1 ? 995 : 110; }
+
+int usualSmtpPort(int sslMode)
+{
+    switch (sslMode) {
+    case 1: return 465;
+    case 2: return 587;
+    default: return 25;
+    }
+}
+
+} // namespace qv

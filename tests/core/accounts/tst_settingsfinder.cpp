@@ -1,0 +1,127 @@
+// Finding an account's settings from its address, against the test servers' autoconfig documents, SRV
+// answers and probed host names (scripts/mail-servers).
+#include "TestMain.h"
+#include "accounts/AutoConfigDocument.h"
+#include "accounts/SettingsFinder.h"
+#include "mail/MailServer.h"
+
+#include <QSignalSpy>
+
+using namespace qv;
+
+class TestSettingsFinder : public QObject
+{
+    Q_OBJECT
+    test::MailServer server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available() && !qEnvironmentVariableIsEmpty("QV_LOOKUP_DNS"),
+                 "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+
+    void eachSourceInOrder_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("pop3");      // host:port/mode
+        QTest::addColumn<QString>("smtp");      // host:port/mode
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("source");    // part of where the incoming server came from
+        QTest::addColumn<QString>("passedBy");  // part of a step that did not answer, or empty
+        const QString pop3 = QString::number(server.pop3), pop3s = QString::number(server.pop3s);
+        const QString smtp = QString::number(server.smtp), smtps = QString::number(server.smtps);
+        // The document offers plain and TLS servers (and an IMAP one); the TLS pair is taken.
+        QTest::newRow("autoconfig host") << "test@quorvane.test" << "127.0.0.1:" + pop3s + "/1"
+                                         << "127.0.0.1:" + smtps + "/1" << "test@quorvane.test"
+                                         << "https://autoconfig.quorvane.test/mail/config-v1.1.xml?emailaddress=test%40quorvane.test"
+                                         << "";
+        QTest::newRow("well-known path") << "ann@wellknown.quorvane.test" << "127.0.0.1:" + pop3 + "/2"
+                                         << "127.0.0.1:" + smtp + "/2" << "ann"
+                                         << "https://wellknown.quorvane.test/.well-known/autoconfig/" << "HTTP 404";
+        // _pop3s and _submissions say "." (not offered); of two _pop3 records the lower priority wins.
+        QTest::newRow("srv") << "bob@srv.quorvane.test" << "localhost:" + pop3 + "/2" << "localhost:" + smtp + "/2"
+                             << "bob@srv.quorvane.test" << "DNS record _pop3._tcp.srv.quorvane.test"
+                             << "_pop3s._tcp.srv.quorvane.test: not offered";
+        QTest::newRow("probe") << "cy@probe.quorvane.test" << "pop.probe.quorvane.test:995/1"
+                               << "smtp.probe.quorvane.test:465/1" << "cy@probe.quorvane.test"
+                               << "TLS probe of pop.probe.quorvane.test" << "_pop3s._tcp.probe.quorvane.test:";
+        // Both documents time out; the SRV records that follow are used.
+        QTest::newRow("document times out") << "dee@slow.quorvane.test" << "localhost:" + pop3s + "/1"
+                                            << "localhost:" + smtps + "/1" << "dee@slow.quorvane.test"
+                                            << "DNS record _pop3s._tcp.slow.quorvane.test" << "timed out";
+    }
+
+    void eachSourceInOrder()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, pop3);
+        QFETCH(QString, smtp);
+        QFETCH(QString, user);
+        QFETCH(QString, source);
+        QFETCH(QString, passedBy);
+        SettingsFinder finder;
+        finder.setStepTimeout(1500);
+        QSignalSpy done(&finder, &SettingsFinder::finished);
+        finder.start(address);
+        QVERIFY(finder.running());
+        QVERIFY(done.wait(30000));
+        const auto r = done.first().first().value<FoundSettings>();
+        const QString steps = r.steps.join(u'\n');
+        auto text = [](const FoundServer& s) { return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.sslMode); };
+        QVERIFY2(r.found(), qPrintable(steps));
+        QCOMPARE(text(r.incoming), pop3);
+        QCOMPARE(text(r.outgoing), smtp);
+        QCOMPARE(r.incoming.username, user);
+        QCOMPARE(r.usernameSource.startsWith(QLatin1String("the address")), user.contains(u'@') && !source.startsWith(QLatin1String("https")));
+        QVERIFY(!r.plainOnly);
+        QVERIFY(!r.mixedModes);
+        QVERIFY2(r.incoming.source.contains(source), qPrintable(r.incoming.source));
+        if (!passedBy.isEmpty()) QVERIFY2(steps.contains(passedBy), qPrintable(steps));
+    }
+
+    // A provider that offers only unencrypted log-ons is reported as such, never passed off as found.
+    void plainOnlyIsFlagged()
+    {
+        const FoundSettings r = SettingsFinder::find(QStringLiteral("eve@plain.quorvane.test"), 1500, false);
+        QVERIFY(r.found());
+        QVERIFY(r.plainOnly);
+        QCOMPARE(r.incoming.sslMode, 0);
+    }
+
+    void nothingFound()
+    {
+        const FoundSettings r = SettingsFinder::find(QStringLiteral("zed@nowhere.quorvane.test"), 1500, false);
+        QVERIFY(!r.found());
+        QVERIFY(r.steps.last().contains(QLatin1String("No settings found")));
+        QVERIFY(!SettingsFinder::find(QStringLiteral("no address"), 1500, false).found());
+    }
+
+    // What a document may hold that must not be taken: unknown socket types, ports out of range, other
+    // protocols, a broken document.
+    void documentEdges()
+    {
+        const QByteArray xml = R"(<clientConfig version="1.1"><emailProvider id="x">
+            <incomingServer type="imap"><hostname>imap.x</hostname><port>993</port><socketType>SSL</socketType></incomingServer>
+            <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>99999</port><socketType>SSL</socketType></incomingServer>
+            <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>995</port><socketType>TLS-ish</socketType></incomingServer>
+            <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>110</port><socketType>STARTTLS</socketType>
+              <username>%EMAILLOCALPART%</username></incomingServer>
+            <outgoingServer type="smtp"><hostname>smtp.x</hostname><port>465</port><socketType>SSL</socketType></outgoingServer>
+            <outgoingServer type="smtp"><hostname>smtp.x</hostname><port>587</port><socketType>STARTTLS</socketType></outgoingServer>
+            </emailProvider></clientConfig>)";
+        const AutoConfigDocument doc = AutoConfigDocument::parse(xml, QStringLiteral("me@x.example"));
+        QCOMPARE(doc.incoming.size(), 1);
+        const FoundSettings r = doc.choose(QStringLiteral("doc"));
+        QCOMPARE(r.incoming.host, QStringLiteral("pop.x.example"));
+        QCOMPARE(r.incoming.username, QStringLiteral("me"));
+        QCOMPARE(r.outgoing.port, 587); // the same mode as the incoming server
+        QVERIFY(!r.mixedModes && !r.plainOnly);
+        QVERIFY(AutoConfigDocument::parse("<clientConfig><emailProvider><incomingServer", "a@b").incoming.isEmpty());
+        QVERIFY(!AutoConfigDocument::parse("<html/>", "a@b").error.isEmpty());
+    }
+};
+
+QV_TEST_MAIN(TestSettingsFinder)
+#include "tst_settingsfinder.moc"

@@ -1,0 +1,196 @@
+// The account editor's "Find settings", SSL-mode port proposals and certificate exceptions, against the test
+// servers (scripts/mail-servers).
+#include "core/mail/MailServer.h"
+#include "AccountsFixture.h"
+#include "TestMain.h"
+#include "accounts/CertificatePins.h"
+#include "accounts/SettingsFinder.h"
+#include "frmCertUnit.h"
+#include "frmTestAccUnit.h"
+
+using namespace qv;
+using namespace qv::test;
+
+class TestAccountSetup : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+
+    static void find(TfrmAcc& editor, const QString& address)
+    {
+        editor.finder->setStepTimeout(1500);
+        editor.edtEmailAddress->setText(address);
+        editor.btnFindSettings->click();
+        QVERIFY(!editor.btnFindSettings->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(editor.btnFindSettings->isEnabled(), 30000);
+    }
+
+    // Runs the editor's account test to its end; what it reported as errors.
+    static QString runAccountTest(TfrmAcc& editor)
+    {
+        QString errors;
+        editor.testHook = [&errors](QDialog* d) {
+            auto* t = static_cast<TfrmTestAcc*>(d);
+            t->tester->timerTestPOP3->setInterval(10);
+            t->tester->timerTestSMTP->setInterval(50);
+            QTimer::singleShot(0, t, [t, &errors] {
+                // An outgoing server that was not reached is asked again until Stop.
+                QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled() || t->memoErr->toPlainText().contains(QLatin1String("SMTP Server")),
+                                         30000);
+                if (!t->btnClose->isEnabled()) t->btnStop->click();
+                errors = t->memoErr->toPlainText();
+                t->btnClose->click();
+            });
+        };
+        editor.btnSetAsDefault->click();
+        return errors;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available() && !qEnvironmentVariableIsEmpty("QV_LOOKUP_DNS"),
+                 "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+
+    // Address in, servers out: the editor holds a working account's settings and says where they came from.
+    void findSettings_fillsTheEditor()
+    {
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.show();
+        find(editor, server.address);
+        QCOMPARE(editor.edtInMS->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(editor.edtPOP3Port->text(), QString::number(server.pop3s));
+        QCOMPARE(editor.edtOutMS->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(editor.edtSMTPPort->text(), QString::number(server.smtps));
+        QCOMPARE(editor.cbSSLMode->currentIndex(), 1); // found ports kept, none proposed over them
+        QCOMPARE(editor.edtUserName->text(), server.address);
+        QVERIFY2(editor.lblFound->text().contains(QLatin1String("https://autoconfig.quorvane.test/")),
+                 qPrintable(editor.lblFound->text()));
+        editor.edtPassword->setText(server.password);
+        QVERIFY(editor.btnOK->isEnabled());
+        // Address and password were all the user typed: the account test passes.
+        QCOMPARE(runAccountTest(editor), QString());
+    }
+
+    // The servers' own certificate without their CA trusted: refused by the account test, shown once per
+    // server, trusted, and the next test passes on exactly those certificates.
+    void selfSignedServer_usableAfterOneConfirmation()
+    {
+        qunsetenv("SSL_CERT_FILE");
+        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.show();
+        editor.edtEmailAddress->setText(server.address);
+        editor.edtInMS->setText(server.host);
+        editor.edtOutMS->setText(server.host);
+        editor.cbSSLMode->setCurrentIndex(2);
+        editor.edtPOP3Port->setText(QString::number(server.pop3));
+        editor.edtSMTPPort->setText(QString::number(server.smtp));
+        editor.edtUserName->setText(server.user);
+        editor.edtPassword->setText(server.password);
+        int asked = 0;
+        editor.certificateHook = [&asked](TfrmCert* w) {
+            ++asked;
+            QTimer::singleShot(0, w->btnTrust, &QPushButton::click);
+        };
+        QVERIFY(runAccountTest(editor).contains(QLatin1String("certificate")));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.btnCertificates->isEnabled(), 30000);
+        QCOMPARE(asked, 2);
+        QCOMPARE(runAccountTest(editor), QString());
+        QCOMPARE(asked, 2);
+        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        server.trustItsCertificate();
+    }
+
+    // Only unencrypted log-ons offered: nothing is filled until the user says so.
+    void findSettings_plainOnlyWaitsForTheUser()
+    {
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.show();
+        find(editor, QStringLiteral("eve@plain.quorvane.test"));
+        QVERIFY(editor.edtInMS->text().isEmpty());
+        QVERIFY(editor.edtOutMS->text().isEmpty());
+        QVERIFY(editor.lblFound->text().contains(QLatin1String("only unencrypted")));
+        QVERIFY(editor.btnUsePlain->isVisible());
+        editor.btnUsePlain->click();
+        QCOMPARE(editor.edtInMS->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(editor.edtPOP3Port->text(), QString::number(server.pop3));
+        QCOMPARE(editor.cbSSLMode->currentIndex(), 0);
+    }
+
+    void sslMode_proposesItsPorts_data()
+    {
+        QTest::addColumn<QString>("pop3");
+        QTest::addColumn<QString>("smtp");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("expected"); // pop3/smtp after the change
+        QTest::newRow("none to TLS") << "110" << "25" << 0 << 1 << "995/465";
+        QTest::newRow("TLS to STARTTLS") << "995" << "465" << 1 << 2 << "110/587";
+        QTest::newRow("STARTTLS to none") << "110" << "587" << 2 << 0 << "110/25";
+        QTest::newRow("own ports stay") << "1995" << "2525" << 0 << 1 << "1995/2525";
+        QTest::newRow("one own port stays") << "110" << "2525" << 0 << 2 << "110/2525";
+    }
+
+    void sslMode_proposesItsPorts()
+    {
+        QFETCH(QString, pop3);
+        QFETCH(QString, smtp);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, expected);
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.cbSSLMode->setCurrentIndex(from);
+        editor.edtPOP3Port->setText(pop3);
+        editor.edtSMTPPort->setText(smtp);
+        editor.cbSSLMode->setCurrentIndex(to);
+        QCOMPARE(editor.edtPOP3Port->text() + u'/' + editor.edtSMTPPort->text(), expected);
+    }
+
+    // A server whose certificate comes from an unknown issuer: shown, trusted once, accepted from then on.
+    void certificate_trustedOnceThenAccepted()
+    {
+        const int port = qEnvironmentVariableIntValue("QV_UNKNOWN_TLS_PORT");
+        CertificatePins::unpin(server.user, server.host, port);
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.show();
+        editor.edtInMS->setText(server.host);
+        editor.edtPOP3Port->setText(QString::number(port));
+        editor.edtOutMS->setText(server.host);
+        editor.edtSMTPPort->setText(QString::number(server.smtps));
+        editor.edtUserName->setText(server.user);
+        editor.cbSSLMode->setCurrentIndex(1);
+        editor.edtPOP3Port->setText(QString::number(port));
+        editor.edtSMTPPort->setText(QString::number(server.smtps));
+        QStringList shown;
+        editor.certificateHook = [&shown](TfrmCert* w) {
+            shown << w->lblDetails->text();
+            QTimer::singleShot(0, w->btnTrust, &QPushButton::click);
+        };
+        editor.btnCertificates->click();
+        QTRY_VERIFY_WITH_TIMEOUT(editor.btnCertificates->isEnabled(), 30000);
+        QCOMPARE(shown.size(), 1); // the SMTP server's certificate verifies
+        QVERIFY2(shown.first().contains(QLatin1String("Quorvane Unknown CA")), qPrintable(shown.first()));
+        const QString pinned = CertificatePins::pinned(server.user, server.host, port);
+        QVERIFY(!pinned.isEmpty());
+        QVERIFY(shown.first().contains(pinned));
+        QVERIFY(editor.lblCertificates->text().contains(QLatin1String("trusted for this account")));
+
+        editor.btnCertificates->click();
+        QTRY_VERIFY_WITH_TIMEOUT(editor.btnCertificates->isEnabled(), 30000);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(editor.lblCertificates->text().contains(QLatin1String("the one you trusted")),
+                 qPrintable(editor.lblCertificates->text()));
+        CertificatePins::unpin(server.user, server.host, port);
+    }
+};
+
+QV_GUI_TEST_MAIN(TestAccountSetup)
+#include "tst_accountsetup.moc"
