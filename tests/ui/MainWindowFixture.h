@@ -33,6 +33,13 @@ struct Window
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
+    // Until the folder commands on the worker (select-all, deletes of marked rows, import, export, search)
+    // have ended and the window has taken their results in.
+    void settle() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!w->session->folders->busy(), 30000);
+        QCoreApplication::processEvents(); // what the end queued (an error shown, say)
+    }
     QString itemCount() const { return static_cast<QLabel*>(w->sbPanels[0])->text(); }
     void click(int page, int row, int column = 3)
     {

@@ -200,6 +200,14 @@ std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
     return db;
 }
 
+std::shared_ptr<SqliteDb> SqliteDb::openWorker(const QString& path)
+{
+    auto db = openExisting(path);
+    db->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    sqlite3_wal_hook(db->m_db, &SqliteDb::onCommit, db.get());
+    return db;
+}
+
 bool SqliteDb::holdsFile(const QString& path)
 {
     // The same name in the same folder (by identity, whatever the path to it): SQLite opens a file's log and

@@ -70,6 +70,9 @@ public:
     static std::shared_ptr<SqliteDb> openExisting(const QString& path);
     // The connection already open on this path, or a new one.
     static std::shared_ptr<SqliteDb> shared(const QString& path);
+    // A connection of its own for a worker thread: like the shared one, its commits leave checkpoints to a
+    // thread of their own instead of doing them in the commit.
+    static std::shared_ptr<SqliteDb> openWorker(const QString& path);
     // Whether path is a file a shared connection of ours has open, or its log, shared memory or journal: by
     // identity, and by name too (SQLite opens those by name).
     static bool holdsFile(const QString& path);
