@@ -1144,7 +1144,7 @@ void TfrmMain::timerSearchTimer()
         endWait();
     };
     const quint64 generation = ++searchGeneration;
-    searchJob = session->folders->startBulk(
+    searchJob = session->folders->startSearch(
         [this, table, text, show](BulkJob& work) {
             SearchSink sink;
             sink.stop = [&work] { return work.cancelled(); };

@@ -50,6 +50,44 @@ struct Window
     }
 };
 
+// The window thread's timer events: a 1 ms timer counts while the object lives; at(...) notes the count when a
+// timer object's own timer event arrives (before the handlers connected to it run).
+struct Ticks : QObject
+{
+    QTimer timer;
+    int count = 0;
+    int atStart = -1;
+    Ticks()
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { ++count; });
+        timer.start();
+    }
+    void startWith(QTimer* t) { t->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && atStart < 0) atStart = count;
+        return false;
+    }
+};
+
+// Many messages in one transaction: subject "<tag> n", a body of about bodyBytes holding the tag.
+inline void fillMany(Dataset* folder, int n, const QString& tag, int bodyBytes)
+{
+    auto db = folder->database();
+    Transaction tx(db);
+    Statement st = db->prepare(QStringLiteral("INSERT INTO %1 (Number, Subject, FromEmailAddress, Msg, PureMsg, ImgIndex, \"Select\") "
+                                              "VALUES (?1, ?2, 'a@example.com', ?3, ?3, 0, 0)")
+                                   .arg(folder->tableName()));
+    const QString body = (tag + QStringLiteral(" words of a body ")).repeated(qMax(1, bodyBytes / (int(tag.size()) + 16)));
+    for (int i = 1; i <= n; ++i) {
+        st.bind(1, i).bind(2, QStringLiteral("%1 %2").arg(tag).arg(i)).bind(3, body);
+        st.run();
+    }
+    tx.commit();
+    folder->requery();
+}
+
 // A window whose current account is account (a test server's), with the automatic check off.
 inline std::unique_ptr<Window> windowOn(const MailAccount& account, const std::function<void(Tdm&)>& fill = nullptr)
 {

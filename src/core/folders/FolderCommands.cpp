@@ -35,18 +35,30 @@ FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     : QObject(parent), m_dm(dm), m_marks(marks)
 {
     // One worker: bulk jobs run one after another, in the order they were started.
-    m_worker.setMaxThreadCount(1);
-    m_worker.setExpiryTimeout(-1);
+    for (QThreadPool* worker : {&m_worker, &m_searchWorker}) {
+        worker->setMaxThreadCount(1);
+        worker->setExpiryTimeout(-1);
+    }
 }
 
 FolderCommands::~FolderCommands() { cancelBulk(); }
 
 std::shared_ptr<BulkJob> FolderCommands::startBulk(BulkWork work, BulkDone done)
 {
+    return start(m_worker, std::move(work), std::move(done));
+}
+
+std::shared_ptr<BulkJob> FolderCommands::startSearch(BulkWork work, BulkDone done)
+{
+    return start(m_searchWorker, std::move(work), std::move(done));
+}
+
+std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork work, BulkDone done)
+{
     auto job = std::make_shared<BulkJob>(this, [this](int n, int total) { emit bulkProgress(n, total); });
     job->setDataFile(m_dm.mainFilePath());
     m_jobs.append(job);
-    m_worker.start([this, job, work = std::move(work), done = std::move(done)]() mutable {
+    worker.start([this, job, work = std::move(work), done = std::move(done)]() mutable {
         QString error;
         if (!job->cancelled()) {
             try {
@@ -79,6 +91,7 @@ void FolderCommands::cancelBulk()
 {
     for (const auto& job : std::as_const(m_jobs)) job->cancel();
     m_worker.waitForDone();
+    m_searchWorker.waitForDone();
 }
 
 Dataset* FolderCommands::tableOf(int page) const

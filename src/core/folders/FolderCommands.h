@@ -41,6 +41,9 @@ class FolderCommands : public QObject
     using BulkWork = std::function<void(BulkJob&)>;
     using BulkDone = std::function<void(const QString& error)>;
     std::shared_ptr<BulkJob> startBulk(BulkWork work, BulkDone done = {});
+    // A search: the same, on a worker of its own, so it never waits behind an import or export (it writes
+    // only the results table).
+    std::shared_ptr<BulkJob> startSearch(BulkWork work, BulkDone done = {});
     // A select-all or a delete of marked rows is queued or under way (the marks are not yet what they will be).
     bool marksPending() const { return m_markJobs > 0; }
     // Stops every bulk job at its next check (what each committed stays) and waits for the worker.
@@ -88,7 +91,9 @@ class FolderCommands : public QObject
     int m_busy = 0;
     QList<std::shared_ptr<BulkJob>> m_jobs;
     int m_markJobs = 0;
+    std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
     QThreadPool m_worker;
+    QThreadPool m_searchWorker;
 };
 
 } // namespace qv
