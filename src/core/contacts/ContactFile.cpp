@@ -3,6 +3,7 @@
 #include "accounts/IniFile.h"
 #include "store/MessageRows.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <array>
 #include <set>
@@ -52,6 +53,7 @@ const QString kAddress = QStringLiteral("EmailAddress");
 
 // Rows are added in batches of this many, each committed on its own.
 constexpr int kBatch = 500;
+constexpr qint64 kBatchMs = 20;
 
 } // namespace
 
@@ -118,7 +120,9 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         while (done < total) {
             Transaction tx(db.shared_from_this());
             int added = 0;
-            for (const int end = qMin(total, done + kBatch); done < end; ++done) {
+            QElapsedTimer clock;
+            clock.start();
+            for (const int end = qMin(total, done + kBatch); done < end && clock.elapsed() < kBatchMs; ++done) {
                 const auto& [contact, address, phone] = entries.at(done);
                 if (names.anyBeginsWith(contact.toString()) && addresses.anyBeginsWith(address.toString())) continue;
                 // Rows of this same import count as well; an address list's rows count with an empty name.
@@ -131,6 +135,7 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
                 ++added;
             }
             tx.commit();
+            Transaction::letWaitingWritersIn();
             r.added += added;
             if (progress) progress(done, total);
         }

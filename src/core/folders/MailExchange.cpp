@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -166,6 +167,7 @@ qint64 rowCount(SqliteDb& db, const QString& table)
 // Rows are copied in batches of this many (the progress moves by one batch), each import batch committed on
 // its own so other writers of the data file never wait long.
 constexpr int kBatch = 500;
+constexpr qint64 kBatchMs = 20;
 
 } // namespace
 
@@ -187,41 +189,47 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
         }
     try {
         withAttached(db, files.impExpFile, [&] {
-            // Deferred: the exchange file is written, the data file only read (its writers never wait for us),
-            // all of it from one snapshot.
-            db.exec(QStringLiteral("BEGIN"));
-            try {
-                const qint64 total = rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam"));
-                if (progress) progress(0, int(total));
-                for (const char* t : kFolders) {
-                    const QString name = QLatin1String(t);
-                    db.exec(QStringLiteral("DELETE FROM x.%1").arg(name));
-                    Statement batch = db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 "
-                                                                "ORDER BY rowid LIMIT %3")
-                                                     .arg(name, carried())
-                                                     .arg(kBatch));
-                    Statement last = db.prepare(QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
-                                                               "ORDER BY rowid LIMIT %2)")
-                                                    .arg(name)
-                                                    .arg(kBatch));
-                    qint64 after = std::numeric_limits<qint64>::min();
-                    for (;;) {
+            // Batch by batch, each its own transaction: the exchange file is written, the data file only read,
+            // and no reader of ours holds the data file's log for the whole copy (a checkpoint would wait).
+            auto inTransaction = [&db](const std::function<void()>& work) {
+                db.exec(QStringLiteral("BEGIN"));
+                try {
+                    work();
+                    db.exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    db.exec(QStringLiteral("ROLLBACK"));
+                    throw;
+                }
+            };
+            qint64 total = 0;
+            inTransaction([&] { total = rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam")); });
+            if (progress) progress(0, int(total));
+            for (const char* t : kFolders) {
+                const QString name = QLatin1String(t);
+                inTransaction([&] { db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
+                Statement batch = db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
+                                                            "rowid <= ?2 ORDER BY rowid")
+                                                 .arg(name, carried()));
+                Statement last = db.prepare(QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
+                                                           "ORDER BY rowid LIMIT %2)")
+                                                .arg(name)
+                                                .arg(kBatch));
+                qint64 after = std::numeric_limits<qint64>::min();
+                for (bool more = true; more;) {
+                    inTransaction([&] {
                         last.bind(1, after);
-                        const bool more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
+                        more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
                         const qint64 upTo = more ? last.columnInt64(0) : 0;
                         last.reset();
-                        if (!more) break;
+                        if (!more) return;
                         batch.bind(1, after);
+                        batch.bind(2, upTo);
                         batch.run();
                         r.rows += db.changes();
                         after = upTo;
-                        if (progress) progress(r.rows, int(total));
-                    }
+                    });
+                    if (more && progress) progress(r.rows, int(total));
                 }
-                db.exec(QStringLiteral("COMMIT"));
-            } catch (...) {
-                db.exec(QStringLiteral("ROLLBACK"));
-                throw;
             }
         });
         // A copy that holds every committed row, put in place only once it is whole.
@@ -303,9 +311,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
             try {
                 for (const char* t : kFolders) {
                     // Row by row through bound values: each value is checked, and Ran is drawn here.
-                    Statement read = db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid LIMIT %3")
-                                                    .arg(QLatin1String(t), names.join(u','))
-                                                    .arg(kBatch));
+                    Statement read = db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
+                                                    .arg(QLatin1String(t), names.join(u',')));
                     Statement write = db.prepare(QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
                                                      .arg(QLatin1String(t), names.join(u','), marks.join(u','))
                                                      .arg(columns.size() + 1));
@@ -316,7 +323,9 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         Transaction tx(db.shared_from_this());
                         read.bind(1, after);
                         QVector<qint64> batch;
-                        while (read.step()) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && read.step()) {
                             more = true;
                             after = read.columnInt64(0);
                             QVariantList values;
@@ -329,6 +338,7 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         }
                         read.reset();
                         tx.commit();
+                        Transaction::letWaitingWritersIn();
                         mine += batch;
                         r.rows += int(batch.size());
                         if (more && progress) progress(r.rows, int(total));

@@ -14,7 +14,9 @@ namespace {
 // this often so other writers of the file never wait long for it.
 constexpr int kFirstPage = 50;
 constexpr int kPage = 2000;
-constexpr qint64 kPageMs = 40;
+constexpr qint64 kPageMs = 25;
+// Earlier results go this many at a time (each holds the file's write lock while its large rows are freed).
+constexpr int kDropStep = 200;
 
 } // namespace
 
@@ -94,19 +96,23 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
                 }
                 tx.commit();
             }
+            Transaction::letWaitingWritersIn();
             found += int(added.size());
             if (!added.isEmpty() && sink.page) sink.page(added);
             pageSize = kPage;
         }
     }
     // Earlier results go in small steps; a scan stopped before leaves them to the next one.
-    for (qint64 from = oldest - 1; from < earlier && !stopped(); from += kPage) {
-        Transaction tx(db.shared_from_this());
-        Statement st = db.prepare(QStringLiteral("DELETE FROM Search WHERE rowid > ?1 AND rowid <= ?2"));
-        st.bind(1, from);
-        st.bind(2, qMin(earlier, from + kPage));
-        st.run();
-        tx.commit();
+    Statement drop = db.prepare(QStringLiteral("DELETE FROM Search WHERE rowid > ?1 AND rowid <= ?2"));
+    for (qint64 from = oldest - 1; from < earlier && !stopped(); from += kDropStep) {
+        {
+            Transaction tx(db.shared_from_this());
+            drop.bind(1, from);
+            drop.bind(2, qMin(earlier, from + kDropStep));
+            drop.run();
+            tx.commit();
+        }
+        Transaction::letWaitingWritersIn();
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,15 @@ void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     }
     sqlite3_result_int(ctx, 0);
+}
+
+// Waits for another connection's write lock in steps of a millisecond for up to five seconds: SQLite's own
+// wait sleeps up to 100 ms between tries, longer than the short batches of the workers it waits for.
+int busyWait(void*, int tries)
+{
+    if (tries >= 5000) return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 // Why a file cannot be written although its content may be fine: the disk or the permissions.
@@ -153,7 +163,7 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) throw cannotUse(describeFailure(db->m_db, rc, path));
     sqlite3_extended_result_codes(db->m_db, 1);
-    sqlite3_busy_timeout(db->m_db, 5000);
+    sqlite3_busy_handler(db->m_db, &busyWait, nullptr);
     auto run = [&](const char* sql) {
         const int code = sqlite3_exec(db->m_db, sql, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) return;
@@ -335,10 +345,37 @@ void SqliteDb::syncFile(const QString& path)
     }
 }
 
+namespace {
+// Writers on the window thread waiting for the write lock right now: workers let them go first.
+std::atomic<int> waitingWindowWriters{0};
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A worker never takes the lock from under a window-thread writer that waits for it (SQLite's busy wait is
+// a race that the one polling last wins); bounded, so a stuck waiter holds nothing up for long.
+void waitForWindowWriters()
+{
+    for (int waited = 0; waitingWindowWriters.load() > 0 && waited < 1000; ++waited) QThread::msleep(1);
+}
+} // namespace
+
 Transaction::Transaction(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
 {
     // IMMEDIATE takes the write lock now, so a busy file fails here, before anything was changed.
-    m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool window = onWindowThread();
+    if (!window) waitForWindowWriters();
+    if (window) ++waitingWindowWriters;
+    try {
+        m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        if (window) --waitingWindowWriters;
+        throw;
+    }
+    if (window) --waitingWindowWriters;
     m_open = true;
 }
 
@@ -351,6 +388,8 @@ Transaction::~Transaction()
         // SQLite rolls back by itself when the statement that failed already ended the transaction.
     }
 }
+
+void Transaction::letWaitingWritersIn() { waitForWindowWriters(); }
 
 void Transaction::commit()
 {

@@ -119,6 +119,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
+    // For long work in many transactions (a worker's batches): called between two of them, it waits while a
+    // writer on the window thread waits for the lock (bounded), so the window never starves behind batches.
+    // A transaction begun off the window thread waits the same way first.
+    static void letWaitingWritersIn();
+
 private:
     std::shared_ptr<SqliteDb> m_db;
     bool m_open = false;
