@@ -226,19 +226,20 @@ void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
     Dataset* contacts = win.store.dm->AddressBook;
     TfrmAdrsBook book(win.w->session, nullptr);
     book.timerExeDlg->setInterval(1);
+    Ticks ticks;
+    int ticksAtStart = -1; // the file chosen: the work begins
     book.dialogHook = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
-        QTimer::singleShot(0, d, [files, file] {
+        QTimer::singleShot(0, d, [&, files] {
             files->selectFile(file);
+            ticksAtStart = ticks.count;
             static_cast<QDialog*>(files)->accept();
         });
     };
     auto* bar = static_cast<QProgressBar*>(book.pnWt);
     QList<int> counted;
     connect(bar, &QProgressBar::valueChanged, this, [&](int v) { counted << v; });
-    Ticks ticks;
-    ticks.startWith(book.timerExeDlg);
     int ticksAtEnd = -1;
     connect(contacts, &Dataset::afterInsert, this, [&] {
         if (ticksAtEnd < 0 && contacts->recordCount() == 3000) ticksAtEnd = ticks.count;
@@ -246,8 +247,8 @@ void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
     book.btnImport->click();
     QTRY_COMPARE_WITH_TIMEOUT(contacts->recordCount(), 3000, 60000);
     win.settle();
-    QVERIFY(ticks.atStart >= 0);
-    QVERIFY2(ticksAtEnd > ticks.atStart, "the window's timer fired while the contacts were added");
+    QVERIFY(ticksAtStart >= 0);
+    QVERIFY2(ticksAtEnd > ticksAtStart + 1, "the window's timer fired while the contacts were added");
     QVERIFY2(counted.size() >= 2, "the indicator counted the entries");
     QCOMPARE(counted.last(), 3000);
     QVERIFY(!bar->isVisible());
