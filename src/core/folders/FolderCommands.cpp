@@ -29,7 +29,13 @@ class FolderCommands::Scope
     FolderCommands& m_c;
 };
 
-std::shared_ptr<void> FolderCommands::hold() { return std::make_shared<Scope>(*this); }
+std::shared_ptr<void> FolderCommands::hold()
+{
+    // The data files may move meanwhile: no worker may still have them open.
+    m_worker.waitForDone();
+    m_searchWorker.waitForDone();
+    return std::make_shared<Scope>(*this);
+}
 
 FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     : QObject(parent), m_dm(dm), m_marks(marks)

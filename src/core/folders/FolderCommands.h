@@ -74,8 +74,9 @@ class FolderCommands : public QObject
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
 
-    // Holds the folders for work that is not a command of its own (moving the data files): runs that come due
-    // wait until the returned handle is released.
+    // Holds the folders for work that is not a command of its own (moving the data files): first waits for the
+    // bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that come
+    // due wait until the returned handle is released.
     std::shared_ptr<void> hold();
 
   signals:
