@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,14 @@ namespace qv {
 namespace {
 
 QMutex registryLock;
+
+// Checkpoints of a large log take long: never on Qt's global pool, whose threads the window's painting uses.
+QThreadPool* checkpointThread()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return &pool;
+}
 // Checkpoints of this process take turns: a second one would find the first holding the file and give up.
 QMutex checkpointLock;
 QHash<QString, std::weak_ptr<SqliteDb>>& registry()
@@ -303,7 +312,7 @@ int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
     if (pages >= kCheckpointPages && !db->m_checkpointing.exchange(true)) {
         const QString path = db->m_path;
         std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
-        (void)QtConcurrent::run([path, flag] {
+        (void)QtConcurrent::run(checkpointThread(), [path, flag] {
             try {
                 QMutexLocker lock(&checkpointLock);
                 openExisting(path)->checkpoint(false);
