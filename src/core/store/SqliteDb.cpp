@@ -22,6 +22,10 @@ namespace {
 
 QMutex registryLock;
 
+// SQLite's allocation statistics take one mutex of the process for every allocation: the window thread would
+// queue behind the workers' bulk work for each statement it prepares. Set before SQLite starts.
+[[maybe_unused]] const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Checkpoints of a large log take long: never on Qt's global pool, whose threads the window's painting uses.
 QThreadPool* checkpointThread()
 {
