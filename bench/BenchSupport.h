@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 // Opens the data module on the data folder the settings name; false after saying why not.
 inline bool openStore(qv::Tdm& dm)
@@ -34,11 +35,14 @@ struct StallClock
     QElapsedTimer clock;
     qint64 last = 0, worst = 0;
     QTimer tick;
+    // Told of every gap over 50 ms: when it ended and how long it was (ms).
+    std::function<void(double at, double gap)> onLongGap;
     void start()
     {
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
+            if (onLongGap && now - last > 50000000) onLongGap(double(now) / 1e6, double(now - last) / 1e6);
             worst = qMax(worst, now - last);
             last = now;
         });

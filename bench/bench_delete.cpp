@@ -22,9 +22,15 @@ int main(int argc, char** argv)
     stall.start();
     QElapsedTimer run;
     run.start();
+    // Both run on the worker: each ends when the folder commands are idle again.
+    auto settle = [&] {
+        while (w.session->folders->busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
     w.mnuSelectAllClick();
+    settle();
     const double markMs = double(run.nsecsElapsed()) / 1e6;
     w.btnDeleteClick();
+    settle();
     const double totalMs = double(run.nsecsElapsed()) / 1e6;
     std::printf("rows=%d\ninbox_left=%d\ntrash=%d\nmark_ms=%.1f\ntotal_ms=%.1f\nmax_stall_ms=%.1f\n", rows,
                 dm.Inbox->recordCount(), dm.Trash->recordCount(), markMs, totalMs, stall.worstMs());

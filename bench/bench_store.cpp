@@ -143,8 +143,14 @@ int search(const QString& folder, const QString& word)
     }
     QElapsedTimer t;
     t.start();
-    const int found = SearchFolder(dm, *dm.Inbox, word);
-    std::printf("found=%d\nsearch_ms=%.1f\n", found, double(t.nsecsElapsed()) / 1e6);
+    // The first page of rows is what the results page shows first.
+    double firstMs = -1;
+    SearchSink sink;
+    sink.page = [&](const QVector<qint64>&) {
+        if (firstMs < 0) firstMs = double(t.nsecsElapsed()) / 1e6;
+    };
+    const int found = searchInto(*dm.Inbox->database(), dm.Inbox->tableName(), word, sink);
+    std::printf("found=%d\nsearch_ms=%.1f\nfirst_page_ms=%.1f\n", found, double(t.nsecsElapsed()) / 1e6, firstMs);
     return 0;
 }
 

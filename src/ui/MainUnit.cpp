@@ -269,15 +269,18 @@ void TfrmMain::endWait()
 void TfrmMain::mnuSelectAllClick()
 {
     const int page = opMain->currentIndex();
-    if (page < 0 || page > 4 || session->folders->busy()) return; // the results page has no marks of its own
+    if (page < 0 || page > 4 || session->folders->marksPending()) return; // the results page has no marks of its own
     Dataset* t = activeTable();
     if (!t->active()) return;
-    command([&] {
+    // Written on the worker; the page is drawn again once, when the marks are in.
+    const bool ok = command([&] {
         if (t->recordCount() > 3) showWaitPanel();
-        mnuSelectAllTag = session->folders->toggleAllMarks(page);
+        mnuSelectAllTag = session->folders->toggleAllMarks(page, [this, page] {
+            endWait();
+            RefreshFolderPage(page);
+        });
     });
-    endWait();
-    RefreshFolderPage(page);
+    if (!ok) endWait();
 }
 
 void TfrmMain::btnDeleteClick()
@@ -286,14 +289,22 @@ void TfrmMain::btnDeleteClick()
     Dataset* t = activeTable();
     bool empty = true;
     command([&] { empty = !t->active() || t->isEmpty(); });
-    if (empty || session->folders->busy()) return;
+    if (empty || session->folders->marksPending()) return;
     const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
     if (many) showWaitPanel();
-    const bool done = command([&] { session->folders->deleteMessages(page); });
-    endWait();
-    // Delete names the count even when it is 0.
-    if (done) command([&] { opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount())); });
-    RefreshFolderPage(page);
+    // Many marked rows go on the worker; the page is drawn again once, when they are gone.
+    const bool ok = command([&] {
+        session->folders->deleteMessages(page, [this, page, t] {
+            endWait();
+            // Delete names the count even when it is 0.
+            command([&] { opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount())); });
+            RefreshFolderPage(page);
+        });
+    });
+    if (!ok) {
+        endWait();
+        RefreshFolderPage(page);
+    }
 }
 
 void TfrmMain::btnSpamClick()
@@ -483,6 +494,9 @@ void TfrmMain::openMessageWindow(int page)
 
 void TfrmMain::edtSearchChange(const QString& text)
 {
+    // The scan under way was for an older text: its rows would mix with the new ones.
+    ++searchGeneration;
+    if (searchJob) std::exchange(searchJob, nullptr)->cancel();
     if (!text.isEmpty()) {
         btnCSrch->setVisible(true);
         pnNone_->hide();
@@ -502,19 +516,49 @@ void TfrmMain::timerSearchTimer()
 {
     if (opMain->currentIndex() != Search) session->PageBeforeSearch = opMain->currentIndex();
     Dataset* folder = session->PageTables[size_t(qBound(0, session->PageBeforeSearch, 4))];
-    int found = 0;
     const QString text = edtSearch->text();
-    const bool ok = command([&] { found = SearchFolder(*dm, *folder, text); });
-    opMain->setTabVisible(Search, true);
-    opMain->setCurrentIndex(Search);
-    if (found == 0) {
-        placeNoMailPanel();
-        lblMsg_pnNone_->setText(QStringLiteral("No results found."));
-        pnNone_->show();
-    } else {
-        pnNone_->hide();
-    }
-    if (ok) endWait();
+    const QString table = folder->tableName();
+    if (searchJob) searchJob->cancel();
+    command([this] { dm->Search->forgetAllRows(); });
+    // The results page shows with the first page of rows found (or at the end, when there is none).
+    auto shown = std::make_shared<bool>(false);
+    auto show = [this, shown](bool ended) {
+        if (!*shown) {
+            *shown = true;
+            opMain->setTabVisible(Search, true);
+            opMain->setCurrentIndex(Search);
+        }
+        bool empty = true;
+        command([&] { empty = dm->Search->isEmpty(); });
+        if (empty && ended) {
+            placeNoMailPanel();
+            lblMsg_pnNone_->setText(QStringLiteral("No results found."));
+            pnNone_->show();
+        } else if (!empty) {
+            pnNone_->hide();
+        }
+        endWait();
+    };
+    const quint64 generation = ++searchGeneration;
+    searchJob = session->folders->startSearch(
+        [this, table, text, show](BulkJob& work) {
+            SearchSink sink;
+            sink.stop = [&work] { return work.cancelled(); };
+            sink.page = [this, &work, show](const QVector<qint64>& added) {
+                work.post([this, added, show] {
+                    command([&] { dm->Search->appendRows(added); });
+                    show(false);
+                });
+            };
+            searchInto(work.db(), table, text, sink);
+        },
+        // The end belongs to this scan only while no newer text replaced it.
+        [this, show, generation](const QString& error) {
+            if (generation != searchGeneration) return;
+            searchJob.reset();
+            show(true);
+            if (!error.isEmpty()) showError(error);
+        });
 }
 
 void TfrmMain::btnCSrchClick()
@@ -553,21 +597,42 @@ void TfrmMain::AdvToolBarButton4Click()
 
 void TfrmMain::timerImpExpTimer()
 {
-    // One run at a time; runs wait while the folders are copied.
-    if (session->folders->busy()) return;
-    const auto held = session->folders->hold();
+    // On the worker, after any bulk work before it; runs that come due wait until it ends.
     const bool import = timerImpExpTag == 1;
+    const QString file = impExpFile;
+    const ExchangeFiles files = ExchangeFiles::of(*dm);
     setPanelText(2, import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
-    auto* progress = static_cast<QProgressBar*>(sbPanels[3]);
+    QPointer<QProgressBar> progress = static_cast<QProgressBar*>(sbPanels[3]);
     progress->setRange(0, 0);
+    progress->setValue(0);
     progress->setVisible(true);
-    progress->repaint();
-    const MailExchange result = import ? importMail(*dm, impExpFile) : exportMail(*dm, impExpFile);
-    progress->setVisible(false);
-    setPanelText(2, QString());
-    if (!result.ok) showError(result.message);
-    RefreshFolderPage(opMain->currentIndex());
-    opMain->refreshCaptions([this](const QString& text) { showError(text); });
+    ++impExpRuns;
+    auto result = std::make_shared<MailExchange>();
+    session->folders->startBulk(
+        [import, file, files, result, progress](BulkJob& job) {
+            // The bar counts the rows copied.
+            const ExchangeProgress counted = [&job, progress](int done, int total) {
+                job.post([progress, done, total] {
+                    if (!progress) return;
+                    progress->setRange(0, qMax(total, 1));
+                    progress->setValue(qMin(done, total));
+                });
+            };
+            *result = import ? importMail(job.db(), files, file, counted) : exportMail(job.db(), files, file, counted);
+        },
+        [this, import, result, progress](const QString& error) {
+            if (--impExpRuns == 0) {
+                if (progress) progress->setVisible(false);
+                setPanelText(2, QString());
+            }
+            if (!error.isEmpty() || !result->ok) showError(result->message.isEmpty() ? error : result->message);
+            if (import && result->ok)
+                command([this] {
+                    for (Dataset* t : {dm->Inbox, dm->Spam}) t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
+                });
+            RefreshFolderPage(opMain->currentIndex());
+            opMain->refreshCaptions([this](const QString& text) { showError(text); });
+        });
 }
 
 void TfrmMain::AdvToolBarButton5Click()

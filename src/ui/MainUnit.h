@@ -132,6 +132,9 @@ public:
     void timerWt4SearchTimer();
     void timerSearchTimer();
     void btnCSrchClick();
+    // The scan under way on the worker (a newer keystroke cancels it); its pages fill the results page.
+    std::shared_ptr<BulkJob> searchJob;
+    quint64 searchGeneration = 0;
     // Export... and Import... of the Inbox and Spam folders.
     QTimer* timerImpExp;
     int timerImpExpTag = 0;
@@ -139,6 +142,8 @@ public:
     void AdvToolBarButton1Click();
     void AdvToolBarButton4Click();
     void timerImpExpTimer();
+    // Import and export runs started and not yet ended (they run one after another on the worker).
+    int impExpRuns = 0;
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
     void recreateSendPrgs();

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QShowEvent>
@@ -201,7 +202,7 @@ void TfrmAdrsBook::timerExeDlgTimer()
     timerExeDlg->stop();
     const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
     pnWt->show();
-    const auto hide = qScopeGuard([this] { pnWt->hide(); });
+    auto hide = qScopeGuard([this] { pnWt->hide(); });
     Dataset* book = m_session->dm.AddressBook;
     if (command == FileCommand::Export) {
         QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("MyContacts"), QStringLiteral("Quorvane Config File (*.adb)"));
@@ -222,9 +223,30 @@ void TfrmAdrsBook::timerExeDlgTimer()
         const QString chosen = dialog.selectedFiles().first();
         const auto bytes = readChosenFile(m_session->view(), chosen, IniFile::kMaxBytes + 1);
         if (!bytes) return;
-        ContactImport result;
-        if (!guarded(m_session->view(), [&] { result = importContacts(book, chosen, *bytes); })) return;
-        if (!result.message.isEmpty()) m_session->view().showError(result.message);
+        // On the worker; the wait indicator counts the entries and goes when the new rows are in the list.
+        hide.dismiss();
+        auto result = std::make_shared<ContactImport>();
+        QPointer<QProgressBar> bar = static_cast<QProgressBar*>(pnWt);
+        QPointer<TfrmAdrsBook> self = this;
+        Session* session = m_session;
+        session->folders->startBulk(
+            [chosen, bytes = *bytes, result, bar](BulkJob& job) {
+                *result = importContacts(job.db(), chosen, bytes, [&job, bar](int done, int total) {
+                    job.post([bar, done, total] {
+                        if (!bar) return;
+                        bar->setRange(0, qMax(total, 1));
+                        bar->setValue(qMin(done, total));
+                    });
+                });
+            },
+            [session, self, bar, book, result](const QString& error) {
+                if (bar) bar->setRange(0, 0);
+                if (self) self->pnWt->hide();
+                if (result->added > 0)
+                    guarded(session->view(), [&] { book->reloadAfter(Dataset::Change::Inserted, book->currentRowId(), book->recNo() - 1); });
+                if (!error.isEmpty() || !result->message.isEmpty())
+                    session->view().showError(result->message.isEmpty() ? error : result->message);
+            });
     }
 }
 

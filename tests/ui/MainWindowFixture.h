@@ -43,6 +43,13 @@ struct Window
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
+    // Until the folder commands on the worker (select-all, deletes of marked rows, import, export, search)
+    // have ended and the window has taken their results in.
+    void settle() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!w->session->folders->busy(), 30000);
+        QCoreApplication::processEvents(); // what the end queued (an error shown, say)
+    }
     QString itemCount() const { return static_cast<QLabel*>(w->sbPanels[0])->text(); }
     void click(int page, int row, int column = 3)
     {
@@ -52,6 +59,44 @@ struct Window
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 };
+
+// The window thread's timer events: a 1 ms timer counts while the object lives; at(...) notes the count when a
+// timer object's own timer event arrives (before the handlers connected to it run).
+struct Ticks : QObject
+{
+    QTimer timer;
+    int count = 0;
+    int atStart = -1;
+    Ticks()
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { ++count; });
+        timer.start();
+    }
+    void startWith(QTimer* t) { t->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && atStart < 0) atStart = count;
+        return false;
+    }
+};
+
+// Many messages in one transaction: subject "<tag> n", a body of about bodyBytes holding the tag.
+inline void fillMany(Dataset* folder, int n, const QString& tag, int bodyBytes)
+{
+    auto db = folder->database();
+    Transaction tx(db);
+    Statement st = db->prepare(QStringLiteral("INSERT INTO %1 (Number, Subject, FromEmailAddress, Msg, PureMsg, ImgIndex, \"Select\") "
+                                              "VALUES (?1, ?2, 'a@example.com', ?3, ?3, 0, 0)")
+                                   .arg(folder->tableName()));
+    const QString body = (tag + QStringLiteral(" words of a body ")).repeated(qMax(1, bodyBytes / (int(tag.size()) + 16)));
+    for (int i = 1; i <= n; ++i) {
+        st.bind(1, i).bind(2, QStringLiteral("%1 %2").arg(tag).arg(i)).bind(3, body);
+        st.run();
+    }
+    tx.commit();
+    folder->requery();
+}
 
 // A window whose current account is account (a test server's), with the automatic check off.
 inline std::unique_ptr<Window> windowOn(const MailAccount& account, const std::function<void(Tdm&)>& fill = nullptr)

@@ -126,6 +126,7 @@ void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
         duringCommand = count(s->dm.Inbox);
     });
     win->w->mnuSelectAllClick();
+    win->settle();
     QCOMPARE(duringCommand, 300); // nothing was received inside the command
     QVERIFY(ctrlAIgnored);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 303, 10000);
@@ -154,6 +155,7 @@ void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
         inboxDuring = count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'"));
     });
     win->w->btnDeleteClick();
+    win->settle();
     QCOMPARE(inboxDuring, 0);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 4, 10000);
     QTRY_VERIFY(!s->receiving());
@@ -217,7 +219,10 @@ void TestCommands::storeError_inAFolderCommandChangesNothing()
     const int counts[5] = {count(win.store.dm->Inbox), count(win.store.dm->Drafts), count(win.store.dm->Sent),
                            count(win.store.dm->Spam), count(win.store.dm->Trash)};
     auto run = [&] {
-        if (command == QLatin1String("delete")) win.w->btnDeleteClick();
+        if (command == QLatin1String("delete")) {
+            win.w->btnDeleteClick();
+            win.settle();
+        }
         if (command == QLatin1String("spam")) win.w->btnSpamClick();
         if (command == QLatin1String("notspam")) win.w->btnNSpamClick();
     };
@@ -314,14 +319,18 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     QTRY_VERIFY(!s->receiving());
     win->click(Tdm::pgInbox, 2);
     win->w->btnDeleteClick(); // one row into Trash
+    win->settle();
     win->w->CheckBoxClick(Tdm::pgInbox, 0, true);
     win->w->CheckBoxClick(Tdm::pgInbox, 3, true);
     win->w->btnSpamClick();
     win->w->mnuSelectAllClick();
+    win->settle();
     win->w->btnDeleteClick(); // the marked rows
+    win->settle();
     win->w->opMain->setCurrentIndex(Tdm::pgTrash);
     win->click(Tdm::pgTrash, 0);
     win->w->btnDeleteClick(); // for good
+    win->settle();
     QTest::qWait(100);
     QVERIFY(count(s->dm.Trash) > 0);
     QCOMPARE(count(s->dm.Inbox) + count(s->dm.Spam) + count(s->dm.Trash), 24);

@@ -120,9 +120,11 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     QCOMPARE(w->session->dm.Inbox->currentRowId(), chosen);
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
+    win->settle();
     QTest::qWait(150);
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
+    win->settle();
     QTest::qWait(150);
     const int position = w->session->dm.Inbox->recNo();
     const QString next = w->models[0]->rowValue(position, QStringLiteral("Subject")).toString();
@@ -232,8 +234,10 @@ void TestFirstRun::marks_everyWayKeepsTheCount()
     win.w->Select1Click(); // and unmarked
     QCOMPARE(s->marks.CheckedCount[0], 1);
     win.w->mnuSelectAllClick();
+    win.settle();
     QCOMPARE(s->marks.CheckedCount[0], 4);
     win.w->mnuSelectAllClick();
+    win.settle();
     QCOMPARE(s->marks.CheckedCount[0], 0);
 }
 

@@ -82,6 +82,7 @@ void TestFolderOps::delete_inboxWithoutMarksMovesTheCurrentRowToTrash()
     });
     current(win, 0, 1); // "two", Number 2
     win.w->btnDelete->click();
+    win.settle();
     QCOMPARE(subjects(win.store.dm->Inbox), (QStringList{QStringLiteral("three"), QStringLiteral("one")}));
     Dataset* trash = win.store.dm->Trash;
     QCOMPARE(subjects(trash), QStringList{QStringLiteral("two")});
@@ -101,6 +102,7 @@ void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
     QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
     current(win, 0, 1);
     win.w->btnDelete->click();
+    win.settle();
     QCOMPARE(subjects(win.store.dm->Inbox), (QStringList{QStringLiteral("m4"), QStringLiteral("m2")}));
     QCOMPARE(subjects(win.store.dm->Trash), (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m1")}));
     QCOMPARE(win.w->session->marks.CheckedCount[0], 0); // the marks that left are no longer counted
@@ -117,6 +119,7 @@ void TestFolderOps::delete_oneMarkDeletesTheCurrentRow()
     mark(win, 2, 2); // s1
     current(win, 2, 0); // s3
     win.w->btnDelete->click();
+    win.settle();
     QCOMPARE(subjects(win.store.dm->Sent), (QStringList{QStringLiteral("s2"), QStringLiteral("s1")}));
     QCOMPARE(win.store.dm->Trash->recordCount(), 0); // only Inbox mail goes to Trash
     QCOMPARE(win.w->session->marks.CheckedCount[2], 1);
@@ -127,6 +130,7 @@ void TestFolderOps::delete_inTrashIsForGood()
     Window win([](Tdm& dm) { addMessage(dm.Trash, QStringLiteral("a@x"), QStringLiteral("last")); });
     current(win, 4, 0);
     win.w->btnDelete->click();
+    win.settle();
     QCOMPARE(win.store.dm->Trash->recordCount(), 0);
     QCOMPARE(win.store.dm->Inbox->recordCount(), 0);
     QCOMPARE(win.w->opMain->tabText(4), QStringLiteral("Trash (0)"));
@@ -203,6 +207,7 @@ void TestFolderOps::movedMessage_attachmentsStillOpen()
     win.w->btnNSpam->click();   // Spam -> Inbox
     current(win, 0, 0);
     win.w->btnDelete->click();  // Inbox -> Trash
+    win.settle();
     Dataset* trash = win.store.dm->Trash;
     trash->requery();
     QTemporaryDir chosen;

@@ -201,6 +201,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     win->w->impExpFile = file;
     win->w->timerImpExpTag = 1;
     win->w->timerImpExpTimer();
+    win->settle();
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 
     win->w->session->timerSendMail->setInterval(50);

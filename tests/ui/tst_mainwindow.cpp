@@ -148,6 +148,7 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
         return n;
     };
     win.w->mnuSelectAllClick();
+    win.settle();
     QCOMPARE(marked(win.store.dm->Inbox), 5);
     QCOMPARE(win.w->session->marks.CheckedCount[0], 5); // raised per row, whatever the mark was
     QCOMPARE(win.w->session->marks.SelectAllState[0], 1);
@@ -158,6 +159,7 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     win.w->opMain->setCurrentIndex(0);
     QCOMPARE(win.w->mnuSelectAllTag, 1);
     win.w->mnuSelectAllClick();
+    win.settle();
     QCOMPARE(marked(win.store.dm->Inbox), 0);
     QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
 
@@ -187,6 +189,7 @@ void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
         } counter;
         win.w->gifWt_->installEventFilter(&counter);
         win.w->mnuSelectAllClick();
+        win.settle();
         QCOMPARE(counter.shown > 0, rows > 3);
         QVERIFY(!win.w->gifWt_->isVisible());
         QCOMPARE(win.w->session->marks.CheckedCount[3], rows);

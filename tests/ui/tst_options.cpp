@@ -8,6 +8,9 @@
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
+#include <QFileDialog>
+#include <QTemporaryDir>
+
 using namespace qv;
 using namespace qv::test;
 
@@ -27,6 +30,7 @@ class TestOptions : public QObject
 {
     Q_OBJECT
 private slots:
+    void addressBook_importCountsEntriesWhileTheWindowAnswers();
     void signature_data();
     void signature();
     void senderLists_buttonsFollowTheRules();
@@ -204,6 +208,50 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
     QCOMPARE(t->value(QStringLiteral("Select")).toBool(), false);
     book.btnDelete->click();
     QVERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
+}
+
+void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
+{
+    Window win;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("many.adb"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Contacts]\r\nRecCount=3000\r\n");
+        for (int i = 0; i < 3000; ++i)
+            f.write(QStringLiteral("[C%1]\r\nContactName=Person %1\r\nContactEmailAddress=person%1@example.com\r\n").arg(i).toUtf8());
+    }
+    Dataset* contacts = win.store.dm->AddressBook;
+    TfrmAdrsBook book(win.w->session, nullptr);
+    book.timerExeDlg->setInterval(1);
+    Ticks ticks;
+    int ticksAtStart = -1; // the file chosen: the work begins
+    book.dialogHook = [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        QTimer::singleShot(0, d, [&, files] {
+            files->selectFile(file);
+            ticksAtStart = ticks.count;
+            static_cast<QDialog*>(files)->accept();
+        });
+    };
+    auto* bar = static_cast<QProgressBar*>(book.pnWt);
+    QList<int> counted;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int v) { counted << v; });
+    int ticksAtEnd = -1;
+    connect(contacts, &Dataset::afterInsert, this, [&] {
+        if (ticksAtEnd < 0 && contacts->recordCount() == 3000) ticksAtEnd = ticks.count;
+    });
+    book.btnImport->click();
+    QTRY_COMPARE_WITH_TIMEOUT(contacts->recordCount(), 3000, 60000);
+    win.settle();
+    QVERIFY(ticksAtStart >= 0);
+    QVERIFY2(ticksAtEnd > ticksAtStart + 1, "the window's timer fired while the contacts were added");
+    QVERIFY2(counted.size() >= 2, "the indicator counted the entries");
+    QCOMPARE(counted.last(), 3000);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(book.btnEdt->isEnabled() && book.btnExport->isEnabled());
 }
 
 QV_GUI_TEST_MAIN(TestOptions)

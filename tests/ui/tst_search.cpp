@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "UnitfrmShwEml.h"
+#include "folders/MailExchange.h"
 #include "folders/PreviewRules.h"
 #include "store/MessageRows.h"
 
 #include <QFileDialog>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -15,6 +17,9 @@ class TestSearchWindows : public QObject
 private slots:
     void search_showsResultsAndClearReturns();
     void search_noMatchSaysSo();
+    void search_fillsTheResultsInPagesWhileTheWindowAnswers();
+    void search_aNewKeystrokeLeavesOnlyTheNewTextsRows();
+    void import_countsRowsWhileTheWindowAnswers();
     void messageWindow_actsOnItsMessageByIdentity();
     void messageWindow_zoomContinuesFromTheMainWindow();
     void exchange_cancelledDialogsStartNothing();
@@ -58,6 +63,89 @@ void TestSearchWindows::search_noMatchSaysSo()
     QVERIFY(win.w->pnNone_->isVisible());
     QCOMPARE(win.w->lblMsg_pnNone_->text(), QStringLiteral("No results found."));
     QVERIFY(!win.w->gifWt_->isVisible());
+}
+
+void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
+{
+    Window win([](Tdm& dm) { fillMany(dm.Inbox, 3000, QStringLiteral("alpha"), 4000); });
+    TfrmMain* w = win.w.get();
+    Dataset* results = win.store.dm->Search;
+    w->timerWt4Search->setInterval(10);
+    w->timerSearch->setInterval(10);
+    Ticks ticks;
+    ticks.startWith(w->timerSearch);
+    QList<QPair<int, int>> fills; // the window's ticks and the rows on the results page, each time rows came
+    connect(results, &Dataset::afterInsert, this, [&] { fills.append({ticks.count, results->recordCount()}); });
+    QTest::keyClicks(w->edtSearch, QStringLiteral("ALPHA"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fills.isEmpty() && fills.last().second == 3000, 60000);
+    win.settle();
+    QVERIFY(ticks.atStart >= 0);
+    QVERIFY2(fills.size() >= 2 && fills.first().second < 3000, "the results came in pages");
+    QVERIFY2(fills.last().first > ticks.atStart, "the window's timer fired while the scan ran");
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("alpha 3000")); // newest first
+    QVERIFY(!w->pnNone_->isVisible());
+}
+
+void TestSearchWindows::search_aNewKeystrokeLeavesOnlyTheNewTextsRows()
+{
+    Window win([](Tdm& dm) {
+        fillMany(dm.Inbox, 3000, QStringLiteral("alpha"), 4000);
+        fillMany(dm.Inbox, 5, QStringLiteral("beta"), 100);
+    });
+    TfrmMain* w = win.w.get();
+    Dataset* results = win.store.dm->Search;
+    w->timerWt4Search->setInterval(10);
+    w->timerSearch->setInterval(10);
+    int alphaShown = 0;
+    // The first page of the first text is in: the user types on.
+    connect(results, &Dataset::afterInsert, this, [&] {
+        if (w->edtSearch->text() != QLatin1String("alpha")) return;
+        alphaShown = results->recordCount();
+        w->edtSearch->setText(QStringLiteral("beta"));
+    });
+    QTest::keyClicks(w->edtSearch, QStringLiteral("alpha"));
+    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->searchJob && !w->timerSearch->isActive() && !w->timerWt4Search->isActive(), 60000);
+    win.settle();
+    QVERIFY2(alphaShown < 3000, "the first text's scan was under way when the second came");
+    QCOMPARE(results->recordCount(), 5);
+    QStringList subjects;
+    for (results->first(); !results->eof(); results->next()) subjects << results->value(QStringLiteral("Subject")).toString();
+    QCOMPARE(subjects, (QStringList{QStringLiteral("beta 5"), QStringLiteral("beta 4"), QStringLiteral("beta 3"), QStringLiteral("beta 2"),
+                                    QStringLiteral("beta 1")}));
+    // Nothing of the first text stays in the file either.
+    Statement st = results->database()->prepare(QStringLiteral("SELECT count(*) FROM Search"));
+    QVERIFY(st.step());
+    QCOMPARE(st.columnInt64(0), 5);
+}
+
+void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
+{
+    Window win([](Tdm& dm) { fillMany(dm.Inbox, 2000, QStringLiteral("gamma"), 2000); });
+    TfrmMain* w = win.w.get();
+    Dataset* inbox = win.store.dm->Inbox;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mail.eml"));
+    QVERIFY(exportMail(*win.store.dm, file).ok);
+    auto* bar = static_cast<QProgressBar*>(w->sbPanels[3]);
+    QList<int> counted;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int v) { counted << v; });
+    Ticks ticks;
+    int ticksAtEnd = -1;
+    connect(inbox, &Dataset::afterInsert, this, [&] {
+        if (ticksAtEnd < 0 && inbox->recordCount() == 4000) ticksAtEnd = ticks.count;
+    });
+    w->impExpFile = file;
+    w->timerImpExpTag = 1;
+    const int ticksAtStart = ticks.count;
+    w->timerImpExpTimer();
+    win.settle();
+    QCOMPARE(inbox->recordCount(), 4000);
+    QVERIFY2(ticksAtEnd > ticksAtStart, "the window's timer fired while the rows were copied");
+    QVERIFY2(counted.size() >= 2, "the bar moved more than once");
+    QCOMPARE(counted.last(), 2000);
+    QCOMPARE(bar->maximum(), 2000);
+    QVERIFY(!bar->isVisible());
 }
 
 void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()

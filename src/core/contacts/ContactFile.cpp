@@ -3,8 +3,10 @@
 #include "accounts/IniFile.h"
 #include "store/MessageRows.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSet>
+#include <array>
+#include <set>
 
 namespace qv {
 
@@ -28,31 +30,41 @@ QByteArray exportContacts(const Dataset* AddressBook)
 
 namespace {
 
-bool duplicate(const Dataset& book, const QString& name, const QString& address, const QList<QVariantHash>& pending)
+// The duplicate test over every contact at once: a candidate name (address) is found when some name (address)
+// begins with it, ignoring case. Kept sorted by their case-folded text, the ones that begin with a key follow
+// the key directly, so each test is one lookup instead of a pass over the book.
+class Prefixes
 {
-    auto begins = [](const QVariant& stored, const QString& key) {
-        return stored.toString().startsWith(key, Qt::CaseInsensitive);
-    };
-    bool nameFound = MessageRows::contains(book, QStringLiteral("ContactName"), name, Dataset::CaseInsensitive | Dataset::PartialKey);
-    bool addressFound =
-        MessageRows::contains(book, QStringLiteral("EmailAddress"), address, Dataset::CaseInsensitive | Dataset::PartialKey);
-    // Rows of this same import count as well.
-    for (const QVariantHash& p : pending) {
-        nameFound = nameFound || begins(p.value(QStringLiteral("ContactName")), name);
-        addressFound = addressFound || begins(p.value(QStringLiteral("EmailAddress")), address);
+  public:
+    void add(const QString& value) { m_sorted.insert(value.toCaseFolded()); }
+    bool anyBeginsWith(const QString& key) const
+    {
+        const QString folded = key.toCaseFolded();
+        const auto it = m_sorted.lower_bound(folded);
+        return it != m_sorted.end() && it->startsWith(folded);
     }
-    return nameFound && addressFound;
-}
+
+  private:
+    std::set<QString> m_sorted;
+};
+
+const QString kName = QStringLiteral("ContactName");
+const QString kAddress = QStringLiteral("EmailAddress");
+
+// Rows are added in batches of this many, each committed on its own.
+constexpr int kBatch = 500;
+constexpr qint64 kBatchMs = 20;
 
 } // namespace
 
-ContactImport importContacts(Dataset* book, const QString& fileName, const QByteArray& bytes)
+ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteArray& bytes, const ContactProgress& progress)
 {
     ContactImport r;
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? name.mid(dot) : QString();
-    QList<QVariantHash> rows;
+    // Candidates in file order: name (null for an address list), address, phone (null for an address list).
+    QList<std::array<QVariant, 3>> entries;
     if (extension == QLatin1String(".adb")) {
         IniFile ini;
         QString why;
@@ -70,13 +82,8 @@ ContactImport importContacts(Dataset* book, const QString& fileName, const QByte
         const qint64 present = ini.sections().size();
         for (qint64 n = 0; n < qMin(count, present); ++n) {
             const QString section = QStringLiteral("C%1").arg(n);
-            const QString contact = ini.value(section, QStringLiteral("ContactName"));
-            const QString address = ini.value(section, QStringLiteral("ContactEmailAddress"));
-            if (duplicate(*book, contact, address, rows)) continue;
-            rows.append({{QStringLiteral("ContactName"), contact},
-                         {QStringLiteral("EmailAddress"), address},
-                         {QStringLiteral("PhoneNumber"), ini.value(section, QStringLiteral("ContactPhoneNumber"))},
-                         {QStringLiteral("Select"), false}});
+            entries.append({ini.value(section, QStringLiteral("ContactName")), ini.value(section, QStringLiteral("ContactEmailAddress")),
+                            ini.value(section, QStringLiteral("ContactPhoneNumber"))});
         }
     } else if (extension == QLatin1String(".txt")) {
         if (bytes.size() > IniFile::kMaxBytes || bytes.contains('\0')) {
@@ -87,14 +94,64 @@ ContactImport importContacts(Dataset* book, const QString& fileName, const QByte
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QStringList lines = text.split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        for (const QString& line : std::as_const(lines)) {
-            if (duplicate(*book, line, line, rows)) continue;
-            rows.append({{QStringLiteral("EmailAddress"), line}, {QStringLiteral("Select"), false}});
-        }
+        for (const QString& line : std::as_const(lines)) entries.append({line, line, QVariant()});
     } else {
         return r;
     }
-    r.added = MessageRows::insertMany(*book, rows);
+
+    Prefixes names;
+    Prefixes addresses;
+    {
+        // A null column never matches; every text does, the empty one included.
+        Statement st = db.prepare(QStringLiteral("SELECT ContactName, EmailAddress FROM AddressBook"));
+        while (st.step()) {
+            if (!st.column(0).isNull()) names.add(st.column(0).toString());
+            if (!st.column(1).isNull()) addresses.add(st.column(1).toString());
+        }
+        st.reset();
+    }
+    const bool list = extension == QLatin1String(".txt");
+    Statement add = db.prepare(QStringLiteral("INSERT INTO AddressBook (ContactName, EmailAddress, PhoneNumber, \"Select\") "
+                                              "VALUES (?1, ?2, ?3, 0)"));
+    const int total = int(entries.size());
+    int done = 0;
+    if (progress) progress(0, total);
+    try {
+        while (done < total) {
+            Transaction tx(db.shared_from_this());
+            int added = 0;
+            QElapsedTimer clock;
+            clock.start();
+            for (const int end = qMin(total, done + kBatch); done < end && clock.elapsed() < kBatchMs; ++done) {
+                const auto& [contact, address, phone] = entries.at(done);
+                if (names.anyBeginsWith(contact.toString()) && addresses.anyBeginsWith(address.toString())) continue;
+                // Rows of this same import count as well; an address list's rows count with an empty name.
+                add.bind(1, list ? QVariant() : contact);
+                add.bind(2, address);
+                add.bind(3, phone);
+                add.run();
+                names.add(list ? QString() : contact.toString());
+                addresses.add(address.toString());
+                ++added;
+            }
+            tx.commit();
+            Transaction::letWaitingWritersIn();
+            r.added += added;
+            if (progress) progress(done, total);
+        }
+    } catch (const StoreError& e) {
+        // What was committed stays and is counted.
+        r.message = QStringLiteral("The import stopped after %1 contacts: %2.").arg(r.added).arg(e.text());
+    }
+    return r;
+}
+
+ContactImport importContacts(Dataset* book, const QString& fileName, const QByteArray& bytes)
+{
+    auto db = book->database();
+    if (!db) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    const ContactImport r = importContacts(*db, fileName, bytes, {});
+    if (r.added > 0) book->reloadAfter(Dataset::Change::Inserted, book->currentRowId(), book->recNo() - 1);
     return r;
 }
 

@@ -7,6 +7,13 @@ namespace qv {
 namespace {
 const QString kSelect = QStringLiteral("Select");
 constexpr int kTrash = Tdm::pgTrash;
+
+QString columnList()
+{
+    QStringList quoted;
+    for (const QString& c : MessageRows::carriedColumns()) quoted << quoteIdentifier(c);
+    return quoted.join(u',');
+}
 } // namespace
 
 class FolderCommands::Scope
@@ -22,11 +29,75 @@ class FolderCommands::Scope
     FolderCommands& m_c;
 };
 
-std::shared_ptr<void> FolderCommands::hold() { return std::make_shared<Scope>(*this); }
+std::shared_ptr<void> FolderCommands::hold()
+{
+    // The data files may move meanwhile: no worker may still have them open.
+    m_worker.waitForDone();
+    m_searchWorker.waitForDone();
+    return std::make_shared<Scope>(*this);
+}
 
 FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     : QObject(parent), m_dm(dm), m_marks(marks)
 {
+    // One worker: bulk jobs run one after another, in the order they were started.
+    for (QThreadPool* worker : {&m_worker, &m_searchWorker}) {
+        worker->setMaxThreadCount(1);
+        worker->setExpiryTimeout(-1);
+    }
+}
+
+FolderCommands::~FolderCommands() { cancelBulk(); }
+
+std::shared_ptr<BulkJob> FolderCommands::startBulk(BulkWork work, BulkDone done)
+{
+    return start(m_worker, std::move(work), std::move(done));
+}
+
+std::shared_ptr<BulkJob> FolderCommands::startSearch(BulkWork work, BulkDone done)
+{
+    return start(m_searchWorker, std::move(work), std::move(done));
+}
+
+std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork work, BulkDone done)
+{
+    auto job = std::make_shared<BulkJob>(this, [this](int n, int total) { emit bulkProgress(n, total); });
+    job->setDataFile(m_dm.mainFilePath());
+    m_jobs.append(job);
+    worker.start([this, job, work = std::move(work), done = std::move(done)]() mutable {
+        QString error;
+        if (!job->cancelled()) {
+            try {
+                work(*job);
+            } catch (const StoreError& e) {
+                error = e.text();
+            }
+        }
+        job->closeConnection();
+        // The end is handed over even when cancelled: busy() must fall and finished() follow.
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, done = std::move(done), error] {
+                if (done) {
+                    try {
+                        done(error);
+                    } catch (const StoreError& e) {
+                        emit m_dm.storeFailed(e.text());
+                    }
+                }
+                m_jobs.removeOne(job);
+                if (!busy()) emit finished();
+            },
+            Qt::QueuedConnection);
+    });
+    return job;
+}
+
+void FolderCommands::cancelBulk()
+{
+    for (const auto& job : std::as_const(m_jobs)) job->cancel();
+    m_worker.waitForDone();
+    m_searchWorker.waitForDone();
 }
 
 Dataset* FolderCommands::tableOf(int page) const
@@ -41,26 +112,51 @@ void FolderCommands::recount(int page)
     m_marks.CheckedCount[size_t(page)] = MessageRows::markedCount(*tableOf(page));
 }
 
-int FolderCommands::deleteMessages(int page)
+int FolderCommands::deleteMessages(int page, std::function<void()> then)
 {
     Dataset* t = tableOf(page);
     if (!t || !t->active() || t->isEmpty()) return 0;
-    Scope scope(*this);
     Dataset* trash = page == Tdm::pgInbox ? m_dm.Trash : nullptr;
-    int removed = 0;
     if (page > kTrash || m_marks.CheckedCount[size_t(page)] < 2) {
+        Scope scope(*this);
         const qint64 id = t->currentRowId();
         if (!id) return 0;
         if (trash)
             MessageRows::move(*t, id, *trash);
         else
             MessageRows::remove(*t, id);
-        removed = 1;
-    } else {
-        removed = MessageRows::moveMarked(*t, trash);
+        recount(page);
+        if (then) then();
+        return 1;
     }
-    recount(page);
-    return removed;
+    const int marked = m_marks.CheckedCount[size_t(page)];
+    const QString marks = QStringLiteral(" FROM %1 WHERE %2 = 1").arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect));
+    // Oldest first, so the copies keep the folder's order among rows of equal Number.
+    const QString copySql = trash ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
+                                            .arg(quoteIdentifier(trash->tableName()), columnList(), quoteIdentifier(kSelect)) +
+                                        marks + QStringLiteral(" ORDER BY rowid")
+                                  : QString();
+    const QString deleteSql = QStringLiteral("DELETE") + marks;
+    const qint64 keep = t->currentRowId();
+    const int at = t->recNo() - 1;
+    ++m_markJobs;
+    startBulk(
+        [copySql, deleteSql](BulkJob& job) {
+            SqliteDb& db = job.db();
+            Transaction tx(db.shared_from_this());
+            if (!copySql.isEmpty()) db.prepare(copySql).run();
+            db.prepare(deleteSql).run();
+            tx.commit();
+        },
+        [this, page, t, trash, keep, at, then = std::move(then)](const QString& error) {
+            if (!error.isEmpty()) emit m_dm.storeFailed(error);
+            if (trash) trash->reloadAfter(Dataset::Change::Inserted, trash->currentRowId(), trash->recNo() - 1);
+            t->reloadAfter(Dataset::Change::Deleted, keep, at);
+            recount(page);
+            --m_markJobs;
+            if (then) then();
+        });
+    return marked;
 }
 
 bool FolderCommands::moveCurrent(int page, Dataset& target)
@@ -98,15 +194,34 @@ void FolderCommands::setMark(int page, qint64 rowId, bool marked)
     recount(page);
 }
 
-int FolderCommands::toggleAllMarks(int page)
+int FolderCommands::toggleAllMarks(int page, std::function<void()> then)
 {
     Dataset* t = tableOf(page);
     if (page < 0 || page > kTrash || !t->active()) return 0; // the results page has no marks of its own
-    Scope scope(*this);
     int& state = m_marks.SelectAllState[size_t(page)];
-    MessageRows::setAllMarks(*t, state == 0);
-    state = state == 0 ? 1 : 0;
-    recount(page);
+    const bool marked = state == 0;
+    state = marked ? 1 : 0;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3")
+                            .arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect))
+                            .arg(marked ? 1 : 0);
+    ++m_markJobs;
+    startBulk(
+        [sql](BulkJob& job) {
+            SqliteDb& db = job.db();
+            Transaction tx(db.shared_from_this());
+            db.prepare(sql).run();
+            tx.commit();
+        },
+        [this, page, t, marked, then = std::move(then)](const QString& error) {
+            if (!error.isEmpty()) {
+                m_marks.SelectAllState[size_t(page)] = marked ? 0 : 1;
+                emit m_dm.storeFailed(error);
+            }
+            t->reloadAfter(Dataset::Change::Updated, t->currentRowId(), t->recNo() - 1);
+            recount(page);
+            --m_markJobs;
+            if (then) then();
+        });
     return state;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "folders/BulkJob.h"
 #include "store/dmUnit.h"
 
+#include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -24,12 +28,32 @@ class FolderCommands : public QObject
     Q_OBJECT
   public:
     FolderCommands(Tdm& dm, MarkState& marks, QObject* parent = nullptr);
+    ~FolderCommands() override;
 
-    bool busy() const { return m_busy > 0; }
+    // A command or a bulk job works.
+    bool busy() const { return m_busy > 0 || !m_jobs.isEmpty(); }
+
+    // Bulk store work (search, import, export, contact import, marks and deletes of many rows): work runs on
+    // one worker thread, after the jobs started before it, on a connection of its own to the main data file;
+    // it throws StoreError to fail. done then runs on this thread with the error text (empty when it went
+    // well, also when it was cancelled). busy() stays true until the last job's done has run; finished()
+    // follows it.
+    using BulkWork = std::function<void(BulkJob&)>;
+    using BulkDone = std::function<void(const QString& error)>;
+    std::shared_ptr<BulkJob> startBulk(BulkWork work, BulkDone done = {});
+    // A search: the same, on a worker of its own, so it never waits behind an import or export (it writes
+    // only the results table).
+    std::shared_ptr<BulkJob> startSearch(BulkWork work, BulkDone done = {});
+    // A select-all or a delete of marked rows is queued or under way (the marks are not yet what they will be).
+    bool marksPending() const { return m_markJobs > 0; }
+    // Stops every bulk job at its next check (what each committed stays) and waits for the worker.
+    void cancelBulk();
 
     // Delete: with fewer than two marks (or on the results page) the current row goes, from Inbox into Trash,
-    // elsewhere for good; otherwise every marked row goes the same way. Returns how many rows went.
-    int deleteMessages(int page);
+    // elsewhere for good, at once; otherwise every marked row goes the same way, in one transaction on the
+    // worker. then runs when the rows are gone (or the delete failed: the error reaches Tdm::storeFailed).
+    // Returns how many rows went (or go).
+    int deleteMessages(int page, std::function<void()> then = {});
     // Spam / Not Spam: the current row moves to target.
     bool moveCurrent(int page, Dataset& target);
     // Spam Address / Trusted Address: the current row's sender joins list. False when there is no row.
@@ -38,8 +62,10 @@ class FolderCommands : public QObject
     void toggleMark(int page);
     // A grid's check box.
     void setMark(int page, qint64 rowId, bool marked);
-    // Select or deselect all: returns the page's new SelectAllState.
-    int toggleAllMarks(int page);
+    // Select or deselect all, in one statement on the worker; then runs when the marks are written (or the
+    // write failed: the error reaches Tdm::storeFailed and the state stays). Returns the page's new
+    // SelectAllState.
+    int toggleAllMarks(int page, std::function<void()> then = {});
     // The preview shows an unread message: it becomes read.
     void markRead(int page);
     // At exit no mark survives.
@@ -48,12 +74,15 @@ class FolderCommands : public QObject
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
 
-    // Holds the folders for work that is not a command of its own (moving the data files): runs that come due
-    // wait until the returned handle is released.
+    // Holds the folders for work that is not a command of its own (moving the data files): first waits for the
+    // bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that come
+    // due wait until the returned handle is released.
     std::shared_ptr<void> hold();
 
   signals:
     void finished();
+    // A bulk job's progress: done of total (rows or entries).
+    void bulkProgress(int done, int total);
 
   private:
     class Scope;
@@ -61,6 +90,11 @@ class FolderCommands : public QObject
     Tdm& m_dm;
     MarkState& m_marks;
     int m_busy = 0;
+    QList<std::shared_ptr<BulkJob>> m_jobs;
+    int m_markJobs = 0;
+    std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
+    QThreadPool m_worker;
+    QThreadPool m_searchWorker;
 };
 
 } // namespace qv

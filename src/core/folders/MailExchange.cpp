@@ -1,7 +1,6 @@
 #include "folders/MailExchange.h"
 
 #include "store/DataFolderLock.h"
-#include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/FileCopy.h"
@@ -10,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QSet>
 #include <cmath>
 #include <cstdio>
@@ -109,20 +110,34 @@ QVariant importedValue(const QString& column, const QVariant& v)
     return textValue(v);
 }
 
+bool ranInUse(SqliteDb& db, int ran)
+{
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
+        "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM main.Spam WHERE Ran = ?1) "
+        "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
+    st.bind(1, ran);
+    const bool used = st.step();
+    st.reset();
+    return used;
+}
+
 // A Ran for an imported row, as a received message gets one: used by no row and naming no file there is, so
 // the row never reaches files of another message (its own files stay with the file it came from).
-int freshRan(Tdm& dm, QSet<int>& drawn, const QStringList& attachmentNames)
+int freshRan(SqliteDb& db, QSet<int>& drawn, const QStringList& attachmentNames)
 {
-    const QDir downloads(downloadsFolder());
-    const int ran = MessageFiles::freeRan(dm, [&](int candidate) {
-        if (drawn.contains(candidate)) return true;
+    const QString temp = tempFolder();
+    const QString downloads = downloadsFolder();
+    for (;;) {
+        const int ran = int(QRandomGenerator::global()->bounded(9999999));
+        if (drawn.contains(ran) || ranInUse(db, ran) || QFileInfo::exists(QDir(temp).filePath(QString::number(ran)))) continue;
+        bool taken = false;
         for (const QString& name : attachmentNames)
-            if (QFileInfo::exists(downloads.filePath(QString::number(candidate) + safeFileName(name))))
-                return true;
-        return false;
-    });
-    drawn.insert(ran);
-    return ran;
+            taken = taken || QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
+        if (taken) continue;
+        drawn.insert(ran);
+        return ran;
+    }
 }
 
 // The same file by identity (device and inode), whatever the names.
@@ -135,42 +150,91 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 // A file of ours: the data and exchange files, the lock, or any file or log a connection holds.
-bool usedByUs(Tdm& dm, const QString& path)
+bool usedByUs(const ExchangeFiles& files, const QString& path)
 {
-    return SqliteDb::holdsFile(path) || sameFile(path, dm.mainFilePath()) || sameFile(path, dm.impExpFilePath()) ||
-           sameFile(path, dm.DataFolder + DataFolderLock::fileName());
+    return SqliteDb::holdsFile(path) || sameFile(path, files.mainFile) || sameFile(path, files.impExpFile) ||
+           sameFile(path, files.dataFolder + DataFolderLock::fileName());
 }
+
+qint64 rowCount(SqliteDb& db, const QString& table)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+    const qint64 n = st.step() ? st.columnInt64(0) : 0;
+    st.reset();
+    return n;
+}
+
+// Rows are copied in batches of this many (the progress moves by one batch), each import batch committed on
+// its own so other writers of the data file never wait long.
+constexpr int kBatch = 500;
+constexpr qint64 kBatchMs = 20;
 
 } // namespace
 
-MailExchange exportMail(Tdm& dm, const QString& path)
+ExchangeFiles ExchangeFiles::of(const Tdm& dm)
+{
+    return {dm.mainFilePath(), dm.impExpFilePath(), dm.DataFolder};
+}
+
+MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress)
 {
     MailExchange r;
-    auto db = dm.Inbox->database();
-    const QString exchange = dm.impExpFilePath();
     const QString partial = path + QStringLiteral(".partial");
     // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
     for (const QString& f : {path, partial})
-        if (usedByUs(dm, f)) {
+        if (usedByUs(files, f)) {
             r.message = QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
                             .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
             return r;
         }
     try {
-        if (!db) throw StoreError(QStringLiteral("the data file is not open"));
-        withAttached(*db, exchange, [&] {
-            Transaction tx(db);
+        withAttached(db, files.impExpFile, [&] {
+            // Batch by batch, each its own transaction: the exchange file is written, the data file only read,
+            // and no reader of ours holds the data file's log for the whole copy (a checkpoint would wait).
+            auto inTransaction = [&db](const std::function<void()>& work) {
+                db.exec(QStringLiteral("BEGIN"));
+                try {
+                    work();
+                    db.exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    db.exec(QStringLiteral("ROLLBACK"));
+                    throw;
+                }
+            };
+            qint64 total = 0;
+            inTransaction([&] { total = rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam")); });
+            if (progress) progress(0, int(total));
             for (const char* t : kFolders) {
                 const QString name = QLatin1String(t);
-                db->exec(QStringLiteral("DELETE FROM x.%1").arg(name));
-                db->exec(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 ORDER BY rowid").arg(name, carried()));
-                r.rows += db->changes();
+                inTransaction([&] { db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
+                Statement batch = db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
+                                                            "rowid <= ?2 ORDER BY rowid")
+                                                 .arg(name, carried()));
+                Statement last = db.prepare(QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
+                                                           "ORDER BY rowid LIMIT %2)")
+                                                .arg(name)
+                                                .arg(kBatch));
+                qint64 after = std::numeric_limits<qint64>::min();
+                for (bool more = true; more;) {
+                    inTransaction([&] {
+                        last.bind(1, after);
+                        more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
+                        const qint64 upTo = more ? last.columnInt64(0) : 0;
+                        last.reset();
+                        if (!more) return;
+                        batch.bind(1, after);
+                        batch.bind(2, upTo);
+                        batch.run();
+                        r.rows += db.changes();
+                        after = upTo;
+                    });
+                    if (more && progress) progress(r.rows, int(total));
+                }
             }
-            tx.commit();
         });
         // A copy that holds every committed row, put in place only once it is whole.
         removeDatabaseFiles(partial);
-        backupDatabase(exchange, partial);
+        backupDatabase(files.impExpFile, partial);
         verifyDatabase(partial);
         // Replaces an earlier export in one step: the name never stands for nothing or a half file.
         if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
@@ -184,12 +248,21 @@ MailExchange exportMail(Tdm& dm, const QString& path)
     return r;
 }
 
-MailExchange importMail(Tdm& dm, const QString& path)
+MailExchange exportMail(Tdm& dm, const QString& path)
+{
+    try {
+        auto db = SqliteDb::openExisting(dm.mainFilePath());
+        return exportMail(*db, ExchangeFiles::of(dm), path, {});
+    } catch (const StoreError& e) {
+        return {false, 0, QStringLiteral("The mail was not exported: %1.").arg(e.text())};
+    }
+}
+
+MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress)
 {
     MailExchange r;
-    auto db = dm.Inbox->database();
     // Read through a copy of our own: the chosen file is never opened for writing.
-    const QString copy = QDir(dm.DataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
+    const QString copy = QDir(files.dataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
     // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every check
     // and read after goes through that descriptor: a name swapped meanwhile for a link to our data file or for a
     // pipe that blocks every read changes nothing.
@@ -205,13 +278,14 @@ MailExchange importMail(Tdm& dm, const QString& path)
     }
     const QString file = QStringLiteral("/proc/self/fd/%1").arg(taken);
     // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on them.
-    if (usedByUs(dm, file)) {
+    if (usedByUs(files, file)) {
         r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         return r;
     }
+    // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds nothing.
+    QHash<QString, QVector<qint64>> added;
     try {
-        if (!db) throw StoreError(QStringLiteral("the data file is not open"));
         QFile head(file);
         if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
         if (head.read(16) != QByteArray("SQLite format 3\0", 16))
@@ -220,44 +294,98 @@ MailExchange importMail(Tdm& dm, const QString& path)
         QFile::remove(copy);
         backupDatabase(file, copy);
         verifyDatabase(copy);
-        withAttached(*db, copy, [&] {
-            checkExchangeFile(*db);
-            Transaction tx(db);
+        withAttached(db, copy, [&] {
+            checkExchangeFile(db);
             QStringList columns = MessageRows::carriedColumns();
             columns.removeAll(QStringLiteral("Ran"));
             QStringList names;
-            for (const QString& c : columns)
-                names << quoteIdentifier(c);
-            const int attName = int(columns.indexOf(QStringLiteral("AttName")));
-            QSet<int> drawn;
-            for (const char* t : kFolders) {
-                // Row by row through bound values: each value is checked, and Ran is drawn here.
-                Statement read = db->prepare(QStringLiteral("SELECT %2 FROM x.%1 ORDER BY rowid").arg(QLatin1String(t), names.join(u',')));
-                Statement write = db->prepare(
-                    insertStatement(QStringLiteral("main.") + quoteIdentifier(QLatin1String(t)),
-                                    columns + QStringList{QStringLiteral("Ran"), QStringLiteral("Select")}));
-                while (read.step()) {
-                    QVariantList values;
-                    for (int i = 0; i < columns.size(); ++i) values << importedValue(columns[i], read.column(i));
-                    for (int i = 0; i < columns.size(); ++i) write.bind(i + 1, values[i]);
-                    write.bind(int(columns.size()) + 1, freshRan(dm, drawn, values[attName].toString().split(QStringLiteral(", "))));
-                    write.bind(int(columns.size()) + 2, 0);
-                    write.run();
-                    ++r.rows;
-                }
-                read.reset();
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i) {
+                names << quoteIdentifier(columns[i]);
+                marks << QStringLiteral("?%1").arg(i + 1);
             }
-            tx.commit();
+            const int attName = int(columns.indexOf(QStringLiteral("AttName")));
+            const qint64 total = rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
+            if (progress) progress(0, int(total));
+            QSet<int> drawn;
+            try {
+                for (const char* t : kFolders) {
+                    // Row by row through bound values: each value is checked, and Ran is drawn here.
+                    Statement read = db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
+                                                    .arg(QLatin1String(t), names.join(u',')));
+                    Statement write = db.prepare(QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
+                                                     .arg(QLatin1String(t), names.join(u','), marks.join(u','))
+                                                     .arg(columns.size() + 1));
+                    QVector<qint64>& mine = added[QLatin1String(t)];
+                    qint64 after = std::numeric_limits<qint64>::min();
+                    for (bool more = true; more;) {
+                        more = false;
+                        Transaction tx(db.shared_from_this());
+                        read.bind(1, after);
+                        QVector<qint64> batch;
+                        QElapsedTimer clock;
+                        clock.start();
+                        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && read.step()) {
+                            more = true;
+                            after = read.columnInt64(0);
+                            QVariantList values;
+                            for (int i = 0; i < columns.size(); ++i) values << importedValue(columns[i], read.column(i + 1));
+                            for (int i = 0; i < columns.size(); ++i) write.bind(i + 1, values[i]);
+                            write.bind(int(columns.size()) + 1,
+                                       freshRan(db, drawn, values[attName].toString().split(QStringLiteral(", "))));
+                            write.run();
+                            batch.append(db.lastInsertRowId());
+                        }
+                        read.reset();
+                        tx.commit();
+                        Transaction::letWaitingWritersIn();
+                        mine += batch;
+                        r.rows += int(batch.size());
+                        if (more && progress) progress(r.rows, int(total));
+                    }
+                }
+            } catch (const StoreError&) {
+                // Batches already committed go again; the error is what the user hears of.
+                try {
+                    Transaction tx(db.shared_from_this());
+                    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+                        Statement del = db.prepare(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?1").arg(it.key()));
+                        for (const qint64 id : it.value()) {
+                            del.bind(1, id);
+                            del.run();
+                        }
+                    }
+                    tx.commit();
+                } catch (const StoreError& e) {
+                    throw StoreError(QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(r.rows));
+                }
+                throw;
+            }
         });
     } catch (const StoreError& e) {
         QFile::remove(copy);
+        r.rows = 0;
         r.message = QStringLiteral("Nothing was imported: %1.").arg(QString(e.text()).replace(file, path));
         return r;
     }
     QFile::remove(copy);
-    dm.Inbox->reloadAfter(Dataset::Change::Inserted, dm.Inbox->currentRowId(), dm.Inbox->recNo() - 1);
-    dm.Spam->reloadAfter(Dataset::Change::Inserted, dm.Spam->currentRowId(), dm.Spam->recNo() - 1);
     r.ok = true;
+    return r;
+}
+
+MailExchange importMail(Tdm& dm, const QString& path)
+{
+    MailExchange r;
+    try {
+        auto db = SqliteDb::openExisting(dm.mainFilePath());
+        r = importMail(*db, ExchangeFiles::of(dm), path, {});
+    } catch (const StoreError& e) {
+        return {false, 0, QStringLiteral("Nothing was imported: %1.").arg(e.text())};
+    }
+    if (r.ok) {
+        dm.Inbox->reloadAfter(Dataset::Change::Inserted, dm.Inbox->currentRowId(), dm.Inbox->recNo() - 1);
+        dm.Spam->reloadAfter(Dataset::Change::Inserted, dm.Spam->currentRowId(), dm.Spam->recNo() - 1);
+    }
     return r;
 }
 

@@ -1,10 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qv {
 
+class SqliteDb;
 class Tdm;
+
+// The files an exchange touches, taken from the data module before work leaves the window thread.
+struct ExchangeFiles
+{
+    QString mainFile;
+    QString impExpFile;
+    QString dataFolder; // ends with a separator
+    static ExchangeFiles of(const Tdm& dm);
+};
+
+// Rows copied so far of the rows to copy; called on the thread that does the work.
+using ExchangeProgress = std::function<void(int done, int total)>;
 
 struct MailExchange
 {
@@ -16,9 +30,17 @@ struct MailExchange
 // "Export...": the Inbox and Spam folders into the import/export file, then a consistent copy of that file at
 // path. Nothing is reported as done unless the copy is whole.
 MailExchange exportMail(Tdm& dm, const QString& path);
+// The same on db, a connection of its own to the main data file (a worker's), reading the data file from one
+// snapshot without holding up its writers.
+MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress);
 
-// "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked, in one
-// transaction. The chosen file is only read (through a copy); a file that is not such a file adds nothing.
+// "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked. The
+// chosen file is only read (through a copy); a file that is not such a file adds nothing. Rows are added in
+// batches so other writers of the data file never wait long; when a batch fails, the batches before it are
+// taken out again.
 MailExchange importMail(Tdm& dm, const QString& path);
+// The same on db, a connection of its own to the main data file (a worker's); the folders' queries are left
+// for the caller to read again.
+MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress);
 
 } // namespace qv

@@ -292,6 +292,37 @@ void Dataset::rowRewritten(qint64 rowId)
     emit afterPost();
 }
 
+void Dataset::appendRows(const QVector<qint64>& rowIds)
+{
+    if (!active() || rowIds.isEmpty()) return;
+    rows();
+    m_buffer.clear();
+    m_state = State::Browse;
+    const int first = int(m_rowIds.size());
+    m_rowIds.append(rowIds);
+    m_positions.clear();
+    if (m_cur < 0) moveTo(0);
+    m_bof = m_eof = false;
+    emit rowsAppended(first, int(rowIds.size()));
+    emit afterInsert();
+    emit afterPost();
+}
+
+void Dataset::forgetAllRows()
+{
+    if (!active()) return;
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_rowIds.clear();
+    m_rowsRead = true;
+    m_positions.clear();
+    m_rowCache.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    emit rowsReset();
+    emit afterDelete();
+}
+
 void Dataset::open()
 {
     if (active()) return;

@@ -81,6 +81,11 @@ public:
     // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
     void forgetRow(qint64 rowId);
     void rowRewritten(qint64 rowId);
+    // Rows another connection added that come after every row held (a query in rowid order): they join the end
+    // of the snapshot without reading the list again. The current row stays (or becomes the first).
+    void appendRows(const QVector<qint64>& rowIds);
+    // The snapshot holds no row until the next read or append (another connection is emptying the table).
+    void forgetAllRows();
 
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
@@ -115,6 +120,8 @@ signals:
     void rowInsertedAt(int index);
     void rowRemoved(int index);
     void rowChanged(int index);
+    // count rows joined the end of the snapshot, the first of them at index first.
+    void rowsAppended(int first, int count);
 
 private:
     void requireActive() const;

@@ -28,6 +28,17 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
         dropCache();
         if (index == m_loaded) insertOne(index);
     });
+    connect(dataset, &Dataset::rowsAppended, this, [this](int first, int count) {
+        // Rows past the ones the view has are fetched as it scrolls; only a view that had them all grows now
+        // (by one batch at most). A reset under way counts them anyway.
+        if (m_resetTimer.isActive() || first != m_loaded || count <= 0) return;
+        const int more = qMin(count, kBatch);
+        emit shapeChanging();
+        beginInsertRows({}, first, first + more - 1);
+        m_loaded += more;
+        endInsertRows();
+        emit shapeChanged();
+    });
     connect(dataset, &Dataset::rowInsertedAt, this, [this](int index) {
         dropCache();
         // Among the rows the view has, or right after them when it had them all: a row insert, never a reset.

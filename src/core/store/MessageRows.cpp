@@ -1,8 +1,5 @@
 #include "store/MessageRows.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <optional>
 
 #include <functional>
@@ -87,35 +84,6 @@ struct Both
     std::optional<Transaction> second;
 };
 
-// Runs a long write on a connection of its own on a worker thread. The window thread keeps painting and
-// ticking timers meanwhile but takes no user input, and it holds no lock: its own connection still reads the
-// rows as they were until the write commits. Returns the work's result; its store error is thrown here.
-template <class F> int offThread(const Dataset& t, F&& work)
-{
-    const QString path = dbOf(t)->path();
-    QFuture<std::pair<int, QString>> future = QtConcurrent::run([path, work]() -> std::pair<int, QString> {
-        try {
-            auto db = SqliteDb::openExisting(path);
-            Transaction tx(db);
-            const int n = work(*db);
-            tx.commit();
-            return {n, QString()};
-        } catch (const StoreError& e) {
-            return {0, e.text()};
-        }
-    });
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<std::pair<int, QString>> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const auto [n, error] = future.result();
-    if (!error.isEmpty()) throw StoreError(error);
-    return n;
-}
-
 } // namespace
 
 const QStringList& carriedColumns()
@@ -163,47 +131,6 @@ void remove(Dataset& t, qint64 rowId)
     t.forgetRow(rowId);
 }
 
-int moveMarked(Dataset& from, Dataset* to)
-{
-    const auto db = dbOf(from);
-    const qint64 keep = from.currentRowId();
-    const int at = from.recNo() - 1;
-    const QString marked = QStringLiteral(" FROM %1 WHERE %2 = 1").arg(table(from), quoteIdentifier(kSelect));
-    int moved = 0;
-    if (!to || dbOf(*to) == db) {
-        // Oldest first, so the copies keep the folder's order among rows of equal Number.
-        const QString copySql =
-            to ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
-                         .arg(table(*to), columnList(carriedColumns()), quoteIdentifier(kSelect)) +
-                     marked + QStringLiteral(" ORDER BY rowid")
-               : QString();
-        const QString deleteSql = QStringLiteral("DELETE") + marked;
-        moved = offThread(from, [copySql, deleteSql](SqliteDb& worker) {
-            if (!copySql.isEmpty()) worker.prepare(copySql).run();
-            Statement del = worker.prepare(deleteSql);
-            del.run();
-            return worker.changes();
-        });
-    } else {
-        Both tx(from, to);
-        Statement ids =
-            db->prepare(QStringLiteral("SELECT rowid") + marked + QStringLiteral(" ORDER BY rowid"));
-        QVector<qint64> rows;
-        while (ids.step())
-            rows << ids.columnInt64(0);
-        ids.reset();
-        for (const qint64 id : std::as_const(rows))
-            copyRow(from, id, *to);
-        Statement del = db->prepare(QStringLiteral("DELETE") + marked);
-        del.run();
-        moved = db->changes();
-        tx.commit();
-    }
-    if (to) to->reloadAfter(Dataset::Change::Inserted, to->currentRowId(), to->recNo() - 1);
-    from.reloadAfter(Dataset::Change::Deleted, keep, at);
-    return moved;
-}
-
 void setValue(Dataset& t, qint64 rowId, const QString& field, const QVariant& value)
 {
     {
@@ -222,10 +149,14 @@ int setAllMarks(Dataset& t, bool marked)
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3")
                             .arg(table(t), quoteIdentifier(kSelect))
                             .arg(marked ? 1 : 0);
-    const int changed = offThread(t, [sql](SqliteDb& worker) {
-        worker.prepare(sql).run();
-        return worker.changes();
-    });
+    // Only at exit now (bulk marking runs on the folder commands' worker): a single statement on this connection.
+    int changed = 0;
+    {
+        Transaction tx(dbOf(t));
+        dbOf(t)->prepare(sql).run();
+        changed = dbOf(t)->changes();
+        tx.commit();
+    }
     t.reloadAfter(Dataset::Change::Updated, t.currentRowId(), t.recNo() - 1);
     return changed;
 }

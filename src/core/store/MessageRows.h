@@ -19,8 +19,6 @@ qint64 copy(Dataset& from, qint64 rowId, Dataset& to);
 // Copy, then remove from the source, together.
 qint64 move(Dataset& from, qint64 rowId, Dataset& to);
 void remove(Dataset& table, qint64 rowId);
-// Every marked row of from goes: into to first when given, else for good. Returns how many went.
-int moveMarked(Dataset& from, Dataset* to);
 
 // Writes one column of one row (a check mark, the read state).
 void setValue(Dataset& table, qint64 rowId, const QString& field, const QVariant& value);

@@ -2,11 +2,13 @@
 
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +21,18 @@ namespace qv {
 namespace {
 
 QMutex registryLock;
+
+// SQLite's allocation statistics take one mutex of the process for every allocation: the window thread would
+// queue behind the workers' bulk work for each statement it prepares. Set before SQLite starts.
+[[maybe_unused]] const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+// Checkpoints of a large log take long: never on Qt's global pool, whose threads the window's painting uses.
+QThreadPool* checkpointThread()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return &pool;
+}
 // Checkpoints of this process take turns: a second one would find the first holding the file and give up.
 QMutex checkpointLock;
 QHash<QString, std::weak_ptr<SqliteDb>>& registry()
@@ -76,6 +90,15 @@ void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     }
     sqlite3_result_int(ctx, 0);
+}
+
+// Waits for another connection's write lock in steps of a millisecond for up to five seconds: SQLite's own
+// wait sleeps up to 100 ms between tries, longer than the short batches of the workers it waits for.
+int busyWait(void*, int tries)
+{
+    if (tries >= 5000) return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 // Why a file cannot be written although its content may be fine: the disk or the permissions.
@@ -165,7 +188,7 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) throw cannotUse(describeFailure(db->m_db, rc, path));
     sqlite3_extended_result_codes(db->m_db, 1);
-    sqlite3_busy_timeout(db->m_db, 5000);
+    sqlite3_busy_handler(db->m_db, &busyWait, nullptr);
     auto run = [&](const char* sql) {
         const int code = sqlite3_exec(db->m_db, sql, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) return;
@@ -209,6 +232,14 @@ std::shared_ptr<SqliteDb> SqliteDb::shared(const QString& path)
     db->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     sqlite3_wal_hook(db->m_db, &SqliteDb::onCommit, db.get());
     registry().insert(key, db);
+    return db;
+}
+
+std::shared_ptr<SqliteDb> SqliteDb::openWorker(const QString& path)
+{
+    auto db = openExisting(path);
+    db->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    sqlite3_wal_hook(db->m_db, &SqliteDb::onCommit, db.get());
     return db;
 }
 
@@ -297,7 +328,7 @@ int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
     if (pages >= kCheckpointPages && !db->m_checkpointing.exchange(true)) {
         const QString path = db->m_path;
         std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
-        (void)QtConcurrent::run([path, flag] {
+        (void)QtConcurrent::run(checkpointThread(), [path, flag] {
             try {
                 QMutexLocker lock(&checkpointLock);
                 openExisting(path)->checkpoint(false);
@@ -339,10 +370,37 @@ void SqliteDb::syncFile(const QString& path)
     }
 }
 
+namespace {
+// Writers on the window thread waiting for the write lock right now: workers let them go first.
+std::atomic<int> waitingWindowWriters{0};
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A worker never takes the lock from under a window-thread writer that waits for it (SQLite's busy wait is
+// a race that the one polling last wins); bounded, so a stuck waiter holds nothing up for long.
+void waitForWindowWriters()
+{
+    for (int waited = 0; waitingWindowWriters.load() > 0 && waited < 1000; ++waited) QThread::msleep(1);
+}
+} // namespace
+
 Transaction::Transaction(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
 {
     // IMMEDIATE takes the write lock now, so a busy file fails here, before anything was changed.
-    m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool window = onWindowThread();
+    if (!window) waitForWindowWriters();
+    if (window) ++waitingWindowWriters;
+    try {
+        m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        if (window) --waitingWindowWriters;
+        throw;
+    }
+    if (window) --waitingWindowWriters;
     m_open = true;
 }
 
@@ -355,6 +413,8 @@ Transaction::~Transaction()
         // SQLite rolls back by itself when the statement that failed already ended the transaction.
     }
 }
+
+void Transaction::letWaitingWritersIn() { waitForWindowWriters(); }
 
 void Transaction::commit()
 {

@@ -71,6 +71,9 @@ public:
     static std::shared_ptr<SqliteDb> openExisting(const QString& path);
     // The connection already open on this path, or a new one.
     static std::shared_ptr<SqliteDb> shared(const QString& path);
+    // A connection of its own for a worker thread: like the shared one, its commits leave checkpoints to a
+    // thread of their own instead of doing them in the commit.
+    static std::shared_ptr<SqliteDb> openWorker(const QString& path);
     // Whether path is a file a shared connection of ours has open, or its log, shared memory or journal: by
     // identity, and by name too (SQLite opens those by name).
     static bool holdsFile(const QString& path);
@@ -119,6 +122,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+
+    // For long work in many transactions (a worker's batches): called between two of them, it waits while a
+    // writer on the window thread waits for the lock (bounded), so the window never starves behind batches.
+    // A transaction begun off the window thread waits the same way first.
+    static void letWaitingWritersIn();
 
 private:
     std::shared_ptr<SqliteDb> m_db;

@@ -32,6 +32,7 @@ private slots:
     void export_isTwoPlusFourLinesPerContactAndReimportAddsNothing();
     void import_data();
     void import();
+    void import_manyEntriesSkipDuplicatesByTheRule();
     void recipients_data();
     void recipients();
 };
@@ -91,6 +92,54 @@ void TestContactFile::import()
         QCOMPARE(s.dm->AddressBook->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("a@x"));
         QVERIFY(s.dm->AddressBook->value(QStringLiteral("ContactName")).isNull());
     }
+}
+
+// Thousands of entries, duplicates of the book and of earlier entries among them, in any letter case.
+void TestContactFile::import_manyEntriesSkipDuplicatesByTheRule()
+{
+    Store s;
+    addContact(s.dm->AddressBook, QStringLiteral("Ann Lee"), QStringLiteral("ann@x.example"), QStringLiteral("1"));
+    addContact(s.dm->AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x.example"), QStringLiteral("2"));
+    const int n = 4000;
+    QByteArray file = "[Contacts]\r\nRecCount=" + QByteArray::number(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+        QString name, address;
+        switch (i % 4) {
+        case 0: // new
+            name = QStringLiteral("Person %1").arg(i);
+            address = QStringLiteral("p%1@new.example").arg(i);
+            break;
+        case 1: // begins a contact of the book, name and address
+            name = QStringLiteral("ANN");
+            address = QStringLiteral("ANN@X");
+            break;
+        case 2: // an entry earlier in the same file
+            name = QStringLiteral("person %1").arg(i - 2);
+            address = QStringLiteral("P%1@NEW.EXAMPLE").arg(i - 2);
+            break;
+        default: // a known name, but an address no contact's begins with
+            name = QStringLiteral("Bob");
+            address = QStringLiteral("bob+%1@y.example").arg(i);
+        }
+        file += QStringLiteral("[C%1]\r\nContactName=%2\r\nContactEmailAddress=%3\r\n").arg(i).arg(name, address).toUtf8();
+    }
+    QList<int> progress;
+    const ContactImport r = importContacts(*s.dm->AddressBook->database(), QStringLiteral("c.adb"), file,
+                                           [&](int done, int total) {
+                                               QCOMPARE(total, n);
+                                               progress << done;
+                                           });
+    QVERIFY(r.message.isEmpty());
+    QCOMPARE(r.added, n / 2);
+    QCOMPARE(progress.first(), 0);
+    QCOMPARE(progress.last(), n);
+    Statement st = s.dm->AddressBook->database()->prepare(QStringLiteral(
+        "SELECT count(*), count(DISTINCT EmailAddress), sum(EmailAddress LIKE 'p%@new.example'), sum(EmailAddress LIKE 'bob+%') FROM AddressBook"));
+    QVERIFY(st.step());
+    QCOMPARE(st.columnInt64(0), 2 + n / 2);
+    QCOMPARE(st.columnInt64(1), 2 + n / 2);
+    QCOMPARE(st.columnInt64(2), n / 4);
+    QCOMPARE(st.columnInt64(3), n / 4);
 }
 
 void TestContactFile::recipients_data()
