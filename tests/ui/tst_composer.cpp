@@ -96,7 +96,7 @@ private slots:
     void attachments_linesAndFilesStayOneToOne();
     void codePage_editIsWhatIsSent();
     void codePage_roundTripsAddNothing();
-    void sender_choiceBelongsToTheMessage();
+    void sender_choiceBelongsToTheMessageNextStartsFromTheDefault();
     void picture_fromAnyFolderShowsRemoteStaysBlocked();
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
@@ -335,7 +335,7 @@ void TestComposer::codePage_roundTripsAddNothing()
     QCOMPARE(html.count(QStringLiteral("before")), 1);
 }
 
-void TestComposer::sender_choiceBelongsToTheMessage()
+void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
 {
     QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
     server.clear();
@@ -346,6 +346,8 @@ void TestComposer::sender_choiceBelongsToTheMessage()
     QCOMPARE(s.c->cbSender->count(), 2);
     QCOMPARE(s.c->cbSender->currentText(), QStringLiteral("first@x"));
     s.c->cbSenderSelect(1);
+    // Picking a sender left the shared cursor of the account list where it was.
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("first@x"));
     ComposedMessage m;
     QVERIFY(s.c->readMessage(m));
     QCOMPARE(m.sender.EmailAddress, QStringLiteral("second@x"));
@@ -358,12 +360,16 @@ void TestComposer::sender_choiceBelongsToTheMessage()
     QVERIFY(receiveNow(session));
     QCOMPARE(s.win.store.dm->Inbox->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
+    // A later composer starts from the default sending account again, wherever the account list stands.
     s.win.store.dm->Account->requery();
-    // The next composer preselects the chosen account.
     s.win.store.dm->Account->last();
     TfrmComposMsg next(session);
     next.show();
-    QCOMPARE(next.cbSender->currentText(), QStringLiteral("second@x"));
+    QCOMPARE(next.cbSender->currentText(), QStringLiteral("first@x"));
+    ComposedMessage n;
+    QVERIFY(next.readMessage(n));
+    QCOMPARE(n.sender.SMTP, QStringLiteral("smtp.first.example"));
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("second@x"));
     next.CloseAllowed = true;
 }
 
