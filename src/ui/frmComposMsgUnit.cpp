@@ -353,6 +353,8 @@ void TfrmComposMsg::fillFromStart()
     edtTo->setText(s.to);
     edtTo->setCursorPosition(int(s.to.size()));
     if (!s.cc.isEmpty()) edtCc->setText(s.cc);
+    // A forward's files, each on its own line: the user may remove them before sending.
+    for (const QString& f : s.attachments) addAttachmentLine(f);
     edtSubject->setText(s.subject);
     if (!s.caption.isEmpty()) setWindowTitle(s.caption);
     if (!s.note.isEmpty()) sbCompose->showMessage(s.note);

@@ -1,5 +1,6 @@
 #include "folders/Search.h"
 
+#include "store/Schema.h"
 #include "store/dmUnit.h"
 
 namespace qv {
@@ -22,6 +23,9 @@ int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
     if (!sent)
         carried << QStringLiteral("FromName") << QStringLiteral("ImgIndex") << QStringLiteral("AttCount") << QStringLiteral("AttImgIndex")
                 << QStringLiteral("AttName");
+    // A result answered with Reply to All needs the message's own recipients.
+    for (const QString& c : recipientColumns())
+        if (folder.hasField(c) && search.hasField(c)) carried << c;
     QStringList quoted;
     for (const QString& c : carried) quoted << quoteIdentifier(c);
     QString where = QStringLiteral("qv_has(PureMsg, ?1) OR qv_has(Subject, ?1) OR qv_has(FromEmailAddress, ?1) OR "
