@@ -105,6 +105,7 @@ private slots:
     void reply_data();
     void reply();
     void reply_quotesWithOwnPicturesRemoteBlocked();
+    void forward_listsTheOriginalsFilesTheUserMayRemove();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
     void sendFailure_backToEmailThenSendAgain_failsAgainCleanly();
@@ -578,6 +579,50 @@ void TestComposer::reply()
     QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
     QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
     QCOMPARE(prompts.size(), asks ? 1 : 0);
+}
+
+void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
+{
+    QDir().mkpath(downloadsFolder());
+    for (const char* name : {"8181report.txt", "8181plan.pdf"}) {
+        QFile f(QDir(downloadsFolder()).filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("files"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Ran"), 8181);
+        dm.Inbox->setValue(QStringLiteral("AttCount"), 2);
+        dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.txt, plan.pdf"));
+        dm.Inbox->post();
+    });
+    QStringList before;
+    QStringList after;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        QTimer::singleShot(0, c, [&, c] {
+            const auto closing = qScopeGuard([c] { c->close(); });
+            ComposedMessage m;
+            QVERIFY(c->readMessage(m));
+            for (const QString& f : std::as_const(m.attachmentFiles)) before << QFileInfo(f).fileName();
+            QCOMPARE(c->lbAttachments->count(), 2);
+            c->lbAttachments->setCurrentRow(0);
+            c->AdvGlassButton2Click();
+            QVERIFY(c->readMessage(m));
+            for (const QString& f : std::as_const(m.attachmentFiles)) after << QFileInfo(f).fileName();
+        });
+    };
+    win.click(Tdm::pgInbox, 0);
+    win.w->CtrlF1->trigger();
+    QTRY_VERIFY(!after.isEmpty());
+    QCOMPARE(before, (QStringList{QStringLiteral("report.txt"), QStringLiteral("plan.pdf")}));
+    QCOMPARE(after, QStringList{QStringLiteral("plan.pdf")});
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
 }
 
 void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
