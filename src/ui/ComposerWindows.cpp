@@ -1,6 +1,7 @@
 #include "ComposerWindows.h"
 
 #include "StoreGuard.h"
+#include "accounts/DefaultAccount.h"
 #include "compose/Reply.h"
 #include "frmComposMsgUnit.h"
 #include "runs/Session.h"
@@ -42,7 +43,11 @@ void ComposerWindows::reply(Dataset* t, int kind)
 {
     std::optional<ComposeStart> r;
     guarded(m_session->view(), [&] {
-        if (t->active() && !t->isEmpty()) r = replyStart(*t, ReplyKind(kind), tempFolder());
+        if (!t->active() || t->isEmpty()) return;
+        // Reply to All leaves out every address of the user's own.
+        QStringList own = accountAddresses(m_session->dm.Account);
+        own << m_session->MyAcc.EmailAddress;
+        r = replyStart(*t, ReplyKind(kind), tempFolder(), own, downloadsFolder());
     });
     if (r) open(*r);
 }

@@ -69,6 +69,8 @@ void MainToolbar::buildToolbar(QWidget* w)
         hiddenAction(w, QStringLiteral("CtrlF1"), QKeySequence(Qt::CTRL | Qt::Key_F), clickIfEnabled(btnF));
     AltA1 =
         hiddenAction(w, QStringLiteral("AltA1"), QKeySequence(Qt::ALT | Qt::Key_A), clickIfEnabled(btnR2A));
+    // The button's hint names Alt + R.
+    AltA1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::ALT | Qt::Key_R)});
     CtrlD1 = hiddenAction(w, QStringLiteral("CtrlD1"), QKeySequence(Qt::CTRL | Qt::Key_D),
                           clickIfEnabled(btnDelete));
     CtrlN1 = hiddenAction(w, QStringLiteral("CtrlN1"), QKeySequence(Qt::CTRL | Qt::Key_N),

@@ -135,7 +135,14 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
                          t.value(QStringLiteral("FromEmailAddress")).toString() + u'>');
         lblFrom->setCursorPosition(0);
     }
-    set(lblTo, "ToEmailAddress");
+    // The message's own To where it was kept; else the account it came to (or a written message's To).
+    const QString ownTo = t.hasField(QStringLiteral("MsgTo")) ? t.value(QStringLiteral("MsgTo")).toString() : QString();
+    if (!ownTo.trimmed().isEmpty()) {
+        lblTo->setText(ownTo.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")));
+        lblTo->setCursorPosition(0);
+    } else {
+        set(lblTo, "ToEmailAddress");
+    }
     set(lblSentMail, "DateTimeStr");
     m_shownTable = t.name();
     m_shownRow = t.currentRowId();

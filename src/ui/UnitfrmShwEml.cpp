@@ -88,6 +88,11 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
         connect(button, &QToolButton::clicked, this, [this, kind = kind] {
             if (select()) m_main->replyToRow(kind, m_session->PageTables[size_t(m_page)]);
         });
+    // The main window's keys for Reply to All, while this window offers it.
+    auto* replyAll = hiddenAction(this, QStringLiteral("AltA1"), QKeySequence(Qt::ALT | Qt::Key_R), [this] {
+        if (btnR2A->isEnabled()) btnR2A->click();
+    });
+    replyAll->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_R), QKeySequence(Qt::ALT | Qt::Key_A)});
     FormCreate();
 }
 
@@ -123,8 +128,16 @@ void TfrmShwEml::CopyActionStates()
 void TfrmShwEml::btnDeleteClick()
 {
     Dataset* t = m_session->PageTables[size_t(m_page)];
-    // For good, from any folder: no copy to Trash.
-    if (!guarded(m_session->view(), [&] { MessageRows::remove(*t, m_row); })) return;
+    // As the main window's Delete: into Trash, and for good only from Trash (or a result row of a search,
+    // which is no folder's message itself).
+    const bool forGood = m_page == Tdm::pgTrash || m_page == Tdm::pgSearch;
+    if (!guarded(m_session->view(), [&] {
+            if (forGood)
+                MessageRows::remove(*t, m_row);
+            else
+                MessageRows::move(*t, m_row, *m_session->dm.Trash);
+        }))
+        return;
     m_main->RefreshFolderPage(m_main->opMain->currentIndex());
     accept();
 }

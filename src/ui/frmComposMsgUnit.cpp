@@ -353,6 +353,8 @@ void TfrmComposMsg::fillFromStart()
     edtTo->setText(s.to);
     edtTo->setCursorPosition(int(s.to.size()));
     if (!s.cc.isEmpty()) edtCc->setText(s.cc);
+    // A forward's files, each on its own line: the user may remove them before sending.
+    for (const QString& f : s.attachments) addAttachmentLine(f);
     edtSubject->setText(s.subject);
     if (!s.caption.isEmpty()) setWindowTitle(s.caption);
     if (!s.note.isEmpty()) sbCompose->showMessage(s.note);
@@ -411,15 +413,21 @@ void TfrmComposMsg::FormShow()
     guarded(m_session->view(), [&] {
         if (!accounts->active() || accounts->isEmpty()) return;
         const qint64 remembered = accounts->currentRowId();
-        int chosen = 0;
+        // Every composer starts from the default sending account (else the current one): a sender picked in
+        // an earlier composer belonged to that message only.
+        int chosen = -1;
+        int current = 0;
         for (accounts->first(); !accounts->eof(); accounts->next()) {
-            if (accounts->currentRowId() == remembered) chosen = int(m_senderRows.size());
+            if (accounts->currentRowId() == remembered) current = int(m_senderRows.size());
+            if (chosen < 0 && accounts->value(QStringLiteral("Type")).toString().startsWith(kDefaultAccountType, Qt::CaseInsensitive))
+                chosen = int(m_senderRows.size());
             m_senderRows << accounts->currentRowId();
             cbSender->addItem(accounts->value(QStringLiteral("EmailAddress")).toString());
         }
-        accounts->locateRowId(remembered);
+        if (chosen < 0) chosen = current;
         cbSender->setCurrentIndex(chosen);
-        readAccount(accounts, remembered, m_sender);
+        readAccount(accounts, m_senderRows[chosen], m_sender);
+        accounts->locateRowId(remembered);
     });
     m_filling = false;
 }
@@ -428,7 +436,13 @@ void TfrmComposMsg::cbSenderSelect(int index)
 {
     if (index < 0 || index >= m_senderRows.size()) return;
     // The choice belongs to this message; the current account (MyAcc) keeps receiving as before.
-    guarded(m_session->view(), [&] { readAccount(m_session->dm.Account, m_senderRows[index], m_sender); });
+    guarded(m_session->view(), [&] {
+        // The Account table's cursor is shared with the windows that list accounts: it stays where it was.
+        Dataset* accounts = m_session->dm.Account;
+        const qint64 keep = accounts->currentRowId();
+        readAccount(accounts, m_senderRows[index], m_sender);
+        accounts->locateRowId(keep);
+    });
     MsgModified = true;
 }
 

@@ -96,7 +96,7 @@ private slots:
     void attachments_linesAndFilesStayOneToOne();
     void codePage_editIsWhatIsSent();
     void codePage_roundTripsAddNothing();
-    void sender_choiceBelongsToTheMessage();
+    void sender_choiceBelongsToTheMessageNextStartsFromTheDefault();
     void picture_fromAnyFolderShowsRemoteStaysBlocked();
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
@@ -105,6 +105,7 @@ private slots:
     void reply_data();
     void reply();
     void reply_quotesWithOwnPicturesRemoteBlocked();
+    void forward_listsTheOriginalsFilesTheUserMayRemove();
     void sendFailure_showsTheReasonRetrySendsOnce();
     void sendFailure_backToEmailShowsTheMessageAgain();
     void sendFailure_backToEmailThenSendAgain_failsAgainCleanly();
@@ -335,7 +336,7 @@ void TestComposer::codePage_roundTripsAddNothing()
     QCOMPARE(html.count(QStringLiteral("before")), 1);
 }
 
-void TestComposer::sender_choiceBelongsToTheMessage()
+void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
 {
     QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
     server.clear();
@@ -346,6 +347,8 @@ void TestComposer::sender_choiceBelongsToTheMessage()
     QCOMPARE(s.c->cbSender->count(), 2);
     QCOMPARE(s.c->cbSender->currentText(), QStringLiteral("first@x"));
     s.c->cbSenderSelect(1);
+    // Picking a sender left the shared cursor of the account list where it was.
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("first@x"));
     ComposedMessage m;
     QVERIFY(s.c->readMessage(m));
     QCOMPARE(m.sender.EmailAddress, QStringLiteral("second@x"));
@@ -358,12 +361,16 @@ void TestComposer::sender_choiceBelongsToTheMessage()
     QVERIFY(receiveNow(session));
     QCOMPARE(s.win.store.dm->Inbox->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
+    // A later composer starts from the default sending account again, wherever the account list stands.
     s.win.store.dm->Account->requery();
-    // The next composer preselects the chosen account.
     s.win.store.dm->Account->last();
     TfrmComposMsg next(session);
     next.show();
-    QCOMPARE(next.cbSender->currentText(), QStringLiteral("second@x"));
+    QCOMPARE(next.cbSender->currentText(), QStringLiteral("first@x"));
+    ComposedMessage n;
+    QVERIFY(next.readMessage(n));
+    QCOMPARE(n.sender.SMTP, QStringLiteral("smtp.first.example"));
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("second@x"));
     next.CloseAllowed = true;
 }
 
@@ -572,6 +579,50 @@ void TestComposer::reply()
     QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
     QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
     QCOMPARE(prompts.size(), asks ? 1 : 0);
+}
+
+void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
+{
+    QDir().mkpath(downloadsFolder());
+    for (const char* name : {"8181report.txt", "8181plan.pdf"}) {
+        QFile f(QDir(downloadsFolder()).filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("files"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Ran"), 8181);
+        dm.Inbox->setValue(QStringLiteral("AttCount"), 2);
+        dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.txt, plan.pdf"));
+        dm.Inbox->post();
+    });
+    QStringList before;
+    QStringList after;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        QTimer::singleShot(0, c, [&, c] {
+            const auto closing = qScopeGuard([c] { c->close(); });
+            ComposedMessage m;
+            QVERIFY(c->readMessage(m));
+            for (const QString& f : std::as_const(m.attachmentFiles)) before << QFileInfo(f).fileName();
+            QCOMPARE(c->lbAttachments->count(), 2);
+            c->lbAttachments->setCurrentRow(0);
+            c->AdvGlassButton2Click();
+            QVERIFY(c->readMessage(m));
+            for (const QString& f : std::as_const(m.attachmentFiles)) after << QFileInfo(f).fileName();
+        });
+    };
+    win.click(Tdm::pgInbox, 0);
+    win.w->CtrlF1->trigger();
+    QTRY_VERIFY(!after.isEmpty());
+    QCOMPARE(before, (QStringList{QStringLiteral("report.txt"), QStringLiteral("plan.pdf")}));
+    QCOMPARE(after, QStringList{QStringLiteral("plan.pdf")});
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
 }
 
 void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()

@@ -2,6 +2,8 @@
 #include "TestMain.h"
 #include "UnitfrmShwEml.h"
 #include "folders/MailExchange.h"
+#include "frmComposMsgUnit.h"
+#include "msgSveDraftsUnit.h"
 #include "folders/PreviewRules.h"
 #include "store/MessageRows.h"
 
@@ -22,6 +24,9 @@ private slots:
     void import_countsRowsWhileTheWindowAnswers();
     void messageWindow_actsOnItsMessageByIdentity();
     void messageWindow_zoomContinuesFromTheMainWindow();
+    void messageWindow_deleteMovesToTrashForGoodOnlyFromTrash_data();
+    void messageWindow_deleteMovesToTrashForGoodOnlyFromTrash();
+    void messageWindow_altROpensReplyToAll();
     void exchange_cancelledDialogsStartNothing();
 };
 
@@ -168,14 +173,14 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
             m->btnSpam->click(); // moved; the window follows it
             QCOMPARE(m->page(), int(Tdm::pgSpam));
             QVERIFY(m->btnNSpam->isEnabled() && !m->btnSpam->isEnabled());
-            m->btnDelete->click(); // for good, the message shown
+            m->btnDelete->click(); // into Trash, the message shown
             checked = true;
         });
     };
     win.w->openMessageWindow(Tdm::pgInbox);
     QVERIFY(checked);
     QCOMPARE(win.store.dm->Spam->recordCount(), 0);
-    QCOMPARE(win.store.dm->Trash->recordCount(), 0);
+    QCOMPARE(win.store.dm->Trash->recordCount(), 1);
     Dataset* inbox = win.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList left;
@@ -196,6 +201,74 @@ void TestSearchWindows::messageWindow_zoomContinuesFromTheMainWindow()
     QCOMPARE(win.w->session->ZoomLevel, 5);
     QCOMPARE(m.wbMain->zoomFactor(), zoomFactor(5));
     QVERIFY(m.btnDelete->isEnabled());
+}
+
+void TestSearchWindows::messageWindow_deleteMovesToTrashForGoodOnlyFromTrash_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("intoTrash"); // else gone for good
+    QTest::newRow("Inbox") << int(Tdm::pgInbox) << true;
+    QTest::newRow("Sent") << int(Tdm::pgSent) << true;
+    QTest::newRow("Spam") << int(Tdm::pgSpam) << true;
+    QTest::newRow("Trash") << int(Tdm::pgTrash) << false;
+}
+
+void TestSearchWindows::messageWindow_deleteMovesToTrashForGoodOnlyFromTrash()
+{
+    QFETCH(int, page);
+    QFETCH(bool, intoTrash);
+    Window win([page](Tdm& dm) {
+        Dataset* folder = page == Tdm::pgSent ? dm.Sent : page == Tdm::pgSpam ? dm.Spam : page == Tdm::pgTrash ? dm.Trash : dm.Inbox;
+        addMessage(folder, QStringLiteral("a@x"), QStringLiteral("the one"));
+        addMessage(folder, QStringLiteral("b@x"), QStringLiteral("stays"));
+    });
+    Dataset* folder = win.w->session->PageTables[size_t(page)];
+    QVERIFY(folder->locate(QStringLiteral("Subject"), QStringLiteral("the one"), Dataset::NoOptions));
+    TfrmShwEml m(win.w->session, win.w.get(), page, folder->currentRowId());
+    QVERIFY(m.btnDelete->isEnabled());
+    m.btnDelete->click();
+    QCOMPARE(folder->recordCount(), 1);
+    folder->first();
+    QCOMPARE(folder->value(QStringLiteral("Subject")).toString(), QStringLiteral("stays"));
+    if (intoTrash) {
+        Dataset* trash = win.store.dm->Trash;
+        QCOMPARE(trash->recordCount(), 1);
+        trash->first();
+        QCOMPARE(trash->value(QStringLiteral("Subject")).toString(), QStringLiteral("the one"));
+    }
+}
+
+void TestSearchWindows::messageWindow_altROpensReplyToAll()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("plans"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("MsgCc"), QStringLiteral("carol@example.com"));
+        dm.Inbox->post();
+    });
+    win.click(Tdm::pgInbox, 0);
+    QStringList opened; // what each composer was addressed to: Reply to All has Carol in Cc, Reply does not
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) {
+            QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
+            return;
+        }
+        opened << c->edtTo->text() + QStringLiteral(" | ") + c->edtCc->text();
+        QTimer::singleShot(0, c, [c] { c->close(); });
+    };
+    const QStringList replyToAll{QStringLiteral("ann@example.com | carol@example.com")};
+    // The main window and the message window both take Alt+R, as the button's hint says.
+    QTest::keyClick(win.w.get(), Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(opened, replyToAll);
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
+    opened.clear();
+    TfrmShwEml m(win.w->session, win.w.get(), Tdm::pgInbox, win.store.dm->Inbox->currentRowId());
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QTest::keyClick(&m, Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(opened, replyToAll);
+    QTRY_VERIFY(!win.w->composers->frmComposMsg->isVisible());
 }
 
 void TestSearchWindows::exchange_cancelledDialogsStartNothing()

@@ -47,6 +47,17 @@ bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account)
     return true;
 }
 
+QStringList accountAddresses(const Dataset* Account)
+{
+    QStringList out;
+    if (!Account->active() || !Account->database()) return out;
+    Statement st = Account->database()->prepare(
+        QStringLiteral("SELECT EmailAddress FROM %1 WHERE EmailAddress IS NOT NULL").arg(quoteIdentifier(Account->tableName())));
+    while (st.step()) out << st.column(0).toString();
+    st.reset();
+    return out;
+}
+
 void setDefaultAccount(Dataset* Account, qint64 rowId)
 {
     if (!rowId) return;

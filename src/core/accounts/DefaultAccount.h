@@ -18,8 +18,11 @@ extern const QString kAccountType;        // "POP/SMTP"
 bool loadCurrentAccount(Dataset* Account, MailAccount& account);
 
 // Every sending and receiving value of the account rowId, its password from the keyring; Account's current
-// row moves there (the next composer preselects it). False when no such row exists.
+// row moves there. False when no such row exists.
 bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account);
+
+// The e-mail address of every account, read without moving Account's current row.
+QStringList accountAddresses(const Dataset* Account);
 
 // Makes the account rowId the default one and every former default a plain account, in one transaction.
 // Account's current row stays where it is.

@@ -1,6 +1,7 @@
 #include "compose/Reply.h"
 
 #include "compose/InlineImages.h"
+#include "compose/Recipients.h"
 #include "folders/MessageFiles.h"
 #include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
@@ -10,7 +11,30 @@
 
 namespace qv {
 
-ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder)
+namespace {
+
+// An entry as the composer's address fields take it: a name holding a separator is quoted, so it stays one.
+QString fieldEntry(const QString& entry)
+{
+    const qsizetype open = entry.lastIndexOf(u'<');
+    if (open <= 0) return entry;
+    QString name = entry.left(open).trimmed();
+    if (name.startsWith(u'"') || !(name.contains(u',') || name.contains(u';'))) return entry;
+    name.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + name + QStringLiteral("\" ") + entry.mid(open);
+}
+
+QString fieldText(const QStringList& entries)
+{
+    QStringList out;
+    for (const QString& e : entries) out << fieldEntry(e);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder, const QStringList& ownAddresses,
+                        const QString& downloadsFolder)
 {
     auto text = [&t](const char* field) {
         const QVariant v = t.value(QLatin1String(field));
@@ -21,6 +45,22 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
              : kind == ReplyKind::Reply ? ComposeStart::Kind::Reply
                                         : ComposeStart::Kind::ReplyToAll;
     r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
+    if (kind == ReplyKind::ReplyToAll) {
+        auto entries = [&t, &text](const char* field) {
+            return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        };
+        const ReplyAllAddresses all = replyAllAddresses(r.to, entries("MsgTo"), entries("MsgCc"), ownAddresses);
+        r.to = fieldText(all.to);
+        r.cc = fieldText(all.cc);
+    }
+    if (kind == ReplyKind::Forward) {
+        // A written message names its files itself; a received one's lie in downloads.
+        const QString written = t.hasField(QStringLiteral("AttFiles")) ? text("AttFiles") : QString();
+        if (!written.trimmed().isEmpty())
+            r.attachments = MessageFiles::attachedFiles(written).kept;
+        else if (!downloadsFolder.isEmpty() && t.value(QStringLiteral("AttCount")).toInt() > 0)
+            r.attachments = MessageFiles::forwardedFiles(downloadsFolder, tempFolder, t.value(QStringLiteral("Ran")), text("AttName"));
+    }
     r.subject = (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
     r.caption = r.subject + QStringLiteral(" - Message");
     // Only the message's own images folder, and of its pictures only what it could have carried.

@@ -3,6 +3,7 @@
 #include "compose/ComposeStart.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -11,7 +12,10 @@ class Dataset;
 enum class ReplyKind { Reply, ReplyToAll, Forward };
 
 // What Reply, Reply to All and Forward put into a fresh composer, from the table's current row. A null column
-// counts as empty text. Reply to All addresses the sender only, as Reply does.
-ComposeStart replyStart(const Dataset& table, ReplyKind kind, const QString& tempFolder);
+// counts as empty text. Reply to All addresses the sender and the message's own To and Cc (where the row
+// kept them), none of ownAddresses (the user's accounts). Forward attaches the message's files: a received
+// one's from downloads (copied into temp, see MessageFiles::forwardedFiles), a written one's own.
+ComposeStart replyStart(const Dataset& table, ReplyKind kind, const QString& tempFolder,
+                        const QStringList& ownAddresses = {}, const QString& downloadsFolder = {});
 
 } // namespace qv

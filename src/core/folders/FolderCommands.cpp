@@ -1,6 +1,7 @@
 #include "folders/FolderCommands.h"
 
 #include "store/MessageRows.h"
+#include "store/Schema.h"
 
 namespace qv {
 
@@ -8,10 +9,13 @@ namespace {
 const QString kSelect = QStringLiteral("Select");
 constexpr int kTrash = Tdm::pgTrash;
 
-QString columnList()
+// The carried columns, and the message's own recipients where both tables keep them.
+QString columnList(const Dataset& from, const Dataset& to)
 {
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns()) quoted << quoteIdentifier(c);
+    for (const QString& c : recipientColumns())
+        if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }
 } // namespace
@@ -133,7 +137,7 @@ int FolderCommands::deleteMessages(int page, std::function<void()> then)
     const QString marks = QStringLiteral(" FROM %1 WHERE %2 = 1").arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect));
     // Oldest first, so the copies keep the folder's order among rows of equal Number.
     const QString copySql = trash ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
-                                            .arg(quoteIdentifier(trash->tableName()), columnList(), quoteIdentifier(kSelect)) +
+                                            .arg(quoteIdentifier(trash->tableName()), columnList(*t, *trash), quoteIdentifier(kSelect)) +
                                         marks + QStringLiteral(" ORDER BY rowid")
                                   : QString();
     const QString deleteSql = QStringLiteral("DELETE") + marks;

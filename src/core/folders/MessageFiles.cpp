@@ -5,6 +5,7 @@
 #include "store/dmUnit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
@@ -91,6 +92,33 @@ QString attachmentFile(const QString& downloads, const QVariant& ran, const QStr
     if (prefix.isEmpty() || safe.isEmpty()) return {};
     const QString file = exactlyInside(downloads, prefix + safe);
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
+}
+
+QStringList forwardedFiles(const QString& downloads, const QString& temp, const QVariant& ran, const QString& names)
+{
+    const QString prefix = ranName(ran);
+    if (prefix.isEmpty() || names.trimmed().isEmpty()) return {};
+    QStringList out;
+    const QString folder = QDir(temp).filePath(QStringLiteral("forward-") + prefix);
+    for (const QString& name : names.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QString source = attachmentFile(downloads, ran, name);
+        if (source.isEmpty()) continue;
+        try {
+            ensurePrivateFolder(folder);
+        } catch (const StoreError&) {
+            return out;
+        }
+        // Only the folder itself, never a link that leads out of temp.
+        if (exactlyInside(temp, QStringLiteral("forward-") + prefix).isEmpty()) return out;
+        const QString copy = exactlyInside(folder, safeFileName(name));
+        const QString target = copy.isEmpty() ? QDir(folder).filePath(safeFileName(name)) : copy;
+        // A copy left by an earlier forward may be stale or a link planted since: made anew.
+        QFile::remove(target);
+        if (!exactlyInside(folder, safeFileName(name)).isEmpty() || !QFile::copy(source, target)) continue;
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!out.contains(target)) out << target;
+    }
+    return out;
 }
 
 bool userFile(const QString& path)

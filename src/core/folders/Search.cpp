@@ -1,5 +1,6 @@
 #include "folders/Search.h"
 
+#include "store/Schema.h"
 #include "store/dmUnit.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,16 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
     if (!sent)
         carried << QStringLiteral("FromName") << QStringLiteral("ImgIndex") << QStringLiteral("AttCount") << QStringLiteral("AttImgIndex")
                 << QStringLiteral("AttName");
+    // A result answered with Reply to All needs the message's own recipients.
+    auto hasColumn = [&db](const QString& table, const QString& column) {
+        Statement st = db.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
+        st.bind(1, table).bind(2, column);
+        const bool has = st.step();
+        st.reset();
+        return has;
+    };
+    for (const QString& c : recipientColumns())
+        if (hasColumn(folderTable, c) && hasColumn(QStringLiteral("Search"), c)) carried << c;
     QStringList quoted;
     for (const QString& c : carried) quoted << quoteIdentifier(c);
     QString where = QStringLiteral("qv_has(PureMsg, ?2) OR qv_has(Subject, ?2) OR qv_has(FromEmailAddress, ?2) OR "

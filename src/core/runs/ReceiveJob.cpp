@@ -115,6 +115,9 @@ bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
             {QStringLiteral("Ran"), ran},
             {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
             {QStringLiteral("MessageId"), message.MessageID()},
+            // Its own recipients, for Reply to All (ToEmailAddress names the account it came to).
+            {QStringLiteral("MsgTo"), message.ToList().join(u'\n')},
+            {QStringLiteral("MsgCc"), message.CcList().join(u'\n')},
         };
         // Each message's embedded parts get a folder of their own, so equal names never collide.
         QString bodyError;

@@ -1,5 +1,7 @@
 #include "store/MessageRows.h"
 
+#include "store/Schema.h"
+
 #include <optional>
 
 #include <functional>
@@ -30,12 +32,23 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
+// The carried columns, and the message's own recipients where both tables keep them (a move into Trash or
+// Spam must not lose them; the exchange file has no place for them).
+QStringList carriedBetween(const Dataset& from, const Dataset& to)
+{
+    QStringList cols = carriedColumns();
+    for (const QString& c : recipientColumns())
+        if (from.hasField(c) && to.hasField(c)) cols << c;
+    return cols;
+}
+
 // The copy itself, inside the caller's transaction.
 qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
 {
     const auto src = dbOf(from);
     const auto dst = dbOf(to);
-    const QString cols = columnList(carriedColumns());
+    const QStringList carried = carriedBetween(from, to);
+    const QString cols = columnList(carried);
     if (src == dst) {
         Statement st =
             dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0 FROM %4 WHERE rowid = ?1")
@@ -51,8 +64,8 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
         src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
     read.bind(1, rowId);
     if (!read.step()) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
-    const int n = int(carriedColumns().size());
-    Statement write = dst->prepare(insertStatement(table(to), carriedColumns() + QStringList{kSelect}));
+    const int n = int(carried.size());
+    Statement write = dst->prepare(insertStatement(table(to), carried + QStringList{kSelect}));
     for (int i = 0; i < n; ++i)
         write.bind(i + 1, read.column(i));
     write.bind(n + 1, 0);

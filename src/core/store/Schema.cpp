@@ -72,9 +72,15 @@ QString senderIndex(const QString& table)
         .arg(table, QString::fromUcs4(U"*[\u212A\u017F]*"));
 }
 
-QString messageTable(const QString& name)
+// The received message's own To and Cc, one entry per line: ToEmailAddress names the account it came to.
+// Only the folders of the main file have them; the exchange file keeps its tables as they were.
+const char* const kRecipientColumns = "MsgTo TEXT, MsgCc TEXT";
+
+QString messageTable(const QString& name, bool withRecipients)
 {
-    return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, QString::fromLatin1(kMessageColumns)) +
+    QString cols = QString::fromLatin1(kMessageColumns);
+    if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
+    return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name);
 }
 
@@ -88,7 +94,7 @@ QString receivedTable()
 QString mainSchema()
 {
     QString sql;
-    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t));
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t), true);
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) sql += searchIndex(QString::fromLatin1(t));
     sql += QLatin1String(kUnreadIndex);
     sql += QStringLiteral(R"(
@@ -112,7 +118,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
 
 QString impExpSchema()
 {
-    return messageTable(QStringLiteral("Inbox")) + messageTable(QStringLiteral("Spam"));
+    return messageTable(QStringLiteral("Inbox"), false) + messageTable(QStringLiteral("Spam"), false);
 }
 
 void syncFolderOf(const QString& path)
@@ -192,6 +198,12 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 9)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
             if (db.hasTable(QLatin1String(t))) db.exec(senderIndex(QLatin1String(t)));
+    // 9 -> 10: the received message's own To and Cc.
+    if (version < 10 && kind == DataFileKind::Main)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            for (const QString& c : recipientColumns())
+                if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), c))
+                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), c));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
@@ -206,6 +218,12 @@ const QStringList& messageColumns()
         }
         return names;
     }();
+    return cols;
+}
+
+const QStringList& recipientColumns()
+{
+    static const QStringList cols{QStringLiteral("MsgTo"), QStringLiteral("MsgCc")};
     return cols;
 }
 

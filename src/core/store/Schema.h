@@ -13,7 +13,7 @@ enum class DataFileKind { Main, ImpExp };
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
 // The version of the data files this build writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 9;
+constexpr int kSchemaVersion = 10;
 
 // Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
 // version is refused (StoreError) and left as it is.
@@ -24,5 +24,8 @@ QString dataFileIdentity(SqliteDb& db);
 
 // The columns of every mail folder table, in table order.
 const QStringList& messageColumns();
+// The columns the folders of the main file have after those: a received message's own To and Cc, one
+// entry per line (null for rows stored before they were kept).
+const QStringList& recipientColumns();
 
 } // namespace qv

@@ -108,6 +108,8 @@ class TestMessageFiles : public QObject
     void openedRow_replyReadsOnlyItsOwnFolder();
     void openedRow_attachmentIsReadOnlyFromDownloads_data();
     void openedRow_attachmentIsReadOnlyFromDownloads();
+    void forward_attachesTheMessagesOwnFilesUnderTheirNames_data();
+    void forward_attachesTheMessagesOwnFilesUnderTheirNames();
     void writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn();
     void pictureSwappedForALinkAfterItCameBack_isNotSent();
     void quote_keepsFormattingAndNothingThatRunsOrLoads_data();
@@ -337,6 +339,51 @@ void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), kOther);
     }
+}
+
+void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames_data()
+{
+    QTest::addColumn<QVariant>("ran");
+    QTest::addColumn<QString>("names"); // the AttName column
+    QTest::addColumn<QStringList>("sent"); // the attached parts' names
+    QTest::newRow("its own file") << QVariant(4242) << "report.txt" << QStringList{QStringLiteral("report.txt")};
+    QTest::newRow("a file gone since") << QVariant(4242) << "gone.txt, report.txt" << QStringList{QStringLiteral("report.txt")};
+    QTest::newRow("a name leading out") << QVariant(4242) << "../../.ssh/id_rsa" << QStringList{};
+    QTest::newRow("a link out of downloads") << QVariant(777) << "id.txt" << QStringList{};
+    QTest::newRow("a path as Ran") << QVariant(QStringLiteral("%secret%")) << "id_rsa" << QStringList{};
+}
+
+void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames()
+{
+    QFETCH(QVariant, ran);
+    QFETCH(QString, names);
+    QFETCH(QStringList, sent);
+    if (ran.toString() == QLatin1String("%secret%")) ran = secretDir + u'/';
+    Store s;
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                       {QStringLiteral("Ran"), ran},
+                                       {QStringLiteral("AttCount"), int(names.split(QStringLiteral(", ")).size())},
+                                       {QStringLiteral("AttName"), names},
+                                       {QStringLiteral("Msg"), QStringLiteral("<p>see the file</p>")}});
+    s.dm->Inbox->first();
+    const ComposeStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder(), {}, downloadsFolder());
+    QCOMPARE(start.attachments.size(), sent.size());
+    // Sent as the send job attaches the composer's files.
+    OutgoingMessage out;
+    out.FromAddress = QStringLiteral("me@example.org");
+    out.ToAddr = QStringLiteral("friend@example.net");
+    out.BodyText = QStringLiteral("<p>fw</p>");
+    for (const QString& f : start.attachments) QVERIFY(out.AddAttachment(MessageFiles::takenFile(f), QString(), f));
+    const QByteArray mime = out.toMime();
+    QCOMPARE(out.attachmentCount(), sent.size());
+    // Under the name it came with, not the stored file's.
+    for (const QString& name : sent)
+        QVERIFY2(mime.contains("filename=" + name.toUtf8()) || mime.contains("filename=\"" + name.toUtf8() + '"'), mime.constData());
+    QVERIFY(!mime.contains("4242report"));
+    QCOMPARE(carries(mime, kOther), !sent.isEmpty());
+    QVERIFY(!carries(mime, kSecret));
+    // A reply attaches nothing.
+    QVERIFY(replyStart(*s.dm->Inbox, ReplyKind::Reply, tempFolder(), {}, downloadsFolder()).attachments.isEmpty());
 }
 
 // A draft or sent row names files by path; a data file from elsewhere names whatever it likes. What comes

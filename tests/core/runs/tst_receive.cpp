@@ -5,6 +5,8 @@
 #include "mail/MimeSupport.h"
 #include "core/runs/RunJob.h"
 #include "runs/ReceiveJob.h"
+#include "compose/Reply.h"
+#include "store/MessageRows.h"
 #include "runs/SessionView.h"
 #include "store/Settings.h"
 
@@ -235,7 +237,59 @@ private slots:
     void receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer();
     void receive_readOnlyDisk_saysSo();
     void sentOverSmtp_arrivesOverPop3();
+    void replyToAll_addressesEveryoneButTheUser_data();
+    void replyToAll_addressesEveryoneButTheUser();
 };
+
+void TestReceive::replyToAll_addressesEveryoneButTheUser_data()
+{
+    QTest::addColumn<QString>("toHeader");
+    QTest::addColumn<QString>("ccHeader"); // empty: none
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("cc");
+    // test@quorvane.test and me@other.example are addresses of the user's accounts.
+    QTest::newRow("to and cc, the user's addresses left out")
+        << "test@quorvane.test, Bob <bob@example.com>" << "carol@example.com, Me <ME@other.example>"
+        << "ann@example.com, Bob <bob@example.com>" << "carol@example.com";
+    QTest::newRow("the sender named again in cc") << "test@quorvane.test" << "Ann <ann@example.com>, dave@example.com"
+                                                  << "ann@example.com" << "dave@example.com";
+    QTest::newRow("a name with a comma stays one entry") << "\"Doe, John\" <john@example.com>" << ""
+                                                         << "ann@example.com, \"Doe, John\" <john@example.com>" << "";
+    QTest::newRow("only to the user") << "test@quorvane.test" << "" << "ann@example.com" << "";
+}
+
+void TestReceive::replyToAll_addressesEveryoneButTheUser()
+{
+    QFETCH(QString, toHeader);
+    QFETCH(QString, ccHeader);
+    QFETCH(QString, to);
+    QFETCH(QString, cc);
+    QString raw = QStringLiteral("From: Ann <ann@example.com>\r\nTo: %1\r\n").arg(toHeader);
+    if (!ccHeader.isEmpty()) raw += QStringLiteral("Cc: %1\r\n").arg(ccHeader);
+    raw += QStringLiteral("Subject: plans\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <plans@test>\r\n"
+                          "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello.\r\n");
+    server.deliver(raw.toUtf8());
+    Run run(server.account(0));
+    run.go();
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    Dataset* inbox = run.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 1);
+    // What the folder list names as To is still the account the message came to.
+    QCOMPARE(inbox->value(QStringLiteral("ToEmailAddress")).toString(), server.address);
+    // Into Trash and answered from there: the move keeps the message's own recipients.
+    Dataset* trash = run.store.dm->Trash;
+    MessageRows::move(*inbox, inbox->currentRowId(), *trash);
+    trash->first();
+    const QStringList own{server.address, QStringLiteral("test@quorvane.test"), QStringLiteral("me@other.example")};
+    const ComposeStart all = replyStart(*trash, ReplyKind::ReplyToAll, tempFolder(), own);
+    QCOMPARE(all.to, to);
+    QCOMPARE(all.cc, cc);
+    QCOMPARE(all.kind, ComposeStart::Kind::ReplyToAll);
+    // Reply stays with the sender alone.
+    const ComposeStart one = replyStart(*trash, ReplyKind::Reply, tempFolder(), own);
+    QCOMPARE(one.to, QStringLiteral("ann@example.com"));
+    QCOMPARE(one.cc, QString());
+}
 
 void TestReceive::initTestCase()
 {

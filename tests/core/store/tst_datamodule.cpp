@@ -186,8 +186,9 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.SndRecv->recordCount(), 2);
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search, dm.ImpExp})
-        QCOMPARE(q->fieldNames(), messageColumns());
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search})
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
+    QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
     QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
 }
@@ -260,6 +261,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before the unread index") << 7 << "DROP INDEX Inbox_Unread;";
     QTest::newRow("before the marked-rows index") << 6 << "DROP INDEX Inbox_Marked;";
     QTest::newRow("before the index merge setting") << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
+    QTest::newRow("before the message's own recipients") << 9 << "ALTER TABLE Inbox DROP COLUMN MsgTo; ALTER TABLE Inbox DROP COLUMN MsgCc; ALTER TABLE Drafts DROP COLUMN MsgTo; ALTER TABLE Drafts DROP COLUMN MsgCc; ALTER TABLE Sent DROP COLUMN MsgTo; ALTER TABLE Sent DROP COLUMN MsgCc; ALTER TABLE Spam DROP COLUMN MsgTo; ALTER TABLE Spam DROP COLUMN MsgCc; ALTER TABLE Trash DROP COLUMN MsgTo; ALTER TABLE Trash DROP COLUMN MsgCc; ALTER TABLE Search DROP COLUMN MsgTo; ALTER TABLE Search DROP COLUMN MsgCc;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -308,6 +310,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     Statement marked = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Inbox_Marked', 'Inbox_Unread', 'Inbox_FromEmailAddress_nocase')"));
     QVERIFY(marked.step());
     QCOMPARE(marked.columnInt64(0), 3);
+    marked.reset();
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search})
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
 }
 
 QV_TEST_MAIN(TestDataModule)
