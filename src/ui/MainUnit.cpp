@@ -71,6 +71,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         move(screen->availableGeometry().center() - rect().center());
 
     wireDataModule();
+    wirePreviewFollow();
     FormCreate();
     session->timerRefresh->start();
 }
@@ -184,6 +185,34 @@ void TfrmMain::wireDataModule()
     });
 }
 
+void TfrmMain::wirePreviewFollow()
+{
+    // After the table has settled (a delete moves and resets it in one command): one look at where it is.
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(0);
+    connect(m_followTimer, &QTimer::timeout, this, &TfrmMain::followCurrentRow);
+    for (Dataset* t : session->PageTables) {
+        connect(t, &Dataset::afterScroll, this, [this] { m_followTimer->start(); });
+        // A rewritten or re-read row may hold other text now (a draft saved again).
+        connect(t, &Dataset::rowsReset, this, [this] { m_followTimer->start(); });
+        connect(t, &Dataset::rowChanged, this, [this] { m_followTimer->start(); });
+    }
+}
+
+void TfrmMain::followCurrentRow()
+{
+    const int page = opMain->currentIndex();
+    if (page < 0 || page > 5) return;
+    command([&] {
+        Dataset* t = session->PageTables[size_t(page)];
+        if (!t->active() || t->isEmpty())
+            preview->clear();
+        else
+            ShowInPreview(page, t->recNo() - 1, 1);
+    });
+}
+
 void TfrmMain::FormCreate()
 {
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
@@ -205,6 +234,8 @@ void TfrmMain::FormCreate()
 void TfrmMain::opMainChanging(int index)
 {
     RefreshFolderPage(index);
+    // Commands act on this page's current row now: the preview shows that one.
+    m_followTimer->start();
     mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
@@ -332,10 +363,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     Q_UNUSED(row);
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
-    // The shown message is known by identity: Number repeats after deletions and moves.
-    if (preview->shows(t->name(), t->currentRowId())) return;
     session->folders->markRead(page);
-    preview->showRow(*t, page, page == Inbox);
+    // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
+    // again only when its text changed.
+    preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);
 }
 
 void TfrmMain::btnZoomInClick(QToolButton* sender)

@@ -218,8 +218,8 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     win.click(3, 0);
     QTRY_COMPARE(loads.count(), 2);
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in spam"));
-    // The check-box column never shows a message.
-    win.click(0, 0, 0);
+    // A tick on the row shown loads nothing again.
+    win.click(3, 0, 0);
     QTest::qWait(200);
     QCOMPARE(loads.count(), 2);
 }
@@ -235,9 +235,8 @@ void TestMainWindow::preview_attachmentBarAndMenu()
         dm.Inbox->post();
         addMessage(dm.Spam, QStringLiteral("b@x"), QStringLiteral("spam"));
     });
-    QVERIFY(!win.w->preview->pnMsg->isVisible());
     win.click(0, 0);
-    QVERIFY(win.w->preview->pnMsg->isVisible());
+    QTRY_VERIFY(win.w->preview->pnMsg->isVisible());
     const QList<QAction*> items = win.w->preview->mnuAtt->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QStringLiteral("report.pdf"));
@@ -254,10 +253,10 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     win.w->preview->saveAttachment(items[0], chosen.path());
     QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
 
-    // A Spam message leaves the bar as it was.
+    // The bar belongs to the message shown: a Spam message has none here.
     win.click(3, 0);
-    QVERIFY(win.w->preview->pnMsg->isVisible());
-    QCOMPARE(win.w->preview->mnuAtt->actions().size(), 2);
+    QTRY_VERIFY(!win.w->preview->pnMsg->isVisible());
+    QVERIFY(win.w->preview->mnuAtt->actions().isEmpty());
 }
 
 void TestMainWindow::zoom_stepsThroughTheTable()
