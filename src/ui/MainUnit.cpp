@@ -141,6 +141,7 @@ void TfrmMain::buildRight()
 {
     preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
     preview->layout()->setContentsMargins(6, 4, 4, 0);
+    preview->notice = [this](const QString& text) { showStatus(text); };
     preview->dialogHook = [this](QDialog* d) {
         if (dialogHook) dialogHook(d);
     };
@@ -159,7 +160,12 @@ void TfrmMain::buildStatusBar()
 
 void TfrmMain::setPanelText(int panel, const QString& text)
 {
-    if (auto* label = qobject_cast<QLabel*>(sbPanels[size_t(panel)])) label->setText(text);
+    auto* label = qobject_cast<QLabel*>(sbPanels[size_t(panel)]);
+    if (!label) return;
+    // A long line ends after a whole word; the tooltip holds all of it.
+    const QString shown = elidedAtWord(label->fontMetrics(), text, label->width() - 4);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 void TfrmMain::buildTray()
@@ -180,6 +186,11 @@ void TfrmMain::wireDataModule()
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
+        // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
+        if (page == opMain->currentIndex()) {
+            setPanelText(0, itemsText(count));
+            if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
+        }
         // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
         if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
     });
@@ -204,13 +215,15 @@ void TfrmMain::followCurrentRow()
 {
     const int page = opMain->currentIndex();
     if (page < 0 || page > 5) return;
-    command([&] {
+    // Silent on a store error: the list that failed tells the user once already.
+    try {
         Dataset* t = session->PageTables[size_t(page)];
         if (!t->active() || t->isEmpty())
             preview->clear();
         else
             ShowInPreview(page, t->recNo() - 1, 1);
-    });
+    } catch (const StoreError&) {
+    }
 }
 
 void TfrmMain::FormCreate()
@@ -259,7 +272,12 @@ void TfrmMain::RefreshFolderPage(int index)
         SetActionButtons(index);
     else
         applyActionButtons({});
-    setPanelText(0, QStringLiteral("%1 Items").arg(count));
+    setPanelText(0, itemsText(count));
+}
+
+QString TfrmMain::itemsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 Item") : QStringLiteral("%1 Items").arg(count);
 }
 
 void TfrmMain::SetActionButtons(int index)
@@ -319,6 +337,12 @@ void TfrmMain::btnDeleteClick()
     command([&] { empty = !t->active() || t->isEmpty(); });
     if (empty || session->folders->busy()) return;
     const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
+    // Trash keeps nothing after this: asked once, No unless the user says otherwise.
+    if (page == Trash &&
+        !confirmPermanentDelete(this, many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
+                                           : QStringLiteral("this message"),
+                                dialogHook))
+        return;
     if (many) showWaitPanel();
     const bool done = command([&] { session->folders->deleteMessages(page); });
     endWait();
@@ -383,6 +407,7 @@ void TfrmMain::toolBtnAccSettingsClick()
     m_accountListOpen = true;
     {
         TfrmAccSettings list(session, this);
+        list.dialogHook = dialogHook;
         if (accountListHook) accountListHook(&list);
         list.exec();
     }

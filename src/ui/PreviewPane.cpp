@@ -18,11 +18,32 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// Whether the desktop names a program for the file's type; true when it cannot be asked.
+bool hasProgramFor(const QString& file)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
 
 PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferStart, QWidget* parent)
     : QWidget(parent), m_report(std::move(report))
@@ -238,9 +259,11 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
         m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
         return;
     }
-    // No program for the file: the user hears it here, not on stderr.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(saved)))
-        m_report(QStringLiteral("The attachment was saved as \"%1\", but no program here opens it.").arg(saved));
+    // No program for the file: the user hears it here, not only on stderr.
+    if (!hasProgramFor(saved) || !QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) {
+        const QString text = QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
+        (notice ? notice : m_report)(text);
+    }
 }
 
 void PreviewPane::print(const Dataset& t, bool preview)

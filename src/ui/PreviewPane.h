@@ -64,6 +64,8 @@ class PreviewPane : public QWidget
     // An item of the attachment menu: saved into folder (asked for when empty) and opened.
     void saveAttachment(QAction* item, const QString& folder = QString());
 
+    // Where a word that is no failure goes (the status line); unset: as a failure.
+    std::function<void(const QString&)> notice;
     // Each modal dialog before it shows (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 

@@ -152,14 +152,17 @@ void TfrmAccSettings::FormShow()
 void TfrmAccSettings::showRunFailure()
 {
     QString text;
-    guarded(m_session->view(), [&] {
+    // A read that fails here is told by the list itself.
+    try {
         Dataset* a = m_session->dm.Account;
-        if (!a->active() || a->isEmpty()) return;
-        const QString address = a->value(QStringLiteral("EmailAddress")).toString();
-        const auto it = m_session->failedAccounts.constFind(address);
-        if (it != m_session->failedAccounts.cend())
-            text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
-    });
+        if (a->active() && !a->isEmpty()) {
+            const QString address = a->value(QStringLiteral("EmailAddress")).toString();
+            const auto it = m_session->failedAccounts.constFind(address);
+            if (it != m_session->failedAccounts.cend())
+                text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
+        }
+    } catch (const StoreError&) {
+    }
     lblRunFailure->setText(text);
     lblRunFailure->setVisible(!text.isEmpty());
 }
@@ -204,6 +207,14 @@ void TfrmAccSettings::btnSetAsDefaultClick()
 void TfrmAccSettings::btnDeleteClick()
 {
     Dataset* a = m_session->dm.Account;
+    QString address;
+    bool any = false;
+    guarded(m_session->view(), [&] {
+        any = a->active() && !a->isEmpty();
+        if (any) address = a->value(QStringLiteral("EmailAddress")).toString();
+    });
+    if (!any) return;
+    if (!confirmPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), dialogHook)) return;
     guarded(m_session->view(), [&] {
         if (!a->active() || a->isEmpty()) return;
         const QString key = accountKey(a);

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+
+#include <QMessageBox>
 #include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
 #include "frmAccSettingsUnit.h"
@@ -321,7 +323,11 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     win->w->btnDeleteClick(); // the marked rows
     win->w->opMain->setCurrentIndex(Tdm::pgTrash);
     win->click(Tdm::pgTrash, 0);
-    win->w->btnDeleteClick(); // for good
+    win->w->dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    };
+    win->w->btnDeleteClick(); // for good, once asked
     QTest::qWait(100);
     QVERIFY(count(s->dm.Trash) > 0);
     QCOMPARE(count(s->dm.Inbox) + count(s->dm.Spam) + count(s->dm.Trash), 24);

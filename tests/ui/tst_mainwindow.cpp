@@ -5,6 +5,9 @@
 #include "store/DataFolder.h"
 #include "frmLoginUnit.h"
 #include "UnitfrmShwEml.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAdrsBookUnit.h"
+#include "store/MessageRows.h"
 #include "compose/DraftStore.h"
 #include "compose/Composition.h"
 #include "folders/DateDisplay.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -40,6 +44,9 @@ private slots:
     void messageWindow_opensAtFullSizeAndStepsFromTheMainLevel();
     void lists_showDatesInOneFormat_data();
     void lists_showDatesInOneFormat();
+    void permanentDeletes_askOnce_data();
+    void permanentDeletes_askOnce();
+    void itemCount_followsADraftSentElsewhere();
     void zoom_stepsThroughTheTable();
     void shortcuts_actOnlyThroughEnabledButtons();
     void hostileBody_runsNothingAndLoadsNothing();
@@ -121,7 +128,7 @@ void TestMainWindow::actionButtons_followThePage()
     win.w->opMain->setCurrentIndex(page);
     if (tick) QVERIFY(win.w->models[size_t(page)]->setData(win.w->models[size_t(page)]->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(enabledButtons(win.w.get()), enabled);
-    QCOMPARE(win.itemCount(), QStringLiteral("1 Items"));
+    QCOMPARE(win.itemCount(), QStringLiteral("1 Item"));
     QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
     QVERIFY(!win.w->pnNone_->isVisible());
 }
@@ -515,6 +522,77 @@ void TestMainWindow::lists_showDatesInOneFormat()
     QCOMPARE(model->index(0, column).data().toString(), QLocale().toString(when, QLocale::ShortFormat));
     // The row keeps its text.
     QCOMPARE(win.store.dm->folderOfPage(page)->value(QStringLiteral("DateTimeStr")).toString(), stored);
+}
+
+void TestMainWindow::permanentDeletes_askOnce_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    for (bool yes : {false, true}) {
+        const char* answer = yes ? ", Yes" : ", No";
+        QTest::addRow("Trash%s", answer) << "trash" << yes << "Delete this message permanently?";
+        QTest::addRow("account Remove%s", answer) << "account" << yes << "Delete the account \"a@x\" permanently?";
+        QTest::addRow("contact Delete%s", answer) << "contact" << yes << "Delete the contact \"Ann\" permanently?";
+    }
+}
+
+// What is gone for good is asked for once, No by default; No keeps the row.
+void TestMainWindow::permanentDeletes_askOnce()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    Window win([](Tdm& dm) {
+        addMessage(dm.Trash, QStringLiteral("t@x"), QStringLiteral("in trash"));
+        addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QStringLiteral("pw"));
+        dm.AddressBook->insert();
+        dm.AddressBook->setValue(QStringLiteral("ContactName"), QStringLiteral("Ann"));
+        dm.AddressBook->setValue(QStringLiteral("EmailAddress"), QStringLiteral("ann@x"));
+        dm.AddressBook->post();
+    });
+    QStringList asked;
+    const std::function<void(QDialog*)> answer = [&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        QVERIFY(box);
+        asked << box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QTimer::singleShot(0, box, [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
+    };
+    win.w->dialogHook = answer;
+    Tdm& dm = *win.store.dm;
+    Dataset* table = what == QLatin1String("trash") ? dm.Trash : what == QLatin1String("account") ? dm.Account : dm.AddressBook;
+    if (what == QLatin1String("trash")) {
+        win.click(4, 0);
+        win.w->btnDeleteClick();
+    } else if (what == QLatin1String("account")) {
+        TfrmAccSettings list(win.w->session, win.w.get());
+        list.dialogHook = answer;
+        list.btnDeleteClick();
+    } else {
+        TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
+        book.dialogHook = answer;
+        book.btnDeleteClick();
+    }
+    QCOMPARE(asked, QStringList{question});
+    table->requery();
+    QCOMPARE(table->recordCount(), yes ? 0 : 1);
+}
+
+// The last draft sent from a composer: the count below the list says so at once.
+void TestMainWindow::itemCount_followsADraftSentElsewhere()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Drafts, QStringLiteral("a@x"), QStringLiteral("one"));
+        addMessage(dm.Drafts, QStringLiteral("b@x"), QStringLiteral("two"));
+    });
+    win.click(1, 0);
+    QCOMPARE(win.itemCount(), QStringLiteral("2 Items"));
+    MessageRows::remove(*win.store.dm->Drafts, win.store.dm->Drafts->currentRowId());
+    QTRY_COMPARE(win.itemCount(), QStringLiteral("1 Item"));
+    MessageRows::remove(*win.store.dm->Drafts, win.store.dm->Drafts->currentRowId());
+    QTRY_COMPARE(win.itemCount(), QStringLiteral("0 Items"));
+    QTRY_VERIFY(win.w->pnNone_->isVisible());
 }
 
 #include "tst_mainwindow.moc"
