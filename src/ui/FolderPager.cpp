@@ -5,7 +5,10 @@
 #include "store/SqliteDb.h"
 #include "store/dmUnit.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -19,7 +22,7 @@ const ModelColumn attIcon{QStringLiteral("AttImgIndex"), QStringLiteral(" "), Mo
 const ModelColumn from{QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Text};
 const ModelColumn to{QStringLiteral("ToEmailAddress"), QStringLiteral("To"), ModelColumn::Text};
 const ModelColumn subject{QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text};
-const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Text};
+const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Date};
 
 QVector<ModelColumn> columnsOf(int page)
 {
@@ -27,9 +30,11 @@ QVector<ModelColumn> columnsOf(int page)
     case FolderPager::Inbox:
         return {check, status, attIcon, from, subject, date};
     case FolderPager::Drafts:
-        return {check, to, subject, {QStringLiteral("CDate"), QStringLiteral("Date"), ModelColumn::Text}};
+        // DateTimeStr: the date and time of saving, in the same form as every other list.
+        return {check, to, subject, date};
     case FolderPager::Sent:
-        return {check, to, subject};
+        // DateTimeStr holds the local date and time of sending.
+        return {check, to, subject, date};
     case FolderPager::Spam:
     case FolderPager::Trash:
         return {check, status, from, subject, date};
@@ -128,7 +133,13 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
             continue;
         }
         const bool isDate = mc.field == QLatin1String("DateTimeStr") || mc.field == QLatin1String("CDate");
-        grid->setColumnWidth(c, mc.kind != ModelColumn::Text ? 24 : isDate ? 118 : 130);
+        // A date column fits the longest local date an unread (bold) row shows.
+        const int dateWidth = QFontMetrics(bold).horizontalAdvance(
+                                  QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(22, 58)), QLocale::ShortFormat)) +
+                              16;
+        grid->setColumnWidth(c, mc.kind == ModelColumn::Check || mc.kind == ModelColumn::Icon ? 24
+                                : isDate                                                       ? qMax(118, dateWidth)
+                                                                                               : 130);
     }
     layout->addWidget(grid);
     pages[size_t(i)] = page;

@@ -71,6 +71,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         move(screen->availableGeometry().center() - rect().center());
 
     wireDataModule();
+    wirePreviewFollow();
     FormCreate();
     session->timerRefresh->start();
 }
@@ -140,6 +141,7 @@ void TfrmMain::buildRight()
 {
     preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
     preview->layout()->setContentsMargins(6, 4, 4, 0);
+    preview->notice = [this](const QString& text) { showStatus(text); };
     preview->dialogHook = [this](QDialog* d) {
         if (dialogHook) dialogHook(d);
     };
@@ -158,7 +160,12 @@ void TfrmMain::buildStatusBar()
 
 void TfrmMain::setPanelText(int panel, const QString& text)
 {
-    if (auto* label = qobject_cast<QLabel*>(sbPanels[size_t(panel)])) label->setText(text);
+    auto* label = qobject_cast<QLabel*>(sbPanels[size_t(panel)]);
+    if (!label) return;
+    // A long line ends after a whole word; the tooltip holds all of it.
+    const QString shown = elidedAtWord(label->fontMetrics(), text, label->width() - 4);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 void TfrmMain::buildTray()
@@ -179,9 +186,44 @@ void TfrmMain::wireDataModule()
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
+        // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
+        if (page == opMain->currentIndex()) {
+            setPanelText(0, itemsText(count));
+            if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
+        }
         // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
         if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
     });
+}
+
+void TfrmMain::wirePreviewFollow()
+{
+    // After the table has settled (a delete moves and resets it in one command): one look at where it is.
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(0);
+    connect(m_followTimer, &QTimer::timeout, this, &TfrmMain::followCurrentRow);
+    for (Dataset* t : session->PageTables) {
+        connect(t, &Dataset::afterScroll, this, [this] { m_followTimer->start(); });
+        // A rewritten or re-read row may hold other text now (a draft saved again).
+        connect(t, &Dataset::rowsReset, this, [this] { m_followTimer->start(); });
+        connect(t, &Dataset::rowChanged, this, [this] { m_followTimer->start(); });
+    }
+}
+
+void TfrmMain::followCurrentRow()
+{
+    const int page = opMain->currentIndex();
+    if (page < 0 || page > 5) return;
+    // Silent on a store error: the list that failed tells the user once already.
+    try {
+        Dataset* t = session->PageTables[size_t(page)];
+        if (!t->active() || t->isEmpty())
+            preview->clear();
+        else
+            ShowInPreview(page, t->recNo() - 1, 1);
+    } catch (const StoreError&) {
+    }
 }
 
 void TfrmMain::FormCreate()
@@ -205,6 +247,8 @@ void TfrmMain::FormCreate()
 void TfrmMain::opMainChanging(int index)
 {
     RefreshFolderPage(index);
+    // Commands act on this page's current row now: the preview shows that one.
+    m_followTimer->start();
     mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
@@ -228,7 +272,12 @@ void TfrmMain::RefreshFolderPage(int index)
         SetActionButtons(index);
     else
         applyActionButtons({});
-    setPanelText(0, QStringLiteral("%1 Items").arg(count));
+    setPanelText(0, itemsText(count));
+}
+
+QString TfrmMain::itemsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 Item") : QStringLiteral("%1 Items").arg(count);
 }
 
 void TfrmMain::SetActionButtons(int index)
@@ -291,6 +340,12 @@ void TfrmMain::btnDeleteClick()
     command([&] { empty = !t->active() || t->isEmpty(); });
     if (empty || session->folders->marksPending()) return;
     const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
+    // Trash keeps nothing after this: asked once, No unless the user says otherwise.
+    if (page == Trash &&
+        !confirmPermanentDelete(this, many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
+                                           : QStringLiteral("this message"),
+                                dialogHook))
+        return;
     if (many) showWaitPanel();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {
@@ -343,10 +398,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     Q_UNUSED(row);
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
-    // The shown message is known by identity: Number repeats after deletions and moves.
-    if (preview->shows(t->name(), t->currentRowId())) return;
     session->folders->markRead(page);
-    preview->showRow(*t, page, page == Inbox);
+    // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
+    // again only when its text changed.
+    preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);
 }
 
 void TfrmMain::btnZoomInClick(QToolButton* sender)
@@ -363,6 +418,7 @@ void TfrmMain::toolBtnAccSettingsClick()
     m_accountListOpen = true;
     {
         TfrmAccSettings list(session, this);
+        list.dialogHook = dialogHook;
         if (accountListHook) accountListHook(&list);
         list.exec();
     }

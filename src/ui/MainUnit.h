@@ -79,8 +79,15 @@ public:
     Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
 
     void RefreshFolderPage(int index);
+    // Status panel 0: "1 Item", "2 Items".
+    static QString itemsText(int count);
     void SetActionButtons(int index);
     void ShowInPreview(int page, int row, int column);
+    // The preview shows the current row of the page in view, however it got there (keys, Delete, Spam,
+    // a click, another page, a rewrite of the row).
+    void wirePreviewFollow();
+    void followCurrentRow();
+    QTimer* m_followTimer = nullptr;
     void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).

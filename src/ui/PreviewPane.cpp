@@ -18,11 +18,32 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// Whether the desktop names a program for the file's type; true when it cannot be asked.
+bool hasProgramFor(const QString& file)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
 
 PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferStart, QWidget* parent)
     : QWidget(parent), m_report(std::move(report))
@@ -96,6 +117,14 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 
 void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
 {
+    QByteArray key;
+    for (const char* column : {"Msg", "Subject", "FromName", "FromEmailAddress", "ToEmailAddress", "DateTimeStr",
+                               "AttCount", "AttName", "AttFiles", "Pictures", "Ran"})
+        if (t.hasField(QLatin1String(column)))
+            key += t.value(QLatin1String(column)).toString().toUtf8() + '\0';
+    key += attachments ? '1' : '0';
+    if (shows(t.name(), t.currentRowId()) && key == m_shownKey) return;
+    m_shownKey = key;
     const QString ran = MessageFiles::ranName(t.value(QStringLiteral("Ran")));
     // Inline images of this message (and nothing else) may load.
     wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
@@ -146,7 +175,18 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     set(lblSentMail, "DateTimeStr");
     m_shownTable = t.name();
     m_shownRow = t.currentRowId();
+    // The bar always belongs to the message shown: never the one shown before.
+    mnuAtt->clear();
+    m_attachmentRan.clear();
+    pnMsg->hide();
     if (!attachments) return;
+    if (page == Tdm::pgSent || page == Tdm::pgDrafts) {
+        // A written message: the files it was sent or saved with, where they still are.
+        const QStringList files = MessageFiles::attachedFiles(t.value(QStringLiteral("AttFiles")).toString()).kept;
+        pnMsg->setVisible(!files.isEmpty());
+        buildWrittenMenu(files);
+        return;
+    }
     const int count = t.value(QStringLiteral("AttCount")).toInt();
     pnMsg->setVisible(count > 0);
     if (count > 0) {
@@ -154,6 +194,21 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
         m_attachmentRan = ran;
         buildAttachmentMenu(t.value(QStringLiteral("AttName")).toString(), count);
     }
+}
+
+void PreviewPane::clear()
+{
+    m_bodyTimer->stop();
+    m_bodyWaits = false;
+    m_body.clear();
+    wbMain->navigateBlank();
+    for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo}) field->setText(QStringLiteral("-"));
+    mnuAtt->clear();
+    m_attachmentRan.clear();
+    pnMsg->hide();
+    m_shownTable.clear();
+    m_shownRow = 0;
+    m_shownKey.clear();
 }
 
 void PreviewPane::showEvent(QShowEvent* event)
@@ -183,6 +238,15 @@ void PreviewPane::buildAttachmentMenu(const QString& names, int count)
     }
 }
 
+void PreviewPane::buildWrittenMenu(const QStringList& files)
+{
+    for (const QString& file : files) {
+        QAction* item = mnuAtt->addAction(QFileInfo(file).fileName());
+        item->setProperty("file", file);
+        connect(item, &QAction::triggered, this, [this, item] { saveAttachment(item); });
+    }
+}
+
 void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
 {
     QString folder = chosenFolder;
@@ -195,12 +259,18 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
         folder = dialog.selectedFiles().first();
     }
     QString why;
-    const QString saved = copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why);
+    const QString written = item->property("file").toString();
+    const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why)
+                                            : copyWrittenAttachment(written, folder, &why);
     if (saved.isEmpty()) {
         m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
+    // No program for the file: the user hears it here, not only on stderr.
+    if (!hasProgramFor(saved) || !QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) {
+        const QString text = QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
+        (notice ? notice : m_report)(text);
+    }
 }
 
 void PreviewPane::print(const Dataset& t, bool preview)

@@ -42,8 +42,12 @@ class PreviewPane : public QWidget
         return m_shownTable == table && m_shownRow == rowId;
     }
     // Shows the table's current row; page says how the sender reads (a written message shows its address).
-    // attachments: the bar offers the row's attachments (received mail). The store may throw.
+    // attachments: the bar offers the row's attachments (a received message's saved files, a written one's
+    // attached files); otherwise the bar is hidden. A row shown already whose stored text is the same is
+    // left as it is. The store may throw.
     void showRow(const Dataset& t, int page, bool attachments);
+    // No row: the header fields and the body empty, no attachment bar.
+    void clear();
     // The body appears this long after showRow, or after the pane first shows.
     void setBodyDelay(int ms) { m_bodyTimer->setInterval(ms); }
 
@@ -60,6 +64,8 @@ class PreviewPane : public QWidget
     // An item of the attachment menu: saved into folder (asked for when empty) and opened.
     void saveAttachment(QAction* item, const QString& folder = QString());
 
+    // Where a word that is no failure goes (the status line); unset: as a failure.
+    std::function<void(const QString&)> notice;
     // Each modal dialog before it shows (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 
@@ -69,6 +75,7 @@ class PreviewPane : public QWidget
 
   private:
     void buildAttachmentMenu(const QString& names, int count);
+    void buildWrittenMenu(const QStringList& files);
 
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;
@@ -77,6 +84,7 @@ class PreviewPane : public QWidget
     QString m_shownTable;
     qint64 m_shownRow = 0;
     QString m_attachmentRan;         // the message the attachment menu was built for
+    QByteArray m_shownKey;           // what the shown row held: a rewrite of it is shown again
     HtmlView* m_printView = nullptr; // made when first printing: nobody waits for it at start-up
     QTimer* m_printTimer;
     QString m_printHtml;

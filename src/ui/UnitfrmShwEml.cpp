@@ -112,7 +112,8 @@ void TfrmShwEml::FormCreate()
     });
     setWindowTitle(QStringLiteral("Quorvane - ") + lblSubject->text());
     CopyActionStates();
-    preview->setZoomLevel(m_session->ZoomLevel);
+    // The page opens at 100%; only the zoom buttons step on from the main window's level.
+    preview->resetZoom();
 }
 
 void TfrmShwEml::CopyActionStates()

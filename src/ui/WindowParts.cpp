@@ -1,5 +1,7 @@
 #include "WindowParts.h"
 
+#include <QMessageBox>
+
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -130,6 +132,32 @@ std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar)
     panels[5]->setMinimumWidth(50);
     panels[5]->setMaximumWidth(QWIDGETSIZE_MAX);
     return panels;
+}
+
+QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const QString dots = QStringLiteral("\u2026");
+    QString shown = text;
+    while (!shown.isEmpty()) {
+        const int space = shown.lastIndexOf(u' ');
+        if (space <= 0) break;
+        shown.truncate(space);
+        const QString candidate = shown.trimmed() + dots;
+        if (metrics.horizontalAdvance(candidate) <= width) return candidate;
+    }
+    // One long word: cut it where it must be.
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"),
+                    QStringLiteral("Delete %1 permanently?").arg(what), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (hook) hook(&box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ActionButtonRow::apply(const ActionButtons& b) const

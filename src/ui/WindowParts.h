@@ -45,6 +45,13 @@ QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left
 // The main window's six status panels: labels, a progress bar (3) and a busy marker (4); the last stretches.
 std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar);
 
+// text as a label of width shows it: whole, or cut after a whole word with an ellipsis.
+QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width);
+
+// Asks "Delete <what> permanently?" before something is gone for good; No is the default (and Escape).
+// hook sees the box before it shows (tests answer it).
+bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook);
+
 // The ten message buttons of a window (the main window's, the message window's), set from the one rule.
 struct ActionButtonRow
 {

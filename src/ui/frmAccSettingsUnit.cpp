@@ -10,6 +10,7 @@
 #include "frmAccUnit.h"
 #include "runs/Session.h"
 
+#include <QColor>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QSaveFile>
@@ -41,6 +42,15 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
                                 {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
                                dbgAcc);
+    // An account whose last receive was refused (or found no server) stands out, the reason on hover.
+    const QHash<QString, QString>* failed = &session->failedAccounts;
+    m_model->setRowRole(Qt::ForegroundRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
+        return failed->contains(address.toString()) ? QVariant(QColor(Qt::red)) : QVariant();
+    });
+    m_model->setRowRole(Qt::ToolTipRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
+        const auto it = failed->constFind(address.toString());
+        return it == failed->cend() ? QVariant() : QVariant(QStringLiteral("The last receive failed: ") + *it);
+    });
     dbgAcc->setModel(m_model);
     dbgAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgAcc->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,6 +62,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     // The highlighted account is the one Change..., Set as Default and Remove act on.
     bindCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });
     connect(accounts, &Dataset::afterScroll, this, &TfrmAccSettings::setDefaultButton);
+    connect(accounts, &Dataset::afterScroll, this, &TfrmAccSettings::showRunFailure);
 
     AdvGlassButton3 = new QPushButton(QStringLiteral("New..."), this);
     btnEdt = new QPushButton(QStringLiteral("Change..."), this);
@@ -76,6 +87,12 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
                                                 "an account and change its settings."),
                                  this));
     layout->addLayout(body, 1);
+    lblRunFailure = new QLabel(this);
+    lblRunFailure->setObjectName(QStringLiteral("lblRunFailure"));
+    lblRunFailure->setWordWrap(true);
+    lblRunFailure->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblRunFailure->hide();
+    layout->addWidget(lblRunFailure);
     layout->addLayout(bottom);
     resize(560, 340);
 
@@ -129,6 +146,25 @@ void TfrmAccSettings::FormShow()
 {
     showCurrentRow(dbgAcc, m_model);
     setDefaultButton();
+    showRunFailure();
+}
+
+void TfrmAccSettings::showRunFailure()
+{
+    QString text;
+    // A read that fails here is told by the list itself.
+    try {
+        Dataset* a = m_session->dm.Account;
+        if (a->active() && !a->isEmpty()) {
+            const QString address = a->value(QStringLiteral("EmailAddress")).toString();
+            const auto it = m_session->failedAccounts.constFind(address);
+            if (it != m_session->failedAccounts.cend())
+                text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
+        }
+    } catch (const StoreError&) {
+    }
+    lblRunFailure->setText(text);
+    lblRunFailure->setVisible(!text.isEmpty());
 }
 
 void TfrmAccSettings::dbgAccClickCell(int row)
@@ -171,6 +207,14 @@ void TfrmAccSettings::btnSetAsDefaultClick()
 void TfrmAccSettings::btnDeleteClick()
 {
     Dataset* a = m_session->dm.Account;
+    QString address;
+    bool any = false;
+    guarded(m_session->view(), [&] {
+        any = a->active() && !a->isEmpty();
+        if (any) address = a->value(QStringLiteral("EmailAddress")).toString();
+    });
+    if (!any) return;
+    if (!confirmPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), dialogHook)) return;
     guarded(m_session->view(), [&] {
         if (!a->active() || a->isEmpty()) return;
         const QString key = accountKey(a);

@@ -3,6 +3,7 @@
 #include "store/DatasetModel.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QFileDialog>
 #include <QTimer>
 #include <QPushButton>
@@ -29,6 +30,9 @@ public:
     QPushButton* btnImport;
     QPushButton* btnExport;
     QPushButton* B2;              // Close
+    QLabel* lblRunFailure;        // why the highlighted account's last receive failed, when it did
+    // Each question box before it shows (tests answer them).
+    std::function<void(QDialog*)> dialogHook;
 
     // Runs with each editor before it is shown (tests fill it in).
     std::function<void(TfrmAcc*)> editorHook;
@@ -59,6 +63,7 @@ protected:
 private:
     void openEditor(const QString& mode);
     void setDefaultButton();
+    void showRunFailure();
     Session* m_session;
     enum class FileCommand { None, Export, Import } m_fileCommand = FileCommand::None;
     DatasetModel* m_model;

@@ -158,6 +158,16 @@ void TfrmAdrsBook::openContact(const QString& mode)
 void TfrmAdrsBook::btnDeleteClick()
 {
     Dataset* book = m_session->dm.AddressBook;
+    QString name;
+    bool any = false;
+    guarded(m_session->view(), [&] {
+        any = book->active() && !book->isEmpty();
+        if (!any) return;
+        name = book->value(QStringLiteral("ContactName")).toString();
+        if (name.isEmpty()) name = book->value(QStringLiteral("EmailAddress")).toString();
+    });
+    if (!any) return;
+    if (!confirmPermanentDelete(this, QStringLiteral("the contact \"%1\"").arg(name), dialogHook)) return;
     guarded(m_session->view(), [&] {
         if (book->active() && !book->isEmpty()) MessageRows::remove(*book, book->currentRowId());
     });

@@ -24,6 +24,7 @@ TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m
     dbgAcc->setModel(m_model);
     dbgAcc->setColumnWidth(0, 230);
     dbgAcc->setColumnWidth(1, 160);
+    dbgAcc->horizontalHeader()->setStretchLastSection(true);
     dbgAcc->verticalHeader()->hide();
     dbgAcc->setSelectionMode(QAbstractItemView::NoSelection);
     dbgAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,15 +100,18 @@ void TfrmSndRecv::timerCloseTimer()
 
 void TfrmSndRecv::receiveRunFinished(bool sending)
 {
+    const QString failure = m_session->lastReceiveFailure;
     try {
-        setTask(1, QString(), QStringLiteral("Completed"));
+        // The line says what went wrong, in the server's words (the tooltip holds the whole text).
+        setTask(1, QString(), failure.isEmpty() ? QStringLiteral("Completed") : QStringLiteral("Failed: ") + failure);
         setTask(2, QString(), sending ? QStringLiteral("In Progress") : QStringLiteral("Completed"));
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());
     }
     if (!sending) {
         btnStop->setEnabled(false);
-        timerClose->start();
+        // A failure stays on screen until the user closes the window.
+        if (failure.isEmpty()) timerClose->start();
     }
 }
 

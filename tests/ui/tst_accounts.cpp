@@ -209,7 +209,11 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
     const QString key = accountKey(win.store.dm->Account);
 
     TfrmAccSettings again(win.w->session);
-    again.btnDelete->click();
+    again.dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    };
+    again.btnDelete->click(); // asked first: Yes
     QCOMPARE(win.store.dm->Account->recordCount(), 0);
     for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport}) QVERIFY(!b->isEnabled());
     again.btnDelete->click(); // nothing left: nothing happens

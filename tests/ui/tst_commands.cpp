@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+
+#include <QMessageBox>
 #include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
 #include "frmAccSettingsUnit.h"
@@ -329,7 +331,11 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     win->settle();
     win->w->opMain->setCurrentIndex(Tdm::pgTrash);
     win->click(Tdm::pgTrash, 0);
-    win->w->btnDeleteClick(); // for good
+    win->w->dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    };
+    win->w->btnDeleteClick(); // for good, once asked
     win->settle();
     QTest::qWait(100);
     QVERIFY(count(s->dm.Trash) > 0);

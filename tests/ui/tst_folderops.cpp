@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+
+#include <QMessageBox>
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 #include "folders/PreviewRules.h"
@@ -129,7 +131,11 @@ void TestFolderOps::delete_inTrashIsForGood()
 {
     Window win([](Tdm& dm) { addMessage(dm.Trash, QStringLiteral("a@x"), QStringLiteral("last")); });
     current(win, 4, 0);
-    win.w->btnDelete->click();
+    win.w->dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    };
+    win.w->btnDelete->click(); // asked first: Yes
     win.settle();
     QCOMPARE(win.store.dm->Trash->recordCount(), 0);
     QCOMPARE(win.store.dm->Inbox->recordCount(), 0);

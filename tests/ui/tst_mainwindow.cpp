@@ -4,10 +4,18 @@
 #include "MainUnit.h"
 #include "store/DataFolder.h"
 #include "frmLoginUnit.h"
+#include "UnitfrmShwEml.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAdrsBookUnit.h"
+#include "store/MessageRows.h"
+#include "compose/DraftStore.h"
+#include "compose/Composition.h"
+#include "folders/DateDisplay.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -29,6 +37,16 @@ private slots:
     void selectAll_waitsVisiblyOnlyAboveThreeRows();
     void preview_marksReadAndShowsEachMessageOnce();
     void preview_attachmentBarAndMenu();
+    void preview_followsTheCurrentRow_data();
+    void preview_followsTheCurrentRow();
+    void preview_writtenMessagesOfferTheirOwnFiles();
+    void preview_showsADraftSavedAgain();
+    void messageWindow_opensAtFullSizeAndStepsFromTheMainLevel();
+    void lists_showDatesInOneFormat_data();
+    void lists_showDatesInOneFormat();
+    void permanentDeletes_askOnce_data();
+    void permanentDeletes_askOnce();
+    void itemCount_followsADraftSentElsewhere();
     void zoom_stepsThroughTheTable();
     void shortcuts_actOnlyThroughEnabledButtons();
     void hostileBody_runsNothingAndLoadsNothing();
@@ -110,7 +128,7 @@ void TestMainWindow::actionButtons_followThePage()
     win.w->opMain->setCurrentIndex(page);
     if (tick) QVERIFY(win.w->models[size_t(page)]->setData(win.w->models[size_t(page)]->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(enabledButtons(win.w.get()), enabled);
-    QCOMPARE(win.itemCount(), QStringLiteral("1 Items"));
+    QCOMPARE(win.itemCount(), QStringLiteral("1 Item"));
     QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
     QVERIFY(!win.w->pnNone_->isVisible());
 }
@@ -221,8 +239,8 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     win.click(3, 0);
     QTRY_COMPARE(loads.count(), 2);
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in spam"));
-    // The check-box column never shows a message.
-    win.click(0, 0, 0);
+    // A tick on the row shown loads nothing again.
+    win.click(3, 0, 0);
     QTest::qWait(200);
     QCOMPARE(loads.count(), 2);
 }
@@ -238,9 +256,8 @@ void TestMainWindow::preview_attachmentBarAndMenu()
         dm.Inbox->post();
         addMessage(dm.Spam, QStringLiteral("b@x"), QStringLiteral("spam"));
     });
-    QVERIFY(!win.w->preview->pnMsg->isVisible());
     win.click(0, 0);
-    QVERIFY(win.w->preview->pnMsg->isVisible());
+    QTRY_VERIFY(win.w->preview->pnMsg->isVisible());
     const QList<QAction*> items = win.w->preview->mnuAtt->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QStringLiteral("report.pdf"));
@@ -257,10 +274,10 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     win.w->preview->saveAttachment(items[0], chosen.path());
     QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
 
-    // A Spam message leaves the bar as it was.
+    // The bar belongs to the message shown: a Spam message has none here.
     win.click(3, 0);
-    QVERIFY(win.w->preview->pnMsg->isVisible());
-    QCOMPARE(win.w->preview->mnuAtt->actions().size(), 2);
+    QTRY_VERIFY(!win.w->preview->pnMsg->isVisible());
+    QVERIFY(win.w->preview->mnuAtt->actions().isEmpty());
 }
 
 void TestMainWindow::zoom_stepsThroughTheTable()
@@ -368,4 +385,217 @@ void TestMainWindow::screenshot()
 }
 
 QV_GUI_TEST_MAIN(TestMainWindow)
+void TestMainWindow::preview_followsTheCurrentRow_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("move");
+    QTest::newRow("arrow down") << 0 << "down";
+    QTest::newRow("arrow up") << 0 << "up";
+    QTest::newRow("Delete") << 0 << "delete";
+    QTest::newRow("Spam") << 0 << "spam";
+    QTest::newRow("Not Spam") << 3 << "notspam";
+    QTest::newRow("Delete in Trash") << 4 << "delete";
+}
+
+// Whatever moved the row, the preview shows the row the commands act on.
+void TestMainWindow::preview_followsTheCurrentRow()
+{
+    QFETCH(int, page);
+    QFETCH(QString, move);
+    Window win([](Tdm& dm) {
+        for (Dataset* t : {dm.Inbox, dm.Spam, dm.Trash})
+            for (int i = 0; i < 4; ++i) addMessage(t, QStringLiteral("s%1@x").arg(i), t->name() + QString::number(i));
+    });
+    win.click(page, 1);
+    Dataset* t = win.w->session->PageTables[size_t(page)];
+    QTRY_COMPARE(win.w->preview->lblSubject->text(), t->value(QStringLiteral("Subject")).toString());
+    if (move == QLatin1String("down")) win.w->ArrowDown->trigger();
+    if (move == QLatin1String("up")) win.w->ArrowUp->trigger();
+    if (move == QLatin1String("delete")) win.w->Delete1->trigger();
+    if (move == QLatin1String("spam")) win.w->btnSpamClick();
+    if (move == QLatin1String("notspam")) win.w->btnNSpamClick();
+    QTest::qWait(50);
+    const QString current = t->value(QStringLiteral("Subject")).toString();
+    QTRY_COMPARE(win.w->preview->lblSubject->text(), current);
+    const int row = highlightedRow(win.w->grids[size_t(page)]);
+    QCOMPARE(win.w->models[size_t(page)]->index(row, 0).siblingAtColumn(page == 0 ? 4 : 3).data().toString(), current);
+}
+
+void TestMainWindow::preview_writtenMessagesOfferTheirOwnFiles()
+{
+    QTemporaryDir files(QDir::homePath() + QStringLiteral("/attXXXXXX"));
+    const QString sentFile = files.filePath(QStringLiteral("plan.txt"));
+    QFile f(sentFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("the plan");
+    f.close();
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("with files"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("AttCount"), 1);
+        dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("inbox.pdf"));
+        dm.Inbox->setValue(QStringLiteral("Ran"), 4243);
+        dm.Inbox->post();
+        addMessage(dm.Sent, QStringLiteral("b@x"), QStringLiteral("sent bare"));
+        addMessage(dm.Sent, QStringLiteral("c@x"), QStringLiteral("sent with plan"));
+        dm.Sent->edit();
+        dm.Sent->setValue(QStringLiteral("AttFiles"), sentFile);
+        dm.Sent->post();
+    });
+    win.click(0, 0);
+    QTRY_VERIFY(win.w->preview->pnMsg->isVisible());
+    // Newest first: row 0 is the one with the file.
+    win.click(2, 0);
+    QTRY_COMPARE(win.w->preview->lblSubject->text(), QStringLiteral("sent with plan"));
+    QVERIFY(win.w->preview->pnMsg->isVisible());
+    const QList<QAction*> items = win.w->preview->mnuAtt->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0]->text(), QStringLiteral("plan.txt"));
+    QTemporaryDir chosen;
+    win.w->preview->saveAttachment(items[0], chosen.path());
+    QFile copy(chosen.filePath(QStringLiteral("plan.txt")));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("the plan"));
+    win.click(2, 1);
+    QTRY_COMPARE(win.w->preview->lblSubject->text(), QStringLiteral("sent bare"));
+    QVERIFY(!win.w->preview->pnMsg->isVisible());
+    QVERIFY(win.w->preview->mnuAtt->actions().isEmpty());
+}
+
+void TestMainWindow::preview_showsADraftSavedAgain()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Drafts, QStringLiteral("to@x"), QStringLiteral("draft")); });
+    win.click(1, 0);
+    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("body of draft")));
+    ComposedMessage m;
+    m.to = QStringLiteral("to@x");
+    m.subject = QStringLiteral("draft, second go");
+    m.html = QStringLiteral("<p>the new text</p>");
+    m.draftRowId = win.store.dm->Drafts->currentRowId();
+    saveDraft(*win.store.dm, m);
+    QTRY_COMPARE(win.w->preview->lblSubject->text(), QStringLiteral("draft, second go"));
+    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("the new text")));
+}
+
+void TestMainWindow::messageWindow_opensAtFullSizeAndStepsFromTheMainLevel()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("zoomed")); });
+    win.click(0, 0);
+    win.w->btnZoomIn->click();
+    win.w->btnZoomIn->click();
+    QCOMPARE(win.w->session->ZoomLevel, 6);
+    TfrmShwEml window(win.w->session, win.w.get(), 0, win.store.dm->Inbox->currentRowId());
+    QCOMPARE(window.preview->wbMain->zoomFactor(), 1.0);
+    window.btnZoomOut->click();
+    QCOMPARE(win.w->session->ZoomLevel, 5);
+    QCOMPARE(window.preview->wbMain->zoomFactor(), 2.0);
+}
+
+void TestMainWindow::lists_showDatesInOneFormat_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("stored");
+    // 13 Dec 2026 09:05 UTC in each form a row can hold.
+    const QDateTime when(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC);
+    const QString written = writtenDateText(when.toLocalTime());
+    QTest::newRow("Inbox: reader's text") << 0 << QStringLiteral("Sun, 13 Dec 2026 09:05 +0000");
+    QTest::newRow("Spam: header as written") << 3 << QStringLiteral("Sun, 13 Dec 2026 09:05:00 GMT");
+    QTest::newRow("Trash") << 4 << QStringLiteral("13 Dec 2026 09:05:00 +0000");
+    QTest::newRow("Drafts: saved") << 1 << written;
+    QTest::newRow("Sent: sent") << 2 << written;
+}
+
+void TestMainWindow::lists_showDatesInOneFormat()
+{
+    QFETCH(int, page);
+    QFETCH(QString, stored);
+    Window win([&](Tdm& dm) {
+        Dataset* t = dm.folderOfPage(page);
+        addMessage(t, QStringLiteral("a@x"), QStringLiteral("dated"));
+        t->edit();
+        t->setValue(QStringLiteral("DateTimeStr"), stored);
+        t->post();
+    });
+    DatasetModel* model = win.w->models[size_t(page)];
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("Date")) column = c;
+    QVERIFY(column >= 0);
+    const QDateTime when = QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC).toLocalTime();
+    QCOMPARE(model->index(0, column).data().toString(), QLocale().toString(when, QLocale::ShortFormat));
+    // The row keeps its text.
+    QCOMPARE(win.store.dm->folderOfPage(page)->value(QStringLiteral("DateTimeStr")).toString(), stored);
+}
+
+void TestMainWindow::permanentDeletes_askOnce_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    for (bool yes : {false, true}) {
+        const char* answer = yes ? ", Yes" : ", No";
+        QTest::addRow("Trash%s", answer) << "trash" << yes << "Delete this message permanently?";
+        QTest::addRow("account Remove%s", answer) << "account" << yes << "Delete the account \"a@x\" permanently?";
+        QTest::addRow("contact Delete%s", answer) << "contact" << yes << "Delete the contact \"Ann\" permanently?";
+    }
+}
+
+// What is gone for good is asked for once, No by default; No keeps the row.
+void TestMainWindow::permanentDeletes_askOnce()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    Window win([](Tdm& dm) {
+        addMessage(dm.Trash, QStringLiteral("t@x"), QStringLiteral("in trash"));
+        addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QStringLiteral("pw"));
+        dm.AddressBook->insert();
+        dm.AddressBook->setValue(QStringLiteral("ContactName"), QStringLiteral("Ann"));
+        dm.AddressBook->setValue(QStringLiteral("EmailAddress"), QStringLiteral("ann@x"));
+        dm.AddressBook->post();
+    });
+    QStringList asked;
+    const std::function<void(QDialog*)> answer = [&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        QVERIFY(box);
+        asked << box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QTimer::singleShot(0, box, [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
+    };
+    win.w->dialogHook = answer;
+    Tdm& dm = *win.store.dm;
+    Dataset* table = what == QLatin1String("trash") ? dm.Trash : what == QLatin1String("account") ? dm.Account : dm.AddressBook;
+    if (what == QLatin1String("trash")) {
+        win.click(4, 0);
+        win.w->btnDeleteClick();
+    } else if (what == QLatin1String("account")) {
+        TfrmAccSettings list(win.w->session, win.w.get());
+        list.dialogHook = answer;
+        list.btnDeleteClick();
+    } else {
+        TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
+        book.dialogHook = answer;
+        book.btnDeleteClick();
+    }
+    QCOMPARE(asked, QStringList{question});
+    table->requery();
+    QCOMPARE(table->recordCount(), yes ? 0 : 1);
+}
+
+// The last draft sent from a composer: the count below the list says so at once.
+void TestMainWindow::itemCount_followsADraftSentElsewhere()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Drafts, QStringLiteral("a@x"), QStringLiteral("one"));
+        addMessage(dm.Drafts, QStringLiteral("b@x"), QStringLiteral("two"));
+    });
+    win.click(1, 0);
+    QCOMPARE(win.itemCount(), QStringLiteral("2 Items"));
+    MessageRows::remove(*win.store.dm->Drafts, win.store.dm->Drafts->currentRowId());
+    QTRY_COMPARE(win.itemCount(), QStringLiteral("1 Item"));
+    MessageRows::remove(*win.store.dm->Drafts, win.store.dm->Drafts->currentRowId());
+    QTRY_COMPARE(win.itemCount(), QStringLiteral("0 Items"));
+    QTRY_VERIFY(win.w->pnNone_->isVisible());
+}
+
 #include "tst_mainwindow.moc"

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+
+#include <QMessageBox>
 #include "frmAddAdrsUnit.h"
 #include "frmAddNCnUnit.h"
 #include "frmAdrsBookUnit.h"
@@ -206,7 +208,11 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
     QCOMPARE(t->value(QStringLiteral("ContactName")).toString(), QStringLiteral("Ann"));
     QCOMPARE(t->value(QStringLiteral("PhoneNumber")).toString(), QStringLiteral("555"));
     QCOMPARE(t->value(QStringLiteral("Select")).toBool(), false);
-    book.btnDelete->click();
+    book.dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    };
+    book.btnDelete->click(); // asked first: Yes
     QVERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
 }
 

@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "mail/MimeSupport.h"
 #include "frmSndRecvUnit.h"
+#include "frmAccSettingsUnit.h"
+#include "accounts/DefaultAccount.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -55,6 +57,7 @@ private slots:
     void run_completesBothTasksAndClosesTheWindow();
     void cancelAll_earlyStillLetsTheWindowsTimerRun();
     void cancelAll_duringARunLeavesTheRestOnTheServer();
+    void refusedLogin_showsOnTheWindowsLineAndInTheAccountList();
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -149,3 +152,39 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
 
 QV_GUI_TEST_MAIN(TestSendReceive)
 #include "tst_sndrecv.moc"
+
+// A wrong password: the window's own line and the account list say so in the server's words, with no box.
+void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
+{
+    auto win = window();
+    addAccount(win->store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("x"));
+    win->store.dm->Account->requery();
+    win->w->session->MyAcc.Password = QStringLiteral("not the password");
+    win->w->btnSndRecv->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->lastReceiveFailure.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
+    const QString words = win->w->session->lastReceiveFailure;
+    const QStringList lines = statuses(*win->store.dm);
+    QCOMPARE(lines.value(0), server.address + QStringLiteral(" - Receiving=Failed: ") + words);
+    QTest::qWait(1500);
+    QVERIFY(win->w->frmSndRecv->isVisible()); // it stays until the user has read it
+    QVERIFY(win->dialogs.isEmpty());
+    win->w->session->timerRecvMail->stop();
+
+    bool checked = false;
+    win->w->accountListHook = [&](QDialog* dialog) {
+        auto* list = static_cast<TfrmAccSettings*>(dialog);
+        QTimer::singleShot(0, list, [&, list] {
+            const QModelIndex row = list->dbgAcc->model()->index(0, 1);
+            QCOMPARE(row.data().toString(), server.address);
+            QCOMPARE(row.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+            QVERIFY(row.data(Qt::ToolTipRole).toString().contains(words));
+            QVERIFY(list->lblRunFailure->isVisible());
+            QVERIFY(list->lblRunFailure->text().contains(words));
+            checked = true;
+            list->reject();
+        });
+    };
+    win->w->toolBtnAccSettingsClick();
+    QVERIFY(checked);
+}

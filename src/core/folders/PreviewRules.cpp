@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qv {
 
@@ -32,6 +33,22 @@ QString copyAttachment(const QString& downloads, const QString& ran, const QStri
         return QString();
     };
     if (source.isEmpty()) return fail(QStringLiteral("the received file is no longer in the downloads folder"));
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
+    if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
+    QFile in(source);
+    if (!in.copy(target)) return fail(in.errorString());
+    return target;
+}
+
+QString copyWrittenAttachment(const QString& file, const QString& folder, QString* why)
+{
+    const QString source = MessageFiles::takenFile(file);
+    const QString target = QDir(folder).filePath(safeFileName(QFileInfo(file).fileName()));
+    auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QString();
+    };
+    if (source.isEmpty() || !QFileInfo(source).isFile()) return fail(QStringLiteral("the attached file is no longer there"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
     if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
     QFile in(source);

@@ -16,6 +16,10 @@ QStringList attachmentTokens(const QString& names, int count);
 QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder,
                        QString* why = nullptr);
 
+// Copies a file a written message was sent or saved with into folder under its own name only, when it is
+// still the file that was taken (see MessageFiles::takenFile). As copyAttachment otherwise.
+QString copyWrittenAttachment(const QString& file, const QString& folder, QString* why = nullptr);
+
 // The zoom factor of a zoom level (2..6), and the level a button press gives.
 double zoomFactor(int level);
 int nextZoomLevel(int level, bool zoomOut);

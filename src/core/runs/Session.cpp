@@ -110,6 +110,7 @@ void Session::startNext()
     m_queue.pop_front();
     if (next == Queued::Receive) {
         timerRecvMail->stop();
+        m_receiveAccount = MyAcc.EmailAddress;
         m_receiveJob = new ReceiveJob(dm, MyAcc, *this, this);
         connect(m_receiveJob, &ReceiveJob::finished, this, &Session::receiveEnded);
         emit runStarted(RunResult::Job::Receive);
@@ -131,6 +132,13 @@ void Session::startNext()
 void Session::receiveEnded(const RunResult& result)
 {
     std::exchange(m_receiveJob, nullptr)->deleteLater();
+    using Kind = MailResult::Kind;
+    const Kind kind = result.error.kind;
+    lastReceiveFailure = result.ok() || kind == Kind::Cancelled ? QString() : result.error.text;
+    if (kind == Kind::LoginRefused || kind == Kind::Unreachable || kind == Kind::Tls)
+        failedAccounts.insert(m_receiveAccount, result.error.text);
+    else if (result.ok())
+        failedAccounts.remove(m_receiveAccount);
     m_view->report(result);
     const bool sendNext = std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
     m_view->runFinished(sendNext);

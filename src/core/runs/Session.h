@@ -10,6 +10,7 @@
 #include "store/DataFolderMove.h"
 #include "store/dmUnit.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -44,6 +45,11 @@ class Session : public QObject, public ReceiveStatus
     int ZoomLevel = 4;
     int PageBeforeSearch = 0;
     MarkState marks; // CheckedCount, SelectAllState
+    // Accounts (by address) whose last receive run was refused or found no server: the server's or library's
+    // words. Kept for this run of the program only; a good run takes the account off.
+    QHash<QString, QString> failedAccounts;
+    // Why the last receive run failed (the words as above); empty when it went well.
+    QString lastReceiveFailure;
 
     // The composer counts the inline pictures of the message it builds here.
     std::unique_ptr<TSMTP> objSMTP;
@@ -136,6 +142,7 @@ class Session : public QObject, public ReceiveStatus
     SessionView* m_view = &m_noView;
     std::deque<Queued> m_queue;
     ReceiveJob* m_receiveJob = nullptr;
+    QString m_receiveAccount; // the address the receive job under way logs on with
     SendJob* m_sendJob = nullptr;
     bool m_sendReceivePrepared = false;
     // Sent after the one in PendingSend, in the order Send was pressed; each is held in Drafts already.

@@ -1,5 +1,7 @@
 #include "store/DatasetModel.h"
 
+#include "folders/DateDisplay.h"
+
 namespace qv {
 
 namespace {
@@ -212,6 +214,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return {};
     case ModelColumn::Text:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return v.isNull() ? QVariant(QString()) : v;
+        return {};
+    case ModelColumn::Date:
+        if (role == Qt::DisplayRole) return listDateText(v);
+        // The text as the row holds it (the sender's own header, say) stays readable on hover.
+        if (role == Qt::ToolTipRole) return v.isNull() ? QVariant(QString()) : v;
         return {};
     }
     return {};

@@ -12,7 +12,8 @@ namespace qv {
 
 struct ModelColumn
 {
-    enum Kind { Text, Check, Icon };
+    // Date: the stored text stays as it is; the list shows it in the one local date format.
+    enum Kind { Text, Check, Icon, Date };
     QString field;
     QString title;
     Kind kind = Text;
