@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MainUnit.h"
-#include "store/dmUnit.h"
 #include "mail/MimeSupport.h"
+#include "store/dmUnit.h"
 
 #include <QElapsedTimer>
 #include <QTest>

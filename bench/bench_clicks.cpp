@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     }
     std::sort(times.begin(), times.end());
     std::printf("clicks=%lld\nmedian_click_ms=%.2f\np99_click_ms=%.2f\nmax_click_ms=%.2f (click %d)\n",
-                (long long)times.size(), times.at(times.size() / 2), times.at(times.size() * 99 / 100), times.last(), slowest + 1);
+                (long long)times.size(), times.at(times.size() / 2), times.at(times.size() * 99 / 100),
+                times.last(), slowest + 1);
     return 0;
 }

@@ -21,8 +21,9 @@ int main(int argc, char** argv)
     const int attachKb = a[5].toInt();
     QDir().mkpath(dir);
     QRandomGenerator rng(7);
-    static const char* const words[] = {"meeting", "invoice", "report", "tomorrow", "project", "update", "please",
-                                        "review", "attached", "thanks", "regards", "schedule", "budget", "team"};
+    static const char* const words[] = {"meeting", "invoice",  "report", "tomorrow", "project",
+                                        "update",  "please",   "review", "attached", "thanks",
+                                        "regards", "schedule", "budget", "team"};
     for (int i = 1; i <= count; ++i) {
         QByteArray text;
         while (text.size() < bodyKb * 1024) {
@@ -31,19 +32,24 @@ int main(int argc, char** argv)
         }
         const bool attach = every > 0 && i % every == 0;
         QByteArray msg = "From: Sender " + QByteArray::number(i % 97) + " <sender" + QByteArray::number(i) +
-                         "@example.com>\r\nTo: test@quorvane.test\r\nSubject: Generated message " + QByteArray::number(i) +
-                         "\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <gen" + QByteArray::number(i) +
-                         "@bench>\r\nMIME-Version: 1.0\r\n";
+                         "@example.com>\r\nTo: test@quorvane.test\r\nSubject: Generated message " +
+                         QByteArray::number(i) +
+                         "\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <gen" +
+                         QByteArray::number(i) + "@bench>\r\nMIME-Version: 1.0\r\n";
         if (attach) {
             QByteArray blob(attachKb * 1024, Qt::Uninitialized);
-            for (auto& c : blob) c = char(rng.bounded(256));
+            for (auto& c : blob)
+                c = char(rng.bounded(256));
             QByteArray b64 = blob.toBase64();
             QByteArray wrapped;
-            for (qsizetype p = 0; p < b64.size(); p += 76) wrapped += b64.mid(p, 76) + "\r\n";
-            msg += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
-                   text + "\r\n--b\r\nContent-Type: application/octet-stream; name=\"data" + QByteArray::number(i) +
-                   ".bin\"\r\nContent-Disposition: attachment; filename=\"data" + QByteArray::number(i) +
-                   ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped + "--b--\r\n";
+            for (qsizetype p = 0; p < b64.size(); p += 76)
+                wrapped += b64.mid(p, 76) + "\r\n";
+            msg += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain; "
+                   "charset=utf-8\r\n\r\n" +
+                   text + "\r\n--b\r\nContent-Type: application/octet-stream; name=\"data" +
+                   QByteArray::number(i) + ".bin\"\r\nContent-Disposition: attachment; filename=\"data" +
+                   QByteArray::number(i) + ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped +
+                   "--b--\r\n";
         } else {
             msg += "Content-Type: text/plain; charset=utf-8\r\n\r\n" + text + "\r\n";
         }

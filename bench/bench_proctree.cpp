@@ -61,7 +61,8 @@ int main(int argc, char** argv)
     qint64 markerMs = -1;
     qint64 peakKb = 0;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = qMax(peakKb, treeRssKb(child.processId())); });
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { peakKb = qMax(peakKb, treeRssKb(child.processId())); });
     QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] {
         while (child.canReadLine())
             if (child.readLine().trimmed() == marker && markerMs < 0) markerMs = clock.elapsed();

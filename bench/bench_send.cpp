@@ -40,7 +40,9 @@ ComposedMessage message(int i, const QString& attachment)
     m.to = m.sender.EmailAddress;
     m.subject = QStringLiteral("Benchmark message %1").arg(i);
     QString html = QStringLiteral("<html><body>");
-    while (html.size() < 20000) html += QStringLiteral("<p>Paragraph %1 of a benchmark message, with <b>some</b> markup.</p>").arg(html.size());
+    while (html.size() < 20000)
+        html += QStringLiteral("<p>Paragraph %1 of a benchmark message, with <b>some</b> markup.</p>")
+                    .arg(html.size());
     m.html = html + QStringLiteral("</body></html>");
     m.attachmentFiles = {attachment};
     m.attachmentLines = {attachment};
@@ -63,7 +65,8 @@ int main(int argc, char** argv)
         QFile f(attachment);
         if (!f.open(QIODevice::WriteOnly)) return 1;
         QByteArray block(100 * 1024, '\0');
-        for (int i = 0; i < block.size(); ++i) block[i] = char((i * 131 + 7) & 0xff);
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char((i * 131 + 7) & 0xff);
         f.write(block);
     }
     if (mode == QLatin1String("prepare")) {
@@ -100,7 +103,8 @@ int main(int argc, char** argv)
             done = true;
         });
         job.start();
-        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         return sent;
     };
     if (mode == QLatin1String("stall")) {
@@ -110,16 +114,15 @@ int main(int argc, char** argv)
             QFile f(big);
             if (!f.open(QIODevice::WriteOnly)) return 1;
             QByteArray block(1024 * 1024, 'x');
-            for (int i = 0; i < n; ++i) f.write(block);
+            for (int i = 0; i < n; ++i)
+                f.write(block);
         }
         ComposedMessage m = message(0, big);
         QElapsedTimer gap;
         gap.start();
         qint64 worst = 0;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = qMax(worst, gap.restart());
-        });
+        QObject::connect(&tick, &QTimer::timeout, [&] { worst = qMax(worst, gap.restart()); });
         tick.start(5);
         QString error;
         QElapsedTimer total;

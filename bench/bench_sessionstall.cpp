@@ -1,12 +1,12 @@
-// The main window shown on the data folder of the settings (an Inbox of 100,000 messages), one Send/Receive run
-// fetching the waiting mail (account from the environment as for qv-receive), and, while it runs, through the
-// windows' own commands: a search for a word in every message, an export, an import of the file named by
-// QV_BENCH_IMPORT, and a contact import of QV_BENCH_CONTACTS in the address book. Prints what each did and, last,
-// the longest time the event loop could not run.
+// The main window shown on the data folder of the settings (an Inbox of 100,000 messages), one Send/Receive
+// run fetching the waiting mail (account from the environment as for qv-receive), and, while it runs, through
+// the windows' own commands: a search for a word in every message, an export, an import of the file named by
+// QV_BENCH_IMPORT, and a contact import of QV_BENCH_CONTACTS in the address book. Prints what each did and,
+// last, the longest time the event loop could not run.
+#include "../tools/EnvAccount.h"
 #include "BenchSupport.h"
 #include "EngineSetup.h"
 #include "frmAdrsBookUnit.h"
-#include "../tools/EnvAccount.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     w.session->timerRefresh->stop();
     w.session->MyAcc = accountFromEnvironment();
     QStringList errors;
-    // The file dialogs answer with the bench's files; the address book imports and closes; messages are noted.
+    // The file dialogs answer with the bench's files; the address book imports and closes; messages are
+    // noted.
     w.dialogHook = [&](QDialog* d) {
         if (auto* files = qobject_cast<QFileDialog*>(d)) {
             const bool contacts = files->nameFilters().join(u'|').contains(QLatin1String("adb"));
@@ -85,8 +86,12 @@ int main(int argc, char** argv)
     auto mark = [&](const char* what) {
         if (trace) std::fprintf(stderr, "%9.1f ms  %s\n", double(stall.clock.nsecsElapsed()) / 1e6, what);
     };
-    if (trace) stall.onLongGap = [](double at, double gap) { std::fprintf(stderr, "%9.1f ms  gap of %.1f ms\n", at, gap); };
-    QObject::connect(w.session->folders, &qv::FolderCommands::finished, &w, [&] { mark("folder work ended"); });
+    if (trace)
+        stall.onLongGap = [](double at, double gap) {
+            std::fprintf(stderr, "%9.1f ms  gap of %.1f ms\n", at, gap);
+        };
+    QObject::connect(w.session->folders, &qv::FolderCommands::finished, &w,
+                     [&] { mark("folder work ended"); });
     QObject::connect(w.session, &qv::Session::receiveRunEnded, &w, [&] { mark("receive ended"); });
     QObject::connect(dm.Inbox, &qv::Dataset::rowsReset, &w, [&] { mark("Inbox read again"); });
     QObject::connect(dm.AddressBook, &qv::Dataset::rowsReset, &w, [&] { mark("address book read again"); });
@@ -101,7 +106,8 @@ int main(int argc, char** argv)
     double searchFirstMs = -1, searchStartMs = -1;
     // The results page shows the first rows found.
     QObject::connect(dm.Search, &qv::Dataset::rowsAppended, &w, [&] {
-        if (searchFirstMs < 0 && searchStartMs >= 0) searchFirstMs = double(clock.nsecsElapsed()) / 1e6 - searchStartMs;
+        if (searchFirstMs < 0 && searchStartMs >= 0)
+            searchFirstMs = double(clock.nsecsElapsed()) / 1e6 - searchStartMs;
     });
     w.btnSndRecv->click();
     // The commands start once the receive run does: search, export, import, then the address book's import.
@@ -151,10 +157,12 @@ int main(int argc, char** argv)
     app.exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const double worst = stall.worstMs();
-    for (const QString& e : std::as_const(errors)) std::fprintf(stderr, "said: %s\n", qPrintable(e));
-    std::printf("receive_started=%d\ninbox_before=%d\ninbox_after=%d\nsearch_results=%d\nsearch_first_page_ms=%.1f\n"
-                "contacts=%d\nseconds=%.1f\nmax_stall_ms=%.1f\n",
-                receiveStarted ? 1 : 0, before, dm.Inbox->recordCount(), dm.Search->recordCount(), searchFirstMs,
-                dm.AddressBook->recordCount(), seconds, worst);
+    for (const QString& e : std::as_const(errors))
+        std::fprintf(stderr, "said: %s\n", qPrintable(e));
+    std::printf(
+        "receive_started=%d\ninbox_before=%d\ninbox_after=%d\nsearch_results=%d\nsearch_first_page_ms=%.1f\n"
+        "contacts=%d\nseconds=%.1f\nmax_stall_ms=%.1f\n",
+        receiveStarted ? 1 : 0, before, dm.Inbox->recordCount(), dm.Search->recordCount(), searchFirstMs,
+        dm.AddressBook->recordCount(), seconds, worst);
     return ended && errors.isEmpty() ? 0 : 1;
 }

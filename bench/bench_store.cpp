@@ -19,8 +19,9 @@ namespace {
 
 QString words(QRandomGenerator& rng, int bytes)
 {
-    static const char* const vocab[] = {"meeting", "invoice", "report", "tomorrow", "project", "update", "please",
-                                        "review", "attached", "thanks", "regards", "schedule", "budget", "team"};
+    static const char* const vocab[] = {"meeting", "invoice",  "report", "tomorrow", "project",
+                                        "update",  "please",   "review", "attached", "thanks",
+                                        "regards", "schedule", "budget", "team"};
     QString out;
     out.reserve(bytes + 16);
     while (out.size() < bytes) {
@@ -35,9 +36,11 @@ int generate(const QString& file, int n)
     createDataFileIfMissing(file, DataFileKind::Main);
     auto db = SqliteDb::shared(file);
     QRandomGenerator rng(42);
-    Statement st = db->prepare(QStringLiteral(
-        "INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, ToEmailAddress, Subject, DateTimeStr,"
-        " ImgIndex, AttCount, AttImgIndex, AttName, \"Select\", Msg, PureMsg) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14)"));
+    Statement st =
+        db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, "
+                                   "ToEmailAddress, Subject, DateTimeStr,"
+                                   " ImgIndex, AttCount, AttImgIndex, AttName, \"Select\", Msg, PureMsg) "
+                                   "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14)"));
     db->exec(QStringLiteral("BEGIN"));
     for (int i = 1; i <= n; ++i) {
         const int size = 2048 + rng.bounded(18 * 1024);
@@ -55,7 +58,8 @@ int generate(const QString& file, int n)
             .bind(10, att ? 1 : 0)
             .bind(11, att ? 1 : 5)
             .bind(12, att ? QStringLiteral("report.pdf") : QString(QLatin1String("")))
-            .bind(13, QStringLiteral("<html><body><p>") + text + QStringLiteral("</p><p>") + text + QStringLiteral("</p></body></html>"))
+            .bind(13, QStringLiteral("<html><body><p>") + text + QStringLiteral("</p><p>") + text +
+                          QStringLiteral("</p></body></html>"))
             .bind(14, text);
         st.run();
         // Batches keep the log small at a million messages.
@@ -67,7 +71,10 @@ int generate(const QString& file, int n)
     return 0;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 int measure(const QString& folder, const QString& key)
 {
@@ -86,12 +93,13 @@ int measure(const QString& folder, const QString& key)
     Dataset inbox(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
     inbox.setConnectionString(dm.mainFilePath());
     inbox.open();
-    DatasetModel model(&inbox, {{QStringLiteral("Select"), QString(), ModelColumn::Check},
-                                {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
-                                {QStringLiteral("AttImgIndex"), QString(), ModelColumn::Icon},
-                                {QStringLiteral("FromName"), QStringLiteral("From"), ModelColumn::Text},
-                                {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
-                                {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), ModelColumn::Text}});
+    DatasetModel model(&inbox,
+                       {{QStringLiteral("Select"), QString(), ModelColumn::Check},
+                        {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
+                        {QStringLiteral("AttImgIndex"), QString(), ModelColumn::Icon},
+                        {QStringLiteral("FromName"), QStringLiteral("From"), ModelColumn::Text},
+                        {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
+                        {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), ModelColumn::Text}});
     model.setIconProvider([](int i) { return QVariant(i); });
     for (int r = 0; r < 60 && r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c) {
@@ -108,7 +116,8 @@ int measure(const QString& folder, const QString& key)
 
     // (c) locate by a case-insensitive prefix of the sender address.
     t.restart();
-    const bool found = inbox.locate(QStringLiteral("FromEmailAddress"), key, Dataset::CaseInsensitive | Dataset::PartialKey);
+    const bool found =
+        inbox.locate(QStringLiteral("FromEmailAddress"), key, Dataset::CaseInsensitive | Dataset::PartialKey);
     const double locateMs = ms(t);
 
     // (d) append one row the way the receive path does.
@@ -126,9 +135,10 @@ int measure(const QString& folder, const QString& key)
 
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("module_open_ms=%.3f\nopen_ms=%.3f\ncount=%d\ncount_ms=%.4f\nlocate_found=%d\nlocate_ms=%.3f\n"
-                "append_ms=%.3f\npeak_rss_mb=%.1f\n",
-                moduleMs, openMs, count, countMs, found ? 1 : 0, locateMs, appendMs, double(ru.ru_maxrss) / 1024.0);
+    std::printf(
+        "module_open_ms=%.3f\nopen_ms=%.3f\ncount=%d\ncount_ms=%.4f\nlocate_found=%d\nlocate_ms=%.3f\n"
+        "append_ms=%.3f\npeak_rss_mb=%.1f\n",
+        moduleMs, openMs, count, countMs, found ? 1 : 0, locateMs, appendMs, double(ru.ru_maxrss) / 1024.0);
     return 0;
 }
 
@@ -150,7 +160,8 @@ int search(const QString& folder, const QString& word)
         if (firstMs < 0) firstMs = double(t.nsecsElapsed()) / 1e6;
     };
     const int found = searchInto(*dm.Inbox->database(), dm.Inbox->tableName(), word, sink);
-    std::printf("found=%d\nsearch_ms=%.1f\nfirst_page_ms=%.1f\n", found, double(t.nsecsElapsed()) / 1e6, firstMs);
+    std::printf("found=%d\nsearch_ms=%.1f\nfirst_page_ms=%.1f\n", found, double(t.nsecsElapsed()) / 1e6,
+                firstMs);
     return 0;
 }
 
@@ -161,7 +172,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
-        if (args.size() == 4 && args[1] == QLatin1String("generate")) return generate(args[2], args[3].toInt());
+        if (args.size() == 4 && args[1] == QLatin1String("generate"))
+            return generate(args[2], args[3].toInt());
         if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
         if (args.size() == 4 && args[1] == QLatin1String("search")) return search(args[2], args[3]);
     } catch (const StoreError& e) {

@@ -1,9 +1,9 @@
 // Runs one receive run inside a GUI process showing the Inbox list, and measures the longest gap between
 // event-loop ticks while mail moves. Account from the environment as for qv-receive. Prints max_stall_ms.
-#include "BenchSupport.h"
-#include "store/DatasetModel.h"
-#include "runs/ReceiveJob.h"
 #include "../tools/EnvAccount.h"
+#include "BenchSupport.h"
+#include "runs/ReceiveJob.h"
+#include "store/DatasetModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,10 +17,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
-    qv::DatasetModel model(dm.Inbox, {{QStringLiteral("Select"), QString(), qv::ModelColumn::Check},
-                                      {QStringLiteral("FromName"), QStringLiteral("From"), qv::ModelColumn::Text},
-                                      {QStringLiteral("Subject"), QStringLiteral("Subject"), qv::ModelColumn::Text},
-                                      {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), qv::ModelColumn::Text}});
+    qv::DatasetModel model(
+        dm.Inbox, {{QStringLiteral("Select"), QString(), qv::ModelColumn::Check},
+                   {QStringLiteral("FromName"), QStringLiteral("From"), qv::ModelColumn::Text},
+                   {QStringLiteral("Subject"), QStringLiteral("Subject"), qv::ModelColumn::Text},
+                   {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), qv::ModelColumn::Text}});
     QTableView view;
     view.setModel(&model);
     view.resize(900, 600);
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
             // One more tick closes the last gap.
             QTimer::singleShot(5, [&, seconds, stored = result.count] {
                 measuring = false;
-                std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", stored, seconds, double(worst) / 1e6);
+                std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", stored, seconds,
+                            double(worst) / 1e6);
                 app.quit();
             });
         });

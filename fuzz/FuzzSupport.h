@@ -1,8 +1,8 @@
 #pragma once
 
+#include "mail/MimeSupport.h"
 #include "store/Settings.h"
 #include "store/dmUnit.h"
-#include "mail/MimeSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The body to send names no local file, whatever the sources were written as.
     for (const QString& src : ListImageSources(body)) {
         const QString s = src.trimmed().toLower();
-        fuzz::require(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'), "a local path left in a sent body");
+        fuzz::require(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'),
+                      "a local path left in a sent body");
     }
     (void)sources;
     return 0;

@@ -25,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MailAccount account;
     const int accounts = h.dm->Account->recordCount();
     const AccountImport imported = importAccount(h.dm->Account, bytes, account);
-    fuzz::require(h.dm->Account->recordCount() == accounts + (imported.outcome == AccountImport::Imported ? 1 : 0),
+    fuzz::require(h.dm->Account->recordCount() ==
+                      accounts + (imported.outcome == AccountImport::Imported ? 1 : 0),
                   "an imported account is one row, anything else none");
 
     const int contacts = h.dm->AddressBook->recordCount();
     const ContactImport adb = importContacts(h.dm->AddressBook, QStringLiteral("c.adb"), bytes);
     const ContactImport txt = importContacts(h.dm->AddressBook, QStringLiteral("c.txt"), bytes);
-    fuzz::require(h.dm->AddressBook->recordCount() == contacts + adb.added + txt.added, "added contacts are rows");
+    fuzz::require(h.dm->AddressBook->recordCount() == contacts + adb.added + txt.added,
+                  "added contacts are rows");
 
     if (h.dm->Account->recordCount() > 50) MessageRows::clear(*h.dm->Account);
     if (h.dm->AddressBook->recordCount() > 500) MessageRows::clear(*h.dm->AddressBook);

@@ -23,27 +23,28 @@ inline QTemporaryDir& isolateHome()
 
 } // namespace qv::test
 
-#define QV_TEST_MAIN(TestClass)                                                                                  \
-    int main(int argc, char** argv)                                                                              \
-    {                                                                                                            \
-        qv::test::isolateHome();                                                                                 \
-        QCoreApplication app(argc, argv);                                                                        \
-        TestClass tc;                                                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                                    \
+#define QV_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        qv::test::isolateHome();                                                                             \
+        QCoreApplication app(argc, argv);                                                                    \
+        TestClass tc;                                                                                        \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 // Window tests only: core tests cannot even see the window layer.
 #if __has_include("EngineSetup.h")
 #include "EngineSetup.h"
 
-// For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program does.
-#define QV_GUI_TEST_MAIN(TestClass)                                                                              \
-    int main(int argc, char** argv)                                                                              \
-    {                                                                                                            \
-        qv::test::isolateHome();                                                                                 \
-        qv::prepareBrowserEngine();                                                                              \
-        QApplication app(argc, argv);                                                                            \
-        TestClass tc;                                                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                                    \
+// For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program
+// does.
+#define QV_GUI_TEST_MAIN(TestClass)                                                                          \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        qv::test::isolateHome();                                                                             \
+        qv::prepareBrowserEngine();                                                                          \
+        QApplication app(argc, argv);                                                                        \
+        TestClass tc;                                                                                        \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 #endif

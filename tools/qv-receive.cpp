@@ -1,15 +1,15 @@
 // Runs one receive run headless. The data folder comes from the settings ("DBLocation") or the program
 // folder, the account from the environment:
-//   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD, QV_MAIL_ADDRESS
-// Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open, 2 when the run ended with an
-// error (said on stderr).
-// QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number; Durable, Quitting, Quit with 0)
-// kills the process with SIGKILL at that step, for the crash tests; "Retrieving" kills it a moment after the
-// retrieval began, while the message is on its way.
-#include "store/dmUnit.h"
+//   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD,
+//   QV_MAIL_ADDRESS
+// Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open, 2 when the run ended with
+// an error (said on stderr). QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number;
+// Durable, Quitting, Quit with 0) kills the process with SIGKILL at that step, for the crash tests;
+// "Retrieving" kills it a moment after the retrieval began, while the message is on its way.
+#include "EnvAccount.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveJob.h"
-#include "EnvAccount.h"
+#include "store/dmUnit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ namespace {
 
 class PrintStatus : public qv::ReceiveStatus
 {
-public:
+  public:
     void reached(Step step, int index) override
     {
         static const QByteArray at = qgetenv("QV_KILL_AT");

@@ -1,16 +1,16 @@
 #include "EngineSetup.h"
 #include "HtmlView.h"
 #include "MainUnit.h"
+#include "desktop/SingleInstance.h"
+#include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/dmUnit.h"
-#include "desktop/SingleInstance.h"
-#include "mail/MimeSupport.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,15 +18,14 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: quorvane [OPTION] [mailto:LINK]\n"
-    "A desktop e-mail client: POP3 and SMTP accounts, mail filed into Inbox or Spam.\n"
-    "\n"
-    "  mailto:LINK    open a new message as the link describes (RFC 6068)\n"
-    "  -h, --help     show this help and exit\n"
-    "  -v, --version  show the version and exit\n"
-    "\n"
-    "When Quorvane runs already, a link is handed to it and its window is raised.\n";
+const char* const kUsage = "Usage: quorvane [OPTION] [mailto:LINK]\n"
+                           "A desktop e-mail client: POP3 and SMTP accounts, mail filed into Inbox or Spam.\n"
+                           "\n"
+                           "  mailto:LINK    open a new message as the link describes (RFC 6068)\n"
+                           "  -h, --help     show this help and exit\n"
+                           "  -v, --version  show the version and exit\n"
+                           "\n"
+                           "When Quorvane runs already, a link is handed to it and its window is raised.\n";
 
 } // namespace
 
@@ -87,7 +86,8 @@ int main(int argc, char* argv[])
         if (instance.handOver(link)) return 0;
     }
     if (folderLock && !instance.listen())
-        std::fprintf(stderr, "quorvane: %s cannot be used; later starts of Quorvane cannot hand over to this one\n",
+        std::fprintf(stderr,
+                     "quorvane: %s cannot be used; later starts of Quorvane cannot hand over to this one\n",
                      qPrintable(instance.socketName()));
     qv::initMime();
 
@@ -122,10 +122,12 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, [] { QApplication::quit(); });
         });
     }
-    QObject::connect(&instance, &qv::SingleInstance::argumentReceived, &frmMain, [&frmMain](const QString& argument) {
-        frmMain.bringToFront();
-        if (!argument.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
-    });
+    QObject::connect(
+        &instance, &qv::SingleInstance::argumentReceived, &frmMain, [&frmMain](const QString& argument) {
+            frmMain.bringToFront();
+            if (!argument.isEmpty())
+                QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
+        });
     frmMain.show();
     // A damaged page is looked for once the window is up, off its thread.
     auto* check = new QFutureWatcher<QString>(&frmMain);

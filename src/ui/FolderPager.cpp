@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QHeaderView>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -134,12 +134,12 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
         }
         const bool isDate = mc.field == QLatin1String("DateTimeStr") || mc.field == QLatin1String("CDate");
         // A date column fits the longest local date an unread (bold) row shows.
-        const int dateWidth = QFontMetrics(bold).horizontalAdvance(
-                                  QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(22, 58)), QLocale::ShortFormat)) +
+        const int dateWidth = QFontMetrics(bold).horizontalAdvance(QLocale().toString(
+                                  QDateTime(QDate(2026, 12, 28), QTime(22, 58)), QLocale::ShortFormat)) +
                               16;
         grid->setColumnWidth(c, mc.kind == ModelColumn::Check || mc.kind == ModelColumn::Icon ? 24
-                                : isDate                                                       ? qMax(118, dateWidth)
-                                                                                               : 130);
+                                : isDate ? qMax(118, dateWidth)
+                                         : 130);
     }
     layout->addWidget(grid);
     pages[size_t(i)] = page;

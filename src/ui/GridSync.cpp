@@ -26,11 +26,13 @@ void showCurrentRow(QTableView* grid, DatasetModel* model)
         selection->clearSelection();
         return;
     }
-    while (model->rowCount() <= row && model->canFetchMore({})) model->fetchMore({});
+    while (model->rowCount() <= row && model->canFetchMore({}))
+        model->fetchMore({});
     // A list whose reset is still pending shows the row once it has been read again.
     if (row >= model->rowCount()) return;
     const QModelIndex current = selection->currentIndex();
-    const QModelIndex index = model->index(row, current.isValid() ? current.column() : model->columnCount() - 1);
+    const QModelIndex index =
+        model->index(row, current.isValid() ? current.column() : model->columnCount() - 1);
     if (current.row() == row && selection->isRowSelected(row, {})) return;
     selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->scrollTo(index);
@@ -58,7 +60,8 @@ void bindCurrentRow(QTableView* grid, DatasetModel* model, std::function<void(co
                          Dataset* d = model->dataset();
                          if (!current.isValid() || !d || *changing > 0) return;
                          try {
-                             if (d->active() && d->recNo() != current.row() + 1) d->setRecNo(current.row() + 1);
+                             if (d->active() && d->recNo() != current.row() + 1)
+                                 d->setRecNo(current.row() + 1);
                          } catch (const StoreError& e) {
                              report(e.text());
                          }

@@ -3,9 +3,8 @@
 #include "html/HtmlParse.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -13,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -36,7 +36,8 @@ const char* const kSkeleton =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">"
     "<meta name=\"color-scheme\" content=\"light\">"
-    // Mail is written for a white page: a message's own colours show as its sender chose, whatever the desktop's.
+    // Mail is written for a white page: a message's own colours show as its sender chose, whatever the
+    // desktop's.
     "<style>html{background:#ffffff;color:#000000}"
     "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
@@ -46,14 +47,15 @@ const char* const kSkeleton =
 // Decides every request a document makes: its own skeleton and inline parts, files of its own folder.
 class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
 {
-public:
+  public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void setFolder(const QString& folder, bool allowed)
     {
         QMutexLocker lock(&m_mutex);
         m_files.clear();
-        m_folder = folder.isEmpty() || !allowed ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
+        m_folder =
+            folder.isEmpty() || !allowed ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
     }
     void allowFile(const QString& path)
     {
@@ -70,11 +72,13 @@ public:
     {
         const QUrl url = info.requestUrl();
         const QString scheme = url.scheme();
-        bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") || scheme == QLatin1String("cid");
+        bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") ||
+                     scheme == QLatin1String("cid");
         if (scheme == QLatin1String("file")) {
             QMutexLocker lock(&m_mutex);
             const QString path = QDir::cleanPath(url.toLocalFile());
-            allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) || m_files.contains(path);
+            allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) ||
+                    m_files.contains(path);
         }
         if (!allow) {
             info.block(true);
@@ -83,7 +87,7 @@ public:
         }
     }
 
-private:
+  private:
     mutable QMutex m_mutex;
     QString m_folder;
     QSet<QString> m_files;
@@ -113,7 +117,8 @@ void HtmlView::start()
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         m_loaded = true;
         if (m_trackEdits) installEditTracking();
-        while (!m_pending.isEmpty()) m_pending.dequeue()();
+        while (!m_pending.isEmpty())
+            m_pending.dequeue()();
         emit documentComplete();
     });
     // The document asked for before the engine ran (or an empty one).
@@ -126,7 +131,10 @@ HtmlView::~HtmlView()
     if (m_started) page()->setUrlRequestInterceptor(nullptr);
 }
 
-QStringList HtmlView::blockedRequests() const { return m_guard->blocked(); }
+QStringList HtmlView::blockedRequests() const
+{
+    return m_guard->blocked();
+}
 
 void HtmlView::whenLoaded(std::function<void()> call)
 {
@@ -136,14 +144,18 @@ void HtmlView::whenLoaded(std::function<void()> call)
         m_pending.enqueue(std::move(call));
 }
 
-void HtmlView::allowLocalFile(const QString& path) { m_guard->allowFile(path); }
+void HtmlView::allowLocalFile(const QString& path)
+{
+    m_guard->allowFile(path);
+}
 
 void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
 {
     m_loaded = false;
     m_pending.clear();
     m_guard->setFolder(folder, allowFolder);
-    m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
+    m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
+                              : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
     if (!m_started) return; // start() loads it
     // The zoom belongs to the document on display.
     setZoomFactor(1.0);
@@ -152,15 +164,17 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
 
 void HtmlView::AppendHtml(const QString& html)
 {
-    const QString script = QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html));
+    const QString script =
+        QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html));
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
 void HtmlView::caretToStart()
 {
-    const QString script = QStringLiteral(
-        "(function(){var b=document.body;if(!b)return;var r=document.createRange();r.setStart(b,0);r.collapse(true);"
-        "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();");
+    const QString script =
+        QStringLiteral("(function(){var b=document.body;if(!b)return;var "
+                       "r=document.createRange();r.setStart(b,0);r.collapse(true);"
+                       "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();");
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
@@ -198,19 +212,25 @@ QVariant HtmlView::evaluate(const QString& script)
 
 QString HtmlView::ReadDocumentHtml(bool* ok)
 {
-    const QVariant html = evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
+    const QVariant html =
+        evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
     if (ok) *ok = html.isValid();
     return html.toString();
 }
 
-void HtmlView::trackEdits(bool on) { m_trackEdits = on; }
+void HtmlView::trackEdits(bool on)
+{
+    m_trackEdits = on;
+}
 
 void HtmlView::installEditTracking()
 {
     // The page's own scripts are off; our world still hears what the user types.
-    page()->runJavaScript(QStringLiteral("window.__qvEdited = false;"
-                                         "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
-                          kOwnWorld);
+    page()->runJavaScript(
+        QStringLiteral(
+            "window.__qvEdited = false;"
+            "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
+        kOwnWorld);
 }
 
 bool HtmlView::edited()
@@ -226,7 +246,8 @@ void HtmlView::markUnedited()
 void HtmlView::setDesignMode(bool on)
 {
     start();
-    const QString script = QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off"));
+    const QString script =
+        QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off"));
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 
@@ -235,14 +256,16 @@ void HtmlView::execCommand(const QString& command, const QVariant& value)
     start();
     // A command needs a place to act: with no caret in the body (nothing clicked yet) it goes at the end.
     // Without a value the argument is left out: some engines write "null" into the document.
-    const QString run = value.isNull() ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
-                                       : QStringLiteral("document.execCommand(%1, false, %2);")
-                                             .arg(jsString(command), jsString(value.toString()));
-    const QString script = QStringLiteral("(function () { var s = window.getSelection();"
-                                          " if (document.body && (!s.rangeCount || !document.body.contains(s.anchorNode))) {"
-                                          " var r = document.createRange(); r.selectNodeContents(document.body);"
-                                          " r.collapse(false); s.removeAllRanges(); s.addRange(r); } %1 })();")
-                               .arg(run);
+    const QString run = value.isNull()
+                            ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
+                            : QStringLiteral("document.execCommand(%1, false, %2);")
+                                  .arg(jsString(command), jsString(value.toString()));
+    const QString script =
+        QStringLiteral("(function () { var s = window.getSelection();"
+                       " if (document.body && (!s.rangeCount || !document.body.contains(s.anchorNode))) {"
+                       " var r = document.createRange(); r.selectNodeContents(document.body);"
+                       " r.collapse(false); s.removeAllRanges(); s.addRange(r); } %1 })();")
+            .arg(run);
     whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
 }
 

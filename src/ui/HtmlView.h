@@ -17,7 +17,7 @@ namespace qv {
 class HtmlView : public QWebEngineView
 {
     Q_OBJECT
-public:
+  public:
     // deferStart: the browser engine is not started until start() or a call that needs the page (a window
     // that shows its other contents first).
     explicit HtmlView(QWidget* parent = nullptr, bool deferStart = false);
@@ -33,7 +33,8 @@ public:
     void AppendHtml(const QString& html);
     // The caret at the start of the document (after what was appended so far).
     void caretToStart();
-    // The whole document's HTML; waits for it in a local event loop. ok is false when the engine did not answer.
+    // The whole document's HTML; waits for it in a local event loop. ok is false when the engine did not
+    // answer.
     QString ReadDocumentHtml(bool* ok = nullptr);
     // Whether the user typed into the document since it loaded (or since markUnedited).
     void trackEdits(bool on);
@@ -55,10 +56,10 @@ public:
     // Requests that were refused, for tests and diagnostics.
     QStringList blockedRequests() const;
 
-signals:
+  signals:
     void documentComplete();
 
-private:
+  private:
     void whenLoaded(std::function<void()> call);
     class Guard;
     Guard* m_guard;

@@ -61,10 +61,14 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     spl = layOutMainWindow(this, tbPager, pnLeft_2, preview);
     buildStatusBar();
     buildTray();
-    Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete), [this] { Delete1Click(); });
-    ArrowUp = hiddenAction(this, QStringLiteral("ArrowUp"), QKeySequence(Qt::Key_Up), [this] { ArrowUpClick(); });
-    ArrowDown = hiddenAction(this, QStringLiteral("ArrowDown"), QKeySequence(Qt::Key_Down), [this] { ArrowDownClick(); });
-    CtrlA1 = hiddenAction(this, QStringLiteral("CtrlA1"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { mnuSelectAll->trigger(); });
+    Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete),
+                           [this] { Delete1Click(); });
+    ArrowUp =
+        hiddenAction(this, QStringLiteral("ArrowUp"), QKeySequence(Qt::Key_Up), [this] { ArrowUpClick(); });
+    ArrowDown = hiddenAction(this, QStringLiteral("ArrowDown"), QKeySequence(Qt::Key_Down),
+                             [this] { ArrowDownClick(); });
+    CtrlA1 = hiddenAction(this, QStringLiteral("CtrlA1"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                          [this] { mnuSelectAll->trigger(); });
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -87,15 +91,26 @@ void TfrmMain::wireToolbar()
     connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomIn); });
     connect(btnZoomOut, &QToolButton::clicked, this, [this] { btnZoomInClick(btnZoomOut); });
     const std::pair<QToolButton*, void (TfrmMain::*)()> commands[] = {
-        {btnZoom, &TfrmMain::btnZoomClick}, {btnPrint, &TfrmMain::btnPrintClick}, {btnDelete, &TfrmMain::btnDeleteClick},
-        {btnSpam, &TfrmMain::btnSpamClick}, {btnNSpam, &TfrmMain::btnNSpamClick}, {btnSpamAdrs, &TfrmMain::btnSpamAdrsClick},
-        {btnNoSpamAdrs, &TfrmMain::btnNoSpamAdrsClick}, {btnPrintP, &TfrmMain::btnPrintPClick},
-        {btnSndRecv, &TfrmMain::btnSndRecvClick}, {toolBtnAccSettings, &TfrmMain::toolBtnAccSettingsClick},
-        {btnCMsg, &TfrmMain::btnCMsgClick}, {AdvToolBarButton5, &TfrmMain::AdvToolBarButton5Click},
-        {AdvToolBarButton1, &TfrmMain::AdvToolBarButton1Click}, {AdvToolBarButton4, &TfrmMain::AdvToolBarButton4Click},
-        {AdvToolBarButton2, &TfrmMain::AdvToolBarButton2Click}, {btnR, &TfrmMain::btnRClick},
-        {btnR2A, &TfrmMain::btnR2AClick}, {btnF, &TfrmMain::btnFClick}};
-    for (const auto& [button, command] : commands) connect(button, &QToolButton::clicked, this, command);
+        {btnZoom, &TfrmMain::btnZoomClick},
+        {btnPrint, &TfrmMain::btnPrintClick},
+        {btnDelete, &TfrmMain::btnDeleteClick},
+        {btnSpam, &TfrmMain::btnSpamClick},
+        {btnNSpam, &TfrmMain::btnNSpamClick},
+        {btnSpamAdrs, &TfrmMain::btnSpamAdrsClick},
+        {btnNoSpamAdrs, &TfrmMain::btnNoSpamAdrsClick},
+        {btnPrintP, &TfrmMain::btnPrintPClick},
+        {btnSndRecv, &TfrmMain::btnSndRecvClick},
+        {toolBtnAccSettings, &TfrmMain::toolBtnAccSettingsClick},
+        {btnCMsg, &TfrmMain::btnCMsgClick},
+        {AdvToolBarButton5, &TfrmMain::AdvToolBarButton5Click},
+        {AdvToolBarButton1, &TfrmMain::AdvToolBarButton1Click},
+        {AdvToolBarButton4, &TfrmMain::AdvToolBarButton4Click},
+        {AdvToolBarButton2, &TfrmMain::AdvToolBarButton2Click},
+        {btnR, &TfrmMain::btnRClick},
+        {btnR2A, &TfrmMain::btnR2AClick},
+        {btnF, &TfrmMain::btnFClick}};
+    for (const auto& [button, command] : commands)
+        connect(button, &QToolButton::clicked, this, command);
 }
 
 void TfrmMain::buildLeft()
@@ -106,7 +121,8 @@ void TfrmMain::buildLeft()
     column->setContentsMargins(4, 4, 0, 0);
     edtSearch = searchField(pnLeft_2, &btnCSrch);
     column->addWidget(edtSearch);
-    opMain = new FolderPager(*dm, [this](const QString& text) { showError(text); }, pnLeft_2);
+    opMain = new FolderPager(
+        *dm, [this](const QString& text) { showError(text); }, pnLeft_2);
     column->addWidget(opMain, 1);
     grids = opMain->grids;
     models = opMain->models;
@@ -265,7 +281,8 @@ void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
     // The results page gets no placeholder: "Search Search" would read as a search text.
-    edtSearch->setPlaceholderText(index == Search ? QString() : QStringLiteral("Search ") + session->PageTables[size_t(index)]->name());
+    edtSearch->setPlaceholderText(
+        index == Search ? QString() : QStringLiteral("Search ") + session->PageTables[size_t(index)]->name());
     int count = 0;
     command([&] { count = opMain->refreshPanel(index); });
     if (count > 0)
@@ -318,7 +335,8 @@ void TfrmMain::endWait()
 void TfrmMain::mnuSelectAllClick()
 {
     const int page = opMain->currentIndex();
-    if (page < 0 || page > 4 || session->folders->marksPending()) return; // the results page has no marks of its own
+    if (page < 0 || page > 4 || session->folders->marksPending())
+        return; // the results page has no marks of its own
     Dataset* t = activeTable();
     if (!t->active()) return;
     // Written on the worker; the page is drawn again once, when the marks are in.
@@ -342,9 +360,11 @@ void TfrmMain::btnDeleteClick()
     const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
     // Trash keeps nothing after this: asked once, No unless the user says otherwise.
     if (page == Trash &&
-        !confirmPermanentDelete(this, many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
-                                           : QStringLiteral("this message"),
-                                dialogHook))
+        !confirmPermanentDelete(
+            this,
+            many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
+                 : QStringLiteral("this message"),
+            dialogHook))
         return;
     if (many) showWaitPanel();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
@@ -352,7 +372,9 @@ void TfrmMain::btnDeleteClick()
         session->folders->deleteMessages(page, [this, page, t] {
             endWait();
             // Delete names the count even when it is 0.
-            command([&] { opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount())); });
+            command([&] {
+                opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+            });
             RefreshFolderPage(page);
         });
     });
@@ -381,7 +403,8 @@ void TfrmMain::btnNSpamClick()
 void TfrmMain::btnSpamAdrsClick()
 {
     bool added = false;
-    command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->BlockedSenders); });
+    command(
+        [&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->BlockedSenders); });
     if (added && opMain->currentIndex() == Inbox) btnSpamClick();
 }
 
@@ -629,7 +652,8 @@ void TfrmMain::btnCSrchClick()
 
 void TfrmMain::AdvToolBarButton1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Export"), QString(), QStringLiteral("Quorvane Emails File (*.eml)"));
+    QFileDialog dialog(this, QStringLiteral("Export"), QString(),
+                       QStringLiteral("Quorvane Emails File (*.eml)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("eml"));
     if (dialogHook) dialogHook(&dialog);
@@ -641,7 +665,8 @@ void TfrmMain::AdvToolBarButton1Click()
 
 void TfrmMain::AdvToolBarButton4Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Import"), QString(), QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
+    QFileDialog dialog(this, QStringLiteral("Import"), QString(),
+                       QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("eml"));
     if (dialogHook) dialogHook(&dialog);
@@ -674,17 +699,20 @@ void TfrmMain::timerImpExpTimer()
                     progress->setValue(qMin(done, total));
                 });
             };
-            *result = import ? importMail(job.db(), files, file, counted) : exportMail(job.db(), files, file, counted);
+            *result = import ? importMail(job.db(), files, file, counted)
+                             : exportMail(job.db(), files, file, counted);
         },
         [this, import, result, progress](const QString& error) {
             if (--impExpRuns == 0) {
                 if (progress) progress->setVisible(false);
                 setPanelText(2, QString());
             }
-            if (!error.isEmpty() || !result->ok) showError(result->message.isEmpty() ? error : result->message);
+            if (!error.isEmpty() || !result->ok)
+                showError(result->message.isEmpty() ? error : result->message);
             if (import && result->ok)
                 command([this] {
-                    for (Dataset* t : {dm->Inbox, dm->Spam}) t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
+                    for (Dataset* t : {dm->Inbox, dm->Spam})
+                        t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
                 });
             RefreshFolderPage(opMain->currentIndex());
             opMain->refreshCaptions([this](const QString& text) { showError(text); });

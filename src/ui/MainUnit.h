@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,7 +40,7 @@ class TrayIcon;
 class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmMain(Tdm* dm, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -99,8 +99,14 @@ public:
     void Select1Click();
     void mnuSelectAllClick();
     void CheckBoxClick(int page, int row, bool checked);
-    void ArrowUpClick() { command([&] { opMain->stepRow(false); }); }
-    void ArrowDownClick() { command([&] { opMain->stepRow(true); }); }
+    void ArrowUpClick()
+    {
+        command([&] { opMain->stepRow(false); });
+    }
+    void ArrowDownClick()
+    {
+        command([&] { opMain->stepRow(true); });
+    }
     // The key works even while the button is disabled; the command checks for itself.
     void Delete1Click() { btnDeleteClick(); }
     void btnDeleteClick();
@@ -156,7 +162,10 @@ public:
     void recreateSendPrgs();
     // Back to Email: the composer the failed message was sent from, or the message from Drafts when that
     // composer has been replaced meanwhile.
-    void backToEmail() { composers->backToEmail(session->PendingSend ? session->PendingSend->draftRowId : 0); }
+    void backToEmail()
+    {
+        composers->backToEmail(session->PendingSend ? session->PendingSend->draftRowId : 0);
+    }
     void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.
     void recreateSndRecv();
@@ -191,11 +200,11 @@ public:
     void endWait();
     void Exit();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     int m_newInInbox = 0; // filed in the Inbox by the receive run under way
 
     void FormCreate();
@@ -213,7 +222,6 @@ private:
     bool command(const std::function<void()>& run) { return guarded(*this, run); }
     bool m_accountListOpen = false;
     bool m_exiting = false;
-
 };
 
 } // namespace qv

@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,7 +35,8 @@ bool hasProgramFor(const QString& file)
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (query.isEmpty()) return true;
     QProcess p;
-    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                    QMimeDatabase().mimeTypeForFile(file).name()});
     if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
         return true;
@@ -118,8 +119,8 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
 {
     QByteArray key;
-    for (const char* column : {"Msg", "Subject", "FromName", "FromEmailAddress", "ToEmailAddress", "DateTimeStr",
-                               "AttCount", "AttName", "AttFiles", "Pictures", "Ran"})
+    for (const char* column : {"Msg", "Subject", "FromName", "FromEmailAddress", "ToEmailAddress",
+                               "DateTimeStr", "AttCount", "AttName", "AttFiles", "Pictures", "Ran"})
         if (t.hasField(QLatin1String(column)))
             key += t.value(QLatin1String(column)).toString().toUtf8() + '\0';
     key += attachments ? '1' : '0';
@@ -165,7 +166,8 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
         lblFrom->setCursorPosition(0);
     }
     // The message's own To where it was kept; else the account it came to (or a written message's To).
-    const QString ownTo = t.hasField(QStringLiteral("MsgTo")) ? t.value(QStringLiteral("MsgTo")).toString() : QString();
+    const QString ownTo =
+        t.hasField(QStringLiteral("MsgTo")) ? t.value(QStringLiteral("MsgTo")).toString() : QString();
     if (!ownTo.trimmed().isEmpty()) {
         lblTo->setText(ownTo.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")));
         lblTo->setCursorPosition(0);
@@ -182,7 +184,8 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     if (!attachments) return;
     if (page == Tdm::pgSent || page == Tdm::pgDrafts) {
         // A written message: the files it was sent or saved with, where they still are.
-        const QStringList files = MessageFiles::attachedFiles(t.value(QStringLiteral("AttFiles")).toString()).kept;
+        const QStringList files =
+            MessageFiles::attachedFiles(t.value(QStringLiteral("AttFiles")).toString()).kept;
         pnMsg->setVisible(!files.isEmpty());
         buildWrittenMenu(files);
         return;
@@ -202,7 +205,8 @@ void PreviewPane::clear()
     m_bodyWaits = false;
     m_body.clear();
     wbMain->navigateBlank();
-    for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo}) field->setText(QStringLiteral("-"));
+    for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo})
+        field->setText(QStringLiteral("-"));
     mnuAtt->clear();
     m_attachmentRan.clear();
     pnMsg->hide();
@@ -260,15 +264,17 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
     }
     QString why;
     const QString written = item->property("file").toString();
-    const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why)
-                                            : copyWrittenAttachment(written, folder, &why);
+    const QString saved = written.isEmpty()
+                              ? copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why)
+                              : copyWrittenAttachment(written, folder, &why);
     if (saved.isEmpty()) {
         m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
         return;
     }
     // No program for the file: the user hears it here, not only on stderr.
     if (!hasProgramFor(saved) || !QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) {
-        const QString text = QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
+        const QString text =
+            QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
         (notice ? notice : m_report)(text);
     }
 }

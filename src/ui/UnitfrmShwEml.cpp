@@ -51,13 +51,14 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
     btnNoSpamAdrs = copyOf(main->btnNoSpamAdrs, this);
     btnZoomIn->setProperty("tag", 2);
     btnZoomOut->setProperty("tag", 1);
-    for (QToolButton* b : {btnR, btnR2A, btnF, btnDelete, btnPrintP, btnPrint, btnZoom, btnZoomIn, btnZoomOut, btnNSpam, btnSpam,
-                           btnSpamAdrs, btnNoSpamAdrs})
+    for (QToolButton* b : {btnR, btnR2A, btnF, btnDelete, btnPrintP, btnPrint, btnZoom, btnZoomIn, btnZoomOut,
+                           btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs})
         bar->addWidget(b);
     bar->addStretch(1);
 
     // The main window's preview, without the attachment bar.
-    preview = new PreviewPane([this](const QString& text) { m_session->view().showError(text); }, false, this);
+    preview =
+        new PreviewPane([this](const QString& text) { m_session->view().showError(text); }, false, this);
     preview->setBodyDelay(500);
     lblSubject = preview->lblSubject;
     lblSentMail = preview->lblSentMail;
@@ -119,8 +120,9 @@ void TfrmShwEml::FormCreate()
 void TfrmShwEml::CopyActionStates()
 {
     // The same rule as the main window's buttons, for the folder the message is in now.
-    ActionButtonRow{btnR, btnR2A, btnF, btnDelete, btnSpam, btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP}.apply(
-        actionButtonsFor(m_page, 1));
+    ActionButtonRow{btnR,     btnR2A,      btnF,          btnDelete, btnSpam,
+                    btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint,  btnPrintP}
+        .apply(actionButtonsFor(m_page, 1));
     btnZoom->setEnabled(true);
     btnZoomIn->setEnabled(m_session->ZoomLevel < 6);
     btnZoomOut->setEnabled(m_session->ZoomLevel > 2);
@@ -143,7 +145,10 @@ void TfrmShwEml::btnDeleteClick()
     accept();
 }
 
-void TfrmShwEml::btnZoomClick() { preview->resetZoom(); }
+void TfrmShwEml::btnZoomClick()
+{
+    preview->resetZoom();
+}
 
 void TfrmShwEml::btnZoomInClick(QToolButton* sender)
 {
@@ -180,7 +185,8 @@ void TfrmShwEml::btnSpamAdrsClick()
     if (!select()) return;
     Dataset* t = m_session->PageTables[size_t(m_page)];
     if (!guarded(m_session->view(), [&] {
-            MessageRows::insert(*m_session->dm.BlockedSenders, {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
+            MessageRows::insert(*m_session->dm.BlockedSenders,
+                                {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
         }))
         return;
     if (m_page == Tdm::pgInbox) btnSpamClick();
@@ -192,7 +198,8 @@ void TfrmShwEml::btnNoSpamAdrsClick()
     if (!select()) return;
     Dataset* t = m_session->PageTables[size_t(m_page)];
     if (!guarded(m_session->view(), [&] {
-            MessageRows::insert(*m_session->dm.SafeSenders, {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
+            MessageRows::insert(*m_session->dm.SafeSenders,
+                                {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
         }))
         return;
     CopyActionStates();

@@ -18,7 +18,7 @@ class TfrmMain;
 class TfrmShwEml : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId);
 
     PreviewPane* preview;
@@ -54,7 +54,7 @@ public:
     void btnSpamAdrsClick();
     void btnNoSpamAdrsClick();
 
-private:
+  private:
     // The window's message as the current row of its folder table (for the main window's own commands).
     bool select();
     void moveTo(int page);

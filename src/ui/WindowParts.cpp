@@ -26,15 +26,15 @@ void useBundledIconTheme()
 {
     if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) return;
     QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& dir :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    for (const QString& dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
         if (!paths.contains(dir)) paths << dir;
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("breeze"));
 }
 
-QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
-                        const QString& hint)
+QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon,
+                        QStyle::StandardPixmap fallback, const QString& hint)
 {
     auto* b = new QToolButton(parent);
     b->setText(caption);
@@ -58,7 +58,8 @@ QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_li
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(4, 2, 4, 2);
         line->setSpacing(2);
-        for (QToolButton* b : buttons) line->addWidget(b);
+        for (QToolButton* b : buttons)
+            line->addWidget(b);
         row->addWidget(box);
     }
     row->addStretch(1);
@@ -69,14 +70,16 @@ QLineEdit* searchField(QWidget* parent, QAction** clear)
 {
     auto* field = new QLineEdit(parent);
     field->setClearButtonEnabled(false);
-    *clear = field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
+    *clear =
+        field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
     (*clear)->setToolTip(QStringLiteral("Clear"));
     (*clear)->setVisible(false);
     field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
     return field;
 }
 
-QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key, std::function<void()> act)
+QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key,
+                      std::function<void()> act)
 {
     auto* a = new QAction(name, window);
     a->setObjectName(name);
@@ -153,7 +156,8 @@ QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width
 bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"),
-                    QStringLiteral("Delete %1 permanently?").arg(what), QMessageBox::Yes | QMessageBox::No, parent);
+                    QStringLiteral("Delete %1 permanently?").arg(what), QMessageBox::Yes | QMessageBox::No,
+                    parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     if (hook) hook(&box);

@@ -28,8 +28,8 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback);
 void useBundledIconTheme();
 
 // A large toolbar button, its text under its icon.
-QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon, QStyle::StandardPixmap fallback,
-                        const QString& hint = QString());
+QToolButton* toolButton(QWidget* parent, const QString& caption, const char* icon,
+                        QStyle::StandardPixmap fallback, const QString& hint = QString());
 // One page of a ribbon: titled groups of buttons side by side.
 QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_list<QToolButton*>>> groups);
 
@@ -37,7 +37,8 @@ QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_li
 QLineEdit* searchField(QWidget* parent, QAction** clear);
 
 // A key of window that works while it is active, without a visible item.
-QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key, std::function<void()> act);
+QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key,
+                      std::function<void()> act);
 
 // The main window's body: the toolbar on top, and left and right side by side under it (the split returned).
 QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right);

@@ -1,21 +1,21 @@
 #include "frmAccSettingsUnit.h"
 
-#include "accounts/DefaultAccount.h"
-#include "accounts/PasswordStore.h"
 #include "GridSync.h"
+#include "StoreGuard.h"
 #include "WindowParts.h"
 #include "accounts/AccountFile.h"
+#include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
-#include "StoreGuard.h"
+#include "accounts/PasswordStore.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
 
 #include <QColor>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSaveFile>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -44,12 +44,14 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
                                dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
     const QHash<QString, QString>* failed = &session->failedAccounts;
-    m_model->setRowRole(Qt::ForegroundRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
-        return failed->contains(address.toString()) ? QVariant(QColor(Qt::red)) : QVariant();
-    });
+    m_model->setRowRole(
+        Qt::ForegroundRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
+            return failed->contains(address.toString()) ? QVariant(QColor(Qt::red)) : QVariant();
+        });
     m_model->setRowRole(Qt::ToolTipRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
         const auto it = failed->constFind(address.toString());
-        return it == failed->cend() ? QVariant() : QVariant(QStringLiteral("The last receive failed: ") + *it);
+        return it == failed->cend() ? QVariant()
+                                    : QVariant(QStringLiteral("The last receive failed: ") + *it);
     });
     dbgAcc->setModel(m_model);
     dbgAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -71,10 +73,12 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     btnImport = new QPushButton(QStringLiteral("Import..."), this);
     btnExport = new QPushButton(QStringLiteral("Export..."), this);
     B2 = new QPushButton(QStringLiteral("Close"), this);
-    for (QPushButton* b : {btnEdt, btnSetAsDefault, btnDelete, btnExport}) b->setEnabled(false);
+    for (QPushButton* b : {btnEdt, btnSetAsDefault, btnDelete, btnExport})
+        b->setEnabled(false);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {AdvGlassButton3, btnEdt, btnSetAsDefault, btnDelete, btnImport, btnExport}) side->addWidget(b);
+    for (QPushButton* b : {AdvGlassButton3, btnEdt, btnSetAsDefault, btnDelete, btnImport, btnExport})
+        side->addWidget(b);
     side->addStretch(1);
     auto* body = new QHBoxLayout;
     body->addWidget(dbgAcc, 1);
@@ -83,9 +87,10 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     bottom->addStretch(1);
     bottom->addWidget(B2);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("<b>E-mail Account</b><br>You can add or remove an account. You can select "
-                                                "an account and change its settings."),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("<b>E-mail Account</b><br>You can add or remove an account. You can select "
+                                  "an account and change its settings."),
+                   this));
     layout->addLayout(body, 1);
     lblRunFailure = new QLabel(this);
     lblRunFailure->setObjectName(QStringLiteral("lblRunFailure"));
@@ -115,15 +120,18 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
         });
         if (edit) btnEdtClick();
     });
-    connect(m_model, &DatasetModel::storeFailed, this, [this](const QString& text) { m_session->view().showError(text); },
-            Qt::QueuedConnection);
+    connect(
+        m_model, &DatasetModel::storeFailed, this,
+        [this](const QString& text) { m_session->view().showError(text); }, Qt::QueuedConnection);
     connect(&session->dm, &Tdm::accountCountChanged, this, [this](int count) {
-        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(count > 0);
+        for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport})
+            b->setEnabled(count > 0);
     });
 
     guarded(m_session->view(), [&] {
         if (accounts->active() && !accounts->isEmpty())
-            for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport}) b->setEnabled(true);
+            for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport})
+                b->setEnabled(true);
     });
 }
 
@@ -186,7 +194,10 @@ void TfrmAccSettings::openEditor(const QString& mode)
     setDefaultButton();
 }
 
-void TfrmAccSettings::AdvGlassButton3Click() { openEditor(QStringLiteral("Add")); }
+void TfrmAccSettings::AdvGlassButton3Click()
+{
+    openEditor(QStringLiteral("Add"));
+}
 
 void TfrmAccSettings::btnEdtClick()
 {
@@ -243,7 +254,9 @@ void TfrmAccSettings::timerExeDlgTimer()
     const QString filter = QStringLiteral("Quorvane Config File (*.qcfg)");
     if (command == FileCommand::Export) {
         QString proposed;
-        if (!guarded(m_session->view(), [&] { proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString(); }))
+        if (!guarded(m_session->view(), [&] {
+                proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString();
+            }))
             return;
         proposed = proposedFileName(proposed);
         QFileDialog dialog(this, QStringLiteral("Export"), proposed, filter);
@@ -255,14 +268,16 @@ void TfrmAccSettings::timerExeDlgTimer()
         if (!guarded(m_session->view(), [&] { bytes = exportAccount(a); })) return;
         writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
-        QFileDialog dialog(this, QStringLiteral("Import"), QString(), filter + QStringLiteral(";;All Files (*)"));
+        QFileDialog dialog(this, QStringLiteral("Import"), QString(),
+                           filter + QStringLiteral(";;All Files (*)"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("qcfg"));
         if (fileDialogHook) fileDialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         // Never more than an account file can hold.
-        const auto bytes = readChosenFile(m_session->view(), dialog.selectedFiles().first(), IniFile::kMaxBytes + 1);
+        const auto bytes =
+            readChosenFile(m_session->view(), dialog.selectedFiles().first(), IniFile::kMaxBytes + 1);
         if (!bytes) return;
         AccountImport result;
         if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, m_session->MyAcc); })) return;

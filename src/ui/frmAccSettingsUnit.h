@@ -3,11 +3,11 @@
 #include "store/DatasetModel.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QFileDialog>
-#include <QTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 
 namespace qv {
@@ -19,18 +19,18 @@ class TfrmAcc;
 class TfrmAccSettings : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmAccSettings(Session* session, QWidget* parent = nullptr);
 
     QTableView* dbgAcc;
     QPushButton* AdvGlassButton3; // New...
     QPushButton* btnEdt;          // Change...
     QPushButton* btnSetAsDefault;
-    QPushButton* btnDelete;       // Remove
+    QPushButton* btnDelete; // Remove
     QPushButton* btnImport;
     QPushButton* btnExport;
-    QPushButton* B2;              // Close
-    QLabel* lblRunFailure;        // why the highlighted account's last receive failed, when it did
+    QPushButton* B2;       // Close
+    QLabel* lblRunFailure; // why the highlighted account's last receive failed, when it did
     // Each question box before it shows (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 
@@ -57,10 +57,10 @@ public:
     // The export's proposed file name for an account with this address: "<address>.qcfg".
     static QString proposedFileName(const QString& address);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void openEditor(const QString& mode);
     void setDefaultButton();
     void showRunFailure();

@@ -1,11 +1,11 @@
 #include "frmAccUnit.h"
 
+#include "StoreGuard.h"
+#include "accounts/CertificatePins.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/PasswordStore.h"
-#include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
 #include "accounts/SettingsFinder.h"
-#include "StoreGuard.h"
 #include "frmCertUnit.h"
 #include "frmTestAccUnit.h"
 #include "runs/Session.h"
@@ -36,7 +36,8 @@ QLabel* hint(const QString& text)
 
 } // namespace
 
-TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent), m_session(session), m_mode(mode)
+TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
+    : QDialog(parent), m_session(session), m_mode(mode)
 {
     setWindowTitle(QStringLiteral("Add/Edit Account"));
     edtName = field(this);
@@ -49,7 +50,8 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     edtSMTPPort = field(this, QStringLiteral("25"));
     edtPOP3Port = field(this, QStringLiteral("110"));
     cbSSLMode = new QComboBox(this);
-    cbSSLMode->addItems({QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
+    cbSSLMode->addItems(
+        {QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
     cbSSLMode->setCurrentIndex(0);
 
     auto* user = new QGroupBox(QStringLiteral("User Info:"), this);
@@ -60,8 +62,9 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     addressRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
     userForm->addRow(QStringLiteral("E-mail Address:"), addressRow);
     btnFindSettings = new QPushButton(QStringLiteral("Find settings"), user);
-    btnFindSettings->setToolTip(QStringLiteral("Looks up the servers for this address: the provider's configuration "
-                                               "document, its DNS records, then the usual server names"));
+    btnFindSettings->setToolTip(
+        QStringLiteral("Looks up the servers for this address: the provider's configuration "
+                       "document, its DNS records, then the usual server names"));
     lblFound = new QLabel(user);
     lblFound->setWordWrap(true);
     lblFound->setTextFormat(Qt::PlainText);
@@ -93,7 +96,9 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     userRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
     logonForm->addRow(QStringLiteral("User Name:"), userRow);
     logonForm->addRow(QStringLiteral("Password:"), edtPassword);
-    lblKeyring = new QLabel(QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."), this);
+    lblKeyring = new QLabel(
+        QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."),
+        this);
     lblKeyring->setWordWrap(true);
     lblKeyring->setStyleSheet(QStringLiteral("color: #a05a00;"));
     lblKeyring->hide();
@@ -101,9 +106,10 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
 
     auto* test = new QGroupBox(QStringLiteral("Test account settings"), this);
     auto* testColumn = new QVBoxLayout(test);
-    auto* testText = new QLabel(QStringLiteral("After filling out the information on this screen, we recommend you test your "
-                                               "account by clicking the button below. (Requires network connection)"),
-                                test);
+    auto* testText = new QLabel(
+        QStringLiteral("After filling out the information on this screen, we recommend you test your "
+                       "account by clicking the button below. (Requires network connection)"),
+        test);
     testText->setWordWrap(true);
     btnSetAsDefault = new QPushButton(QStringLiteral("Test account settings..."), test);
     testColumn->addWidget(testText);
@@ -123,9 +129,10 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
     btnOK->setDefault(true);
     B2 = new QPushButton(QStringLiteral("Cancel"), this);
 
-    auto* heading = new QLabel(QStringLiteral("<b>E-mail Settings</b><br>Each of this settings are required to get your "
-                                              "e-mail account working."),
-                               this);
+    auto* heading =
+        new QLabel(QStringLiteral("<b>E-mail Settings</b><br>Each of this settings are required to get your "
+                                  "e-mail account working."),
+                   this);
     auto* left = new QVBoxLayout;
     left->addWidget(user);
     left->addWidget(servers);
@@ -160,25 +167,26 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent) : QDialog(parent)
 
 void TfrmAcc::FormShow()
 {
-    if (m_mode == Mode::Edit) guarded(m_session->view(), [&] {
-        Dataset* a = m_session->dm.Account;
-        auto load = [a](QLineEdit* e, const char* column) {
-            const QVariant v = a->value(QLatin1String(column));
-            if (!v.isNull()) e->setText(v.toString());
-        };
-        load(edtName, "YourName");
-        load(edtEmailAddress, "EmailAddress");
-        load(edtInMS, "POP3");
-        load(edtPOP3Port, "POP3Port");
-        const QVariant ssl = a->value(QStringLiteral("SSLMode"));
-        // The stored ports stay as stored: no port is proposed for a loaded mode.
-        const QSignalBlocker quiet(cbSSLMode);
-        if (!ssl.isNull()) cbSSLMode->setCurrentIndex(qBound(0, ssl.toInt(), 2));
-        load(edtOutMS, "SMTP");
-        load(edtSMTPPort, "SMTPPort");
-        load(edtUserName, "Username");
-        if (const auto password = storedPassword(a)) edtPassword->setText(*password);
-    });
+    if (m_mode == Mode::Edit)
+        guarded(m_session->view(), [&] {
+            Dataset* a = m_session->dm.Account;
+            auto load = [a](QLineEdit* e, const char* column) {
+                const QVariant v = a->value(QLatin1String(column));
+                if (!v.isNull()) e->setText(v.toString());
+            };
+            load(edtName, "YourName");
+            load(edtEmailAddress, "EmailAddress");
+            load(edtInMS, "POP3");
+            load(edtPOP3Port, "POP3Port");
+            const QVariant ssl = a->value(QStringLiteral("SSLMode"));
+            // The stored ports stay as stored: no port is proposed for a loaded mode.
+            const QSignalBlocker quiet(cbSSLMode);
+            if (!ssl.isNull()) cbSSLMode->setCurrentIndex(qBound(0, ssl.toInt(), 2));
+            load(edtOutMS, "SMTP");
+            load(edtSMTPPort, "SMTPPort");
+            load(edtUserName, "Username");
+            if (const auto password = storedPassword(a)) edtPassword->setText(*password);
+        });
     lblKeyring->setVisible(!PasswordStore::keyringAvailable());
 }
 
@@ -200,7 +208,8 @@ MailAccount TfrmAcc::typedAccount() const
 void TfrmAcc::btnSetAsDefaultClick()
 {
     // Each step reads the fields as they are at that moment.
-    TfrmTestAcc test(m_session, [this] { return typedAccount(); }, this);
+    TfrmTestAcc test(
+        m_session, [this] { return typedAccount(); }, this);
     bool failed = false;
     connect(test.tester, &AccountTester::errorLine, this, [&failed] { failed = true; });
     if (testHook) testHook(&test);
@@ -217,7 +226,8 @@ QString TfrmAcc::portProblem() const
     if (!portNumber(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
     if (!portNumber(edtPOP3Port->text())) wrong << QStringLiteral("POP3 port");
     if (wrong.isEmpty()) return {};
-    return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.").arg(wrong.join(QStringLiteral(" and the ")));
+    return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.")
+        .arg(wrong.join(QStringLiteral(" and the ")));
 }
 
 void TfrmAcc::edtChange()
@@ -234,16 +244,25 @@ namespace {
 QString modeText(int sslMode)
 {
     switch (sslMode) {
-    case 1: return QStringLiteral("TLS");
-    case 2: return QStringLiteral("STARTTLS");
-    default: return QStringLiteral("unencrypted");
+    case 1:
+        return QStringLiteral("TLS");
+    case 2:
+        return QStringLiteral("STARTTLS");
+    default:
+        return QStringLiteral("unencrypted");
     }
 }
 
-QString serverText(const FoundServer& s) { return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(modeText(s.sslMode)); }
+QString serverText(const FoundServer& s)
+{
+    return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(modeText(s.sslMode));
+}
 
 // Where a value came from, without a document address's query (the full steps are in the tooltip).
-QString sourceText(const FoundServer& s) { return s.source.section(u'?', 0, 0); }
+QString sourceText(const FoundServer& s)
+{
+    return s.source.section(u'?', 0, 0);
+}
 
 // A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
 void grow(QWidget* window)
@@ -273,7 +292,8 @@ void TfrmAcc::btnFindSettingsClick()
 {
     if (finder->running()) return;
     btnUsePlain->hide();
-    lblFound->setText(QStringLiteral("Looking for the settings of %1 ...").arg(edtEmailAddress->text().trimmed()));
+    lblFound->setText(
+        QStringLiteral("Looking for the settings of %1 ...").arg(edtEmailAddress->text().trimmed()));
     lblFound->setToolTip(QString());
     lblFound->show();
     btnFindSettings->setEnabled(false);
@@ -286,16 +306,18 @@ void TfrmAcc::settingsFound(const FoundSettings& found)
     m_found = found;
     lblFound->setToolTip(found.steps.join(u'\n'));
     if (!found.found()) {
-        lblFound->setText(QStringLiteral("No settings were found for this address; please enter them yourself. (Hover "
-                                         "here to see what was asked.)"));
+        lblFound->setText(
+            QStringLiteral("No settings were found for this address; please enter them yourself. (Hover "
+                           "here to see what was asked.)"));
         grow(this);
         return;
     }
     if (found.plainOnly) {
         // A password sent readable is the user's choice, never ours.
-        lblFound->setText(QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
-                                         "(from %3). Your password would travel readable. Nothing was filled in.")
-                              .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming)));
+        lblFound->setText(
+            QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
+                           "(from %3). Your password would travel readable. Nothing was filled in.")
+                .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming)));
         btnUsePlain->show();
         grow(this);
         return;
@@ -329,11 +351,13 @@ void TfrmAcc::fill(const FoundSettings& found)
                    .arg(serverText(found.incoming), sourceText(found.incoming), serverText(found.outgoing),
                         sourceText(found.outgoing));
     text += QStringLiteral(" User name: %1 (from %2).")
-                .arg(found.incoming.username, found.usernameSource == found.incoming.source ? QStringLiteral("the same")
-                                                                                             : found.usernameSource);
+                .arg(found.incoming.username, found.usernameSource == found.incoming.source
+                                                  ? QStringLiteral("the same")
+                                                  : found.usernameSource);
     if (found.mixedModes)
-        text += QStringLiteral(" The outgoing server wants %1, but an account has one SSL mode for both: check the "
-                               "outgoing server's settings.")
+        text += QStringLiteral(
+                    " The outgoing server wants %1, but an account has one SSL mode for both: check the "
+                    "outgoing server's settings.")
                     .arg(modeText(found.outgoing.sslMode));
     lblFound->setText(text);
     grow(this);
@@ -353,12 +377,15 @@ void TfrmAcc::btnCertificatesClick()
 void TfrmAcc::certificatesChecked(const QList<ServerCertificate>& servers)
 {
     m_undecided.clear();
-    if (servers.isEmpty()) m_certificateNotes << QStringLiteral("With SSL Mode \"None\" no certificate is used.");
+    if (servers.isEmpty())
+        m_certificateNotes << QStringLiteral("With SSL Mode \"None\" no certificate is used.");
     for (const ServerCertificate& s : servers) {
         const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
         if (s.trusted)
             m_certificateNotes << QStringLiteral("%1: certificate accepted%2.")
-                                      .arg(name, s.pinned.isEmpty() ? QString() : QStringLiteral(" (the one you trusted)"));
+                                      .arg(name, s.pinned.isEmpty()
+                                                     ? QString()
+                                                     : QStringLiteral(" (the one you trusted)"));
         else if (s.needsDecision)
             m_undecided << s;
         else
@@ -378,17 +405,20 @@ void TfrmAcc::askNextCertificate()
     }
     auto* w = new TfrmCert(m_undecided.takeFirst(), this);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &QDialog::finished, this, [this, w](int result) {
-        const ServerCertificate& s = w->server();
-        const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
-        if (result == QDialog::Accepted && s.presented.valid()) {
-            CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
-            m_certificateNotes << QStringLiteral("%1: trusted for this account (SHA-256 %2).").arg(name, s.presented.sha256);
-        } else {
-            m_certificateNotes << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
-        }
-        askNextCertificate();
-    });
+    connect(w, &QDialog::finished, this,
+            [this, w](int result) {
+                const ServerCertificate& s = w->server();
+                const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+                if (result == QDialog::Accepted && s.presented.valid()) {
+                    CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
+                    m_certificateNotes << QStringLiteral("%1: trusted for this account (SHA-256 %2).")
+                                              .arg(name, s.presented.sha256);
+                } else {
+                    m_certificateNotes
+                        << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
+                }
+                askNextCertificate();
+            });
     if (certificateHook) certificateHook(w);
     w->open();
 }
@@ -408,7 +438,9 @@ void TfrmAcc::btnOKClick()
         // default account's settings does not silently hand the default to another row.
         bool isDefault = a->state() == Dataset::State::Insert && a->recordCount() == 0;
         if (editing)
-            isDefault = a->value(QStringLiteral("Type")).toString().startsWith(kDefaultAccountType, Qt::CaseInsensitive);
+            isDefault = a->value(QStringLiteral("Type"))
+                            .toString()
+                            .startsWith(kDefaultAccountType, Qt::CaseInsensitive);
         a->setValue(QStringLiteral("Type"), isDefault ? kDefaultAccountType : kAccountType);
         a->setValue(QStringLiteral("YourName"), edtName->text());
         a->setValue(QStringLiteral("EmailAddress"), edtEmailAddress->text());

@@ -21,7 +21,7 @@ class TfrmCert;
 class TfrmAcc : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     enum class Mode { Add, Edit };
     // Edit: the account list's current account; Add: a new one.
     TfrmAcc(Session* session, Mode mode, QWidget* parent = nullptr);
@@ -70,7 +70,7 @@ public:
     // A new SSL mode proposes its usual ports where the fields still hold another mode's.
     void cbSSLModeChange(int mode);
 
-private:
+  private:
     QString portProblem() const;
     void settingsFound(const FoundSettings& found);
     void fill(const FoundSettings& found);

@@ -9,7 +9,8 @@ namespace qv {
 TfrmAddAdrs::TfrmAddAdrs(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Add address or domain"));
-    auto* text = new QLabel(QStringLiteral("Enter an e-mail address or Internet domain name to be added on the list."), this);
+    auto* text = new QLabel(
+        QStringLiteral("Enter an e-mail address or Internet domain name to be added on the list."), this);
     text->setWordWrap(true);
     edtAdrs = new QLineEdit(this);
     auto* sample = new QLabel(QStringLiteral("Example: someone@example.com or @example.com"), this);

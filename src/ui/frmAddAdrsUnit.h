@@ -10,7 +10,7 @@ namespace qv {
 class TfrmAddAdrs : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmAddAdrs(QWidget* parent = nullptr);
     QLineEdit* edtAdrs;
     QPushButton* B1; // OK

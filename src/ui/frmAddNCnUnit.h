@@ -12,7 +12,7 @@ class Session;
 class TfrmAddNCn : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     TfrmAddNCn(Session* session, const QString& ContactEditMode, QWidget* parent = nullptr);
     QLineEdit* edtName;
     QLineEdit* edtEmail;
@@ -22,7 +22,7 @@ public:
     void FormShow();
     void B1Click();
 
-private:
+  private:
     Session* m_session;
     QString m_mode;
     qint64 m_row = 0;

@@ -1,8 +1,8 @@
 #include "frmAdrsBookUnit.h"
 
 #include "GridSync.h"
-#include "WindowParts.h"
 #include "StoreGuard.h"
+#include "WindowParts.h"
 #include "accounts/IniFile.h"
 #include "contacts/ContactFile.h"
 #include "frmAddNCnUnit.h"
@@ -15,8 +15,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,15 +31,17 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     edtSearch = new QLineEdit(this);
     edtSearch->setPlaceholderText(QStringLiteral("Search..."));
     edtSearch->setClearButtonEnabled(true); // CButtonSrch
-    edtSearch->setStyleSheet(QStringLiteral("QLineEdit[text=\"\"] { font-style: italic; color: rgb(103, 103, 103); }"));
+    edtSearch->setStyleSheet(
+        QStringLiteral("QLineEdit[text=\"\"] { font-style: italic; color: rgb(103, 103, 103); }"));
     DBG = new QTableView(this);
-    m_model = new DatasetModel(book,
-                               {{QString(), QString(), ModelColumn::Text},
-                                {QStringLiteral("Select"), QStringLiteral(" "), ModelColumn::Check},
-                                {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), ModelColumn::Text},
-                                {QStringLiteral("EmailAddress"), QStringLiteral("Email Address"), ModelColumn::Text},
-                                {QStringLiteral("PhoneNumber"), QStringLiteral("Phone number"), ModelColumn::Text}},
-                               DBG);
+    m_model = new DatasetModel(
+        book,
+        {{QString(), QString(), ModelColumn::Text},
+         {QStringLiteral("Select"), QStringLiteral(" "), ModelColumn::Check},
+         {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), ModelColumn::Text},
+         {QStringLiteral("EmailAddress"), QStringLiteral("Email Address"), ModelColumn::Text},
+         {QStringLiteral("PhoneNumber"), QStringLiteral("Phone number"), ModelColumn::Text}},
+        DBG);
     DBG->setModel(m_model);
     DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,7 +63,8 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     btnExport->setToolTip(QStringLiteral("Export contacts list"));
     B1 = new QPushButton(QStringLiteral("Insert"), this);
     B2 = new QPushButton(QStringLiteral("Close"), this);
-    for (QPushButton* b : {btnAdd, btnEdt, btnDelete, btnImport, btnExport, B2}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnAdd, btnEdt, btnDelete, btnImport, btnExport, B2})
+        b->setAutoDefault(false);
     B1->setDefault(true); // Enter runs Insert while it shows
     pnWt = new QProgressBar(this);
     static_cast<QProgressBar*>(pnWt)->setRange(0, 0);
@@ -69,7 +72,8 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     pnWt->hide();
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {btnAdd, btnEdt, btnDelete}) side->addWidget(b);
+    for (QPushButton* b : {btnAdd, btnEdt, btnDelete})
+        side->addWidget(b);
     side->addSpacing(12);
     side->addWidget(btnImport);
     side->addWidget(btnExport);
@@ -132,7 +136,10 @@ void TfrmAdrsBook::showEvent(QShowEvent* event)
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmAdrsBook::FormShow() { B1->setVisible(m_target != nullptr); }
+void TfrmAdrsBook::FormShow()
+{
+    B1->setVisible(m_target != nullptr);
+}
 
 bool TfrmAdrsBook::eventFilter(QObject* watched, QEvent* event)
 {
@@ -194,7 +201,8 @@ void TfrmAdrsBook::B1Click()
     QList<QPair<QVariant, QVariant>> ticked;
     bool rows = false;
     guarded(m_session->view(), [&] {
-        for (const QVariantList& r : MessageRows::markedRows(*book, {QStringLiteral("ContactName"), QStringLiteral("EmailAddress")}))
+        for (const QVariantList& r :
+             MessageRows::markedRows(*book, {QStringLiteral("ContactName"), QStringLiteral("EmailAddress")}))
             ticked.append({r.value(0), r.value(1)});
         rows = !book->isEmpty();
     });
@@ -215,7 +223,8 @@ void TfrmAdrsBook::timerExeDlgTimer()
     auto hide = qScopeGuard([this] { pnWt->hide(); });
     Dataset* book = m_session->dm.AddressBook;
     if (command == FileCommand::Export) {
-        QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("MyContacts"), QStringLiteral("Quorvane Config File (*.adb)"));
+        QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("MyContacts"),
+                           QStringLiteral("Quorvane Config File (*.adb)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("adb"));
         if (dialogHook) dialogHook(&dialog);
@@ -225,7 +234,8 @@ void TfrmAdrsBook::timerExeDlgTimer()
         writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
         QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                           QStringLiteral("Email Address List (*.adb *.txt);;Quorvane Config File (*.adb);;Text File (*.txt);;All Files (*)"));
+                           QStringLiteral("Email Address List (*.adb *.txt);;Quorvane Config File "
+                                          "(*.adb);;Text File (*.txt);;All Files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("adb"));
         if (dialogHook) dialogHook(&dialog);
@@ -253,13 +263,18 @@ void TfrmAdrsBook::timerExeDlgTimer()
                 if (bar) bar->setRange(0, 0);
                 if (self) self->pnWt->hide();
                 if (result->added > 0)
-                    guarded(session->view(), [&] { book->reloadAfter(Dataset::Change::Inserted, book->currentRowId(), book->recNo() - 1); });
+                    guarded(session->view(), [&] {
+                        book->reloadAfter(Dataset::Change::Inserted, book->currentRowId(), book->recNo() - 1);
+                    });
                 if (!error.isEmpty() || !result->message.isEmpty())
                     session->view().showError(result->message.isEmpty() ? error : result->message);
             });
     }
 }
 
-void TfrmAdrsBook::done(int result) { QDialog::done(result); }
+void TfrmAdrsBook::done(int result)
+{
+    QDialog::done(result);
+}
 
 } // namespace qv

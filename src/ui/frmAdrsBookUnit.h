@@ -15,11 +15,12 @@ namespace qv {
 
 class Session;
 
-// "Address Book": the contacts; opened from the composer's To... or Cc..., "Insert" puts the ticked ones there.
+// "Address Book": the contacts; opened from the composer's To... or Cc..., "Insert" puts the ticked ones
+// there.
 class TfrmAdrsBook : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     // target: the composer field "Insert" fills (its To or its Cc), or null: no Insert.
     TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent = nullptr);
 
@@ -48,11 +49,11 @@ public:
     // Tests: each contact window and file dialog before it shows.
     std::function<void(QDialog*)> dialogHook;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void setButtons(bool rows);
     Session* m_session;
     QLineEdit* m_target;

@@ -13,7 +13,7 @@ namespace qv {
 class TfrmCert : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     TfrmCert(const ServerCertificate& server, QWidget* parent = nullptr);
 
     QLabel* lblDetails;
@@ -22,7 +22,7 @@ public:
 
     const ServerCertificate& server() const { return m_server; }
 
-private:
+  private:
     ServerCertificate m_server;
 };
 

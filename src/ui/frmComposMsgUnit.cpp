@@ -3,23 +3,21 @@
 
 #include "StoreGuard.h"
 #include "accounts/DefaultAccount.h"
-#include "frmAdrsBookUnit.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
+#include "frmAdrsBookUnit.h"
 #include "html/HtmlSource.h"
 #include "msgSveDraftsUnit.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
 #include "store/Settings.h"
 
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -34,13 +32,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
 
 namespace qv {
 
 namespace {
 
-QToolButton* barButton(QWidget* parent, const char* icon, QStyle::StandardPixmap fallback, const QString& hint,
-                       const QString& text = QString())
+QToolButton* barButton(QWidget* parent, const char* icon, QStyle::StandardPixmap fallback,
+                       const QString& hint, const QString& text = QString())
 {
     auto* b = new QToolButton(parent);
     b->setIcon(themed(icon, fallback));
@@ -63,8 +63,8 @@ QToolButton* clearButton(QWidget* parent)
 } // namespace
 
 TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidget* parent)
-    : QDialog(parent), m_session(session), m_start(start), m_draftRowId(start.fromDraft() ? start.draftRowId : 0),
-      m_draftMode(m_draftRowId != 0)
+    : QDialog(parent), m_session(session), m_start(start),
+      m_draftRowId(start.fromDraft() ? start.draftRowId : 0), m_draftMode(m_draftRowId != 0)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(820, 640);
@@ -73,7 +73,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     auto* head = new QWidget(this);
     auto* grid = new QGridLayout(head);
     grid->setContentsMargins(0, 0, 0, 0);
-    AdvGlassButton5 = new QPushButton(themed("mail-send", QStyle::SP_ArrowForward), QStringLiteral("Send"), head);
+    AdvGlassButton5 =
+        new QPushButton(themed("mail-send", QStyle::SP_ArrowForward), QStringLiteral("Send"), head);
     AdvGlassButton5->setIconSize(QSize(28, 28));
     AdvGlassButton5->setMinimumSize(72, 72);
     grid->addWidget(AdvGlassButton5, 0, 0, 4, 1, Qt::AlignTop);
@@ -104,7 +105,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     filesLayout->setContentsMargins(0, 0, 0, 0);
     lbAttachments = new QListWidget(files);
     lbAttachments->setMaximumHeight(96);
-    AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon), QStringLiteral("Attach File"), files);
+    AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
+                                      QStringLiteral("Attach File"), files);
     AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
     AdvGlassButton1 = clearButton(files);
     auto* fileButtons = new QHBoxLayout;
@@ -190,7 +192,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     });
 
     // Enter in a field never sends: no button is a default one.
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     edtTo->setFocus();
 
     FormCreate();
@@ -205,8 +208,10 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(2);
     btnBold = barButton(bar, "format-text-bold", QStyle::SP_TitleBarNormalButton, QStringLiteral("Bold"));
-    btnItalic = barButton(bar, "format-text-italic", QStyle::SP_TitleBarNormalButton, QStringLiteral("Italic"));
-    btnUnderline = barButton(bar, "format-text-underline", QStyle::SP_TitleBarNormalButton, QStringLiteral("Underline"));
+    btnItalic =
+        barButton(bar, "format-text-italic", QStyle::SP_TitleBarNormalButton, QStringLiteral("Italic"));
+    btnUnderline =
+        barButton(bar, "format-text-underline", QStyle::SP_TitleBarNormalButton, QStringLiteral("Underline"));
     for (QToolButton* b : {btnBold, btnItalic, btnUnderline}) {
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, &TfrmComposMsg::toggleClick);
@@ -216,10 +221,13 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     cbFontSize = new QComboBox(bar);
     cbFontSize->addItems(composerSizes());
     cbFontSize->setCurrentIndex(1);
-    connect(cbFontName, &QComboBox::activated, this, [this](int i) { formatCommand(QStringLiteral("fontname"), cbFontName->itemText(i)); });
-    connect(cbFontSize, &QComboBox::activated, this, [this](int i) { formatCommand(QStringLiteral("fontsize"), fontSizeOfListIndex(i)); });
+    connect(cbFontName, &QComboBox::activated, this,
+            [this](int i) { formatCommand(QStringLiteral("fontname"), cbFontName->itemText(i)); });
+    connect(cbFontSize, &QComboBox::activated, this,
+            [this](int i) { formatCommand(QStringLiteral("fontsize"), fontSizeOfListIndex(i)); });
 
-    btnColor = barButton(bar, "format-text-color", QStyle::SP_DialogResetButton, QStringLiteral("Font Color"));
+    btnColor =
+        barButton(bar, "format-text-color", QStyle::SP_DialogResetButton, QStringLiteral("Font Color"));
     btnColor->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(btnColor);
     auto* palette = new QWidget(menu);
@@ -239,7 +247,8 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
         swatch->setObjectName(colors[i]);
         swatch->setFixedSize(18, 18);
         swatch->setToolTip(colors[i]);
-        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #a0a0a0; }").arg(colors[i]));
+        swatch->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border: 1px solid #a0a0a0; }").arg(colors[i]));
         cells->addWidget(swatch, 1 + i / 8, i % 8);
         const QColor color(colors[i]);
         connect(swatch, &QToolButton::clicked, this, [this, menu, color] {
@@ -268,20 +277,29 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
         connect(b, &QToolButton::clicked, this, [this, b] { justifyClick(b); });
     }
     btnJLeft->setChecked(true);
-    AdvGlowButton4 = barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, QStringLiteral("Bullets"));
-    AdvGlowButton1 = barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, QStringLiteral("Numbering"));
-    AdvGlowButton2 = barButton(bar, "newline", QStyle::SP_ToolBarHorizontalExtensionButton, QStringLiteral("Horizontal Line"));
-    AdvGlowButton6 = barButton(bar, "edit-clear-all", QStyle::SP_DialogResetButton, QStringLiteral("Remove Format"));
-    AdvGlowButton5 = barButton(bar, "insert-image", QStyle::SP_FileIcon, QStringLiteral("Insert Image"), QStringLiteral("Image..."));
-    connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertUnOrderedList")); });
-    connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertOrderedList")); });
-    connect(AdvGlowButton2, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("InsertHorizontalRule")); });
-    connect(AdvGlowButton6, &QToolButton::clicked, this, [this] { formatCommand(QStringLiteral("RemoveFormat")); });
+    AdvGlowButton4 =
+        barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, QStringLiteral("Bullets"));
+    AdvGlowButton1 =
+        barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, QStringLiteral("Numbering"));
+    AdvGlowButton2 = barButton(bar, "newline", QStyle::SP_ToolBarHorizontalExtensionButton,
+                               QStringLiteral("Horizontal Line"));
+    AdvGlowButton6 =
+        barButton(bar, "edit-clear-all", QStyle::SP_DialogResetButton, QStringLiteral("Remove Format"));
+    AdvGlowButton5 = barButton(bar, "insert-image", QStyle::SP_FileIcon, QStringLiteral("Insert Image"),
+                               QStringLiteral("Image..."));
+    connect(AdvGlowButton4, &QToolButton::clicked, this,
+            [this] { formatCommand(QStringLiteral("InsertUnOrderedList")); });
+    connect(AdvGlowButton1, &QToolButton::clicked, this,
+            [this] { formatCommand(QStringLiteral("InsertOrderedList")); });
+    connect(AdvGlowButton2, &QToolButton::clicked, this,
+            [this] { formatCommand(QStringLiteral("InsertHorizontalRule")); });
+    connect(AdvGlowButton6, &QToolButton::clicked, this,
+            [this] { formatCommand(QStringLiteral("RemoveFormat")); });
     connect(AdvGlowButton5, &QToolButton::clicked, this, &TfrmComposMsg::AdvGlowButton5Click);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{btnBold, btnItalic, btnUnderline, cbFontName, cbFontSize, btnColor, btnJLeft,
-                                                      btnJCenter, btnJRight, AdvGlowButton4, AdvGlowButton1, AdvGlowButton2,
-                                                      AdvGlowButton6, AdvGlowButton5})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             btnBold, btnItalic, btnUnderline, cbFontName, cbFontSize, btnColor, btnJLeft, btnJCenter,
+             btnJRight, AdvGlowButton4, AdvGlowButton1, AdvGlowButton2, AdvGlowButton6, AdvGlowButton5})
         row->addWidget(w);
     row->addStretch(1);
 }
@@ -298,7 +316,8 @@ void TfrmComposMsg::setQuotedImagesFolder(const QString& folder)
     m_quotedFolder = folder;
     // The document is still empty: base it in that folder so the quote's own pictures show.
     wbEdt->navigateBlank(folder.isEmpty() ? tempFolder() : folder, !folder.isEmpty());
-    for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+    for (const QString& p : std::as_const(m_pictures))
+        wbEdt->allowLocalFile(p);
     wbEdt->setDesignMode(true);
 }
 
@@ -308,7 +327,8 @@ void TfrmComposMsg::restorePictures(const QStringList& files)
         if (QFileInfo(f).isDir()) {
             // A quoted message's own pictures.
             m_quotedFolder = f;
-            for (const QFileInfo& inside : QDir(f).entryInfoList(QDir::Files)) wbEdt->allowLocalFile(inside.absoluteFilePath());
+            for (const QFileInfo& inside : QDir(f).entryInfoList(QDir::Files))
+                wbEdt->allowLocalFile(inside.absoluteFilePath());
             continue;
         }
         if (f.isEmpty() || m_pictures.contains(f)) continue;
@@ -349,12 +369,14 @@ void TfrmComposMsg::fillFromStart()
         setQuotedImagesFolder(s.quotedFolder);
         restorePictures(s.pictures);
     }
-    // Set after the window counted itself unchanged: a reply or a link's message asks about a draft on closing.
+    // Set after the window counted itself unchanged: a reply or a link's message asks about a draft on
+    // closing.
     edtTo->setText(s.to);
     edtTo->setCursorPosition(int(s.to.size()));
     if (!s.cc.isEmpty()) edtCc->setText(s.cc);
     // A forward's files, each on its own line: the user may remove them before sending.
-    for (const QString& f : s.attachments) addAttachmentLine(f);
+    for (const QString& f : s.attachments)
+        addAttachmentLine(f);
     edtSubject->setText(s.subject);
     if (!s.caption.isEmpty()) setWindowTitle(s.caption);
     if (!s.note.isEmpty()) sbCompose->showMessage(s.note);
@@ -375,22 +397,30 @@ void TfrmComposMsg::fillFromDraft()
         edtCc->setText(text("Cc"));
         edtSubject->setText(draftFieldText(text("Subject")));
         m_filling = false;
-        // The row may come from a data file made elsewhere: only what it could hold of this user's comes back.
+        // The row may come from a data file made elsewhere: only what it could hold of this user's comes
+        // back.
         restorePictures(MessageFiles::pictures(text("Pictures"), tempFolder()));
         // Files still there come back with their lines; any other loses its line, and the user is told.
         const MessageFiles::Files files = MessageFiles::attachedFiles(text("AttFiles"));
-        for (const QString& f : files.kept) addAttachmentLine(f);
+        for (const QString& f : files.kept)
+            addAttachmentLine(f);
         QStringList gone;
         QStringList refused;
-        for (const QString& f : files.refused) (QFileInfo::exists(f) ? refused : gone) << QFileInfo(f).fileName();
+        for (const QString& f : files.refused)
+            (QFileInfo::exists(f) ? refused : gone) << QFileInfo(f).fileName();
         QStringList notes;
-        if (!gone.isEmpty()) notes << QStringLiteral("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", ")));
+        if (!gone.isEmpty())
+            notes << QStringLiteral("No longer attached (the file is gone): %1")
+                         .arg(gone.join(QStringLiteral(", ")));
         if (!refused.isEmpty())
-            notes << QStringLiteral("Not attached again (a hidden or another user's file; attach it yourself if you mean to): %1")
+            notes << QStringLiteral("Not attached again (a hidden or another user's file; attach it yourself "
+                                    "if you mean to): %1")
                          .arg(refused.join(QStringLiteral(", ")));
         if (!notes.isEmpty()) sbCompose->showMessage(notes.join(QStringLiteral(" ")));
-        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
-        for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder,
+                             !m_quotedFolder.isEmpty());
+        for (const QString& p : std::as_const(m_pictures))
+            wbEdt->allowLocalFile(p);
         m_pendingHtml = text("Msg");
         setWindowTitle(text("Subject") + QStringLiteral(" - Message"));
         timerAppend->start();
@@ -419,7 +449,9 @@ void TfrmComposMsg::FormShow()
         int current = 0;
         for (accounts->first(); !accounts->eof(); accounts->next()) {
             if (accounts->currentRowId() == remembered) current = int(m_senderRows.size());
-            if (chosen < 0 && accounts->value(QStringLiteral("Type")).toString().startsWith(kDefaultAccountType, Qt::CaseInsensitive))
+            if (chosen < 0 && accounts->value(QStringLiteral("Type"))
+                                  .toString()
+                                  .startsWith(kDefaultAccountType, Qt::CaseInsensitive))
                 chosen = int(m_senderRows.size());
             m_senderRows << accounts->currentRowId();
             cbSender->addItem(accounts->value(QStringLiteral("EmailAddress")).toString());
@@ -482,7 +514,8 @@ void TfrmComposMsg::formatCommand(const QString& command, const QVariant& value)
 void TfrmComposMsg::toggleClick()
 {
     MsgModified = true;
-    for (const QString& c : toggleCommands(btnBold->isChecked(), btnItalic->isChecked(), btnUnderline->isChecked(), flags))
+    for (const QString& c :
+         toggleCommands(btnBold->isChecked(), btnItalic->isChecked(), btnUnderline->isChecked(), flags))
         wbEdt->execCommand(c);
     wbEdt->setFocus();
 }
@@ -495,10 +528,14 @@ void TfrmComposMsg::justifyClick(QToolButton* button)
     if (button == btnJLeft)
         formatCommand(QStringLiteral("JustifyLeft"), cbFontName->currentText());
     else
-        formatCommand(button == btnJCenter ? QStringLiteral("JustifyCenter") : QStringLiteral("JustifyRight"));
+        formatCommand(button == btnJCenter ? QStringLiteral("JustifyCenter")
+                                           : QStringLiteral("JustifyRight"));
 }
 
-void TfrmComposMsg::colorChosen(const QColor& color) { formatCommand(QStringLiteral("foreColor"), ColorToHtml(color)); }
+void TfrmComposMsg::colorChosen(const QColor& color)
+{
+    formatCommand(QStringLiteral("foreColor"), ColorToHtml(color));
+}
 
 int TfrmComposMsg::runDialog(QDialog& dialog)
 {
@@ -512,7 +549,8 @@ int TfrmComposMsg::runDialog(QDialog& dialog)
 void TfrmComposMsg::AdvGlowButton5Click()
 {
     QStringList patterns;
-    for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
     QFileDialog dialog(this, QStringLiteral("Insert Image"), QString(),
                        QStringLiteral("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -524,7 +562,10 @@ void TfrmComposMsg::AdvGlowButton5Click()
     wbEdt->setFocus();
 }
 
-void TfrmComposMsg::AdvGlassButton6Click() { timerExeDlgAttach->start(); }
+void TfrmComposMsg::AdvGlassButton6Click()
+{
+    timerExeDlgAttach->start();
+}
 
 void TfrmComposMsg::timerExeDlgAttachTimer()
 {
@@ -588,13 +629,17 @@ void TfrmComposMsg::AdvOfficePager1Change(int index)
         m_filling = true;
         aMemo->setText(ok ? readableSource(html) : QString());
         m_filling = false;
-        if (!ok) sbCompose->showMessage(QStringLiteral("The editor did not give its text; the Code page is empty."));
+        if (!ok)
+            sbCompose->showMessage(
+                QStringLiteral("The editor did not give its text; the Code page is empty."));
         CodeChanged = false;
     } else if (CodeChanged) {
         wbEdt->setDesignMode(false);
         CodeChanged = false;
-        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
-        for (const QString& p : std::as_const(m_pictures)) wbEdt->allowLocalFile(p);
+        wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder,
+                             !m_quotedFolder.isEmpty());
+        for (const QString& p : std::as_const(m_pictures))
+            wbEdt->allowLocalFile(p);
         timerRefreshD->start();
     }
 }
@@ -620,14 +665,16 @@ bool TfrmComposMsg::readMessage(ComposedMessage& out)
         bool ok = false;
         out.html = wbEdt->ReadDocumentHtml(&ok);
         if (!ok) {
-            sbCompose->showMessage(QStringLiteral("The editor did not give the message's text: nothing was sent or saved. Try again."));
+            sbCompose->showMessage(QStringLiteral(
+                "The editor did not give the message's text: nothing was sent or saved. Try again."));
             return false;
         }
     }
     memoHtml->setPlainText(out.html);
     out.attachmentFiles = m_session->AttachmentFiles;
     out.attachmentLines.clear();
-    for (int i = 0; i < lbAttachments->count(); ++i) out.attachmentLines << lbAttachments->item(i)->text();
+    for (int i = 0; i < lbAttachments->count(); ++i)
+        out.attachmentLines << lbAttachments->item(i)->text();
     out.insertedPictures = m_pictures;
     out.quotedImagesFolder = m_quotedFolder;
     out.draftRowId = m_draftRowId;
@@ -635,9 +682,15 @@ bool TfrmComposMsg::readMessage(ComposedMessage& out)
     return true;
 }
 
-bool TfrmComposMsg::bodyTyped() { return m_codeTyped || wbEdt->edited(); }
+bool TfrmComposMsg::bodyTyped()
+{
+    return m_codeTyped || wbEdt->edited();
+}
 
-bool TfrmComposMsg::counts_as_changed() { return MsgModified || bodyTyped(); }
+bool TfrmComposMsg::counts_as_changed()
+{
+    return MsgModified || bodyTyped();
+}
 
 void TfrmComposMsg::AdvGlassButton5Click()
 {

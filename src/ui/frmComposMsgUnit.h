@@ -29,7 +29,7 @@ class Session;
 class TfrmComposMsg : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     // start: a new message, a reply, a forward, a reopened draft (draft mode) or a mailto: link's message.
     explicit TfrmComposMsg(Session* session, const ComposeStart& start = {}, QWidget* parent = nullptr);
     ~TfrmComposMsg() override;
@@ -101,7 +101,7 @@ public:
     void toggleClick();
     void justifyClick(QToolButton* button);
     void colorChosen(const QColor& color);
-    void AdvGlowButton5Click(); // "Image..."
+    void AdvGlowButton5Click();  // "Image..."
     void AdvGlassButton6Click(); // Attach File
     void timerExeDlgAttachTimer();
     void ShowInlineCount();
@@ -121,19 +121,19 @@ public:
     // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
     std::function<void(QDialog*)> dialogHook;
 
-signals:
+  signals:
     // Send was pressed and the message read: the window that reports a failed send is made afresh.
     void sendPressed();
 
-public:
+  public:
     // Escape and the like close the window the ordinary way, through the draft prompt.
     void reject() override { close(); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildFormatBar(QWidget* bar);
     void addAttachmentLine(const QString& path);
     int runDialog(QDialog& dialog);

@@ -28,7 +28,8 @@ TfrmLogin::TfrmLogin(Session* session, QWidget* parent) : QDialog(parent), m_ses
     buttons->addButton(B1, QDialogButtonBox::AcceptRole);
     buttons->addButton(B2, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please type your password for the incoming mail server."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Please type your password for the incoming mail server."), this));
     layout->addLayout(form);
     layout->addWidget(buttons);
     connect(B1, &QPushButton::clicked, this, &TfrmLogin::B1Click);
@@ -41,6 +42,9 @@ void TfrmLogin::B1Click()
     accept();
 }
 
-void TfrmLogin::B2Click() { reject(); }
+void TfrmLogin::B2Click()
+{
+    reject();
+}
 
 } // namespace qv

@@ -12,7 +12,7 @@ class Session;
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmLogin(Session* session, QWidget* parent = nullptr);
 
     QLineEdit* edtServer;
@@ -24,7 +24,7 @@ public:
     void B1Click();
     void B2Click();
 
-private:
+  private:
     Session* m_session;
 };
 

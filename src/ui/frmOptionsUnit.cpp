@@ -20,7 +20,8 @@ namespace {
 
 QLabel* heading(const QString& title, const QString& text, QWidget* parent)
 {
-    return new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), parent);
+    return new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()),
+                      parent);
 }
 
 } // namespace
@@ -48,9 +49,11 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
     // Junk/Spam
     auto* junk = new QWidget;
     auto* junkLayout = new QVBoxLayout(junk);
-    junkLayout->addWidget(heading(QStringLiteral("Junk/Spam"), QStringLiteral("Change the appearance messages and the way they are handled."), junk));
-    auto list = [&](const QString& title, const QString& text, Dataset* table, QTableView*& grid, QPushButton*& add,
-                    QPushButton*& edit, QPushButton*& remove, const QString& column) {
+    junkLayout->addWidget(
+        heading(QStringLiteral("Junk/Spam"),
+                QStringLiteral("Change the appearance messages and the way they are handled."), junk));
+    auto list = [&](const QString& title, const QString& text, Dataset* table, QTableView*& grid,
+                    QPushButton*& add, QPushButton*& edit, QPushButton*& remove, const QString& column) {
         auto* box = new QGroupBox(title, junk);
         auto* row = new QHBoxLayout(box);
         auto* left = new QVBoxLayout;
@@ -78,11 +81,14 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
         connect(grid, &QTableView::doubleClicked, this, [this, table] { editEntry(table); });
     };
     list(QStringLiteral("Safe Senders"),
-         QStringLiteral("E-mail from addresses or domain names on your safe Senders List will never be treated as junk e-mail."),
+         QStringLiteral("E-mail from addresses or domain names on your safe Senders List will never be "
+                        "treated as junk e-mail."),
          dm.SafeSenders, dbgSafeSenders, AdvGlassButton3, btnEdt, btnDelete, QStringLiteral("Address"));
     list(QStringLiteral("Blocked Senders"),
-         QStringLiteral("E-mail from addresses or domain names on your Blocked Senders List will always be treated as junk e-mail."),
-         dm.BlockedSenders, DBAdvGrid1, AdvGlassButton1, btnEdt_BlockedSenders, btnDelete_BlockedSenders, QStringLiteral("Address"));
+         QStringLiteral("E-mail from addresses or domain names on your Blocked Senders List will always be "
+                        "treated as junk e-mail."),
+         dm.BlockedSenders, DBAdvGrid1, AdvGlassButton1, btnEdt_BlockedSenders, btnDelete_BlockedSenders,
+         QStringLiteral("Address"));
     pages->addTab(junk, QStringLiteral("Junk/Spam"));
 
     // Mail Setup
@@ -108,7 +114,8 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
     // Advanced
     auto* advanced = new QWidget;
     auto* advancedLayout = new QVBoxLayout(advanced);
-    advancedLayout->addWidget(heading(QStringLiteral("Advanced"), QStringLiteral("Advanced settings"), advanced));
+    advancedLayout->addWidget(
+        heading(QStringLiteral("Advanced"), QStringLiteral("Advanced settings"), advanced));
     auto* dataBox = new QGroupBox(QStringLiteral("Data Files"), advanced);
     auto* dataColumn = new QVBoxLayout(dataBox);
     dataColumn->addWidget(new QLabel(QStringLiteral("Email data storage location."), dataBox));
@@ -186,7 +193,10 @@ void TfrmOptions::FormShow()
     lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
 }
 
-void TfrmOptions::chSignClick() { memoSign->setEnabled(chSign->isChecked()); }
+void TfrmOptions::chSignClick()
+{
+    memoSign->setEnabled(chSign->isChecked());
+}
 
 void TfrmOptions::newEntry(Dataset* list)
 {
@@ -194,25 +204,30 @@ void TfrmOptions::newEntry(Dataset* list)
     if (dialogHook) dialogHook(&window);
     if (window.exec() != QDialog::Accepted) return;
     // Stored as typed: an address, or a domain with or without its at sign (the junk rule takes both).
-    guarded(m_session->view(), [&] { MessageRows::insert(*list, {{QStringLiteral("Adrs"), window.edtAdrs->text()}}); });
+    guarded(m_session->view(), [&] {
+        MessageRows::insert(*list, {{QStringLiteral("Adrs"), window.edtAdrs->text()}});
+    });
 }
 
 void TfrmOptions::editEntry(Dataset* list)
 {
     QString present;
     qint64 row = 0;
-    if (!guarded(m_session->view(), [&] {
-            if (!list->active() || list->isEmpty()) return;
-            row = list->currentRowId();
-            present = list->value(QStringLiteral("Adrs")).toString();
-        }) ||
+    if (!guarded(m_session->view(),
+                 [&] {
+                     if (!list->active() || list->isEmpty()) return;
+                     row = list->currentRowId();
+                     present = list->value(QStringLiteral("Adrs")).toString();
+                 }) ||
         !row)
         return;
     TfrmAddAdrs window(this);
     window.edtAdrs->setText(present);
     if (dialogHook) dialogHook(&window);
     if (window.exec() != QDialog::Accepted) return;
-    guarded(m_session->view(), [&] { MessageRows::update(*list, row, {{QStringLiteral("Adrs"), window.edtAdrs->text()}}); });
+    guarded(m_session->view(), [&] {
+        MessageRows::update(*list, row, {{QStringLiteral("Adrs"), window.edtAdrs->text()}});
+    });
 }
 
 void TfrmOptions::removeEntry(Dataset* list)

@@ -21,12 +21,12 @@ class Session;
 class TfrmOptions : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmOptions(Session* session, QWidget* parent = nullptr);
 
     QTabWidget* pages;
     QTableView* dbgSafeSenders;
-    QTableView* DBAdvGrid1; // blocked senders
+    QTableView* DBAdvGrid1;       // blocked senders
     QPushButton* AdvGlassButton3; // New... (safe)
     QPushButton* btnEdt;
     QPushButton* btnDelete;
@@ -56,10 +56,10 @@ public:
     // "E-mail Accounts" opens the account list through the main window's command.
     std::function<void()> openAccounts;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QTableView* listGrid(Dataset* list, const QString& title);
     Session* m_session;
     bool m_shown = false;

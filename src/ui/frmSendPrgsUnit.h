@@ -14,13 +14,13 @@ class Session;
 class TfrmSendPrgs : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     enum Choice { Cancel = 0, Retry = 1, BackToEmail = 2 };
 
     explicit TfrmSendPrgs(Session* session, QWidget* parent = nullptr);
 
     QWidget* pnErr;
-    QLabel* lblError; // "Error:" and the reason
+    QLabel* lblError;             // "Error:" and the reason
     QPushButton* AdvGlassButton2; // Retry
     QPushButton* AdvGlassButton1; // Back to Email
     QPushButton* AdvGlassButton4; // Cancel
@@ -31,11 +31,11 @@ public:
     void AdvGlassButton2Click();
     void AdvGlassButton1Click();
 
-signals:
+  signals:
     // timerSHWfrmMsg fired: the composer shows again.
     void backToEmail();
 
-private:
+  private:
     Session* m_session;
 };
 

@@ -103,7 +103,8 @@ void TfrmSndRecv::receiveRunFinished(bool sending)
     const QString failure = m_session->lastReceiveFailure;
     try {
         // The line says what went wrong, in the server's words (the tooltip holds the whole text).
-        setTask(1, QString(), failure.isEmpty() ? QStringLiteral("Completed") : QStringLiteral("Failed: ") + failure);
+        setTask(1, QString(),
+                failure.isEmpty() ? QStringLiteral("Completed") : QStringLiteral("Failed: ") + failure);
         setTask(2, QString(), sending ? QStringLiteral("In Progress") : QStringLiteral("Completed"));
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());

@@ -16,7 +16,7 @@ class Session;
 class TfrmSndRecv : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TfrmSndRecv(Session* session, QWidget* parent = nullptr);
 
     QTabWidget* pages;
@@ -32,10 +32,10 @@ public:
     // The end of a receive run (the window is showing).
     void receiveRunFinished(bool sending);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void setTask(int row, const QString& tasks, const QString& status);
     Session* m_session;
     DatasetModel* m_model;

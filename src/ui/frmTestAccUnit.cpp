@@ -19,10 +19,11 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     tester = new AccountTester(session->dm, std::move(typedValues), this);
 
-    lblErrors = new QLabel(QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
-                                           "more details. If the problem persist after taking the suggested actions, contact "
-                                           "your Internet Service Provider."),
-                            this);
+    lblErrors = new QLabel(
+        QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
+                       "more details. If the problem persist after taking the suggested actions, contact "
+                       "your Internet Service Provider."),
+        this);
     lblErrors->setWordWrap(true);
     // Said only once a step has failed.
     lblErrors->hide();
@@ -66,7 +67,8 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
         btnClose->setEnabled(true);
     });
     connect(tester, &AccountTester::problem, this, [this](const QString& t) {
-        m_session->view().report({RunResult::Job::AccountTest, 0, MailResult::failure(MailResult::Kind::StoreFault, t)});
+        m_session->view().report(
+            {RunResult::Job::AccountTest, 0, MailResult::failure(MailResult::Kind::StoreFault, t)});
     });
     tester->FormCreate();
 }

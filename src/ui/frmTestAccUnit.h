@@ -18,7 +18,7 @@ class Session;
 class TfrmTestAcc : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     TfrmTestAcc(Session* session, std::function<MailAccount()> typedValues, QWidget* parent = nullptr);
 
     AccountTester* tester;
@@ -35,10 +35,10 @@ public:
     // Only "Close" leaves the window.
     void reject() override {}
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     Session* m_session;
 };
 

@@ -10,7 +10,7 @@ namespace qv {
 class TmsgSveDrafts : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     enum Choice { KeepWriting = 0, DontSave = 1, SaveDraft = 2 };
 
     explicit TmsgSveDrafts(QWidget* parent = nullptr);

@@ -44,7 +44,8 @@ inline QStringList types(Dataset* accounts)
     QStringList out;
     accounts->requery();
     for (accounts->first(); !accounts->eof(); accounts->next())
-        out << accounts->value(QStringLiteral("EmailAddress")).toString() + u'=' + accounts->value(QStringLiteral("Type")).toString();
+        out << accounts->value(QStringLiteral("EmailAddress")).toString() + u'=' +
+                   accounts->value(QStringLiteral("Type")).toString();
     return out;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/store/StoreFixture.h"
-#include "accounts/DefaultAccount.h"
 #include "ComposerWindows.h"
 #include "MainUnit.h"
+#include "accounts/DefaultAccount.h"
+#include "core/store/StoreFixture.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -21,7 +21,6 @@ inline bool receiveNow(Session* session, int timeoutMs = 60000)
     return !ended.isEmpty() || ended.wait(timeoutMs);
 }
 
-
 // A data module with a main window over it.
 struct Window
 {
@@ -33,7 +32,8 @@ struct Window
     {
         if (fill) {
             fill(*store.dm);
-            for (Dataset* q : store.dm->queries()) q->requery();
+            for (Dataset* q : store.dm->queries())
+                q->requery();
         }
         w = std::make_unique<TfrmMain>(store.dm.get());
         w->dialogHook = [this](QDialog* d) {
@@ -60,8 +60,8 @@ struct Window
     }
 };
 
-// The window thread's timer events: a 1 ms timer counts while the object lives; at(...) notes the count when a
-// timer object's own timer event arrives (before the handlers connected to it run).
+// The window thread's timer events: a 1 ms timer counts while the object lives; at(...) notes the count when
+// a timer object's own timer event arrives (before the handlers connected to it run).
 struct Ticks : QObject
 {
     QTimer timer;
@@ -86,10 +86,13 @@ inline void fillMany(Dataset* folder, int n, const QString& tag, int bodyBytes)
 {
     auto db = folder->database();
     Transaction tx(db);
-    Statement st = db->prepare(QStringLiteral("INSERT INTO %1 (Number, Subject, FromEmailAddress, Msg, PureMsg, ImgIndex, \"Select\") "
-                                              "VALUES (?1, ?2, 'a@example.com', ?3, ?3, 0, 0)")
-                                   .arg(folder->tableName()));
-    const QString body = (tag + QStringLiteral(" words of a body ")).repeated(qMax(1, bodyBytes / (int(tag.size()) + 16)));
+    Statement st = db->prepare(
+        QStringLiteral(
+            "INSERT INTO %1 (Number, Subject, FromEmailAddress, Msg, PureMsg, ImgIndex, \"Select\") "
+            "VALUES (?1, ?2, 'a@example.com', ?3, ?3, 0, 0)")
+            .arg(folder->tableName()));
+    const QString body =
+        (tag + QStringLiteral(" words of a body ")).repeated(qMax(1, bodyBytes / (int(tag.size()) + 16)));
     for (int i = 1; i <= n; ++i) {
         st.bind(1, i).bind(2, QStringLiteral("%1 %2").arg(tag).arg(i)).bind(3, body);
         st.run();
@@ -99,7 +102,8 @@ inline void fillMany(Dataset* folder, int n, const QString& tag, int bodyBytes)
 }
 
 // A window whose current account is account (a test server's), with the automatic check off.
-inline std::unique_ptr<Window> windowOn(const MailAccount& account, const std::function<void(Tdm&)>& fill = nullptr)
+inline std::unique_ptr<Window> windowOn(const MailAccount& account,
+                                        const std::function<void(Tdm&)>& fill = nullptr)
 {
     auto win = std::make_unique<Window>(fill);
     win->w->session->MyAcc = account;
@@ -114,7 +118,8 @@ inline int highlightedRow(QTableView* grid)
     return i.isValid() && grid->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
 }
 
-inline void addAccount(Dataset* accounts, const QString& address, const QString& type, const QVariant& password)
+inline void addAccount(Dataset* accounts, const QString& address, const QString& type,
+                       const QVariant& password)
 {
     accounts->insert();
     accounts->setValue(QStringLiteral("YourName"), QStringLiteral("Name of ") + address);
@@ -130,19 +135,20 @@ inline void addAccount(Dataset* accounts, const QString& address, const QString&
 inline void fillAll(Tdm& dm, int rows)
 {
     for (Dataset* t : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
-        for (int i = 0; i < rows; ++i) addMessage(t, QStringLiteral("s%1@example.com").arg(i), QStringLiteral("subject %1").arg(i));
+        for (int i = 0; i < rows; ++i)
+            addMessage(t, QStringLiteral("s%1@example.com").arg(i), QStringLiteral("subject %1").arg(i));
 }
 
 inline QString enabledButtons(TfrmMain* w)
 {
     QString out;
     const std::pair<const char*, QToolButton*> buttons[] = {
-        {"R", w->btnR}, {"A", w->btnR2A}, {"F", w->btnF}, {"D", w->btnDelete}, {"S", w->btnSpam},
-        {"N", w->btnNSpam}, {"B", w->btnSpamAdrs}, {"T", w->btnNoSpamAdrs}, {"P", w->btnPrint}, {"V", w->btnPrintP}};
+        {"R", w->btnR},     {"A", w->btnR2A},   {"F", w->btnF},        {"D", w->btnDelete},
+        {"S", w->btnSpam},  {"N", w->btnNSpam}, {"B", w->btnSpamAdrs}, {"T", w->btnNoSpamAdrs},
+        {"P", w->btnPrint}, {"V", w->btnPrintP}};
     for (const auto& [letter, b] : buttons)
         if (b->isEnabled()) out += QLatin1String(letter);
     return out;
 }
-
 
 } // namespace qv::test

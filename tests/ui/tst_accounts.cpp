@@ -10,8 +10,11 @@ using namespace qv::test;
 class TestAccounts : public QObject
 {
     Q_OBJECT
-private slots:
-    void initTestCase() { QVERIFY2(PasswordStore::keyringAvailable(), "run under scripts/with-keyring (scripts/test does)"); }
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(PasswordStore::keyringAvailable(), "run under scripts/with-keyring (scripts/test does)");
+    }
     void add_firstIsDefaultSecondIsNot();
     void edit_keepsTheDefaultMark();
     void setAsDefault_movesTheMark();
@@ -33,7 +36,8 @@ private slots:
 namespace {
 
 // Answers each file dialog of the list with chosen; notes its filters and the file name it proposed.
-std::function<void(QFileDialog*)> answerWith(const QString& chosen, QStringList* filters, QStringList* proposed = nullptr)
+std::function<void(QFileDialog*)> answerWith(const QString& chosen, QStringList* filters,
+                                             QStringList* proposed = nullptr)
 {
     return [=](QFileDialog* d) {
         *filters << d->nameFilters().join(u'|');
@@ -81,7 +85,8 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
     list.fileDialogHook = answerWith(file, &titles);
     list.btnImport->click();
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 1);
-    QCOMPARE(types(win.store.dm->Account), QStringList{QStringLiteral("a@example.com=") + kDefaultAccountType});
+    QCOMPARE(types(win.store.dm->Account),
+             QStringList{QStringLiteral("a@example.com=") + kDefaultAccountType});
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@example.com"));
     QCOMPARE(win.w->session->MyAcc.Password, QString());
     // Back with STARTTLS, as exported: not a plain-text log-on.
@@ -106,19 +111,24 @@ void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
         list.btnExport->click();
         QTRY_VERIFY(QFile::exists(file));
     }
-    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("mine@x"), kDefaultAccountType, QStringLiteral("pw")); });
+    Window win([](Tdm& dm) {
+        addAccount(dm.Account, QStringLiteral("mine@x"), kDefaultAccountType, QStringLiteral("pw"));
+    });
     std::unique_ptr<QStringList> said(noteMessages(win));
     TfrmAccSettings list(win.w->session);
     list.fileDialogHook = answerWith(file, &filters);
     list.btnImport->click();
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 2);
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("mine@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
+    QCOMPARE(types(win.store.dm->Account),
+             (QStringList{QStringLiteral("mine@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QCOMPARE(*said, QStringList());
     // The same file again: said so, nothing added, the account it names highlighted.
     win.store.dm->Account->first();
     list.btnImport->click();
     QTRY_COMPARE(said->size(), 1);
-    QVERIFY2(said->first().contains(QStringLiteral("already")) && said->first().contains(QStringLiteral("b@x")), qPrintable(said->first()));
+    QVERIFY2(said->first().contains(QStringLiteral("already")) &&
+                 said->first().contains(QStringLiteral("b@x")),
+             qPrintable(said->first()));
     QCOMPARE(win.store.dm->Account->recordCount(), 2);
     QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("b@x"));
     QCOMPARE(highlightedRow(list.dbgAcc), 1);
@@ -129,7 +139,8 @@ void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
 void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
 {
     Window win([](Tdm& dm) {
-        addAccount(dm.Account, QStringLiteral("first@x"), kDefaultAccountType, QStringLiteral("first-secret"));
+        addAccount(dm.Account, QStringLiteral("first@x"), kDefaultAccountType,
+                   QStringLiteral("first-secret"));
         addAccount(dm.Account, QStringLiteral("second@x"), kAccountType, QVariant());
     });
     QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("first-secret"));
@@ -149,7 +160,8 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
     QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("a@x"));
     QVERIFY(!list.btnSetAsDefault->isEnabled()); // it is the default already
     addThroughList(list, {QStringLiteral("b@x")});
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
+    QCOMPARE(types(win.store.dm->Account),
+             (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
     list.accept();
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
@@ -167,12 +179,14 @@ void TestAccounts::edit_keepsTheDefaultMark()
     list.dbgAccClickCell(1);
     typeAccount(list, {QStringLiteral("b2@x"), QStringLiteral("new")});
     list.btnEdt->click();
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
+    QCOMPARE(types(win.store.dm->Account),
+             (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     // Editing another account leaves the default where it is.
     list.dbgAccClickCell(0);
     typeAccount(list, {QStringLiteral("a2@x")});
     list.btnEdt->click();
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a2@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
+    QCOMPARE(types(win.store.dm->Account),
+             (QStringList{QStringLiteral("a2@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     list.accept();
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("b2@x"));
     QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("new"));
@@ -192,8 +206,9 @@ void TestAccounts::setAsDefault_movesTheMark()
     QVERIFY(list.btnSetAsDefault->isEnabled());
     list.btnSetAsDefault->click();
     QVERIFY(!list.btnSetAsDefault->isEnabled());
-    QCOMPARE(types(win.store.dm->Account), (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b@x=POP/SMTP"),
-                                                        QStringLiteral("c@x=") + kDefaultAccountType}));
+    QCOMPARE(types(win.store.dm->Account),
+             (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b@x=POP/SMTP"),
+                          QStringLiteral("c@x=") + kDefaultAccountType}));
     list.accept();
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("c@x"));
 }
@@ -215,7 +230,8 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
     };
     again.btnDelete->click(); // asked first: Yes
     QCOMPARE(win.store.dm->Account->recordCount(), 0);
-    for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport}) QVERIFY(!b->isEnabled());
+    for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport})
+        QVERIFY(!b->isEnabled());
     again.btnDelete->click(); // nothing left: nothing happens
     again.accept();
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("only@x"));
@@ -228,10 +244,18 @@ void TestAccounts::okRule_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("all three") << "smtp" << "u" << "p" << true;
-    QTest::newRow("no outgoing server") << "" << "u" << "p" << false;
-    QTest::newRow("no user name") << "smtp" << "" << "p" << false;
-    QTest::newRow("no password") << "smtp" << "u" << "" << false;
+    QTest::newRow("all three") << "smtp"
+                               << "u"
+                               << "p" << true;
+    QTest::newRow("no outgoing server") << ""
+                                        << "u"
+                                        << "p" << false;
+    QTest::newRow("no user name") << "smtp"
+                                  << ""
+                                  << "p" << false;
+    QTest::newRow("no password") << "smtp"
+                                 << "u"
+                                 << "" << false;
 }
 
 void TestAccounts::okRule()
@@ -259,17 +283,27 @@ void TestAccounts::ports_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("a letter O for a zero") << "SMTP" << "4366O" << false;
-    QTest::newRow("empty") << "POP3" << "" << false;
-    QTest::newRow("zero") << "POP3" << "0" << false;
-    QTest::newRow("above 65535") << "SMTP" << "65536" << false;
-    QTest::newRow("far above") << "SMTP" << "99999999999" << false;
-    QTest::newRow("a blank before") << "POP3" << " 995" << false;
-    QTest::newRow("a sign") << "SMTP" << "+25" << false;
+    QTest::newRow("a letter O for a zero") << "SMTP"
+                                           << "4366O" << false;
+    QTest::newRow("empty") << "POP3"
+                           << "" << false;
+    QTest::newRow("zero") << "POP3"
+                          << "0" << false;
+    QTest::newRow("above 65535") << "SMTP"
+                                 << "65536" << false;
+    QTest::newRow("far above") << "SMTP"
+                               << "99999999999" << false;
+    QTest::newRow("a blank before") << "POP3"
+                                    << " 995" << false;
+    QTest::newRow("a sign") << "SMTP"
+                            << "+25" << false;
     QTest::newRow("other digits") << "POP3" << QStringLiteral("\u0661\u0661\u0660") << false;
-    QTest::newRow("lowest") << "SMTP" << "1" << true;
-    QTest::newRow("highest") << "POP3" << "65535" << true;
-    QTest::newRow("submission") << "SMTP" << "587" << true;
+    QTest::newRow("lowest") << "SMTP"
+                            << "1" << true;
+    QTest::newRow("highest") << "POP3"
+                             << "65535" << true;
+    QTest::newRow("submission") << "SMTP"
+                                << "587" << true;
 }
 
 // A port that is no port is said in the editor, and nothing is saved, instead of failing at Send/Receive.
@@ -344,7 +378,9 @@ void TestAccounts::password_isInTheKeyringAndNotInTheFile()
 
 void TestAccounts::password_inAnOlderFileIsMigrated()
 {
-    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("old@x"), kDefaultAccountType, QStringLiteral("clear-text")); });
+    Window win([](Tdm& dm) {
+        addAccount(dm.Account, QStringLiteral("old@x"), kDefaultAccountType, QStringLiteral("clear-text"));
+    });
     // The window's start-up moved it.
     Dataset* a = win.store.dm->Account;
     a->requery();

@@ -1,10 +1,10 @@
 // The account editor's "Find settings", SSL-mode port proposals and certificate exceptions, against the test
 // servers (scripts/mail-servers).
-#include "core/mail/MailServer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
 #include "accounts/CertificatePins.h"
 #include "accounts/SettingsFinder.h"
+#include "core/mail/MailServer.h"
 #include "frmCertUnit.h"
 #include "frmTestAccUnit.h"
 
@@ -35,7 +35,8 @@ class TestAccountSetup : public QObject
             t->tester->timerTestSMTP->setInterval(50);
             QTimer::singleShot(0, t, [t, &errors] {
                 // An outgoing server that was not reached is asked again until Stop.
-                QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled() || t->memoErr->toPlainText().contains(QLatin1String("SMTP Server")),
+                QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled() ||
+                                             t->memoErr->toPlainText().contains(QLatin1String("SMTP Server")),
                                          30000);
                 if (!t->btnClose->isEnabled()) t->btnStop->click();
                 errors = t->memoErr->toPlainText();
@@ -46,7 +47,7 @@ class TestAccountSetup : public QObject
         return errors;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available() && !qEnvironmentVariableIsEmpty("QV_LOOKUP_DNS"),
@@ -80,7 +81,8 @@ private slots:
     void selfSignedServer_usableAfterOneConfirmation()
     {
         qunsetenv("SSL_CERT_FILE");
-        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        for (int port : {server.pop3, server.smtp})
+            CertificatePins::unpin(server.user, server.host, port);
         Window win;
         TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
         editor.show();
@@ -102,7 +104,8 @@ private slots:
         QCOMPARE(asked, 2);
         QCOMPARE(runAccountTest(editor), QString());
         QCOMPARE(asked, 2);
-        for (int port : {server.pop3, server.smtp}) CertificatePins::unpin(server.user, server.host, port);
+        for (int port : {server.pop3, server.smtp})
+            CertificatePins::unpin(server.user, server.host, port);
         server.trustItsCertificate();
     }
 
@@ -130,11 +133,16 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("expected"); // pop3/smtp after the change
-        QTest::newRow("none to TLS") << "110" << "25" << 0 << 1 << "995/465";
-        QTest::newRow("TLS to STARTTLS") << "995" << "465" << 1 << 2 << "110/587";
-        QTest::newRow("STARTTLS to none") << "110" << "587" << 2 << 0 << "110/25";
-        QTest::newRow("own ports stay") << "1995" << "2525" << 0 << 1 << "1995/2525";
-        QTest::newRow("one own port stays") << "110" << "2525" << 0 << 2 << "110/2525";
+        QTest::newRow("none to TLS") << "110"
+                                     << "25" << 0 << 1 << "995/465";
+        QTest::newRow("TLS to STARTTLS") << "995"
+                                         << "465" << 1 << 2 << "110/587";
+        QTest::newRow("STARTTLS to none") << "110"
+                                          << "587" << 2 << 0 << "110/25";
+        QTest::newRow("own ports stay") << "1995"
+                                        << "2525" << 0 << 1 << "1995/2525";
+        QTest::newRow("one own port stays") << "110"
+                                            << "2525" << 0 << 2 << "110/2525";
     }
 
     void sslMode_proposesItsPorts()

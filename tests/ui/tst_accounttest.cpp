@@ -1,8 +1,8 @@
-#include "core/mail/MailServer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
-#include "mail/TPOP3.h"
+#include "core/mail/MailServer.h"
 #include "frmTestAccUnit.h"
+#include "mail/TPOP3.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -17,7 +17,8 @@ QStringList statuses(Tdm& dm)
     QStringList out;
     Dataset* t = dm.TstAcc;
     t->requery();
-    for (t->first(); !t->eof(); t->next()) out << t->value(QStringLiteral("Status")).toString();
+    for (t->first(); !t->eof(); t->next())
+        out << t->value(QStringLiteral("Status")).toString();
     return out;
 }
 
@@ -35,14 +36,21 @@ int logLines(const char* log, const QString& pattern)
     if (!f.open(QIODevice::ReadOnly)) return -1;
     return int(QString::fromUtf8(f.readAll()).count(QRegularExpression(pattern)));
 }
-int refusedSmtpLogins() { return logLines("postfix.log", QStringLiteral("SASL \\S+ authentication failed")); }
-int refusedPop3Logins() { return logLines("dovecot.log", QStringLiteral("pop3-login: .*auth failed")); }
+int refusedSmtpLogins()
+{
+    return logLines("postfix.log", QStringLiteral("SASL \\S+ authentication failed"));
+}
+int refusedPop3Logins()
+{
+    return logLines("dovecot.log", QStringLiteral("pop3-login: .*auth failed"));
+}
 
 bool postfixQueueEmpty()
 {
     QProcess q;
-    q.start(QStringLiteral("postqueue"), {QStringLiteral("-c"), qEnvironmentVariable("QV_MAIL_DIR") + QStringLiteral("/postfix/etc"),
-                                          QStringLiteral("-p")});
+    q.start(QStringLiteral("postqueue"),
+            {QStringLiteral("-c"), qEnvironmentVariable("QV_MAIL_DIR") + QStringLiteral("/postfix/etc"),
+             QStringLiteral("-p")});
     return q.waitForFinished(10000) && q.readAllStandardOutput().contains("Mail queue is empty");
 }
 
@@ -56,7 +64,8 @@ QStringList subjectsOverPop3(const MailServer& server)
         return {QStringLiteral("no POP3 log-on: ") + r.text};
     const int n = pop.MessageCount().value;
     for (int i = 1; i <= n; ++i)
-        if (const auto m = pop.RetrieveSingleMessage(i).value) out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
+        if (const auto m = pop.RetrieveSingleMessage(i).value)
+            out << m->FromAddr() + u' ' + m->Subject() + u' ' + m->AltBodyText().simplified();
     pop.Disconnect();
     return out;
 }
@@ -85,7 +94,7 @@ class TestAccountTest : public QObject
     Q_OBJECT
     MailServer server;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -114,7 +123,8 @@ void TestAccountTest::bothReachable_succeed()
     Testing t(server.account(2), true);
     QCOMPARE(t.w->windowTitle(), QStringLiteral("Test Account Settings"));
     QVERIFY(!t.w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
+    QCOMPARE(statuses(*t.win.store.dm),
+             (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
     QCOMPARE(t.w->tester->timerTestPOP3->interval(), 1000);
     QCOMPARE(t.w->tester->timerTestSMTP->interval(), 4000);
     QVERIFY(t.w->btnStop->isEnabled() && !t.w->btnClose->isEnabled());
@@ -129,7 +139,8 @@ void TestAccountTest::bothReachable_succeed()
     // "Send test e-mail message" sent one, to the account's own address, from it.
     QStringList seen;
     QTRY_VERIFY_WITH_TIMEOUT((seen = subjectsOverPop3(server)).size() == 1, 15000);
-    QVERIFY2(seen.first().startsWith(server.address + u' ' + AccountTester::testSubject() + u' '), qPrintable(seen.first()));
+    QVERIFY2(seen.first().startsWith(server.address + u' ' + AccountTester::testSubject() + u' '),
+             qPrintable(seen.first()));
     QVERIFY2(seen.first().contains(QStringLiteral("test message from Quorvane")), qPrintable(seen.first()));
     server.clear();
 }
@@ -142,9 +153,13 @@ void TestAccountTest::stepFails_endsWithoutAskingAgain_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("refusedLogins"); // by each server
     const QStringList bothFailed{QStringLiteral("Faild"), QStringLiteral("Faild")};
-    QTest::newRow("wrong password") << 0 << "wrong" << "" << bothFailed << 1;
-    QTest::newRow("wrong password, STARTTLS") << 2 << "wrong" << "" << bothFailed << 1;
-    QTest::newRow("SMTP port not a number") << 0 << "" << "4366O" << QStringList{QStringLiteral("Sucsess"), QStringLiteral("Faild")} << 0;
+    QTest::newRow("wrong password") << 0 << "wrong"
+                                    << "" << bothFailed << 1;
+    QTest::newRow("wrong password, STARTTLS") << 2 << "wrong"
+                                              << "" << bothFailed << 1;
+    QTest::newRow("SMTP port not a number")
+        << 0 << ""
+        << "4366O" << QStringList{QStringLiteral("Sucsess"), QStringLiteral("Faild")} << 0;
 }
 
 // A refused log-on or a port that cannot be used ends the step at once: a server that refused is not asked
@@ -200,7 +215,9 @@ void TestAccountTest::pop3Refused_smtpStillTested()
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Faild"), QStringLiteral("Sucsess")}));
     const QStringList lines = t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("- Error for POP3 Server: ")) && lines.first().size() > 26, qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("- Error for POP3 Server: ")) &&
+                 lines.first().size() > 26,
+             qPrintable(lines.first()));
     QVERIFY(!t.w->lblErrors->isHidden());
 }
 
@@ -210,7 +227,8 @@ void TestAccountTest::smtpUnreachable_triesAgainUntilStop()
     a.SMTPPort = QString::number(closedPort());
     Testing t(a);
     t.w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.w->memoErr->toPlainText().count(QStringLiteral("- Error for SMTP Server: ")) >= 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        t.w->memoErr->toPlainText().count(QStringLiteral("- Error for SMTP Server: ")) >= 3, 20000);
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Sucsess"), QStringLiteral("Faild")}));
     QVERIFY(t.w->btnStop->isEnabled() && !t.w->btnClose->isEnabled());
     t.w->btnStop->click();
@@ -230,7 +248,8 @@ void TestAccountTest::stopBeforeThePop3Step_changesNothing()
     t.w->show();
     t.w->btnStop->click();
     QVERIFY(!watch.waitForNewConnection(1500));
-    QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
+    QCOMPARE(statuses(*t.win.store.dm),
+             (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
     QVERIFY(t.w->btnClose->isEnabled());
 }
 
@@ -239,7 +258,8 @@ void TestAccountTest::untrustedCertificate_showsTheLibrarysWords()
     qunsetenv("SSL_CERT_FILE"); // the throw-away CA is not trusted now
     Testing t(server.account(1));
     t.w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.w->memoErr->toPlainText().contains(QStringLiteral("- Error for SMTP Server: ")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        t.w->memoErr->toPlainText().contains(QStringLiteral("- Error for SMTP Server: ")), 20000);
     t.w->btnStop->click();
     const QString errors = t.w->memoErr->toPlainText();
     QVERIFY2(errors.contains(QStringLiteral("certificate"), Qt::CaseInsensitive), qPrintable(errors));

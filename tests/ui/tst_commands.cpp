@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
-#include <QMessageBox>
 #include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
 #include "frmAccSettingsUnit.h"
 #include "store/MessageRows.h"
+#include <QMessageBox>
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -314,7 +314,9 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     auto win = windowWithMail([](Tdm& dm) { fill(dm.Inbox, 20, false, QStringLiteral("old")); }, 5);
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     for (DatasetModel* m : win->w->models)
-        if (m) testers.push_back(std::make_unique<QAbstractItemModelTester>(m, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        if (m)
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                m, QAbstractItemModelTester::FailureReportingMode::QtTest));
     Session* s = win->w->session;
     s->timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 25, 10000);

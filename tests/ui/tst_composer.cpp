@@ -1,31 +1,35 @@
-#include "core/mail/MailServer.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "compose/DraftStore.h"
+#include "core/mail/MailServer.h"
 #include "frmComposMsgUnit.h"
 #include "frmSendPrgsUnit.h"
 #include "msgSveDraftsUnit.h"
-#include "store/MessageRows.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/Settings.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QFileDialog>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <Qsci/qsciscintilla.h>
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
 
-QString bodyHtml(TfrmComposMsg& c) { return c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString(); }
+QString bodyHtml(TfrmComposMsg& c)
+{
+    return c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString();
+}
 
 // The composer's document has loaded and taken its design mode.
 void waitReady(TfrmComposMsg& c)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(c.wbEdt->evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.wbEdt->evaluate(QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
 }
 
 // Types into the body the way a user does (key events into the page).
@@ -48,7 +52,8 @@ struct Composing
 
     explicit Composing(const std::function<void(Tdm&)>& fill = nullptr, qint64 draft = 0) : win(fill)
     {
-        c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(), win.w.get());
+        c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(),
+                                            win.w.get());
         c->dialogHook = [this](QDialog* d) {
             prompts << QString::fromLatin1(d->metaObject()->className());
             QTimer::singleShot(0, d, [this, d] { d->done(answer); });
@@ -84,7 +89,7 @@ class TestComposer : public QObject
     Q_OBJECT
     MailServer server;
 
-private slots:
+  private slots:
     void initTestCase() { server.trustItsCertificate(); }
     void newMessage_opensEmptyInDesignMode();
     void newCommand_opensTheAccountListWithoutAnSmtpServer();
@@ -150,7 +155,9 @@ void TestComposer::signature_data()
     QTest::addColumn<bool>("option");
     QTest::addColumn<QVariant>("signature");
     QTest::addColumn<bool>("appended");
-    QTest::newRow("on, stored") << true << QVariant(QStringLiteral("Best regards,\nAnn Walker <ann@quorvane.test>")) << true;
+    QTest::newRow("on, stored") << true
+                                << QVariant(QStringLiteral("Best regards,\nAnn Walker <ann@quorvane.test>"))
+                                << true;
     QTest::newRow("off") << false << QVariant(QStringLiteral("<i>Ann Walker</i>")) << false;
     QTest::newRow("on, none stored") << true << QVariant() << false;
 }
@@ -171,12 +178,15 @@ void TestComposer::signature()
     QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker"))); // not before a second has passed
     if (appended) {
         // Text as typed, its line break kept, the address not taken for a tag.
-        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Best regards,<br>Ann Walker &lt;ann@quorvane.test&gt;")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bodyHtml(*s.c).contains(QStringLiteral("Best regards,<br>Ann Walker &lt;ann@quorvane.test&gt;")),
+            5000);
         // Typing goes above it.
         s.c->wbEdt->execCommand(QStringLiteral("insertText"), QStringLiteral("Typed first"));
         QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Typed first")), 5000);
         const QString html = bodyHtml(*s.c);
-        QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Best regards")), qPrintable(html));
+        QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Best regards")),
+                 qPrintable(html));
     } else {
         QTest::qWait(1500);
         QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker")));
@@ -230,7 +240,8 @@ void TestComposer::keepWriting_thenClosingAsksAgain()
     QTest::qWait(700);
     QVERIFY(s.c->isVisible());
     s.c->close();
-    QCOMPARE(s.prompts, (QStringList{QStringLiteral("qv::TmsgSveDrafts"), QStringLiteral("qv::TmsgSveDrafts")}));
+    QCOMPARE(s.prompts,
+             (QStringList{QStringLiteral("qv::TmsgSveDrafts"), QStringLiteral("qv::TmsgSveDrafts")}));
     QVERIFY(s.c->isVisible());
 }
 
@@ -304,7 +315,8 @@ void TestComposer::codePage_editIsWhatIsSent()
     typeIntoBody(*s.c, QStringLiteral("before"));
     s.c->AdvOfficePager1->setCurrentIndex(1);
     QVERIFY(s.c->aMemo->text().contains(QStringLiteral("before")));
-    const QString edited = s.c->aMemo->text().replace(QStringLiteral("before"), QStringLiteral("after – ünïcode ☀"));
+    const QString edited =
+        s.c->aMemo->text().replace(QStringLiteral("before"), QStringLiteral("after – ünïcode ☀"));
     s.c->aMemo->setText(edited);
     QVERIFY(s.c->CodeChanged);
     s.c->AdvGlassButton5->click(); // Send, still on the Code page
@@ -348,7 +360,8 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     QCOMPARE(s.c->cbSender->currentText(), QStringLiteral("first@x"));
     s.c->cbSenderSelect(1);
     // Picking a sender left the shared cursor of the account list where it was.
-    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("first@x"));
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(),
+             QStringLiteral("first@x"));
     ComposedMessage m;
     QVERIFY(s.c->readMessage(m));
     QCOMPARE(m.sender.EmailAddress, QStringLiteral("second@x"));
@@ -370,7 +383,8 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     ComposedMessage n;
     QVERIFY(next.readMessage(n));
     QCOMPARE(n.sender.SMTP, QStringLiteral("smtp.first.example"));
-    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("second@x"));
+    QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(),
+             QStringLiteral("second@x"));
     next.CloseAllowed = true;
 }
 
@@ -395,13 +409,17 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
     s.c->AdvGlowButton5->click();
     QCOMPARE(s.c->insertedPictures(), QStringList{picture});
     QVERIFY(!s.c->MsgModified);
-    s.c->wbEdt->AppendHtml(QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort()));
-    QTRY_VERIFY_WITH_TIMEOUT(s.c->wbEdt->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
-                                                                 ".map(i => i.naturalWidth).join()"))
-                                     .toString() == QLatin1String("5"),
-                             10000);
+    s.c->wbEdt->AppendHtml(
+        QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        s.c->wbEdt
+                ->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
+                                          ".map(i => i.naturalWidth).join()"))
+                .toString() == QLatin1String("5"),
+        10000);
     QVERIFY(!canary.waitForNewConnection(300));
-    QCOMPARE(s.c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+    QCOMPARE(s.c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
+             0);
     ComposedMessage m;
     QVERIFY(s.c->readMessage(m));
     QCOMPARE(m.insertedPictures, QStringList{picture});
@@ -457,7 +475,9 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     c.show();
     waitReady(c);
     QCOMPARE(c.edtTo->text(), QStringLiteral("bob@example.com"));
-    QTRY_VERIFY(c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("body of mine")));
+    QTRY_VERIFY(c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+                    .toString()
+                    .contains(QStringLiteral("body of mine")));
     drafts->first();
     c.dialogHook = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); }); };
     QTest::keyClicks(c.edtCc, QStringLiteral("cc@example.com"));
@@ -493,10 +513,12 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     QImage(4, 4, QImage::Format_RGB32).save(logo);
     const QString fakePicture = write(QStringLiteral("key.png"), "PRIVATE KEY");
     Window win([&](Tdm& dm) {
-        MessageRows::insert(*dm.Drafts, {{QStringLiteral("Number"), 1}, {QStringLiteral("Subject"), QStringLiteral("d")},
-                                         {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
-                                         {QStringLiteral("AttFiles"), QStringList{report, key}.join(u'\n')},
-                                         {QStringLiteral("Pictures"), QStringList{logo, key, fakePicture}.join(u'\n')}});
+        MessageRows::insert(*dm.Drafts,
+                            {{QStringLiteral("Number"), 1},
+                             {QStringLiteral("Subject"), QStringLiteral("d")},
+                             {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                             {QStringLiteral("AttFiles"), QStringList{report, key}.join(u'\n')},
+                             {QStringLiteral("Pictures"), QStringList{logo, key, fakePicture}.join(u'\n')}});
     });
     Dataset* drafts = win.store.dm->Drafts;
     drafts->first();
@@ -506,7 +528,8 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     QCOMPARE(win.w->session->AttachmentFiles, QStringList{report});
     QCOMPARE(c.lbAttachments->count(), 1);
     QCOMPARE(c.insertedPictures(), QStringList{logo});
-    QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")), qPrintable(c.sbCompose->currentMessage()));
+    QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")),
+             qPrintable(c.sbCompose->currentMessage()));
     c.CloseAllowed = true;
 }
 
@@ -529,9 +552,15 @@ void TestComposer::reply_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("reply") << "reply" << "ann@example.com" << "Re: Re: Lunch" << true;
-    QTest::newRow("reply to all") << "all" << "ann@example.com" << "Re: Re: Lunch" << true;
-    QTest::newRow("forward") << "forward" << "" << "Fw: Re: Lunch" << false;
+    QTest::newRow("reply") << "reply"
+                           << "ann@example.com"
+                           << "Re: Re: Lunch" << true;
+    QTest::newRow("reply to all") << "all"
+                                  << "ann@example.com"
+                                  << "Re: Re: Lunch" << true;
+    QTest::newRow("forward") << "forward"
+                             << ""
+                             << "Fw: Re: Lunch" << false;
 }
 
 void TestComposer::reply()
@@ -544,7 +573,8 @@ void TestComposer::reply()
         addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("Re: Lunch"));
         dm.Inbox->edit();
         dm.Inbox->setValue(QStringLiteral("FromName"), QStringLiteral("Ann <b>Walker</b>"));
-        dm.Inbox->setValue(QStringLiteral("Cc"), QStringLiteral("carol@example.com")); // not addressed by Reply to All
+        dm.Inbox->setValue(QStringLiteral("Cc"),
+                           QStringLiteral("carol@example.com"));       // not addressed by Reply to All
         dm.Inbox->setValue(QStringLiteral("DateTimeStr"), QVariant()); // a null column counts as empty
         dm.Inbox->post();
     });
@@ -567,7 +597,8 @@ void TestComposer::reply()
             QVERIFY(c->lbAttachments->count() == 0);
             QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("body of Re: Lunch")), 5000);
             // The header names the sender as text, never as markup.
-            QVERIFY(bodyHtml(*c).contains(QStringLiteral("Ann &lt;b&gt;Walker&lt;/b&gt; [mailto:ann@example.com]")));
+            QVERIFY(bodyHtml(*c).contains(
+                QStringLiteral("Ann &lt;b&gt;Walker&lt;/b&gt; [mailto:ann@example.com]")));
             QCOMPARE(c->draftRowId(), 0);
             checked = true;
         });
@@ -609,12 +640,14 @@ void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
             const auto closing = qScopeGuard([c] { c->close(); });
             ComposedMessage m;
             QVERIFY(c->readMessage(m));
-            for (const QString& f : std::as_const(m.attachmentFiles)) before << QFileInfo(f).fileName();
+            for (const QString& f : std::as_const(m.attachmentFiles))
+                before << QFileInfo(f).fileName();
             QCOMPARE(c->lbAttachments->count(), 2);
             c->lbAttachments->setCurrentRow(0);
             c->AdvGlassButton2Click();
             QVERIFY(c->readMessage(m));
-            for (const QString& f : std::as_const(m.attachmentFiles)) after << QFileInfo(f).fileName();
+            for (const QString& f : std::as_const(m.attachmentFiles))
+                after << QFileInfo(f).fileName();
         });
     };
     win.click(Tdm::pgInbox, 0);
@@ -635,9 +668,10 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
     QVERIFY(dot.save(QDir(own).filePath(QStringLiteral("part.png"))));
     QTcpServer canary;
     QVERIFY(canary.listen(QHostAddress::LocalHost));
-    const QString body = QStringLiteral("<img id=\"own\" src=\"%1\"><img id=\"remote\" src=\"http://127.0.0.1:%2/t.png\">")
-                             .arg(QUrl::fromLocalFile(QDir(own).filePath(QStringLiteral("part.png"))).toString())
-                             .arg(canary.serverPort());
+    const QString body =
+        QStringLiteral("<img id=\"own\" src=\"%1\"><img id=\"remote\" src=\"http://127.0.0.1:%2/t.png\">")
+            .arg(QUrl::fromLocalFile(QDir(own).filePath(QStringLiteral("part.png"))).toString())
+            .arg(canary.serverPort());
     Window win([&](Tdm& dm) {
         addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("pictures"));
         dm.Inbox->edit();
@@ -681,7 +715,8 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
 
 namespace {
 
-// A main window on the test server's account whose composer is filled, and Send pressed with a wrong password.
+// A main window on the test server's account whose composer is filled, and Send pressed with a wrong
+// password.
 struct FailingSend
 {
     Window win;
@@ -693,7 +728,8 @@ struct FailingSend
         win.w->dialogHook = [this, &server, onError](QDialog* d) {
             if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
                 QTimer::singleShot(0, c, [c, &server] {
-                    QTRY_COMPARE(c->wbEdt->evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+                    QTRY_COMPARE(c->wbEdt->evaluate(QStringLiteral("document.designMode")).toString(),
+                                 QStringLiteral("on"));
                     c->edtTo->setText(server.address);
                     c->edtSubject->setText(QStringLiteral("retried"));
                     c->wbEdt->AppendHtml(QStringLiteral("<p>words typed before Send</p>"));
@@ -727,7 +763,8 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
         auto* e = static_cast<TfrmSendPrgs*>(d);
         QTimer::singleShot(0, e, [e] { e->AdvGlassButton2->click(); });
     });
-    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
     f->win.store.dm->Account->first();
     f->win.store.dm->Account->edit();
     f->win.store.dm->Account->setValue(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
@@ -737,7 +774,8 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     f->win.w->btnCMsg->click();
     QTRY_COMPARE_WITH_TIMEOUT(f->win.store.dm->Sent->recordCount(), 1, 20000);
     QCOMPARE(shown, 1);
-    QVERIFY2(f->errors.first().startsWith(QStringLiteral("Error: ")) && f->errors.first().size() > 8, qPrintable(f->errors.first()));
+    QVERIFY2(f->errors.first().startsWith(QStringLiteral("Error: ")) && f->errors.first().size() > 8,
+             qPrintable(f->errors.first()));
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
     QTest::qWait(500);
     QCOMPARE(server.waiting(), 1); // once
@@ -756,7 +794,8 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
         e->timerSHWfrmMsg->setInterval(10);
         QTimer::singleShot(0, e, [e] { e->AdvGlassButton1->click(); });
     });
-    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
     const auto first = f->win.w->dialogHook;
     f->win.w->dialogHook = [&, first](QDialog* d) {
@@ -797,7 +836,8 @@ void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
             QTimer::singleShot(0, e, [e] { e->AdvGlassButton4->click(); });
         }
     });
-    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
     const auto first = f->win.w->dialogHook;
     f->win.w->dialogHook = [&, first](QDialog* d) {
@@ -835,7 +875,8 @@ void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFro
             e->AdvGlassButton1->click();
         });
     });
-    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
     const auto first = f->win.w->dialogHook;
     f->win.w->dialogHook = [&, first](QDialog* d) {
@@ -882,7 +923,8 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
             cancelled = true;
         });
     });
-    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("wrong password"));
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
     f->win.w->btnCMsg->click();
     QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20000);
@@ -893,7 +935,8 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     drafts->first();
     QCOMPARE(drafts->value(QStringLiteral("ToEmailAddress")).toString(), server.address);
     QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("retried"));
-    QVERIFY(drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("words typed before Send")));
+    QVERIFY(
+        drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("words typed before Send")));
     QVERIFY2(f->errors.first().contains(QStringLiteral("kept in Drafts")), qPrintable(f->errors.first()));
     QTest::qWait(300);
     QCOMPARE(server.waiting(), 0);

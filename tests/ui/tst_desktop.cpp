@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
-#include "desktop/SingleInstance.h"
 #include "core/mail/MailServer.h"
-#include "store/MessageRows.h"
+#include "desktop/SingleInstance.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
 #include "msgSveDraftsUnit.h"
+#include "store/MessageRows.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -33,7 +33,8 @@ void leaveStaleSocket(const QString& path)
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
-    std::memcpy(addr.sun_path, name.constData(), size_t(qMin<qsizetype>(name.size(), sizeof(addr.sun_path) - 1)));
+    std::memcpy(addr.sun_path, name.constData(),
+                size_t(qMin<qsizetype>(name.size(), sizeof(addr.sun_path) - 1)));
     QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0);
     ::close(fd);
 }
@@ -45,7 +46,7 @@ class TestDesktop : public QObject
     Q_OBJECT
     QTemporaryDir runtime;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -82,13 +83,15 @@ void TestDesktop::mailtoLink_opensAFilledComposer()
             QCOMPARE(c->edtCc->text(), QStringLiteral("c@d.example"));
             QCOMPARE(c->edtSubject->text(), QString::fromUtf8("Hi thére"));
             QVERIFY(c->sbCompose->currentMessage().contains(QStringLiteral("Bcc")));
-            QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("Line 1<br>&lt;script&gt;x&lt;/script&gt;")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                bodyHtml(*c).contains(QStringLiteral("Line 1<br>&lt;script&gt;x&lt;/script&gt;")), 10000);
             QVERIFY(!bodyHtml(*c).contains(QStringLiteral("hidden@")));
             checked = true;
         });
     };
-    win.w->openMailto(QStringLiteral("mailto:a@b.example?to=e@f.example&cc=c@d.example&bcc=hidden@b.example&subject=Hi%20th%C3%A9re"
-                                     "&body=Line%201%0A%3Cscript%3Ex%3C%2Fscript%3E&attach=%2Fetc%2Fpasswd"));
+    win.w->openMailto(QStringLiteral(
+        "mailto:a@b.example?to=e@f.example&cc=c@d.example&bcc=hidden@b.example&subject=Hi%20th%C3%A9re"
+        "&body=Line%201%0A%3Cscript%3Ex%3C%2Fscript%3E&attach=%2Fetc%2Fpasswd"));
     QTRY_VERIFY_WITH_TIMEOUT(checked, 15000);
 }
 
@@ -164,7 +167,9 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
             });
             return;
         }
-        QTimer::singleShot(0, d, [d] { d->done(qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::SaveDraft) : int(QDialog::Rejected)); });
+        QTimer::singleShot(0, d, [d] {
+            d->done(qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::SaveDraft) : int(QDialog::Rejected));
+        });
     };
     QTimer::singleShot(0, win.w.get(), [&] { win.w->btnCMsgClick(); });
     QTRY_VERIFY_WITH_TIMEOUT(linkComposer, 20000);
@@ -230,7 +235,8 @@ void TestDesktop::secondStart_folderHeldNoHandOver_saysSoAndEnds()
     QVERIFY2(err.contains(QStringLiteral("Another Quorvane uses the data folder")), qPrintable(err));
 }
 
-// Two starts at the same moment: the one that holds the data folder runs, the other hands over to it and ends.
+// Two starts at the same moment: the one that holds the data folder runs, the other hands over to it and
+// ends.
 void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
 {
     Settings::clearDbLocation();
@@ -246,7 +252,8 @@ void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
     second.start(QStringLiteral(QV_PROGRAM));
     QVERIFY(first.waitForStarted());
     QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning,
+                             30000);
     QTest::qWait(1000);
     QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
     QProcess& running = &ended == &first ? second : first;
@@ -255,7 +262,8 @@ void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
     QCOMPARE(running.state(), QProcess::Running);
 }
 
-// A data file with a damaged page opens, and once the window is up the user is told, with the way to a backup.
+// A data file with a damaged page opens, and once the window is up the user is told, with the way to a
+// backup.
 void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
 {
     QString file;
@@ -263,7 +271,8 @@ void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
         Store s;
         QList<QVariantHash> rows;
         for (int i = 0; i < 400; ++i)
-            rows << QVariantHash{{QStringLiteral("Number"), i + 1}, {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
+            rows << QVariantHash{{QStringLiteral("Number"), i + 1},
+                                 {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
                                  {QStringLiteral("Msg"), QString(3000, QChar(u'a' + i % 26))}};
         MessageRows::insertMany(*s.dm->Spam, rows);
         s.dm->makeDurable();
@@ -281,7 +290,9 @@ void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
         });
         program.start(QStringLiteral(QV_PROGRAM));
         QString err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(program.readAllStandardError())).contains(QStringLiteral("is damaged")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(program.readAllStandardError()))
+                                     .contains(QStringLiteral("is damaged")),
+                                 30000);
         QVERIFY2(err.contains(QStringLiteral("backup")), qPrintable(err));
     }
 }
@@ -292,12 +303,18 @@ void TestDesktop::arguments_answeredWithoutAWindow_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("help") << "--help" << 0 << "Usage: quorvane" << "";
-    QTest::newRow("version") << "--version" << 0 << "Quorvane " << "";
-    QTest::newRow("unknown option") << "--bogus" << 2 << "" << "unknown option --bogus";
-    QTest::newRow("no link") << "notalink" << 2 << "" << "notalink is not a mailto: link";
-    QTest::newRow("another scheme") << "https://example.com/" << 2 << "" << "is not a mailto: link";
-    QTest::newRow("a file") << "/etc/passwd" << 2 << "" << "is not a mailto: link";
+    QTest::newRow("help") << "--help" << 0 << "Usage: quorvane"
+                          << "";
+    QTest::newRow("version") << "--version" << 0 << "Quorvane "
+                             << "";
+    QTest::newRow("unknown option") << "--bogus" << 2 << ""
+                                    << "unknown option --bogus";
+    QTest::newRow("no link") << "notalink" << 2 << ""
+                             << "notalink is not a mailto: link";
+    QTest::newRow("another scheme") << "https://example.com/" << 2 << ""
+                                    << "is not a mailto: link";
+    QTest::newRow("a file") << "/etc/passwd" << 2 << ""
+                            << "is not a mailto: link";
 }
 
 // Answered before any window or browser engine exists: no screen is needed, and nothing else starts.
@@ -332,7 +349,8 @@ void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
     server.trustItsCertificate();
     server.clear();
     auto win = windowOn(server.account(2), [](Tdm& dm) {
-        MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("junk@spam.example")}});
+        MessageRows::insert(*dm.BlockedSenders,
+                            {{QStringLiteral("Adrs"), QStringLiteral("junk@spam.example")}});
     });
     win->w->hide();
     auto receive = [&] {
@@ -340,11 +358,14 @@ void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
         win->w->session->timerRecvMailTimer();
         QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->receiving(), 15000);
     };
-    server.deliver(MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("Lunch?")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("Lunch?")));
     server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("Win")));
     receive();
     QCOMPARE(win->w->lastNotice, QStringLiteral("New mail from Ann\nLunch?"));
-    for (int i = 0; i < 3; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("m%1").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("m%1").arg(i)));
     receive();
     QCOMPARE(win->w->lastNotice, QStringLiteral("3 new messages\nin your Inbox"));
     server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("More")));

@@ -1,6 +1,6 @@
-#include "core/mail/MailServer.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "core/mail/MailServer.h"
 #include "frmAccSettingsUnit.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
@@ -36,8 +36,9 @@ QByteArray withAttachments(const QString& subject, const QStringList& names)
                      "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
                      "Content-Type: text/plain\r\n\r\nsee attached\r\n";
     for (const QString& n : names)
-        raw += "--b\r\nContent-Type: text/plain; name=\"" + n.toUtf8() + "\"\r\nContent-Disposition: attachment; filename=\"" +
-               n.toUtf8() + "\"\r\n\r\ncontent of " + n.toUtf8() + " in " + subject.toUtf8() + "\r\n";
+        raw += "--b\r\nContent-Type: text/plain; name=\"" + n.toUtf8() +
+               "\"\r\nContent-Disposition: attachment; filename=\"" + n.toUtf8() + "\"\r\n\r\ncontent of " +
+               n.toUtf8() + " in " + subject.toUtf8() + "\r\n";
     return raw + "--b--\r\n";
 }
 
@@ -59,7 +60,7 @@ class TestFirstRun : public QObject
         return windowOn(server.account(2), fill);
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -104,8 +105,10 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
 {
     server.deliver(MailServer::simpleMessage(QStringLiteral("new@example.com"), QStringLiteral("arrived")));
     auto win = receiving([](Tdm& dm) {
-        for (int i = 0; i < 6; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
-        for (int i = 0; i < 3; ++i) addMessage(dm.Trash, QStringLiteral("t@x"), QStringLiteral("t%1").arg(i));
+        for (int i = 0; i < 6; ++i)
+            addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+        for (int i = 0; i < 3; ++i)
+            addMessage(dm.Trash, QStringLiteral("t@x"), QStringLiteral("t%1").arg(i));
     });
     TfrmMain* w = win->w.get();
     expectInStep(w, Tdm::pgInbox); // start-up
@@ -179,7 +182,9 @@ void TestFirstRun::accountList_highlightsTheCurrentAccountAndFollowsKeys()
 
 void TestFirstRun::mailArriving_refreshesCountAndButtons()
 {
-    for (int i = 0; i < 4; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    for (int i = 0; i < 4; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = receiving();
     QCOMPARE(win->itemCount(), QStringLiteral("0 Items"));
     QCOMPARE(enabledButtons(win->w.get()), QString());
@@ -192,7 +197,8 @@ void TestFirstRun::mailArriving_refreshesCountAndButtons()
 
 void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
 {
-    server.deliver(withAttachments(QStringLiteral("first"), {QStringLiteral("Smith, John.txt"), QStringLiteral("notes.txt")}));
+    server.deliver(withAttachments(QStringLiteral("first"),
+                                   {QStringLiteral("Smith, John.txt"), QStringLiteral("notes.txt")}));
     server.deliver(withAttachments(QStringLiteral("second"), {QStringLiteral("notes.txt")}));
     auto win = receiving();
     QVERIFY(receiveNow(win->w->session));
@@ -206,10 +212,11 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     QTemporaryDir chosen;
     for (QAction* item : items) {
         win->w->preview->saveAttachment(item, chosen.path());
-        QCOMPARE(read(QDir(chosen.path()).filePath(item->text())), QStringLiteral("content of ") +
-                                                                        (item->text() == QLatin1String("notes.txt") ? QStringLiteral("notes.txt")
-                                                                                                                    : QStringLiteral("Smith, John.txt")) +
-                                                                        QStringLiteral(" in first"));
+        QCOMPARE(read(QDir(chosen.path()).filePath(item->text())),
+                 QStringLiteral("content of ") +
+                     (item->text() == QLatin1String("notes.txt") ? QStringLiteral("notes.txt")
+                                                                 : QStringLiteral("Smith, John.txt")) +
+                     QStringLiteral(" in first"));
     }
     QVERIFY(win->dialogs.isEmpty());
     // The current row moves on: the preview and its menu follow, and serve "second".
@@ -218,9 +225,11 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     const QList<QAction*> second = win->w->preview->mnuAtt->actions();
     QCOMPARE(second.size(), 1);
     win->w->preview->saveAttachment(second.first(), chosen.path());
-    QCOMPARE(read(QDir(chosen.path()).filePath(QStringLiteral("notes.txt"))), QStringLiteral("content of notes.txt in second"));
+    QCOMPARE(read(QDir(chosen.path()).filePath(QStringLiteral("notes.txt"))),
+             QStringLiteral("content of notes.txt in second"));
     // A copy that fails says so, naming the file.
-    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QFile::remove(QDir(downloadsFolder()).filePath(f));
+    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files))
+        QFile::remove(QDir(downloadsFolder()).filePath(f));
     win->w->preview->saveAttachment(second.first(), chosen.path());
     QCOMPARE(win->dialogs, QStringList{QStringLiteral("QMessageBox")});
 }
@@ -229,7 +238,8 @@ void TestFirstRun::marks_everyWayKeepsTheCount()
 {
     Window win([](Tdm& dm) {
         // A mark left over (a crash before the marks were cleared) counts from the start.
-        for (int i = 0; i < 4; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i), i == 0);
+        for (int i = 0; i < 4; ++i)
+            addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i), i == 0);
     });
     Session* s = win.w->session;
     QCOMPARE(s->marks.CheckedCount[0], 1);
@@ -259,7 +269,9 @@ void TestFirstRun::movingTheLastRow_leavesAnEmptyPage()
 // Send/Receive pressed again and again while a run goes: one more run after it, never one inside it.
 void TestFirstRun::sendReceive_duringARunIsQueuedOnce()
 {
-    for (int i = 0; i < 3; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = receiving();
     Session* s = win->w->session;
     int tries = 0;
@@ -309,10 +321,11 @@ void TestFirstRun::preview_tellsRowsOfEqualNumberApart()
 
 void TestFirstRun::receivedParts_getPrivateFoldersOfTheirOwn()
 {
-    const QByteArray related =
-        "From: a@example.com\r\nSubject: pic\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=r\r\n\r\n"
-        "--r\r\nContent-Type: text/html\r\n\r\n<img src=\"cid:p@x\">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <p@x>\r\n"
-        "Content-Disposition: inline; filename=p.png\r\n\r\nPNG\r\n--r--\r\n";
+    const QByteArray related = "From: a@example.com\r\nSubject: pic\r\nMIME-Version: 1.0\r\nContent-Type: "
+                               "multipart/related; boundary=r\r\n\r\n"
+                               "--r\r\nContent-Type: text/html\r\n\r\n<img "
+                               "src=\"cid:p@x\">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <p@x>\r\n"
+                               "Content-Disposition: inline; filename=p.png\r\n\r\nPNG\r\n--r--\r\n";
     server.deliver(related);
     server.deliver(related);
     auto win = receiving();
@@ -320,10 +333,13 @@ void TestFirstRun::receivedParts_getPrivateFoldersOfTheirOwn()
     Dataset* inbox = win->store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList rans;
-    for (inbox->first(); !inbox->eof(); inbox->next()) rans << inbox->value(QStringLiteral("Ran")).toString();
+    for (inbox->first(); !inbox->eof(); inbox->next())
+        rans << inbox->value(QStringLiteral("Ran")).toString();
     QVERIFY(rans[0] != rans[1]);
     for (const QString& ran : rans) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(QDir(tempFolder()).filePath(ran)).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
     }

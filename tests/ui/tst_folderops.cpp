@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
-#include <QMessageBox>
-#include "store/DataFolder.h"
-#include "store/MessageRows.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+#include <QMessageBox>
 
 #include <QDir>
 
@@ -18,7 +18,8 @@ QStringList subjects(Dataset* t)
 {
     QStringList out;
     t->requery();
-    for (t->first(); !t->eof(); t->next()) out << t->value(QStringLiteral("Subject")).toString();
+    for (t->first(); !t->eof(); t->next())
+        out << t->value(QStringLiteral("Subject")).toString();
     return out;
 }
 
@@ -39,7 +40,7 @@ void current(Window& win, int page, int row)
 class TestFolderOps : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void copy_carriesItsColumnsKeepsNumberAndRan();
     void delete_inboxWithoutMarksMovesTheCurrentRowToTrash();
     void delete_threeMarkedInboxRowsGoTogether();
@@ -80,7 +81,8 @@ void TestFolderOps::copy_carriesItsColumnsKeepsNumberAndRan()
 void TestFolderOps::delete_inboxWithoutMarksMovesTheCurrentRowToTrash()
 {
     Window win([](Tdm& dm) {
-        for (const char* subject : {"one", "two", "three"}) addMessage(dm.Inbox, QStringLiteral("a@x"), QLatin1String(subject));
+        for (const char* subject : {"one", "two", "three"})
+            addMessage(dm.Inbox, QStringLiteral("a@x"), QLatin1String(subject));
     });
     current(win, 0, 1); // "two", Number 2
     win.w->btnDelete->click();
@@ -98,15 +100,18 @@ void TestFolderOps::delete_inboxWithoutMarksMovesTheCurrentRowToTrash()
 void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
 {
     Window win([](Tdm& dm) {
-        for (int i = 1; i <= 5; ++i) addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+        for (int i = 1; i <= 5; ++i)
+            addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
     });
-    for (int row : {0, 2, 4}) mark(win, 0, row); // m5, m3, m1
+    for (int row : {0, 2, 4})
+        mark(win, 0, row); // m5, m3, m1
     QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
     current(win, 0, 1);
     win.w->btnDelete->click();
     win.settle();
     QCOMPARE(subjects(win.store.dm->Inbox), (QStringList{QStringLiteral("m4"), QStringLiteral("m2")}));
-    QCOMPARE(subjects(win.store.dm->Trash), (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m1")}));
+    QCOMPARE(subjects(win.store.dm->Trash),
+             (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m1")}));
     QCOMPARE(win.w->session->marks.CheckedCount[0], 0); // the marks that left are no longer counted
     QVERIFY(!win.w->gifWt_->isVisible());
     QVERIFY(!win.w->pnNone_->isVisible());
@@ -115,10 +120,11 @@ void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
 void TestFolderOps::delete_oneMarkDeletesTheCurrentRow()
 {
     Window win([](Tdm& dm) {
-        for (int i = 1; i <= 3; ++i) addMessage(dm.Sent, QStringLiteral("me@x"), QStringLiteral("s%1").arg(i));
+        for (int i = 1; i <= 3; ++i)
+            addMessage(dm.Sent, QStringLiteral("me@x"), QStringLiteral("s%1").arg(i));
     });
     win.w->opMain->setCurrentIndex(2);
-    mark(win, 2, 2); // s1
+    mark(win, 2, 2);    // s1
     current(win, 2, 0); // s3
     win.w->btnDelete->click();
     win.settle();
@@ -178,7 +184,9 @@ void TestFolderOps::spamAddress_blocksAndMovesOnlyFromInbox()
 
 void TestFolderOps::trustedAddress_keepsTheMessage()
 {
-    Window win([](Tdm& dm) { addMessage(dm.Spam, QStringLiteral("friend@example.com"), QStringLiteral("not junk")); });
+    Window win([](Tdm& dm) {
+        addMessage(dm.Spam, QStringLiteral("friend@example.com"), QStringLiteral("not junk"));
+    });
     current(win, 3, 0);
     win.w->btnNSpam->setEnabled(false);
     win.w->btnNoSpamAdrs->click();
@@ -208,11 +216,11 @@ void TestFolderOps::movedMessage_attachmentsStillOpen()
     f.write("%PDF");
     f.close();
     current(win, 0, 0);
-    win.w->btnSpam->click();    // Inbox -> Spam
+    win.w->btnSpam->click(); // Inbox -> Spam
     current(win, 3, 0);
-    win.w->btnNSpam->click();   // Spam -> Inbox
+    win.w->btnNSpam->click(); // Spam -> Inbox
     current(win, 0, 0);
-    win.w->btnDelete->click();  // Inbox -> Trash
+    win.w->btnDelete->click(); // Inbox -> Trash
     win.settle();
     Dataset* trash = win.store.dm->Trash;
     trash->requery();

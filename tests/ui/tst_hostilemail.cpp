@@ -1,8 +1,8 @@
+#include "HtmlView.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
-#include "core/mail/MailServer.h"
-#include "HtmlView.h"
 #include "accounts/DefaultAccount.h"
+#include "core/mail/MailServer.h"
 #include "folders/MailExchange.h"
 #include "frmComposMsgUnit.h"
 #include "mail/TMessage.h"
@@ -27,8 +27,8 @@ bool hasHiddenControls(const QString& s)
 {
     for (const QChar c : s) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e ||
-            u == 0x200f || u == 0x061c)
+        if (u < 0x20 || u == 0x7f || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+            u == 0x200e || u == 0x200f || u == 0x061c)
             return true;
     }
     return false;
@@ -38,16 +38,24 @@ bool hasHiddenControls(const QString& s)
 QByteArray hugeMessage(int canaryPort)
 {
     QByteArray html = "<html><body><p>huge</p>";
-    const QByteArray line = "<p>" + QByteArray(200, 'h') + " <img src=\"http://127.0.0.1:" + QByteArray::number(canaryPort) + "/h.png\"></p>\r\n";
-    while (html.size() < 4 * 1024 * 1024) html += line;
+    const QByteArray line = "<p>" + QByteArray(200, 'h') +
+                            " <img src=\"http://127.0.0.1:" + QByteArray::number(canaryPort) +
+                            "/h.png\"></p>\r\n";
+    while (html.size() < 4 * 1024 * 1024)
+        html += line;
     html += "</body></html>\r\n";
     QByteArray attachment;
     const QByteArray b64 = QByteArray(12 * 1024 * 1024, 'A').toBase64();
-    for (qsizetype at = 0; at < b64.size(); at += 76) attachment += b64.mid(at, 76) + "\r\n";
+    for (qsizetype at = 0; at < b64.size(); at += 76)
+        attachment += b64.mid(at, 76) + "\r\n";
     return "From: big@evil.example\r\nTo: test@quorvane.test\r\nSubject: huge parts\r\nMIME-Version: 1.0\r\n"
-           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html +
-           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"big.bin\"\r\n"
-           "Content-Transfer-Encoding: base64\r\n\r\n" + attachment + "--B--\r\n";
+           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/html; "
+           "charset=utf-8\r\n\r\n" +
+           html +
+           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+           "filename=\"big.bin\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           attachment + "--B--\r\n";
 }
 
 } // namespace
@@ -57,7 +65,7 @@ class TestHostileMail : public QObject
     Q_OBJECT
     MailServer server;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -128,7 +136,9 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
         QTest::qWait(300);
         QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
         // Not the thousand pages of the huge one: the preview dialog keeps every page as a picture.
-        if (win->w->models[Tdm::pgInbox]->rowValue(row, QStringLiteral("Subject")).toString() == QLatin1String("huge parts")) continue;
+        if (win->w->models[Tdm::pgInbox]->rowValue(row, QStringLiteral("Subject")).toString() ==
+            QLatin1String("huge parts"))
+            continue;
         const int before = previews;
         win->w->btnPrintPClick();
         QTRY_VERIFY_WITH_TIMEOUT(previews > before, 30000);
@@ -143,12 +153,15 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
         for (folder->first(); !folder->eof(); folder->next())
             QVERIFY2(!hasHiddenControls(folder->value(QStringLiteral("AttName")).toString()),
                      qPrintable(folder->value(QStringLiteral("AttName")).toString()));
-    for (const QString& f : QDir(downloads).entryList(QDir::Files | QDir::Hidden)) QVERIFY2(!hasHiddenControls(f), qPrintable(f));
-    QDirIterator all(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    for (const QString& f : QDir(downloads).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!hasHiddenControls(f), qPrintable(f));
+    QDirIterator all(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System,
+                     QDirIterator::Subdirectories);
     while (all.hasNext()) {
         const QString f = QDir::cleanPath(all.next());
         if (f.startsWith(downloads + u'/') || f.startsWith(temp + u'/')) continue;
-        QVERIFY2(!f.contains(QStringLiteral("canary")) && !f.endsWith(QStringLiteral("big.bin")), qPrintable(f));
+        QVERIFY2(!f.contains(QStringLiteral("canary")) && !f.endsWith(QStringLiteral("big.bin")),
+                 qPrintable(f));
     }
     for (const char* outside : {"/etc/cron.d/canary-evil", "/tmp/canary-dots.txt", "/canary-2231.txt"})
         QVERIFY2(!QFile::exists(QLatin1String(outside)), outside);
@@ -191,7 +204,8 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     QVERIFY2(exported.ok, qPrintable(exported.message));
     {
         auto db = SqliteDb::openExisting(file);
-        Statement add = db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, FromEmailAddress, Subject, Msg) VALUES (1, ?1, ?2, 'keys', ?3)"));
+        Statement add = db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, FromEmailAddress, "
+                                                   "Subject, Msg) VALUES (1, ?1, ?2, 'keys', ?3)"));
         add.bind(1, keys);
         add.bind(2, server.address);
         add.bind(3, QStringLiteral("<p>hi there</p><img src=\"%1\"><div style=\"background:url(%1)\">x</div>")
@@ -214,8 +228,9 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
         // Sent once the quote is in: polled, so no waiting loop runs inside the composer's own.
         auto* poll = new QTimer(c);
         QObject::connect(poll, &QTimer::timeout, c, [c, poll, this, forward, tries = 0]() mutable {
-            const bool quoted =
-                c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("hi there"));
+            const bool quoted = c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+                                    .toString()
+                                    .contains(QStringLiteral("hi there"));
             if (!quoted && ++tries < 100) return;
             poll->stop();
             if (forward) c->edtTo->setText(server.address);
@@ -241,19 +256,23 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
 }
 
 // A received picture's cid: may stand anywhere in the HTML, and the stored body has the picture's file: URL
-// there: in hidden text, after letters, as a tag (which the browser splits into attribute names). A reply sends
-// the picture, never the path of this user's folders.
+// there: in hidden text, after letters, as a tag (which the browser splits into attribute names). A reply
+// sends the picture, never the path of this user's folders.
 void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
 {
     server.clear();
     const QByteArray png = QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
-    server.deliver("From: Mallory <" + server.address.toUtf8() + ">\r\nTo: test@quorvane.test\r\nSubject: where am I\r\n"
+    server.deliver("From: Mallory <" + server.address.toUtf8() +
+                   ">\r\nTo: test@quorvane.test\r\nSubject: where am I\r\n"
                    "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\n"
                    "Content-Type: text/html; charset=utf-8\r\n\r\n<p>hi there</p><img src=\"cid:pic@evil\">"
-                   "<p style=\"display:none\">cid:pic@evil</p><p title=\"x-cid:pic@evil\">t</p><cid:pic@evil>u</cid:pic@evil>"
-                   "<p cid:pic@evil>v</p><!-- x-cid:pic@evil --><x-cid:pic@evil>w</x-cid:pic@evil><p data-cid:pic@evil>y</p>\r\n--R\r\nContent-Type: image/png\r\nContent-Id: <pic@evil>\r\n"
-                   "Content-Transfer-Encoding: base64\r\n\r\n" + png.toBase64() + "\r\n--R--\r\n");
+                   "<p style=\"display:none\">cid:pic@evil</p><p "
+                   "title=\"x-cid:pic@evil\">t</p><cid:pic@evil>u</cid:pic@evil>"
+                   "<p cid:pic@evil>v</p><!-- x-cid:pic@evil --><x-cid:pic@evil>w</x-cid:pic@evil><p "
+                   "data-cid:pic@evil>y</p>\r\n--R\r\nContent-Type: image/png\r\nContent-Id: <pic@evil>\r\n"
+                   "Content-Transfer-Encoding: base64\r\n\r\n" +
+                   png.toBase64() + "\r\n--R--\r\n");
     auto win = windowOn(server.account(2), [&](Tdm& dm) {
         addAccount(dm.Account, server.address, kDefaultAccountType, server.password);
         dm.Account->first();
@@ -278,8 +297,9 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
         }
         auto* poll = new QTimer(c);
         QObject::connect(poll, &QTimer::timeout, c, [c, poll, tries = 0]() mutable {
-            const bool quoted =
-                c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("hi there"));
+            const bool quoted = c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+                                    .toString()
+                                    .contains(QStringLiteral("hi there"));
             if (!quoted && ++tries < 100) return;
             poll->stop();
             c->cbSenderSelect(0);
@@ -299,12 +319,15 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
         if (m.contains("Re: where am I")) raw = m;
     }
     QVERIFY(raw.contains("hi there"));
-    QVERIFY2(raw.contains("Content-Id:") || raw.contains("Content-ID:"), raw.constData()); // the picture still goes
+    QVERIFY2(raw.contains("Content-Id:") || raw.contains("Content-ID:"),
+             raw.constData()); // the picture still goes
     const auto parsed = TMessage::parse(raw);
     QVERIFY(parsed);
     const QString home = QFileInfo(QDir::homePath()).fileName().toLower();
     for (const QString& text : {parsed->BodyText(), parsed->AltBodyText(), QString::fromUtf8(raw)})
-        QVERIFY2(!text.contains(QStringLiteral("file:"), Qt::CaseInsensitive) && !text.toLower().contains(home), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("file:"), Qt::CaseInsensitive) &&
+                     !text.toLower().contains(home),
+                 qPrintable(text));
     server.clear();
 }
 

@@ -1,16 +1,16 @@
+#include "MainUnit.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
-#include "accounts/DefaultAccount.h"
-#include "MainUnit.h"
-#include "store/DataFolder.h"
-#include "frmLoginUnit.h"
 #include "UnitfrmShwEml.h"
+#include "accounts/DefaultAccount.h"
+#include "compose/Composition.h"
+#include "compose/DraftStore.h"
+#include "folders/DateDisplay.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
+#include "frmLoginUnit.h"
+#include "store/DataFolder.h"
 #include "store/MessageRows.h"
-#include "compose/DraftStore.h"
-#include "compose/Composition.h"
-#include "folders/DateDisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,11 +22,10 @@
 using namespace qv;
 using namespace qv::test;
 
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void startup_currentAccount_data();
     void startup_currentAccount();
     void startup_nullPasswordAsksOnTheFirstCheck();
@@ -59,7 +58,9 @@ void TestMainWindow::startup_currentAccount_data()
     QTest::addColumn<QString>("current");
     QTest::newRow("no accounts") << QStringList{} << "";
     QTest::newRow("two, neither default: the first") << QStringList{"a@x=POP/SMTP", "b@x=POP/SMTP"} << "a@x";
-    QTest::newRow("the default one") << QStringList{"a@x=POP/SMTP", "b@x=pop/smtp (send from this account by default)"} << "b@x";
+    QTest::newRow("the default one") << QStringList{"a@x=POP/SMTP",
+                                                    "b@x=pop/smtp (send from this account by default)"}
+                                     << "b@x";
 }
 
 void TestMainWindow::startup_currentAccount()
@@ -82,7 +83,8 @@ void TestMainWindow::startup_currentAccount()
 
 void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
 {
-    Window win([](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
+    Window win(
+        [](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
     QVERIFY(win.w->session->MyAcc.Password.isEmpty());
     win.w->session->timerRefreshTimer();
     QVERIFY(win.w->session->timerMyAcc->isActive());
@@ -126,10 +128,13 @@ void TestMainWindow::actionButtons_followThePage()
     Window win([](Tdm& dm) { fillAll(dm, 1); });
     win.w->opMain->setCurrentIndex(page == 0 ? 1 : 0);
     win.w->opMain->setCurrentIndex(page);
-    if (tick) QVERIFY(win.w->models[size_t(page)]->setData(win.w->models[size_t(page)]->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    if (tick)
+        QVERIFY(win.w->models[size_t(page)]->setData(win.w->models[size_t(page)]->index(0, 0), Qt::Checked,
+                                                     Qt::CheckStateRole));
     QCOMPARE(enabledButtons(win.w.get()), enabled);
     QCOMPARE(win.itemCount(), QStringLiteral("1 Item"));
-    QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
+    QCOMPARE(win.w->opMain->tabText(page),
+             Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
     QVERIFY(!win.w->pnNone_->isVisible());
 }
 
@@ -193,7 +198,8 @@ void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
 {
     for (const int rows : {3, 4}) {
         Window win([rows](Tdm& dm) {
-            for (int i = 0; i < rows; ++i) addMessage(dm.Spam, QStringLiteral("a@x"), QStringLiteral("s"));
+            for (int i = 0; i < rows; ++i)
+                addMessage(dm.Spam, QStringLiteral("a@x"), QStringLiteral("s"));
         });
         win.w->opMain->setCurrentIndex(3);
         struct ShowCounter : QObject
@@ -231,7 +237,8 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in inbox"));
     QCOMPARE(win.w->preview->lblFrom->text(), QStringLiteral("Sender <ann@example.com>"));
     QCOMPARE(win.store.dm->Inbox->value(QStringLiteral("ImgIndex")).toInt(), 5);
-    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
+    QTRY_VERIFY(
+        win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
     win.click(0, 0);
     QTest::qWait(200);
     QCOMPARE(loads.count(), 1); // the same message again: nothing to do
@@ -291,7 +298,8 @@ void TestMainWindow::zoom_stepsThroughTheTable()
     win.w->btnZoom->click();
     QCOMPARE(win.w->preview->wbMain->zoomFactor(), 1.0);
     QCOMPARE(win.w->session->ZoomLevel, 6);
-    for (int i = 0; i < 4; ++i) win.w->btnZoomOut->click();
+    for (int i = 0; i < 4; ++i)
+        win.w->btnZoomOut->click();
     QCOMPARE(win.w->session->ZoomLevel, 2);
     QVERIFY(!win.w->btnZoomOut->isEnabled());
     QVERIFY(win.w->btnZoomIn->isEnabled());
@@ -327,12 +335,13 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
     QTcpServer remote;
     QVERIFY(remote.listen(QHostAddress::LocalHost));
     const QString remoteUrl = QStringLiteral("http://127.0.0.1:%1/x.png").arg(remote.serverPort());
-    const QString body = QStringLiteral(
-        "<p id=\"marker\">hello</p><script>document.title='pwned'</script>"
-        "<img id=\"remote\" src=\"%2\"><img id=\"local\" src=\"file:///etc/passwd\">"
-        "<img id=\"handler\" src=\"nope\" onerror=\"document.title='pwned'\">"
-        "<iframe src=\"%2\"></iframe><link rel=\"stylesheet\" href=\"%2\"><img id=\"ok\" src=\"%1\">")
-                             .arg(okUrl, remoteUrl);
+    const QString body =
+        QStringLiteral(
+            "<p id=\"marker\">hello</p><script>document.title='pwned'</script>"
+            "<img id=\"remote\" src=\"%2\"><img id=\"local\" src=\"file:///etc/passwd\">"
+            "<img id=\"handler\" src=\"nope\" onerror=\"document.title='pwned'\">"
+            "<iframe src=\"%2\"></iframe><link rel=\"stylesheet\" href=\"%2\"><img id=\"ok\" src=\"%1\">")
+            .arg(okUrl, remoteUrl);
     Window win([&](Tdm& dm) {
         addMessage(dm.Inbox, QStringLiteral("evil@example.com"), QStringLiteral("hostile"));
         dm.Inbox->edit();
@@ -344,7 +353,9 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
     HtmlView* view = win.w->preview->wbMain;
     QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
     QTRY_VERIFY_WITH_TIMEOUT(view->evaluate(QStringLiteral("document.getElementById('ok').complete && "
-                                                           "document.getElementById('ok').naturalWidth")).toInt() == 4, 10000);
+                                                           "document.getElementById('ok').naturalWidth"))
+                                     .toInt() == 4,
+                             10000);
     QTest::qWait(300);
     QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
     QCOMPARE(view->evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
@@ -363,17 +374,21 @@ void TestMainWindow::screenshot()
     Window win([](Tdm& dm) {
         const char* senders[] = {"Ann Walker", "Newsletter", "Bob Stone", "Zoë Müller"};
         for (int i = 0; i < 12; ++i) {
-            addMessage(dm.Inbox, QStringLiteral("sender%1@example.com").arg(i), QStringLiteral("Quarterly report, part %1").arg(i));
+            addMessage(dm.Inbox, QStringLiteral("sender%1@example.com").arg(i),
+                       QStringLiteral("Quarterly report, part %1").arg(i));
             dm.Inbox->edit();
             dm.Inbox->setValue(QStringLiteral("FromName"), QString::fromUtf8(senders[i % 4]));
-            dm.Inbox->setValue(QStringLiteral("DateTimeStr"), QStringLiteral("Sat, 12 Dec 2026 09:%1").arg(10 + i));
+            dm.Inbox->setValue(QStringLiteral("DateTimeStr"),
+                               QStringLiteral("Sat, 12 Dec 2026 09:%1").arg(10 + i));
             dm.Inbox->setValue(QStringLiteral("ImgIndex"), i % 3 == 0 ? 0 : 5);
             dm.Inbox->setValue(QStringLiteral("AttImgIndex"), i % 4 == 1 ? 1 : 5);
             dm.Inbox->setValue(QStringLiteral("AttCount"), i % 4 == 1 ? 2 : 0);
             dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.pdf, photo.jpg"));
             dm.Inbox->setValue(QStringLiteral("ToEmailAddress"), QStringLiteral("me@example.org"));
-            dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<h2>Quarterly report</h2><p>Hello,</p><p>the figures for the "
-                                                                     "quarter are <b>up 12%</b>. Details attached.</p><p>Regards,<br>Ann</p>"));
+            dm.Inbox->setValue(
+                QStringLiteral("Msg"),
+                QStringLiteral("<h2>Quarterly report</h2><p>Hello,</p><p>the figures for the "
+                               "quarter are <b>up 12%</b>. Details attached.</p><p>Regards,<br>Ann</p>"));
             dm.Inbox->post();
         }
     });
@@ -404,7 +419,8 @@ void TestMainWindow::preview_followsTheCurrentRow()
     QFETCH(QString, move);
     Window win([](Tdm& dm) {
         for (Dataset* t : {dm.Inbox, dm.Spam, dm.Trash})
-            for (int i = 0; i < 4; ++i) addMessage(t, QStringLiteral("s%1@x").arg(i), t->name() + QString::number(i));
+            for (int i = 0; i < 4; ++i)
+                addMessage(t, QStringLiteral("s%1@x").arg(i), t->name() + QString::number(i));
     });
     win.click(page, 1);
     Dataset* t = win.w->session->PageTables[size_t(page)];
@@ -418,7 +434,8 @@ void TestMainWindow::preview_followsTheCurrentRow()
     const QString current = t->value(QStringLiteral("Subject")).toString();
     QTRY_COMPARE(win.w->preview->lblSubject->text(), current);
     const int row = highlightedRow(win.w->grids[size_t(page)]);
-    QCOMPARE(win.w->models[size_t(page)]->index(row, 0).siblingAtColumn(page == 0 ? 4 : 3).data().toString(), current);
+    QCOMPARE(win.w->models[size_t(page)]->index(row, 0).siblingAtColumn(page == 0 ? 4 : 3).data().toString(),
+             current);
 }
 
 void TestMainWindow::preview_writtenMessagesOfferTheirOwnFiles()
@@ -519,7 +536,8 @@ void TestMainWindow::lists_showDatesInOneFormat()
     DatasetModel* model = win.w->models[size_t(page)];
     int column = -1;
     for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("Date")) column = c;
+        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("Date"))
+            column = c;
     QVERIFY(column >= 0);
     const QDateTime when = QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC).toLocalTime();
     QCOMPARE(model->index(0, column).data().toString(), QLocale().toString(when, QLocale::ShortFormat));
@@ -535,8 +553,10 @@ void TestMainWindow::permanentDeletes_askOnce_data()
     for (bool yes : {false, true}) {
         const char* answer = yes ? ", Yes" : ", No";
         QTest::addRow("Trash%s", answer) << "trash" << yes << "Delete this message permanently?";
-        QTest::addRow("account Remove%s", answer) << "account" << yes << "Delete the account \"a@x\" permanently?";
-        QTest::addRow("contact Delete%s", answer) << "contact" << yes << "Delete the contact \"Ann\" permanently?";
+        QTest::addRow("account Remove%s", answer)
+            << "account" << yes << "Delete the account \"a@x\" permanently?";
+        QTest::addRow("contact Delete%s", answer)
+            << "contact" << yes << "Delete the contact \"Ann\" permanently?";
     }
 }
 
@@ -560,11 +580,14 @@ void TestMainWindow::permanentDeletes_askOnce()
         QVERIFY(box);
         asked << box->text();
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
-        QTimer::singleShot(0, box, [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
+        QTimer::singleShot(0, box,
+                           [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
     };
     win.w->dialogHook = answer;
     Tdm& dm = *win.store.dm;
-    Dataset* table = what == QLatin1String("trash") ? dm.Trash : what == QLatin1String("account") ? dm.Account : dm.AddressBook;
+    Dataset* table = what == QLatin1String("trash")     ? dm.Trash
+                     : what == QLatin1String("account") ? dm.Account
+                                                        : dm.AddressBook;
     if (what == QLatin1String("trash")) {
         win.click(4, 0);
         win.w->btnDeleteClick();

@@ -9,7 +9,7 @@ using namespace qv::test;
 class TestNoKeyring : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void password_livesForTheRunAndTheUserIsTold();
 };
 

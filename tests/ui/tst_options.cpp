@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
-#include <QMessageBox>
 #include "frmAddAdrsUnit.h"
 #include "frmAddNCnUnit.h"
 #include "frmAdrsBookUnit.h"
@@ -9,6 +8,7 @@
 #include "frmOptionsUnit.h"
 #include "store/MessageRows.h"
 #include "store/Settings.h"
+#include <QMessageBox>
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -18,7 +18,8 @@ using namespace qv::test;
 
 namespace {
 
-void addContact(Dataset* book, const QVariant& name, const QString& address, const QString& phone, bool ticked)
+void addContact(Dataset* book, const QVariant& name, const QString& address, const QString& phone,
+                bool ticked)
 {
     MessageRows::insert(*book, {{QStringLiteral("ContactName"), name},
                                 {QStringLiteral("EmailAddress"), address},
@@ -31,7 +32,7 @@ void addContact(Dataset* book, const QVariant& name, const QString& address, con
 class TestOptions : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void addressBook_importCountsEntriesWhileTheWindowAnswers();
     void signature_data();
     void signature();
@@ -90,7 +91,9 @@ void TestOptions::signature()
 
 void TestOptions::senderLists_buttonsFollowTheRules()
 {
-    Window win([](Tdm& dm) { MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}}); });
+    Window win([](Tdm& dm) {
+        MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}});
+    });
     TfrmOptions o(win.w->session);
     o.dialogHook = [](QDialog* d) {
         auto* a = qobject_cast<TfrmAddAdrs*>(d);
@@ -105,7 +108,7 @@ void TestOptions::senderLists_buttonsFollowTheRules()
     o.AdvGlassButton3->click(); // the first safe entry
     QCOMPARE(win.store.dm->SafeSenders->recordCount(), 1);
     QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled()); // until the window is opened again
-    o.btnDelete_BlockedSenders->click(); // the last blocked entry
+    o.btnDelete_BlockedSenders->click();                          // the last blocked entry
     QCOMPARE(win.store.dm->BlockedSenders->recordCount(), 0);
     QVERIFY(!o.btnEdt_BlockedSenders->isEnabled() && !o.btnDelete_BlockedSenders->isEnabled());
     TfrmOptions again(win.w->session);
@@ -120,9 +123,15 @@ void TestOptions::addressBook_insertFillsOnlyItsField_data()
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("cc");
-    QTest::newRow("no ticks, empty To") << 1 << false << "" << "" << "";
-    QTest::newRow("no ticks, To with text") << 1 << false << "old@x" << "old@x, " << "";
-    QTest::newRow("two ticks into Cc, the second nameless") << 2 << true << "" << "" << "Ann <ann@x>,  <bob@x>";
+    QTest::newRow("no ticks, empty To") << 1 << false << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("no ticks, To with text") << 1 << false << "old@x"
+                                            << "old@x, "
+                                            << "";
+    QTest::newRow("two ticks into Cc, the second nameless") << 2 << true << ""
+                                                            << ""
+                                                            << "Ann <ann@x>,  <bob@x>";
 }
 
 void TestOptions::addressBook_insertFillsOnlyItsField()
@@ -161,10 +170,14 @@ void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found");
-    QTest::newRow("name, lower case") << "bo" << "bob@x";
-    QTest::newRow("address when no name matches") << "ann@" << "ann@x";
-    QTest::newRow("phone last") << "+44" << "carl@x";
-    QTest::newRow("nothing: the row stays") << "zzz" << "z@x";
+    QTest::newRow("name, lower case") << "bo"
+                                      << "bob@x";
+    QTest::newRow("address when no name matches") << "ann@"
+                                                  << "ann@x";
+    QTest::newRow("phone last") << "+44"
+                                << "carl@x";
+    QTest::newRow("nothing: the row stays") << "zzz"
+                                            << "z@x";
 }
 
 void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone()
@@ -173,10 +186,14 @@ void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone()
     QFETCH(QString, found);
     Window win([](Tdm& dm) {
         addContact(dm.AddressBook, QStringLiteral("Zed"), QStringLiteral("z@x"), QStringLiteral("1"), false);
-        addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x"), QStringLiteral("2"), false);
-        addContact(dm.AddressBook, QStringLiteral("Annie"), QStringLiteral("a.n@x"), QStringLiteral("3"), false);
-        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("4"), false);
-        addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QStringLiteral("+44 20"), false);
+        addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x"), QStringLiteral("2"),
+                   false);
+        addContact(dm.AddressBook, QStringLiteral("Annie"), QStringLiteral("a.n@x"), QStringLiteral("3"),
+                   false);
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("4"),
+                   false);
+        addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QStringLiteral("+44 20"),
+                   false);
     });
     TfrmAdrsBook book(win.w->session, nullptr);
     book.timerSearch->setInterval(20);
@@ -191,7 +208,10 @@ void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone()
 
 void TestOptions::contact_editKeepsValuesAndClearsTheTick()
 {
-    Window win([](Tdm& dm) { addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("555"), true); });
+    Window win([](Tdm& dm) {
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QStringLiteral("555"),
+                   true);
+    });
     TfrmAdrsBook book(win.w->session, nullptr);
     QVERIFY(book.btnEdt->isEnabled());
     book.dialogHook = [](QDialog* d) {
@@ -226,7 +246,10 @@ void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Contacts]\r\nRecCount=3000\r\n");
         for (int i = 0; i < 3000; ++i)
-            f.write(QStringLiteral("[C%1]\r\nContactName=Person %1\r\nContactEmailAddress=person%1@example.com\r\n").arg(i).toUtf8());
+            f.write(QStringLiteral(
+                        "[C%1]\r\nContactName=Person %1\r\nContactEmailAddress=person%1@example.com\r\n")
+                        .arg(i)
+                        .toUtf8());
     }
     Dataset* contacts = win.store.dm->AddressBook;
     TfrmAdrsBook book(win.w->session, nullptr);

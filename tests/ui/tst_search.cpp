@@ -2,9 +2,9 @@
 #include "TestMain.h"
 #include "UnitfrmShwEml.h"
 #include "folders/MailExchange.h"
+#include "folders/PreviewRules.h"
 #include "frmComposMsgUnit.h"
 #include "msgSveDraftsUnit.h"
-#include "folders/PreviewRules.h"
 #include "store/MessageRows.h"
 
 #include <QFileDialog>
@@ -16,7 +16,7 @@ using namespace qv::test;
 class TestSearchWindows : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void search_showsResultsAndClearReturns();
     void search_noMatchSaysSo();
     void search_fillsTheResultsInPagesWhileTheWindowAnswers();
@@ -46,7 +46,8 @@ void TestSearchWindows::search_showsResultsAndClearReturns()
     QVERIFY(w->btnCSrch->isVisible());
     QTRY_COMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
     QVERIFY(w->opMain->isTabVisible(Tdm::pgSearch));
-    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("Invoice March"));
+    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("Invoice March"));
     QCOMPARE(w->session->PageBeforeSearch, int(Tdm::pgSpam));
     QVERIFY(w->edtSearch->placeholderText().isEmpty()); // no placeholder: no second search
     QTest::qWait(50);
@@ -80,7 +81,9 @@ void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
     Ticks ticks;
     ticks.startWith(w->timerSearch);
     QList<QPair<int, int>> fills; // the window's ticks and the rows on the results page, each time rows came
-    connect(results, &Dataset::afterInsert, this, [&] { fills.append({ticks.count, results->recordCount()}); });
+    connect(results, &Dataset::afterInsert, this, [&] {
+        fills.append({ticks.count, results->recordCount()});
+    });
     QTest::keyClicks(w->edtSearch, QStringLiteral("ALPHA"));
     QTRY_VERIFY_WITH_TIMEOUT(!fills.isEmpty() && fills.last().second == 3000, 60000);
     win.settle();
@@ -88,7 +91,8 @@ void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
     QVERIFY2(fills.size() >= 2 && fills.first().second < 3000, "the results came in pages");
     QVERIFY2(fills.last().first > ticks.atStart, "the window's timer fired while the scan ran");
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
-    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(), QStringLiteral("alpha 3000")); // newest first
+    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("alpha 3000")); // newest first
     QVERIFY(!w->pnNone_->isVisible());
 }
 
@@ -110,14 +114,18 @@ void TestSearchWindows::search_aNewKeystrokeLeavesOnlyTheNewTextsRows()
         w->edtSearch->setText(QStringLiteral("beta"));
     });
     QTest::keyClicks(w->edtSearch, QStringLiteral("alpha"));
-    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->searchJob && !w->timerSearch->isActive() && !w->timerWt4Search->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->searchJob && !w->timerSearch->isActive() &&
+                                 !w->timerWt4Search->isActive(),
+                             60000);
     win.settle();
     QVERIFY2(alphaShown < 3000, "the first text's scan was under way when the second came");
     QCOMPARE(results->recordCount(), 5);
     QStringList subjects;
-    for (results->first(); !results->eof(); results->next()) subjects << results->value(QStringLiteral("Subject")).toString();
-    QCOMPARE(subjects, (QStringList{QStringLiteral("beta 5"), QStringLiteral("beta 4"), QStringLiteral("beta 3"), QStringLiteral("beta 2"),
-                                    QStringLiteral("beta 1")}));
+    for (results->first(); !results->eof(); results->next())
+        subjects << results->value(QStringLiteral("Subject")).toString();
+    QCOMPARE(subjects,
+             (QStringList{QStringLiteral("beta 5"), QStringLiteral("beta 4"), QStringLiteral("beta 3"),
+                          QStringLiteral("beta 2"), QStringLiteral("beta 1")}));
     // Nothing of the first text stays in the file either.
     Statement st = results->database()->prepare(QStringLiteral("SELECT count(*) FROM Search"));
     QVERIFY(st.step());
@@ -156,7 +164,8 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
 void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
 {
     Window win([](Tdm& dm) {
-        for (const char* s : {"older", "shown", "newer"}) addMessage(dm.Inbox, QStringLiteral("a@x"), QLatin1String(s));
+        for (const char* s : {"older", "shown", "newer"})
+            addMessage(dm.Inbox, QStringLiteral("a@x"), QLatin1String(s));
     });
     win.click(Tdm::pgInbox, 1); // "shown"
     bool checked = false;
@@ -169,7 +178,9 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
         QTimer::singleShot(0, m, [&, m] {
             QCOMPARE(m->lblSubject->text(), QStringLiteral("shown"));
             QCOMPARE(m->windowTitle(), QStringLiteral("Quorvane - shown"));
-            QTRY_VERIFY(m->wbMain->evaluate(QStringLiteral("document.body.innerHTML")).toString().contains(QStringLiteral("body of shown")));
+            QTRY_VERIFY(m->wbMain->evaluate(QStringLiteral("document.body.innerHTML"))
+                            .toString()
+                            .contains(QStringLiteral("body of shown")));
             m->btnSpam->click(); // moved; the window follows it
             QCOMPARE(m->page(), int(Tdm::pgSpam));
             QVERIFY(m->btnNSpam->isEnabled() && !m->btnSpam->isEnabled());
@@ -184,7 +195,8 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
     Dataset* inbox = win.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList left;
-    for (inbox->first(); !inbox->eof(); inbox->next()) left << inbox->value(QStringLiteral("Subject")).toString();
+    for (inbox->first(); !inbox->eof(); inbox->next())
+        left << inbox->value(QStringLiteral("Subject")).toString();
     QCOMPARE(left, (QStringList{QStringLiteral("newer"), QStringLiteral("older")}));
 }
 
@@ -218,7 +230,10 @@ void TestSearchWindows::messageWindow_deleteMovesToTrashForGoodOnlyFromTrash()
     QFETCH(int, page);
     QFETCH(bool, intoTrash);
     Window win([page](Tdm& dm) {
-        Dataset* folder = page == Tdm::pgSent ? dm.Sent : page == Tdm::pgSpam ? dm.Spam : page == Tdm::pgTrash ? dm.Trash : dm.Inbox;
+        Dataset* folder = page == Tdm::pgSent    ? dm.Sent
+                          : page == Tdm::pgSpam  ? dm.Spam
+                          : page == Tdm::pgTrash ? dm.Trash
+                                                 : dm.Inbox;
         addMessage(folder, QStringLiteral("a@x"), QStringLiteral("the one"));
         addMessage(folder, QStringLiteral("b@x"), QStringLiteral("stays"));
     });

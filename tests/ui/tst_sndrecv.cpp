@@ -1,10 +1,10 @@
-#include "core/mail/MailServer.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
-#include "mail/MimeSupport.h"
-#include "frmSndRecvUnit.h"
-#include "frmAccSettingsUnit.h"
 #include "accounts/DefaultAccount.h"
+#include "core/mail/MailServer.h"
+#include "frmAccSettingsUnit.h"
+#include "frmSndRecvUnit.h"
+#include "mail/MimeSupport.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -16,13 +16,20 @@ QStringList statuses(Tdm& dm)
     QStringList out;
     dm.SndRecv->requery();
     for (dm.SndRecv->first(); !dm.SndRecv->eof(); dm.SndRecv->next())
-        out << dm.SndRecv->value(QStringLiteral("Tasks")).toString() + u'=' + dm.SndRecv->value(QStringLiteral("Status")).toString();
+        out << dm.SndRecv->value(QStringLiteral("Tasks")).toString() + u'=' +
+                   dm.SndRecv->value(QStringLiteral("Status")).toString();
     return out;
 }
 
-int shownCloseInterval(Window& win) { return win.w->frmSndRecv->timerClose->interval(); }
+int shownCloseInterval(Window& win)
+{
+    return win.w->frmSndRecv->timerClose->interval();
+}
 
-QString panel(Window& win, int i) { return static_cast<QLabel*>(win.w->sbPanels[size_t(i)])->text(); }
+QString panel(Window& win, int i)
+{
+    return static_cast<QLabel*>(win.w->sbPanels[size_t(i)])->text();
+}
 
 } // namespace
 
@@ -32,7 +39,8 @@ class TestSendReceive : public QObject
     MailServer server;
 
     // A window whose current account is the test server's. The program's intervals (2 s to the run, 6 s for a
-    // run the window's show step arms) are asserted once; elsewhere they are shortened through the same timers.
+    // run the window's show step arms) are asserted once; elsewhere they are shortened through the same
+    // timers.
     std::unique_ptr<Window> window(bool programIntervals = false)
     {
         auto win = std::make_unique<Window>();
@@ -45,7 +53,7 @@ class TestSendReceive : public QObject
         return win;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -86,8 +94,9 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
     TfrmSndRecv* shown = win->w->frmSndRecv;
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->windowTitle(), QStringLiteral("Send/Receive"));
-    QCOMPARE(statuses(*win->store.dm), (QStringList{server.address + QStringLiteral(" - Receiving=In Progress"),
-                                                    server.address + QStringLiteral(" - Sending=Pending")}));
+    QCOMPARE(statuses(*win->store.dm),
+             (QStringList{server.address + QStringLiteral(" - Receiving=In Progress"),
+                          server.address + QStringLiteral(" - Sending=Pending")}));
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
     QVERIFY(win->w->session->sendReceivePrepared());
@@ -104,8 +113,9 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
     QVERIFY(!win->w->session->sendReceivePrepared());
-    QCOMPARE(statuses(*win->store.dm), (QStringList{server.address + QStringLiteral(" - Receiving=Completed"),
-                                                    server.address + QStringLiteral(" - Sending=Completed")}));
+    QCOMPARE(statuses(*win->store.dm),
+             (QStringList{server.address + QStringLiteral(" - Receiving=Completed"),
+                          server.address + QStringLiteral(" - Sending=Completed")}));
     QVERIFY(!win->w->frmSndRecv->btnStop->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->frmSndRecv->isVisible(), 3000);
     QCOMPARE(server.waiting(), 0);
@@ -122,12 +132,14 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(!win->w->frmSndRecv->isVisible());
     QVERIFY(!win->w->session->runActive());
-    // The window's show step had started the receive timer: a run still comes (six seconds on in the program).
+    // The window's show step had started the receive timer: a run still comes (six seconds on in the
+    // program).
     QVERIFY(win->w->session->timerRecvMail->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
     QVERIFY(win->w->session->sendReceivePrepared());
-    // Its countdown never came to its run: a click only shows the window, whose show step arms the timer again.
+    // Its countdown never came to its run: a click only shows the window, whose show step arms the timer
+    // again.
     win->w->btnSndRecv->click();
     QVERIFY(!win->w->session->timerSndRecv->isActive());
     QVERIFY(win->w->session->timerRecvMail->isActive());
@@ -137,7 +149,8 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
 void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
 {
     for (int i = 1; i <= 10; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
     int filed = 0;
     connect(win->w->session->dm.Inbox, &Dataset::afterPost, this, [&] {

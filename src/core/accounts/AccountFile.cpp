@@ -17,10 +17,14 @@ const QString kSection = QStringLiteral("Acc");
 const QList<QPair<QString, QString>>& keys()
 {
     static const QList<QPair<QString, QString>> k{
-        {QStringLiteral("YourName"), QStringLiteral("YourName")}, {QStringLiteral("EmailAddress"), QStringLiteral("EmailAddress")},
-        {QStringLiteral("POP3"), QStringLiteral("POP3")},         {QStringLiteral("POP3Port"), QStringLiteral("POP3Port")},
-        {QStringLiteral("SMTP"), QStringLiteral("SMTP")},         {QStringLiteral("SMTPPort"), QStringLiteral("SMTPPort")},
-        {QStringLiteral("UserName"), QStringLiteral("Username")}, {QStringLiteral("Type"), QStringLiteral("Type")}};
+        {QStringLiteral("YourName"), QStringLiteral("YourName")},
+        {QStringLiteral("EmailAddress"), QStringLiteral("EmailAddress")},
+        {QStringLiteral("POP3"), QStringLiteral("POP3")},
+        {QStringLiteral("POP3Port"), QStringLiteral("POP3Port")},
+        {QStringLiteral("SMTP"), QStringLiteral("SMTP")},
+        {QStringLiteral("SMTPPort"), QStringLiteral("SMTPPort")},
+        {QStringLiteral("UserName"), QStringLiteral("Username")},
+        {QStringLiteral("Type"), QStringLiteral("Type")}};
     return k;
 }
 
@@ -32,7 +36,8 @@ qint64 sameAccount(const Dataset* Account, const QString& address, const QString
 {
     Statement st = Account->database()->prepare(
         QStringLiteral("SELECT rowid FROM %1 WHERE qv_match(trim(coalesce(EmailAddress, '')), ?1, 1, 0) "
-                       "AND qv_match(trim(coalesce(POP3, '')), ?2, 1, 0) AND qv_match(trim(coalesce(SMTP, '')), ?3, 1, 0) "
+                       "AND qv_match(trim(coalesce(POP3, '')), ?2, 1, 0) AND qv_match(trim(coalesce(SMTP, "
+                       "'')), ?3, 1, 0) "
                        "ORDER BY rowid LIMIT 1")
             .arg(quoteIdentifier(Account->tableName())));
     st.bind(1, address.trimmed()).bind(2, pop3.trimmed()).bind(3, smtp.trimmed());
@@ -45,7 +50,8 @@ QByteArray exportAccount(const Dataset* Account)
 {
     IniFile::Section acc{kSection, {}};
     // A null column is written as an empty value.
-    for (const auto& [key, column] : keys()) acc.entries.append({key, Account->value(column).toString()});
+    for (const auto& [key, column] : keys())
+        acc.entries.append({key, Account->value(column).toString()});
     // Without it the account would come back without TLS, its password then sent in clear.
     acc.entries.append({kSslKey, Account->value(QStringLiteral("SSLMode")).toString()});
     return IniFile::write({acc});
@@ -67,12 +73,15 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
     }
     // The same account twice would be two rows nobody can tell apart in the list.
     if (const qint64 existing = sameAccount(Account, ini.value(kSection, QStringLiteral("EmailAddress")),
-                                            ini.value(kSection, QStringLiteral("POP3")), ini.value(kSection, QStringLiteral("SMTP")))) {
+                                            ini.value(kSection, QStringLiteral("POP3")),
+                                            ini.value(kSection, QStringLiteral("SMTP")))) {
         r.outcome = AccountImport::AlreadyThere;
         r.rowId = existing;
-        r.message = QStringLiteral("This account is already in the list (%1); nothing was imported. Use Change... to edit its "
-                                   "settings.")
-                        .arg(ini.value(kSection, QStringLiteral("EmailAddress")).trimmed());
+        r.message =
+            QStringLiteral(
+                "This account is already in the list (%1); nothing was imported. Use Change... to edit its "
+                "settings.")
+                .arg(ini.value(kSection, QStringLiteral("EmailAddress")).trimmed());
         return r;
     }
     QVariantHash row;

@@ -16,7 +16,7 @@ struct AccountImport
 {
     enum Outcome { Imported, AlreadyThere, NotAnAccountFile, Unreadable };
     Outcome outcome = Unreadable;
-    QString message; // what the user is told (empty when nothing needs saying)
+    QString message;  // what the user is told (empty when nothing needs saying)
     qint64 rowId = 0; // the new row, or the account that was already there
 };
 

@@ -52,13 +52,16 @@ AutoConfigDocument AutoConfigDocument::parse(const QByteArray& xml, const QStrin
             while (r.readNextStartElement()) {
                 const QString name = r.name().toString();
                 const QString text = r.readElementText(QXmlStreamReader::SkipChildElements);
-                if (name == QLatin1String("hostname")) s.host = fillIn(text, address);
+                if (name == QLatin1String("hostname"))
+                    s.host = fillIn(text, address);
                 else if (name == QLatin1String("port")) {
                     bool ok = false;
                     const int port = text.trimmed().toInt(&ok);
                     s.port = ok && port > 0 && port < 65536 ? port : 0;
-                } else if (name == QLatin1String("socketType")) mode = sslModeOf(text.trimmed());
-                else if (name == QLatin1String("username")) s.username = fillIn(text, address);
+                } else if (name == QLatin1String("socketType"))
+                    mode = sslModeOf(text.trimmed());
+                else if (name == QLatin1String("username"))
+                    s.username = fillIn(text, address);
             }
             if (mode < 0 || !s.valid()) continue;
             s.sslMode = mode;

@@ -11,7 +11,7 @@ namespace qv {
 // the address (%EMAILADDRESS%, %EMAILLOCALPART%, %EMAILDOMAIN%). Other server types are ignored.
 class AutoConfigDocument
 {
-public:
+  public:
     static AutoConfigDocument parse(const QByteArray& xml, const QString& address);
 
     QList<FoundServer> incoming;

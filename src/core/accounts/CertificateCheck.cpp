@@ -27,14 +27,16 @@ QList<ServerCertificate> CertificateCheck::check(const MailAccount& account)
     const int pop3 = portNumber(account.POP3Port.trimmed());
     const int smtp = portNumber(account.SMTPPort.trimmed());
     if (!account.POP3.trimmed().isEmpty() && pop3)
-        servers << checkOne(PeerCertificate::Service::Pop3, account.Username, account.POP3, pop3, account.SSLMode);
+        servers << checkOne(PeerCertificate::Service::Pop3, account.Username, account.POP3, pop3,
+                            account.SSLMode);
     if (!account.SMTP.trimmed().isEmpty() && smtp)
-        servers << checkOne(PeerCertificate::Service::Smtp, account.Username, account.SMTP, smtp, account.SSLMode);
+        servers << checkOne(PeerCertificate::Service::Smtp, account.Username, account.SMTP, smtp,
+                            account.SSLMode);
     return servers;
 }
 
-ServerCertificate CertificateCheck::checkOne(PeerCertificate::Service service, const QString& user, const QString& host,
-                                             int port, int sslMode)
+ServerCertificate CertificateCheck::checkOne(PeerCertificate::Service service, const QString& user,
+                                             const QString& host, int port, int sslMode)
 {
     ServerCertificate s;
     s.service = service;
@@ -47,8 +49,9 @@ ServerCertificate CertificateCheck::checkOne(PeerCertificate::Service service, c
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), &curl_easy_cleanup);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const TlsMode mode = tlsModeFrom(sslMode);
-    const std::string url = service == PeerCertificate::Service::Pop3 ? serverUrl("pop3", "pop3s", mode, s.host, port)
-                                                                      : serverUrl("smtp", "smtps", mode, s.host, port);
+    const std::string url = service == PeerCertificate::Service::Pop3
+                                ? serverUrl("pop3", "pop3s", mode, s.host, port)
+                                : serverUrl("smtp", "smtps", mode, s.host, port);
     applyCommonOptions(h.get(), mode, errorBuffer);
     applyCertificatePin(h.get(), user, s.host, port);
     curl_easy_setopt(h.get(), CURLOPT_URL, url.c_str());

@@ -30,19 +30,19 @@ struct ServerCertificate
 class CertificateCheck : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit CertificateCheck(QObject* parent = nullptr);
     void start(const MailAccount& account);
     bool running() const { return m_watcher && m_watcher->isRunning(); }
 
     static QList<ServerCertificate> check(const MailAccount& account);
-    static ServerCertificate checkOne(PeerCertificate::Service service, const QString& user, const QString& host,
-                                      int port, int sslMode);
+    static ServerCertificate checkOne(PeerCertificate::Service service, const QString& user,
+                                      const QString& host, int port, int sslMode);
 
-signals:
+  signals:
     void finished(const QList<qv::ServerCertificate>& servers);
 
-private:
+  private:
     QFutureWatcher<QList<ServerCertificate>>* m_watcher = nullptr;
 };
 

@@ -12,7 +12,8 @@ const QString kAccountType = QStringLiteral("POP/SMTP");
 bool loadCurrentAccount(Dataset* Account, MailAccount& account)
 {
     if (Account->isEmpty()) return false;
-    if (!Account->locate(QStringLiteral("Type"), kDefaultAccountType, Dataset::CaseInsensitive | Dataset::PartialKey))
+    if (!Account->locate(QStringLiteral("Type"), kDefaultAccountType,
+                         Dataset::CaseInsensitive | Dataset::PartialKey))
         Account->first();
     auto copy = [Account](const char* field, QString& into) {
         const QVariant v = Account->value(QLatin1String(field));
@@ -52,8 +53,10 @@ QStringList accountAddresses(const Dataset* Account)
     QStringList out;
     if (!Account->active() || !Account->database()) return out;
     Statement st = Account->database()->prepare(
-        QStringLiteral("SELECT EmailAddress FROM %1 WHERE EmailAddress IS NOT NULL").arg(quoteIdentifier(Account->tableName())));
-    while (st.step()) out << st.column(0).toString();
+        QStringLiteral("SELECT EmailAddress FROM %1 WHERE EmailAddress IS NOT NULL")
+            .arg(quoteIdentifier(Account->tableName())));
+    while (st.step())
+        out << st.column(0).toString();
     st.reset();
     return out;
 }
@@ -64,10 +67,12 @@ void setDefaultAccount(Dataset* Account, qint64 rowId)
     {
         Transaction tx(Account->database());
         const QString table = quoteIdentifier(Account->tableName());
-        Statement plain = Account->database()->prepare(QStringLiteral("UPDATE %1 SET Type = ?1 WHERE qv_match(Type, ?2, 1, 1)").arg(table));
+        Statement plain = Account->database()->prepare(
+            QStringLiteral("UPDATE %1 SET Type = ?1 WHERE qv_match(Type, ?2, 1, 1)").arg(table));
         plain.bind(1, kAccountType).bind(2, kDefaultAccountType);
         plain.run();
-        Statement chosen = Account->database()->prepare(QStringLiteral("UPDATE %1 SET Type = ?1 WHERE rowid = ?2").arg(table));
+        Statement chosen = Account->database()->prepare(
+            QStringLiteral("UPDATE %1 SET Type = ?1 WHERE rowid = ?2").arg(table));
         chosen.bind(1, kDefaultAccountType).bind(2, rowId);
         chosen.run();
         tx.commit();
@@ -99,7 +104,8 @@ void migratePasswords(Dataset* Account)
         const QVariant inFile = Account->value(QStringLiteral("Password"));
         const QString key = accountKey(Account);
         if (inFile.isNull() || key.isEmpty()) continue;
-        if (!inFile.toString().isEmpty() && PasswordStore::save(key, inFile.toString()) != PasswordStore::Result::Stored)
+        if (!inFile.toString().isEmpty() &&
+            PasswordStore::save(key, inFile.toString()) != PasswordStore::Result::Stored)
             continue;
         Account->edit();
         Account->setValue(QStringLiteral("Password"), QVariant());

@@ -42,14 +42,20 @@ FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundS
     return r;
 }
 
-int usualPop3Port(int sslMode) { return sslMode == 1 ? 995 : 110; }
+int usualPop3Port(int sslMode)
+{
+    return sslMode == 1 ? 995 : 110;
+}
 
 int usualSmtpPort(int sslMode)
 {
     switch (sslMode) {
-    case 1: return 465;
-    case 2: return 587;
-    default: return 25;
+    case 1:
+        return 465;
+    case 2:
+        return 587;
+    default:
+        return 25;
     }
 }
 

@@ -33,9 +33,9 @@ struct FoundSettings
     bool found() const { return incoming.valid() && outgoing.valid(); }
 };
 
-// The best pair of servers for one account, which has one TLS mode for both: the same mode on both, TLS on its
-// own port first, then STARTTLS, in the order offered; unencrypted ones only when nothing else is (plainOnly);
-// two encrypted ones of different modes only when no pair agrees (mixedModes). Steps stay empty.
+// The best pair of servers for one account, which has one TLS mode for both: the same mode on both, TLS on
+// its own port first, then STARTTLS, in the order offered; unencrypted ones only when nothing else is
+// (plainOnly); two encrypted ones of different modes only when no pair agrees (mixedModes). Steps stay empty.
 FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing);
 
 // The account's SSL mode's usual ports (995/465, 110/587, 110/25).

@@ -42,7 +42,10 @@ const IniFile::Section* IniFile::find(const QString& name) const
     return nullptr;
 }
 
-bool IniFile::hasSection(const QString& name) const { return find(name) != nullptr; }
+bool IniFile::hasSection(const QString& name) const
+{
+    return find(name) != nullptr;
+}
 
 QString IniFile::value(const QString& section, const QString& key) const
 {

@@ -11,7 +11,7 @@ namespace qv {
 // as stored (no quoting, no escaping), keys found in any letter case. Read as untrusted input.
 class IniFile
 {
-public:
+  public:
     struct Section
     {
         QString name;
@@ -31,7 +31,7 @@ public:
 
     static constexpr qsizetype kMaxBytes = 4 * 1024 * 1024;
 
-private:
+  private:
     const Section* find(const QString& name) const;
     QList<Section> m_sections;
 };

@@ -4,7 +4,10 @@
 
 namespace qv {
 
-QString LookupRoutes::dnsServer() { return QString::fromLatin1(qgetenv("QV_LOOKUP_DNS")).trimmed(); }
+QString LookupRoutes::dnsServer()
+{
+    return QString::fromLatin1(qgetenv("QV_LOOKUP_DNS")).trimmed();
+}
 
 LookupRoutes::List LookupRoutes::applyConnectTo(CURL* h)
 {

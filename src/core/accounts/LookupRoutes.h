@@ -12,7 +12,7 @@ namespace qv {
 // "host:port:connect-host:connect-port"). Tests point both at their own servers on 127.0.0.1.
 class LookupRoutes
 {
-public:
+  public:
     // The DNS server to ask instead of the machine's, or empty.
     static QString dnsServer();
     // Applies the CONNECT_TO lines to a handle; the returned list must outlive the transfer.

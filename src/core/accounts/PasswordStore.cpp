@@ -34,8 +34,8 @@ QHash<QString, QString>& memoryOnly()
 
 bool keyringMissing(QKeychain::Error e)
 {
-    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError ||
-           e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
+    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented ||
+           e == QKeychain::OtherError || e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
 }
 
 struct Answer

@@ -9,7 +9,7 @@ namespace qv {
 // its account (see accountKey()). Without a keyring they are kept in memory for this run only.
 class PasswordStore
 {
-public:
+  public:
     enum class Result { Stored, InMemoryOnly };
 
     static Result save(const QString& account, const QString& password);

@@ -23,10 +23,12 @@ QString nameText(const X509_NAME* name)
 
 QDateTime timeOf(const ASN1_TIME* t)
 {
-    struct tm tm{};
+    struct tm tm
+    {
+    };
     if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return {};
-    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
-                     Qt::UTC);
+    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
+                     QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC);
 }
 
 } // namespace
@@ -34,8 +36,10 @@ QDateTime timeOf(const ASN1_TIME* t)
 PeerCertificate PeerCertificate::fromPem(const QByteArray& pem)
 {
     PeerCertificate c;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
-    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
+                                                  &BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
+                                                     &X509_free);
     if (!cert) {
         c.error = QStringLiteral("the server's certificate could not be read");
         return c;
@@ -47,11 +51,13 @@ PeerCertificate PeerCertificate::fromPem(const QByteArray& pem)
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (X509_digest(cert.get(), EVP_sha256(), md, &len) == 1)
-        c.sha256 = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex(':').toUpper());
+        c.sha256 =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex(':').toUpper());
     return c;
 }
 
-PeerCertificate PeerCertificate::fetch(Service service, const QString& host, int port, int sslMode, int timeoutMs)
+PeerCertificate PeerCertificate::fetch(Service service, const QString& host, int port, int sslMode,
+                                       int timeoutMs)
 {
     PeerCertificate c;
     const TlsMode mode = tlsModeFrom(sslMode);

@@ -19,7 +19,8 @@ struct PeerCertificate
     bool valid() const { return !sha256.isEmpty(); }
 
     enum class Service { Pop3, Smtp };
-    static PeerCertificate fetch(Service service, const QString& host, int port, int sslMode, int timeoutMs = 10000);
+    static PeerCertificate fetch(Service service, const QString& host, int port, int sslMode,
+                                 int timeoutMs = 10000);
     // From a PEM certificate (what libcurl reports).
     static PeerCertificate fromPem(const QByteArray& pem);
 };

@@ -5,7 +5,8 @@
 
 namespace qv {
 
-bool ServerProbe::speaksTls(Service service, const QString& host, int port, int sslMode, int timeoutMs, QString* error)
+bool ServerProbe::speaksTls(Service service, const QString& host, int port, int sslMode, int timeoutMs,
+                            QString* error)
 {
     if (sslMode != 1 && sslMode != 2) return false; // an unencrypted service is never proposed from a probe
     initCurl();

@@ -9,9 +9,10 @@ namespace qv {
 // real connection does that, where an exception can be offered.
 class ServerProbe
 {
-public:
+  public:
     enum class Service { Pop3, Smtp };
-    static bool speaksTls(Service service, const QString& host, int port, int sslMode, int timeoutMs, QString* error);
+    static bool speaksTls(Service service, const QString& host, int port, int sslMode, int timeoutMs,
+                          QString* error);
 };
 
 } // namespace qv

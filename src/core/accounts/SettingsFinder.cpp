@@ -63,23 +63,27 @@ bool fetchDocument(const QString& url, int timeoutMs, QByteArray* body, QString*
 QString modeName(int sslMode)
 {
     switch (sslMode) {
-    case 1: return QStringLiteral("TLS");
-    case 2: return QStringLiteral("STARTTLS");
-    default: return QStringLiteral("no encryption");
+    case 1:
+        return QStringLiteral("TLS");
+    case 2:
+        return QStringLiteral("STARTTLS");
+    default:
+        return QStringLiteral("no encryption");
     }
 }
 
 // Fills in the user name a source did not give: the whole address, the usual POP3/SMTP log-on.
 void defaultUsernames(FoundSettings& r, const QString& address)
 {
-    r.usernameSource = r.incoming.username.isEmpty() ? QStringLiteral("the address, the usual log-on (not confirmed)")
-                                                     : r.incoming.source;
+    r.usernameSource = r.incoming.username.isEmpty()
+                           ? QStringLiteral("the address, the usual log-on (not confirmed)")
+                           : r.incoming.source;
     for (FoundServer* s : {&r.incoming, &r.outgoing})
         if (s->username.isEmpty()) s->username = address;
 }
 
-bool fromDocuments(const QString& address, const QString& domain, int timeoutMs, const std::atomic<bool>& cancelled,
-                   FoundSettings& result)
+bool fromDocuments(const QString& address, const QString& domain, int timeoutMs,
+                   const std::atomic<bool>& cancelled, FoundSettings& result)
 {
     const QString urls[] = {
         QStringLiteral("https://autoconfig.%1/mail/config-v1.1.xml?emailaddress=%2")
@@ -97,7 +101,8 @@ bool fromDocuments(const QString& address, const QString& domain, int timeoutMs,
         const AutoConfigDocument doc = AutoConfigDocument::parse(body, address);
         FoundSettings found = doc.choose(QStringLiteral("the provider's document %1").arg(url));
         if (!found.found()) {
-            result.steps << QStringLiteral("%1: %2").arg(url, doc.error.isEmpty() ? QStringLiteral("names no POP3 and SMTP server") : doc.error);
+            result.steps << QStringLiteral("%1: %2").arg(
+                url, doc.error.isEmpty() ? QStringLiteral("names no POP3 and SMTP server") : doc.error);
             continue;
         }
         found.steps = result.steps;
@@ -150,7 +155,8 @@ bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& canc
     return true;
 }
 
-bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& cancelled, FoundSettings& result)
+bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& cancelled,
+                FoundSettings& result)
 {
     const QString pop = QStringLiteral("pop.") + domain, smtp = QStringLiteral("smtp.") + domain,
                   mail = QStringLiteral("mail.") + domain;
@@ -160,7 +166,10 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         if (tried.contains(key)) return tried.value(key);
         QString error;
         const bool ok = !cancelled && ServerProbe::speaksTls(service, host, port, mode, timeoutMs, &error);
-        result.steps << QStringLiteral("%1:%2 (%3): %4").arg(host).arg(port).arg(modeName(mode), ok ? QStringLiteral("answers") : error);
+        result.steps << QStringLiteral("%1:%2 (%3): %4")
+                            .arg(host)
+                            .arg(port)
+                            .arg(modeName(mode), ok ? QStringLiteral("answers") : error);
         tried.insert(key, ok);
         return ok;
     };
@@ -168,13 +177,15 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         FoundServer in, out;
         for (const QString& host : {pop, mail})
             if (probe(ServerProbe::Service::Pop3, host, usualPop3Port(mode), mode)) {
-                in = {host, usualPop3Port(mode), mode, QString(), QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
+                in = {host, usualPop3Port(mode), mode, QString(),
+                      QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
                 break;
             }
         if (!in.valid()) continue;
         for (const QString& host : {smtp, mail})
             if (probe(ServerProbe::Service::Smtp, host, usualSmtpPort(mode), mode)) {
-                out = {host, usualSmtpPort(mode), mode, QString(), QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
+                out = {host, usualSmtpPort(mode), mode, QString(),
+                       QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
                 break;
             }
         if (!out.valid()) continue;
@@ -192,7 +203,10 @@ SettingsFinder::SettingsFinder(QObject* parent)
 {
 }
 
-SettingsFinder::~SettingsFinder() { *m_cancelled = true; }
+SettingsFinder::~SettingsFinder()
+{
+    *m_cancelled = true;
+}
 
 void SettingsFinder::start(const QString& address)
 {
@@ -204,7 +218,8 @@ void SettingsFinder::start(const QString& address)
     connect(m_watcher, &QFutureWatcherBase::finished, this, [this] { emit finished(m_watcher->result()); });
     const auto cancelled = m_cancelled;
     const int timeoutMs = m_timeoutMs;
-    m_watcher->setFuture(QtConcurrent::run([address, timeoutMs, cancelled] { return find(address, timeoutMs, *cancelled); }));
+    m_watcher->setFuture(
+        QtConcurrent::run([address, timeoutMs, cancelled] { return find(address, timeoutMs, *cancelled); }));
 }
 
 FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const std::atomic<bool>& cancelled)
@@ -222,8 +237,9 @@ FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const 
         fromProbes(ace, timeoutMs, cancelled, result)) {
         defaultUsernames(result, a);
         if (result.mixedModes)
-            result.steps << QStringLiteral("The incoming server wants %1 and the outgoing one %2; an account has one "
-                                           "SSL mode for both.")
+            result.steps << QStringLiteral(
+                                "The incoming server wants %1 and the outgoing one %2; an account has one "
+                                "SSL mode for both.")
                                 .arg(modeName(result.incoming.sslMode), modeName(result.outgoing.sslMode));
     } else {
         result.steps << QStringLiteral("No settings found for %1").arg(domain);

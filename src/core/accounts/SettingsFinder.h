@@ -16,7 +16,7 @@ namespace qv {
 class SettingsFinder : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit SettingsFinder(QObject* parent = nullptr);
     ~SettingsFinder() override;
 
@@ -28,10 +28,10 @@ public:
     // The whole search, on the calling thread.
     static FoundSettings find(const QString& address, int timeoutMs, const std::atomic<bool>& cancelled);
 
-signals:
+  signals:
     void finished(const qv::FoundSettings& result);
 
-private:
+  private:
     QFutureWatcher<FoundSettings>* m_watcher = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     int m_timeoutMs = 5000;

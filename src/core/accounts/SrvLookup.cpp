@@ -16,7 +16,9 @@ namespace {
 // A resolver state of our own: the shared one (_res) is not ours to change.
 struct Resolver
 {
-    struct __res_state state{};
+    struct __res_state state
+    {
+    };
     bool ready = false;
     Resolver() { ready = res_ninit(&state) == 0; }
     ~Resolver()
@@ -98,7 +100,8 @@ const SrvLookup::Record* SrvLookup::pick(const QList<Record>& records)
 {
     if (records.isEmpty()) return nullptr;
     int lowest = records.first().priority;
-    for (const Record& r : records) lowest = qMin(lowest, r.priority);
+    for (const Record& r : records)
+        lowest = qMin(lowest, r.priority);
     QList<const Record*> group;
     int total = 0;
     for (const Record& r : records)
@@ -109,7 +112,8 @@ const SrvLookup::Record* SrvLookup::pick(const QList<Record>& records)
     if (total == 0) return group.first();
     int roll = int(QRandomGenerator::global()->bounded(total + 1));
     // Zero-weight records come first so they keep a small chance, as RFC 2782 asks.
-    std::stable_sort(group.begin(), group.end(), [](const Record* a, const Record* b) { return a->weight < b->weight; });
+    std::stable_sort(group.begin(), group.end(),
+                     [](const Record* a, const Record* b) { return a->weight < b->weight; });
     for (const Record* r : group) {
         roll -= r->weight;
         if (roll <= 0) return r;

@@ -8,7 +8,7 @@ namespace qv {
 // DNS SRV records of one name (RFC 2782), from the machine's resolver or the one LookupRoutes names.
 class SrvLookup
 {
-public:
+  public:
     struct Record
     {
         int priority = 0;

@@ -9,10 +9,15 @@ QString attachmentDisplayLine(const QString& path)
 
 QString inlineCountLine(int count)
 {
-    return QStringLiteral("<%1 inline attachment%2").arg(count).arg(count == 1 ? QStringLiteral(">") : QStringLiteral("s>"));
+    return QStringLiteral("<%1 inline attachment%2")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral(">") : QStringLiteral("s>"));
 }
 
-int fontSizeOfListIndex(int index) { return index + 2; }
+int fontSizeOfListIndex(int index)
+{
+    return index + 2;
+}
 
 QStringList toggleCommands(bool boldDown, bool italicDown, bool underlineDown, ToggleFlags& flags)
 {
@@ -45,23 +50,28 @@ QStringList toggleCommands(bool boldDown, bool italicDown, bool underlineDown, T
 const QStringList& officePalette()
 {
     static const QStringList colors{
-        QStringLiteral("#000000"), QStringLiteral("#993300"), QStringLiteral("#333300"), QStringLiteral("#003300"),
-        QStringLiteral("#003366"), QStringLiteral("#000080"), QStringLiteral("#333399"), QStringLiteral("#333333"),
-        QStringLiteral("#800000"), QStringLiteral("#FF6600"), QStringLiteral("#808000"), QStringLiteral("#008000"),
-        QStringLiteral("#008080"), QStringLiteral("#0000FF"), QStringLiteral("#666699"), QStringLiteral("#808080"),
-        QStringLiteral("#FF0000"), QStringLiteral("#FF9900"), QStringLiteral("#99CC00"), QStringLiteral("#339966"),
-        QStringLiteral("#33CCCC"), QStringLiteral("#3366FF"), QStringLiteral("#800080"), QStringLiteral("#969696"),
-        QStringLiteral("#FF00FF"), QStringLiteral("#FFCC00"), QStringLiteral("#FFFF00"), QStringLiteral("#00FF00"),
-        QStringLiteral("#00FFFF"), QStringLiteral("#00CCFF"), QStringLiteral("#993366"), QStringLiteral("#C0C0C0"),
-        QStringLiteral("#FF99CC"), QStringLiteral("#FFCC99"), QStringLiteral("#FFFF99"), QStringLiteral("#CCFFCC"),
-        QStringLiteral("#CCFFFF"), QStringLiteral("#99CCFF"), QStringLiteral("#CC99FF"), QStringLiteral("#FFFFFF")};
+        QStringLiteral("#000000"), QStringLiteral("#993300"), QStringLiteral("#333300"),
+        QStringLiteral("#003300"), QStringLiteral("#003366"), QStringLiteral("#000080"),
+        QStringLiteral("#333399"), QStringLiteral("#333333"), QStringLiteral("#800000"),
+        QStringLiteral("#FF6600"), QStringLiteral("#808000"), QStringLiteral("#008000"),
+        QStringLiteral("#008080"), QStringLiteral("#0000FF"), QStringLiteral("#666699"),
+        QStringLiteral("#808080"), QStringLiteral("#FF0000"), QStringLiteral("#FF9900"),
+        QStringLiteral("#99CC00"), QStringLiteral("#339966"), QStringLiteral("#33CCCC"),
+        QStringLiteral("#3366FF"), QStringLiteral("#800080"), QStringLiteral("#969696"),
+        QStringLiteral("#FF00FF"), QStringLiteral("#FFCC00"), QStringLiteral("#FFFF00"),
+        QStringLiteral("#00FF00"), QStringLiteral("#00FFFF"), QStringLiteral("#00CCFF"),
+        QStringLiteral("#993366"), QStringLiteral("#C0C0C0"), QStringLiteral("#FF99CC"),
+        QStringLiteral("#FFCC99"), QStringLiteral("#FFFF99"), QStringLiteral("#CCFFCC"),
+        QStringLiteral("#CCFFFF"), QStringLiteral("#99CCFF"), QStringLiteral("#CC99FF"),
+        QStringLiteral("#FFFFFF")};
     return colors;
 }
 
 const QStringList& composerFonts()
 {
-    static const QStringList fonts{QStringLiteral("Arial"),    QStringLiteral("Tahoma"),   QStringLiteral("Modern"),
-                                   QStringLiteral("Classic"), QStringLiteral("Garamond"), QStringLiteral("Times New Roman")};
+    static const QStringList fonts{QStringLiteral("Arial"),    QStringLiteral("Tahoma"),
+                                   QStringLiteral("Modern"),   QStringLiteral("Classic"),
+                                   QStringLiteral("Garamond"), QStringLiteral("Times New Roman")};
     return fonts;
 }
 
@@ -76,9 +86,11 @@ QString signatureHtml(const QString& text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    while (lines.endsWith(u'\n')) lines.chop(1);
+    while (lines.endsWith(u'\n'))
+        lines.chop(1);
     QStringList escaped;
-    for (const QString& line : lines.split(u'\n')) escaped << line.toHtmlEscaped();
+    for (const QString& line : lines.split(u'\n'))
+        escaped << line.toHtmlEscaped();
     return QStringLiteral("<p><br></p><div class=\"qv-signature\">") + escaped.join(QStringLiteral("<br>")) +
            QStringLiteral("</div>");
 }

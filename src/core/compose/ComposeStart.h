@@ -17,12 +17,12 @@ struct ComposeStart
     QString to;
     QString cc;
     QString subject;
-    QString caption;      // the window's title; empty for the composer's own
-    QString bodyHtml;     // appended to the empty body once it has loaded; empty: nothing
-    QString quotedFolder; // the quoted message's own inline images (temp/<Ran>), empty when it has none
-    QStringList pictures; // pictures a written message (Sent, Drafts) carried
+    QString caption;         // the window's title; empty for the composer's own
+    QString bodyHtml;        // appended to the empty body once it has loaded; empty: nothing
+    QString quotedFolder;    // the quoted message's own inline images (temp/<Ran>), empty when it has none
+    QStringList pictures;    // pictures a written message (Sent, Drafts) carried
     QStringList attachments; // files attached from the start (a forward's): the user may remove them
-    QString note;         // a line for the composer's status bar, or empty
+    QString note;            // a line for the composer's status bar, or empty
 
     bool fromDraft() const { return kind == Kind::Draft; }
 };

@@ -24,8 +24,8 @@ struct ComposedMessage
     MailAccount sender;           // the account chosen in "Send via:", with its own security and password
 };
 
-// The Pictures column of a written message: the inserted pictures, and the quoted message's picture folder, so
-// a reopened draft or a forwarded sent message still shows and sends them.
+// The Pictures column of a written message: the inserted pictures, and the quoted message's picture folder,
+// so a reopened draft or a forwarded sent message still shows and sends them.
 inline QString storedPictures(const ComposedMessage& m)
 {
     QStringList all = m.insertedPictures;

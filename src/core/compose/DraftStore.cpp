@@ -19,8 +19,10 @@ QString trimmedText(const QString& text)
     qsizetype from = 0;
     qsizetype to = text.size();
     auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
-    while (from < to && blank(text.at(from))) ++from;
-    while (to > from && blank(text.at(to - 1))) --to;
+    while (from < to && blank(text.at(from)))
+        ++from;
+    while (to > from && blank(text.at(to - 1)))
+        --to;
     return text.mid(from, to - from);
 }
 
@@ -47,7 +49,8 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("Msg"), m.html},
         {QStringLiteral("ToEmailAddress"), trimmedText(m.to).isEmpty() ? QStringLiteral("[Empty]") : m.to},
         {QStringLiteral("Cc"), m.cc},
-        {QStringLiteral("Subject"), trimmedText(m.subject).isEmpty() ? QStringLiteral("[No Subject]") : m.subject},
+        {QStringLiteral("Subject"),
+         trimmedText(m.subject).isEmpty() ? QStringLiteral("[No Subject]") : m.subject},
         {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
         {QStringLiteral("DateTimeStr"), writtenDateText(now)},
         {QStringLiteral("CDate"), now.date()},
@@ -102,9 +105,11 @@ QStringList takeInterruptedSends(Tdm& dm)
     QList<QPair<qint64, QString>> found;
     {
         auto db = drafts.database();
-        Statement read = db->prepare(QStringLiteral("SELECT rowid, Subject FROM %1 WHERE MessageId IS NOT NULL AND MessageId <> ''")
-                                         .arg(quoteIdentifier(drafts.tableName())));
-        while (read.step()) found.append({read.columnInt64(0), read.column(1).toString()});
+        Statement read = db->prepare(
+            QStringLiteral("SELECT rowid, Subject FROM %1 WHERE MessageId IS NOT NULL AND MessageId <> ''")
+                .arg(quoteIdentifier(drafts.tableName())));
+        while (read.step())
+            found.append({read.columnInt64(0), read.column(1).toString()});
     }
     QStringList subjects;
     for (const auto& [row, subject] : found) {

@@ -47,7 +47,8 @@ bool LocalImages::allows(const QString& path) const
     return c.startsWith(root);
 }
 
-QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error)
+QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message,
+                          QString* error)
 {
     QHash<QString, QString> idOfFile; // canonical path -> content id
     QSet<QString> ids;
@@ -79,21 +80,23 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         return QStringLiteral("cid:") + id;
     });
     if (failed) return QString();
-    // Other attributes and styles may name local files too (a background, a style sheet, a frame): none leaves.
-    // Taking markup out can bring other markup to light (the raw text of a frame whose tag went, say), so the
-    // result is read again the way its reader will; what still names a local image after a few rounds is sent
-    // as text, never as markup.
+    // Other attributes and styles may name local files too (a background, a style sheet, a frame): none
+    // leaves. Taking markup out can bring other markup to light (the raw text of a frame whose tag went,
+    // say), so the result is read again the way its reader will; what still names a local image after a few
+    // rounds is sent as text, never as markup.
     QString cleaned = removeLocalReferences(body);
     for (int round = 0; round < 4; ++round) {
         bool local = false;
         for (const QString& src : ListImageSources(cleaned))
             local = local || !localPath(src).isEmpty();
         if (!local) return cleaned;
-        cleaned = removeLocalReferences(rewriteImageSources(cleaned, [](const QString& src) -> std::optional<QString> {
-            return localPath(src).isEmpty() ? std::nullopt : std::optional<QString>(QString());
-        }));
+        cleaned = removeLocalReferences(
+            rewriteImageSources(cleaned, [](const QString& src) -> std::optional<QString> {
+                return localPath(src).isEmpty() ? std::nullopt : std::optional<QString>(QString());
+            }));
     }
-    return QStringLiteral("<pre>") + removeLocalReferences(cleaned).toHtmlEscaped() + QStringLiteral("</pre>");
+    return QStringLiteral("<pre>") + removeLocalReferences(cleaned).toHtmlEscaped() +
+           QStringLiteral("</pre>");
 }
 
 } // namespace qv

@@ -20,6 +20,7 @@ struct LocalImages
 // and the file an inline part of message; every other local reference (image sources, other attributes,
 // styles) is taken out, so the sent HTML names no local path. Remote and cid: references stay.
 // A file that cannot be read gives error and an empty result.
-QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message, QString* error);
+QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message,
+                          QString* error);
 
 } // namespace qv

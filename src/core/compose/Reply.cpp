@@ -27,14 +27,15 @@ QString fieldEntry(const QString& entry)
 QString fieldText(const QStringList& entries)
 {
     QStringList out;
-    for (const QString& e : entries) out << fieldEntry(e);
+    for (const QString& e : entries)
+        out << fieldEntry(e);
     return out.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder, const QStringList& ownAddresses,
-                        const QString& downloadsFolder)
+ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder,
+                        const QStringList& ownAddresses, const QString& downloadsFolder)
 {
     auto text = [&t](const char* field) {
         const QVariant v = t.value(QLatin1String(field));
@@ -47,9 +48,11 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
     r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
     if (kind == ReplyKind::ReplyToAll) {
         auto entries = [&t, &text](const char* field) {
-            return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+            return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts)
+                                                    : QStringList();
         };
-        const ReplyAllAddresses all = replyAllAddresses(r.to, entries("MsgTo"), entries("MsgCc"), ownAddresses);
+        const ReplyAllAddresses all =
+            replyAllAddresses(r.to, entries("MsgTo"), entries("MsgCc"), ownAddresses);
         r.to = fieldText(all.to);
         r.cc = fieldText(all.cc);
     }
@@ -59,9 +62,11 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
         if (!written.trimmed().isEmpty())
             r.attachments = MessageFiles::attachedFiles(written).kept;
         else if (!downloadsFolder.isEmpty() && t.value(QStringLiteral("AttCount")).toInt() > 0)
-            r.attachments = MessageFiles::forwardedFiles(downloadsFolder, tempFolder, t.value(QStringLiteral("Ran")), text("AttName"));
+            r.attachments = MessageFiles::forwardedFiles(downloadsFolder, tempFolder,
+                                                         t.value(QStringLiteral("Ran")), text("AttName"));
     }
-    r.subject = (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
+    r.subject =
+        (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
     r.caption = r.subject + QStringLiteral(" - Message");
     // Only the message's own images folder, and of its pictures only what it could have carried.
     r.quotedFolder = MessageFiles::imagesFolder(tempFolder, t.value(QStringLiteral("Ran")));

@@ -42,7 +42,8 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     {
         Transaction tx(db);
         Statement insert = db->prepare(insertStatement(quoteIdentifier(sent.tableName()), cols));
-        for (int i = 0; i < values.size(); ++i) insert.bind(i + 1, values[i].second);
+        for (int i = 0; i < values.size(); ++i)
+            insert.bind(i + 1, values[i].second);
         insert.run();
         id = db->lastInsertRowId();
         if (dropDraft) {

@@ -14,10 +14,12 @@ QByteArray exportContacts(const Dataset* AddressBook)
 {
     const QVector<QVariantList> rows =
         const_cast<Dataset*>(AddressBook)
-            ->readRows({QStringLiteral("ContactName"), QStringLiteral("EmailAddress"), QStringLiteral("PhoneNumber")}, 0,
-                       AddressBook->recordCount());
+            ->readRows({QStringLiteral("ContactName"), QStringLiteral("EmailAddress"),
+                        QStringLiteral("PhoneNumber")},
+                       0, AddressBook->recordCount());
     QList<IniFile::Section> sections;
-    sections.append({QStringLiteral("Contacts"), {{QStringLiteral("RecCount"), QString::number(rows.size())}}});
+    sections.append(
+        {QStringLiteral("Contacts"), {{QStringLiteral("RecCount"), QString::number(rows.size())}}});
     for (int n = 0; n < rows.size(); ++n) {
         // A null column is written as an empty value.
         sections.append({QStringLiteral("C%1").arg(n),
@@ -57,7 +59,8 @@ constexpr qint64 kBatchMs = 20;
 
 } // namespace
 
-ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteArray& bytes, const ContactProgress& progress)
+ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteArray& bytes,
+                             const ContactProgress& progress)
 {
     ContactImport r;
     const QString name = QFileInfo(fileName).fileName();
@@ -73,7 +76,8 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
             return r;
         }
         bool ok = false;
-        const qint64 count = ini.value(QStringLiteral("Contacts"), QStringLiteral("RecCount")).trimmed().toLongLong(&ok);
+        const qint64 count =
+            ini.value(QStringLiteral("Contacts"), QStringLiteral("RecCount")).trimmed().toLongLong(&ok);
         if (!ok || count < 0) {
             r.message = QStringLiteral("Nothing was imported: the file's RecCount is not a number.");
             return r;
@@ -82,7 +86,8 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         const qint64 present = ini.sections().size();
         for (qint64 n = 0; n < qMin(count, present); ++n) {
             const QString section = QStringLiteral("C%1").arg(n);
-            entries.append({ini.value(section, QStringLiteral("ContactName")), ini.value(section, QStringLiteral("ContactEmailAddress")),
+            entries.append({ini.value(section, QStringLiteral("ContactName")),
+                            ini.value(section, QStringLiteral("ContactEmailAddress")),
                             ini.value(section, QStringLiteral("ContactPhoneNumber"))});
         }
     } else if (extension == QLatin1String(".txt")) {
@@ -94,7 +99,8 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QStringList lines = text.split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        for (const QString& line : std::as_const(lines)) entries.append({line, line, QVariant()});
+        for (const QString& line : std::as_const(lines))
+            entries.append({line, line, QVariant()});
     } else {
         return r;
     }
@@ -111,8 +117,9 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         st.reset();
     }
     const bool list = extension == QLatin1String(".txt");
-    Statement add = db.prepare(QStringLiteral("INSERT INTO AddressBook (ContactName, EmailAddress, PhoneNumber, \"Select\") "
-                                              "VALUES (?1, ?2, ?3, 0)"));
+    Statement add = db.prepare(
+        QStringLiteral("INSERT INTO AddressBook (ContactName, EmailAddress, PhoneNumber, \"Select\") "
+                       "VALUES (?1, ?2, ?3, 0)"));
     const int total = int(entries.size());
     int done = 0;
     if (progress) progress(0, total);
@@ -122,9 +129,11 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
             int added = 0;
             QElapsedTimer clock;
             clock.start();
-            for (const int end = qMin(total, done + kBatch); done < end && clock.elapsed() < kBatchMs; ++done) {
+            for (const int end = qMin(total, done + kBatch); done < end && clock.elapsed() < kBatchMs;
+                 ++done) {
                 const auto& [contact, address, phone] = entries.at(done);
-                if (names.anyBeginsWith(contact.toString()) && addresses.anyBeginsWith(address.toString())) continue;
+                if (names.anyBeginsWith(contact.toString()) && addresses.anyBeginsWith(address.toString()))
+                    continue;
                 // Rows of this same import count as well; an address list's rows count with an empty name.
                 add.bind(1, list ? QVariant() : contact);
                 add.bind(2, address);

@@ -29,7 +29,8 @@ ContactImport importContacts(Dataset* AddressBook, const QString& fileName, cons
 using ContactProgress = std::function<void(int done, int total)>;
 // The same on db, a connection of its own to the main data file (a worker's); the AddressBook query is left
 // for the caller to read again.
-ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteArray& bytes, const ContactProgress& progress);
+ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteArray& bytes,
+                             const ContactProgress& progress);
 
 // Recipient text from the ticked contacts: the target field's text, ", ", then "Name <address>" (" <address>"
 // without a name) joined with ", ".

@@ -17,7 +17,8 @@ std::optional<QString> decode(QStringView part)
             bytes += raw[i];
             continue;
         }
-        if (i + 2 >= raw.size() || !isxdigit(uchar(raw[i + 1])) || !isxdigit(uchar(raw[i + 2]))) return std::nullopt;
+        if (i + 2 >= raw.size() || !isxdigit(uchar(raw[i + 1])) || !isxdigit(uchar(raw[i + 2])))
+            return std::nullopt;
         bytes += char(QByteArray::fromHex(raw.mid(i + 1, 2)).at(0));
         i += 2;
     }
@@ -79,7 +80,8 @@ std::optional<NewMailNotice> newMailNotice(int inboxCount, const QString& sender
 {
     if (inboxCount <= 0) return std::nullopt;
     if (inboxCount == 1)
-        return NewMailNotice{QStringLiteral("New mail from %1").arg(sender.isEmpty() ? QStringLiteral("an unknown sender") : sender),
+        return NewMailNotice{QStringLiteral("New mail from %1")
+                                 .arg(sender.isEmpty() ? QStringLiteral("an unknown sender") : sender),
                              subject.isEmpty() ? QStringLiteral("[No Subject]") : subject};
     return NewMailNotice{QStringLiteral("%1 new messages").arg(inboxCount), QStringLiteral("in your Inbox")};
 }

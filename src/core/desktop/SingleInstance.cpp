@@ -20,9 +20,11 @@ namespace {
 // A folder only this user can enter: ours, a real folder (no link), no access for group or others.
 bool isPrivateFolder(const QString& folder)
 {
-    struct stat st{};
-    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
+    struct stat st
+    {
+    };
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
 }
 
 } // namespace
@@ -31,8 +33,8 @@ bool SingleInstance::peerIsUs(qintptr fd)
 {
     ucred cred{};
     socklen_t len = sizeof(cred);
-    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof(cred) &&
-           cred.uid == ::geteuid();
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+           len == sizeof(cred) && cred.uid == ::geteuid();
 }
 
 QString SingleInstance::socketFolder()
@@ -54,9 +56,11 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent)
 {
     // Short enough for a socket path wherever the data lives.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    const QByteArray id = QCryptographicHash::hash(data.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray id =
+        QCryptographicHash::hash(data.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     const QString folder = socketFolder();
-    if (!folder.isEmpty()) m_name = QDir(folder).filePath(QStringLiteral("quorvane-%1.sock").arg(QString::fromLatin1(id)));
+    if (!folder.isEmpty())
+        m_name = QDir(folder).filePath(QStringLiteral("quorvane-%1.sock").arg(QString::fromLatin1(id)));
 }
 
 bool SingleInstance::handOver(const QString& argument, int timeoutMs, int replyTimeoutMs)
@@ -70,7 +74,8 @@ bool SingleInstance::handOver(const QString& argument, int timeoutMs, int replyT
     socket.write(argument.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     // The running program answers once it has the argument.
-    return socket.waitForReadyRead(replyTimeoutMs < 0 ? timeoutMs : replyTimeoutMs) && socket.readLine().trimmed() == "ok";
+    return socket.waitForReadyRead(replyTimeoutMs < 0 ? timeoutMs : replyTimeoutMs) &&
+           socket.readLine().trimmed() == "ok";
 }
 
 bool SingleInstance::listen()

@@ -13,7 +13,7 @@ namespace qv {
 class SingleInstance : public QObject
 {
     Q_OBJECT
-public:
+  public:
     // The socket of the program that keeps its data where this one would (per user and data folder).
     explicit SingleInstance(QObject* parent = nullptr);
 
@@ -32,11 +32,11 @@ public:
     // Whether the other end of a connected local socket runs as this user.
     static bool peerIsUs(qintptr fd);
 
-signals:
+  signals:
     // A later start handed this over (empty: it was started without a link).
     void argumentReceived(const QString& argument);
 
-private:
+  private:
     QString m_name;
     QLocalServer m_server;
 };

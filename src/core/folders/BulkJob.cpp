@@ -2,7 +2,10 @@
 
 namespace qv {
 
-BulkJob::BulkJob(QObject* home, std::function<void(int, int)> progress) : m_home(home), m_progress(std::move(progress)) {}
+BulkJob::BulkJob(QObject* home, std::function<void(int, int)> progress)
+    : m_home(home), m_progress(std::move(progress))
+{
+}
 
 SqliteDb& BulkJob::db()
 {

@@ -13,7 +13,8 @@ constexpr int kTrash = Tdm::pgTrash;
 QString columnList(const Dataset& from, const Dataset& to)
 {
     QStringList quoted;
-    for (const QString& c : MessageRows::carriedColumns()) quoted << quoteIdentifier(c);
+    for (const QString& c : MessageRows::carriedColumns())
+        quoted << quoteIdentifier(c);
     for (const QString& c : recipientColumns())
         if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
@@ -51,7 +52,10 @@ FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     }
 }
 
-FolderCommands::~FolderCommands() { cancelBulk(); }
+FolderCommands::~FolderCommands()
+{
+    cancelBulk();
+}
 
 std::shared_ptr<BulkJob> FolderCommands::startBulk(BulkWork work, BulkDone done)
 {
@@ -99,7 +103,8 @@ std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork wor
 
 void FolderCommands::cancelBulk()
 {
-    for (const auto& job : std::as_const(m_jobs)) job->cancel();
+    for (const auto& job : std::as_const(m_jobs))
+        job->cancel();
     m_worker.waitForDone();
     m_searchWorker.waitForDone();
 }
@@ -134,10 +139,12 @@ int FolderCommands::deleteMessages(int page, std::function<void()> then)
         return 1;
     }
     const int marked = m_marks.CheckedCount[size_t(page)];
-    const QString marks = QStringLiteral(" FROM %1 WHERE %2 = 1").arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect));
+    const QString marks = QStringLiteral(" FROM %1 WHERE %2 = 1")
+                              .arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect));
     // Oldest first, so the copies keep the folder's order among rows of equal Number.
     const QString copySql = trash ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
-                                            .arg(quoteIdentifier(trash->tableName()), columnList(*t, *trash), quoteIdentifier(kSelect)) +
+                                            .arg(quoteIdentifier(trash->tableName()), columnList(*t, *trash),
+                                                 quoteIdentifier(kSelect)) +
                                         marks + QStringLiteral(" ORDER BY rowid")
                                   : QString();
     const QString deleteSql = QStringLiteral("DELETE") + marks;
@@ -154,7 +161,8 @@ int FolderCommands::deleteMessages(int page, std::function<void()> then)
         },
         [this, page, t, trash, keep, at, then = std::move(then)](const QString& error) {
             if (!error.isEmpty()) emit m_dm.storeFailed(error);
-            if (trash) trash->reloadAfter(Dataset::Change::Inserted, trash->currentRowId(), trash->recNo() - 1);
+            if (trash)
+                trash->reloadAfter(Dataset::Change::Inserted, trash->currentRowId(), trash->recNo() - 1);
             t->reloadAfter(Dataset::Change::Deleted, keep, at);
             recount(page);
             --m_markJobs;

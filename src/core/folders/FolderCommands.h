@@ -44,7 +44,8 @@ class FolderCommands : public QObject
     // A search: the same, on a worker of its own, so it never waits behind an import or export (it writes
     // only the results table).
     std::shared_ptr<BulkJob> startSearch(BulkWork work, BulkDone done = {});
-    // A select-all or a delete of marked rows is queued or under way (the marks are not yet what they will be).
+    // A select-all or a delete of marked rows is queued or under way (the marks are not yet what they will
+    // be).
     bool marksPending() const { return m_markJobs > 0; }
     // Stops every bulk job at its next check (what each committed stays) and waits for the worker.
     void cancelBulk();
@@ -74,9 +75,9 @@ class FolderCommands : public QObject
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
 
-    // Holds the folders for work that is not a command of its own (moving the data files): first waits for the
-    // bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that come
-    // due wait until the returned handle is released.
+    // Holds the folders for work that is not a command of its own (moving the data files): first waits for
+    // the bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that
+    // come due wait until the returned handle is released.
     std::shared_ptr<void> hold();
 
   signals:

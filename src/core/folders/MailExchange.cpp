@@ -1,27 +1,27 @@
 #include "folders/MailExchange.h"
 
-#include "store/DataFolderLock.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
 #include "store/dmUnit.h"
 
-#include <QDir>
-#include <QFile>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <QScopeGuard>
-#include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <limits>
 
 namespace qv {
 
@@ -32,7 +32,8 @@ const char* const kFolders[] = {"Inbox", "Spam"};
 QString carried()
 {
     QStringList q;
-    for (const QString& c : MessageRows::carriedColumns()) q << quoteIdentifier(c);
+    for (const QString& c : MessageRows::carriedColumns())
+        q << quoteIdentifier(c);
     return q.join(u',');
 }
 
@@ -57,18 +58,24 @@ void checkExchangeFile(SqliteDb& db)
         Statement st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'x')"));
         st.bind(1, QLatin1String(t));
         QStringList columns;
-        while (st.step()) columns << st.column(0).toString().toLower();
+        while (st.step())
+            columns << st.column(0).toString().toLower();
         st.reset();
         for (const QString& c : MessageRows::carriedColumns())
             if (!columns.contains(c.toLower()))
-                throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 has no %2)").arg(QLatin1String(t), c));
+                throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 has no %2)")
+                                     .arg(QLatin1String(t), c));
         // Rows are read from plain tables only: a view or virtual table would run the file's own SQL.
-        Statement kind = db.prepare(QStringLiteral("SELECT type, sql FROM x.sqlite_schema WHERE name = ?1 COLLATE NOCASE"));
+        Statement kind = db.prepare(
+            QStringLiteral("SELECT type, sql FROM x.sqlite_schema WHERE name = ?1 COLLATE NOCASE"));
         kind.bind(1, QLatin1String(t));
         const bool plain = kind.step() && kind.column(0).toString() == QLatin1String("table") &&
-                           !kind.column(1).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+                           !kind.column(1).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"),
+                                                                           Qt::CaseInsensitive);
         kind.reset();
-        if (!plain) throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 is not a table)").arg(QLatin1String(t)));
+        if (!plain)
+            throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 is not a table)")
+                                 .arg(QLatin1String(t)));
     }
 }
 
@@ -92,7 +99,8 @@ QVariant integerValue(const QVariant& v, qint64 low, qint64 high, const QVariant
     qint64 n = 0;
     if (v.typeId() == QMetaType::LongLong) {
         n = v.toLongLong();
-    } else if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()) && std::abs(v.toDouble()) < 9.0e15) {
+    } else if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()) &&
+               std::abs(v.toDouble()) < 9.0e15) {
         n = qRound64(v.toDouble());
     } else {
         return otherwise;
@@ -104,18 +112,20 @@ QVariant importedValue(const QString& column, const QVariant& v)
 {
     constexpr qint64 big = std::numeric_limits<int>::max();
     if (column == QLatin1String("Number")) return integerValue(v, -big, big, 0);
-    if (column == QLatin1String("ImgIndex")) return integerValue(v, 0, 255, 5);        // read, when not a picture index
-    if (column == QLatin1String("AttImgIndex")) return integerValue(v, 0, 255, 5);     // no attachment picture
+    if (column == QLatin1String("ImgIndex"))
+        return integerValue(v, 0, 255, 5); // read, when not a picture index
+    if (column == QLatin1String("AttImgIndex")) return integerValue(v, 0, 255, 5); // no attachment picture
     if (column == QLatin1String("AttCount")) return integerValue(v, 0, 100000, 0);
     return textValue(v);
 }
 
 bool ranInUse(SqliteDb& db, int ran)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
-        "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM main.Spam WHERE Ran = ?1) "
-        "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
+    Statement st = db.prepare(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = "
+                                             "?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
+                                             "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS "
+                                             "(SELECT 1 FROM main.Spam WHERE Ran = ?1) "
+                                             "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
     st.bind(1, ran);
     const bool used = st.step();
     st.reset();
@@ -130,10 +140,13 @@ int freshRan(SqliteDb& db, QSet<int>& drawn, const QStringList& attachmentNames)
     const QString downloads = downloadsFolder();
     for (;;) {
         const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        if (drawn.contains(ran) || ranInUse(db, ran) || QFileInfo::exists(QDir(temp).filePath(QString::number(ran)))) continue;
+        if (drawn.contains(ran) || ranInUse(db, ran) ||
+            QFileInfo::exists(QDir(temp).filePath(QString::number(ran))))
+            continue;
         bool taken = false;
         for (const QString& name : attachmentNames)
-            taken = taken || QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
+            taken = taken ||
+                    QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
         if (taken) continue;
         drawn.insert(ran);
         return ran;
@@ -143,10 +156,15 @@ int freshRan(SqliteDb& db, QSet<int>& drawn, const QStringList& attachmentNames)
 // The same file by identity (device and inode), whatever the names.
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat sa{};
-    struct stat sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // A file of ours: the data and exchange files, the lock, or any file or log a connection holds.
@@ -176,21 +194,25 @@ ExchangeFiles ExchangeFiles::of(const Tdm& dm)
     return {dm.mainFilePath(), dm.impExpFilePath(), dm.DataFolder};
 }
 
-MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress)
+MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
+                        const ExchangeProgress& progress)
 {
     MailExchange r;
     const QString partial = path + QStringLiteral(".partial");
     // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
     for (const QString& f : {path, partial})
         if (usedByUs(files, f)) {
-            r.message = QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
+            r.message =
+                QStringLiteral(
+                    "The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
             return r;
         }
     try {
         withAttached(db, files.impExpFile, [&] {
-            // Batch by batch, each its own transaction: the exchange file is written, the data file only read,
-            // and no reader of ours holds the data file's log for the whole copy (a checkpoint would wait).
+            // Batch by batch, each its own transaction: the exchange file is written, the data file only
+            // read, and no reader of ours holds the data file's log for the whole copy (a checkpoint would
+            // wait).
             auto inTransaction = [&db](const std::function<void()>& work) {
                 db.exec(QStringLiteral("BEGIN"));
                 try {
@@ -202,18 +224,24 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                 }
             };
             qint64 total = 0;
-            inTransaction([&] { total = rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam")); });
+            inTransaction([&] {
+                total =
+                    rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam"));
+            });
             if (progress) progress(0, int(total));
             for (const char* t : kFolders) {
                 const QString name = QLatin1String(t);
                 inTransaction([&] { db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
-                Statement batch = db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
-                                                            "rowid <= ?2 ORDER BY rowid")
-                                                 .arg(name, carried()));
-                Statement last = db.prepare(QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
-                                                           "ORDER BY rowid LIMIT %2)")
-                                                .arg(name)
-                                                .arg(kBatch));
+                Statement batch = db.prepare(
+                    QStringLiteral(
+                        "INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
+                        "rowid <= ?2 ORDER BY rowid")
+                        .arg(name, carried()));
+                Statement last = db.prepare(
+                    QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
+                                   "ORDER BY rowid LIMIT %2)")
+                        .arg(name)
+                        .arg(kBatch));
                 qint64 after = std::numeric_limits<qint64>::min();
                 for (bool more = true; more;) {
                     inTransaction([&] {
@@ -258,32 +286,39 @@ MailExchange exportMail(Tdm& dm, const QString& path)
     }
 }
 
-MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress)
+MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
+                        const ExchangeProgress& progress)
 {
     MailExchange r;
     // Read through a copy of our own: the chosen file is never opened for writing.
-    const QString copy = QDir(files.dataFolder).filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
-    // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every check
-    // and read after goes through that descriptor: a name swapped meanwhile for a link to our data file or for a
-    // pipe that blocks every read changes nothing.
+    const QString copy =
+        QDir(files.dataFolder)
+            .filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
+    // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every
+    // check and read after goes through that descriptor: a name swapped meanwhile for a link to our data file
+    // or for a pipe that blocks every read changes nothing.
     const int taken = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
     const auto release = qScopeGuard([taken] {
         if (taken >= 0) ::close(taken);
     });
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (taken < 0 || ::fstat(taken, &st) != 0 || !S_ISREG(st.st_mode)) {
         r.message = taken < 0 ? QStringLiteral("Nothing was imported: %1.").arg(systemProblem(errno))
                               : QStringLiteral("Nothing was imported: the file is not a Quorvane mail file.");
         return r;
     }
     const QString file = QStringLiteral("/proc/self/fd/%1").arg(taken);
-    // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on them.
+    // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on
+    // them.
     if (usedByUs(files, file)) {
         r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         return r;
     }
-    // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds nothing.
+    // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds
+    // nothing.
     QHash<QString, QVector<qint64>> added;
     try {
         QFile head(file);
@@ -305,17 +340,20 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                 marks << QStringLiteral("?%1").arg(i + 1);
             }
             const int attName = int(columns.indexOf(QStringLiteral("AttName")));
-            const qint64 total = rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
+            const qint64 total =
+                rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
             if (progress) progress(0, int(total));
             QSet<int> drawn;
             try {
                 for (const char* t : kFolders) {
                     // Row by row through bound values: each value is checked, and Ran is drawn here.
-                    Statement read = db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
-                                                    .arg(QLatin1String(t), names.join(u',')));
-                    Statement write = db.prepare(QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
-                                                     .arg(QLatin1String(t), names.join(u','), marks.join(u','))
-                                                     .arg(columns.size() + 1));
+                    Statement read =
+                        db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
+                                       .arg(QLatin1String(t), names.join(u',')));
+                    Statement write = db.prepare(
+                        QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
+                            .arg(QLatin1String(t), names.join(u','), marks.join(u','))
+                            .arg(columns.size() + 1));
                     QVector<qint64>& mine = added[QLatin1String(t)];
                     qint64 after = std::numeric_limits<qint64>::min();
                     for (bool more = true; more;) {
@@ -329,10 +367,13 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             more = true;
                             after = read.columnInt64(0);
                             QVariantList values;
-                            for (int i = 0; i < columns.size(); ++i) values << importedValue(columns[i], read.column(i + 1));
-                            for (int i = 0; i < columns.size(); ++i) write.bind(i + 1, values[i]);
-                            write.bind(int(columns.size()) + 1,
-                                       freshRan(db, drawn, values[attName].toString().split(QStringLiteral(", "))));
+                            for (int i = 0; i < columns.size(); ++i)
+                                values << importedValue(columns[i], read.column(i + 1));
+                            for (int i = 0; i < columns.size(); ++i)
+                                write.bind(i + 1, values[i]);
+                            write.bind(
+                                int(columns.size()) + 1,
+                                freshRan(db, drawn, values[attName].toString().split(QStringLiteral(", "))));
                             write.run();
                             batch.append(db.lastInsertRowId());
                         }
@@ -349,7 +390,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                 try {
                     Transaction tx(db.shared_from_this());
                     for (auto it = added.cbegin(); it != added.cend(); ++it) {
-                        Statement del = db.prepare(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?1").arg(it.key()));
+                        Statement del =
+                            db.prepare(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?1").arg(it.key()));
                         for (const qint64 id : it.value()) {
                             del.bind(1, id);
                             del.run();
@@ -357,7 +399,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     }
                     tx.commit();
                 } catch (const StoreError& e) {
-                    throw StoreError(QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(r.rows));
+                    throw StoreError(
+                        QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(r.rows));
                 }
                 throw;
             }

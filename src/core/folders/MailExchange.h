@@ -32,7 +32,8 @@ struct MailExchange
 MailExchange exportMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's), reading the data file from one
 // snapshot without holding up its writers.
-MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress);
+MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
+                        const ExchangeProgress& progress);
 
 // "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked. The
 // chosen file is only read (through a copy); a file that is not such a file adds nothing. Rows are added in
@@ -41,6 +42,7 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
 MailExchange importMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's); the folders' queries are left
 // for the caller to read again.
-MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress);
+MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
+                        const ExchangeProgress& progress);
 
 } // namespace qv

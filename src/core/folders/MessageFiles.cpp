@@ -94,7 +94,8 @@ QString attachmentFile(const QString& downloads, const QVariant& ran, const QStr
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
-QStringList forwardedFiles(const QString& downloads, const QString& temp, const QVariant& ran, const QString& names)
+QStringList forwardedFiles(const QString& downloads, const QString& temp, const QVariant& ran,
+                           const QString& names)
 {
     const QString prefix = ranName(ran);
     if (prefix.isEmpty() || names.trimmed().isEmpty()) return {};

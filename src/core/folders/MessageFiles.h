@@ -45,7 +45,8 @@ Files attachedFiles(const QString& column);
 // A received message's attached files for a forward, from the AttName column (names separated by ", "):
 // each downloads/<Ran><name> that is there itself, copied to temp/forward-<Ran>/<name> so it goes out under
 // the name it came with. A file that is gone or cannot be copied is left out.
-QStringList forwardedFiles(const QString& downloads, const QString& temp, const QVariant& ran, const QString& names);
+QStringList forwardedFiles(const QString& downloads, const QString& temp, const QVariant& ran,
+                           const QString& names);
 
 // A file the user may have picked: an absolute path to a regular file of this user's own, with no hidden
 // folder on its way (no key ring, no shell or browser profile: where secrets live) once links are resolved.

@@ -20,8 +20,8 @@ QStringList attachmentTokens(const QString& names, int count)
     return tokens;
 }
 
-QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder,
-                       QString* why)
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
+                       const QString& folder, QString* why)
 {
     // The name comes from mail: only ever a name inside the chosen folder.
     const QString safe = safeFileName(name);
@@ -32,9 +32,11 @@ QString copyAttachment(const QString& downloads, const QString& ran, const QStri
         if (why) *why = reason;
         return QString();
     };
-    if (source.isEmpty()) return fail(QStringLiteral("the received file is no longer in the downloads folder"));
+    if (source.isEmpty())
+        return fail(QStringLiteral("the received file is no longer in the downloads folder"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
-    if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
+    if (QFile::exists(target) && !QFile::remove(target))
+        return fail(QStringLiteral("a file of that name there cannot be replaced"));
     QFile in(source);
     if (!in.copy(target)) return fail(in.errorString());
     return target;
@@ -48,9 +50,11 @@ QString copyWrittenAttachment(const QString& file, const QString& folder, QStrin
         if (why) *why = reason;
         return QString();
     };
-    if (source.isEmpty() || !QFileInfo(source).isFile()) return fail(QStringLiteral("the attached file is no longer there"));
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return fail(QStringLiteral("the attached file is no longer there"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
-    if (QFile::exists(target) && !QFile::remove(target)) return fail(QStringLiteral("a file of that name there cannot be replaced"));
+    if (QFile::exists(target) && !QFile::remove(target))
+        return fail(QStringLiteral("a file of that name there cannot be replaced"));
     QFile in(source);
     if (!in.copy(target)) return fail(in.errorString());
     return target;

@@ -11,10 +11,10 @@ class Dataset;
 QStringList attachmentTokens(const QString& names, int count);
 
 // Copies the attachment file of a row (downloads folder, Ran + name) into folder under its own name only,
-// replacing a file of that name there. Returns the target path; empty when nothing was copied, with the reason
-// in why.
-QString copyAttachment(const QString& downloads, const QString& ran, const QString& name, const QString& folder,
-                       QString* why = nullptr);
+// replacing a file of that name there. Returns the target path; empty when nothing was copied, with the
+// reason in why.
+QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
+                       const QString& folder, QString* why = nullptr);
 
 // Copies a file a written message was sent or saved with into folder under its own name only, when it is
 // still the file that was taken (see MessageFiles::takenFile). As copyAttachment otherwise.

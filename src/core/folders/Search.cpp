@@ -24,11 +24,13 @@ constexpr int kDropStep = 200;
 int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, const SearchSink& sink)
 {
     const bool sent = folderTable.compare(QLatin1String("Sent"), Qt::CaseInsensitive) == 0;
-    QStringList carried{QStringLiteral("Subject"), QStringLiteral("Msg"), QStringLiteral("FromEmailAddress"), QStringLiteral("ToEmailAddress"),
-                        QStringLiteral("DateTimeStr"), QStringLiteral("Number"), QStringLiteral("PureMsg"), QStringLiteral("Ran")};
+    QStringList carried{QStringLiteral("Subject"),          QStringLiteral("Msg"),
+                        QStringLiteral("FromEmailAddress"), QStringLiteral("ToEmailAddress"),
+                        QStringLiteral("DateTimeStr"),      QStringLiteral("Number"),
+                        QStringLiteral("PureMsg"),          QStringLiteral("Ran")};
     if (!sent)
-        carried << QStringLiteral("FromName") << QStringLiteral("ImgIndex") << QStringLiteral("AttCount") << QStringLiteral("AttImgIndex")
-                << QStringLiteral("AttName");
+        carried << QStringLiteral("FromName") << QStringLiteral("ImgIndex") << QStringLiteral("AttCount")
+                << QStringLiteral("AttImgIndex") << QStringLiteral("AttName");
     // A result answered with Reply to All needs the message's own recipients.
     auto hasColumn = [&db](const QString& table, const QString& column) {
         Statement st = db.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
@@ -40,9 +42,11 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
     for (const QString& c : recipientColumns())
         if (hasColumn(folderTable, c) && hasColumn(QStringLiteral("Search"), c)) carried << c;
     QStringList quoted;
-    for (const QString& c : carried) quoted << quoteIdentifier(c);
-    QString where = QStringLiteral("qv_has(PureMsg, ?2) OR qv_has(Subject, ?2) OR qv_has(FromEmailAddress, ?2) OR "
-                                   "qv_has(ToEmailAddress, ?2)");
+    for (const QString& c : carried)
+        quoted << quoteIdentifier(c);
+    QString where =
+        QStringLiteral("qv_has(PureMsg, ?2) OR qv_has(Subject, ?2) OR qv_has(FromEmailAddress, ?2) OR "
+                       "qv_has(ToEmailAddress, ?2)");
     if (!sent) where += QStringLiteral(" OR qv_has(FromName, ?2)");
     const QString folder = quoteIdentifier(folderTable);
     auto stopped = [&] { return sink.stop && sink.stop(); };
@@ -63,14 +67,17 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
         // The folder's order, read from its index alone (no row is read for it).
         QVector<qint64> order;
         {
-            Statement st = db.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY Number DESC, rowid DESC").arg(folder));
-            while (st.step()) order.append(st.columnInt64(0));
+            Statement st = db.prepare(
+                QStringLiteral("SELECT rowid FROM %1 ORDER BY Number DESC, rowid DESC").arg(folder));
+            while (st.step())
+                order.append(st.columnInt64(0));
             st.reset();
         }
-        Statement add = db.prepare(QStringLiteral("INSERT INTO Search (%1) SELECT %1 FROM %2 WHERE rowid = ?1 AND (%3)")
-                                       .arg(quoted.join(u','), folder, where));
-        // The newest rows are read directly first, so a word found often shows at once; after that, with three
-        // characters or more, the index names the candidates (the rule itself still decides each row).
+        Statement add =
+            db.prepare(QStringLiteral("INSERT INTO Search (%1) SELECT %1 FROM %2 WHERE rowid = ?1 AND (%3)")
+                           .arg(quoted.join(u','), folder, where));
+        // The newest rows are read directly first, so a word found often shows at once; after that, with
+        // three characters or more, the index names the candidates (the rule itself still decides each row).
         std::optional<QSet<qint64>> candidates;
         const QString index = folderTable + QStringLiteral("_text");
         const bool indexed = text.size() >= 3 && db.hasTable(index);
@@ -81,7 +88,8 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
                 // One phrase, never query syntax.
                 QString phrase = text;
                 phrase.replace(u'"', QStringLiteral("\"\""));
-                Statement st = db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?1").arg(quoteIdentifier(index)));
+                Statement st = db.prepare(
+                    QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?1").arg(quoteIdentifier(index)));
                 st.bind(1, u'"' + phrase + u'"');
                 candidates.emplace();
                 while (st.step()) {
@@ -132,7 +140,8 @@ int SearchFolder(Tdm& dm, Dataset& folder, const QString& text)
 {
     Dataset& search = *dm.Search;
     auto db = search.database();
-    if (!db || !folder.active()) throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!db || !folder.active())
+        throw StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     const int found = searchInto(*db, folder.tableName(), text, {});
     search.reloadAfter(Dataset::Change::Inserted, 0, 0);
     return found;

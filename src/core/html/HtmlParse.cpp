@@ -2,13 +2,13 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <gumbo.h>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <vector>
+#include <gumbo.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -17,9 +17,21 @@ namespace {
 bool isBlock(GumboTag tag)
 {
     switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_LI: case GUMBO_TAG_TR:
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_TABLE: case GUMBO_TAG_HR:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_HR:
         return true;
     default:
         return false;
@@ -28,19 +40,24 @@ bool isBlock(GumboTag tag)
 
 void collect(const GumboNode* node, QString& out)
 {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
         out += QString::fromUtf8(node->v.text.text);
         return;
     }
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) return;
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
-                                                                      : &node->v.element.children;
+    const GumboVector* children =
+        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     if (node->type == GUMBO_NODE_ELEMENT) {
         const GumboTag tag = node->v.element.tag;
-        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_TITLE) return;
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD ||
+            tag == GUMBO_TAG_TITLE)
+            return;
     }
-    for (unsigned i = 0; i < children->length; ++i) collect(static_cast<const GumboNode*>(children->data[i]), out);
-    if (node->type == GUMBO_NODE_ELEMENT && isBlock(node->v.element.tag) && !out.endsWith(u'\n')) out += u'\n';
+    for (unsigned i = 0; i < children->length; ++i)
+        collect(static_cast<const GumboNode*>(children->data[i]), out);
+    if (node->type == GUMBO_NODE_ELEMENT && isBlock(node->v.element.tag) && !out.endsWith(u'\n'))
+        out += u'\n';
 }
 
 using Document = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
@@ -53,25 +70,31 @@ Document parse(const QByteArray& utf8)
 
 void collectImages(const GumboNode* node, QStringList& out)
 {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
-                                                                      : &node->v.element.children;
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT &&
+        node->type != GUMBO_NODE_TEMPLATE)
+        return;
+    const GumboVector* children =
+        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_IMG) {
         const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
         QString value = src ? QString::fromUtf8(src->value) : QString();
         if (value.startsWith(QLatin1String("about:blank"))) value.remove(0, 11);
         out << value;
     }
-    for (unsigned i = 0; i < children->length; ++i) collectImages(static_cast<const GumboNode*>(children->data[i]), out);
+    for (unsigned i = 0; i < children->length; ++i)
+        collectImages(static_cast<const GumboNode*>(children->data[i]), out);
 }
 
 void collectImageAttributes(const GumboNode* node, std::vector<const GumboAttribute*>& out)
 {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
-                                                                      : &node->v.element.children;
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT &&
+        node->type != GUMBO_NODE_TEMPLATE)
+        return;
+    const GumboVector* children =
+        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_IMG) {
-        if (const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src")) out.push_back(src);
+        if (const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src"))
+            out.push_back(src);
     }
     for (unsigned i = 0; i < children->length; ++i)
         collectImageAttributes(static_cast<const GumboNode*>(children->data[i]), out);
@@ -83,13 +106,19 @@ void collectImageAttributes(const GumboNode* node, std::vector<const GumboAttrib
 std::optional<std::pair<qsizetype, qsizetype>> writtenValue(const QByteArray& text, const GumboAttribute* a)
 {
     const GumboStringPiece& name = a->original_name;
-    if (!name.data || name.data < text.constData() || name.data + name.length > text.constData() + text.size()) return {};
-    auto space = [&text](qsizetype i) { return i < text.size() && std::strchr(" \t\n\f\r", text.at(i)) && text.at(i); };
+    if (!name.data || name.data < text.constData() ||
+        name.data + name.length > text.constData() + text.size())
+        return {};
+    auto space = [&text](qsizetype i) {
+        return i < text.size() && std::strchr(" \t\n\f\r", text.at(i)) && text.at(i);
+    };
     qsizetype i = qsizetype(name.data - text.constData()) + qsizetype(name.length);
-    while (space(i)) ++i;
+    while (space(i))
+        ++i;
     if (i >= text.size() || text.at(i) != '=') return {};
     ++i;
-    while (space(i)) ++i;
+    while (space(i))
+        ++i;
     if (i >= text.size()) return {};
     const char first = text.at(i);
     if (first == '"' || first == '\'') {
@@ -97,7 +126,8 @@ std::optional<std::pair<qsizetype, qsizetype>> writtenValue(const QByteArray& te
         return std::make_pair(i, (close < 0 ? text.size() : close + 1) - i);
     }
     qsizetype end = i;
-    while (end < text.size() && !space(end) && text.at(end) != '>') ++end;
+    while (end < text.size() && !space(end) && text.at(end) != '>')
+        ++end;
     return std::make_pair(i, end - i);
 }
 
@@ -109,25 +139,33 @@ QString urlForm(const QString& value)
         if (c != u'\t' && c != u'\n' && c != u'\r') t += c;
     qsizetype from = 0;
     qsizetype to = t.size();
-    while (from < to && t.at(from).unicode() <= 0x20) ++from;
-    while (to > from && t.at(to - 1).unicode() <= 0x20) --to;
+    while (from < to && t.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && t.at(to - 1).unicode() <= 0x20)
+        --to;
     return t.mid(from, to - from).toLower();
 }
 
-// Where a file: URL starts in lowered text: "file:" at the start or after a character no scheme name holds (so
-// "profile:" is not), and "file://" anywhere (a received picture's URL stands wherever its "cid:" stood, after
-// any letters); -1 when there is none.
+// Where a file: URL starts in lowered text: "file:" at the start or after a character no scheme name holds
+// (so "profile:" is not), and "file://" anywhere (a received picture's URL stands wherever its "cid:" stood,
+// after any letters); -1 when there is none.
 qsizetype fileUrlAt(const QString& lowered, qsizetype from = 0)
 {
-    for (qsizetype at = lowered.indexOf(QLatin1String("file:"), from); at >= 0; at = lowered.indexOf(QLatin1String("file:"), at + 1)) {
+    for (qsizetype at = lowered.indexOf(QLatin1String("file:"), from); at >= 0;
+         at = lowered.indexOf(QLatin1String("file:"), at + 1)) {
         if (at == 0 || lowered.mid(at + 5, 2) == QLatin1String("//")) return at;
         const QChar before = lowered.at(at - 1);
-        if (!(before.isLetterOrNumber() && before.unicode() < 0x80) && before != u'+' && before != u'.' && before != u'-') return at;
+        if (!(before.isLetterOrNumber() && before.unicode() < 0x80) && before != u'+' && before != u'.' &&
+            before != u'-')
+            return at;
     }
     return -1;
 }
 
-bool namesFileUrl(const QString& lowered) { return fileUrlAt(lowered) >= 0; }
+bool namesFileUrl(const QString& lowered)
+{
+    return fileUrlAt(lowered) >= 0;
+}
 
 // Where each file: URL in text as written runs, to the next blank, bracket or quote (byte offsets).
 std::vector<std::pair<qsizetype, qsizetype>> fileUrlsIn(const QByteArray& written)
@@ -137,14 +175,16 @@ std::vector<std::pair<qsizetype, qsizetype>> fileUrlsIn(const QByteArray& writte
     std::vector<std::pair<qsizetype, qsizetype>> found;
     for (qsizetype at = fileUrlAt(lowered); at >= 0;) {
         qsizetype end = at;
-        while (end < written.size() && !std::strchr(" \t\n\f\r<>\"'", written.at(end))) ++end;
+        while (end < written.size() && !std::strchr(" \t\n\f\r<>\"'", written.at(end)))
+            ++end;
         found.emplace_back(at, end - at);
         at = fileUrlAt(lowered, end);
     }
     return found;
 }
 
-// A path on this machine written without a scheme: "/home/..." or "\\..." (but not "//host", another scheme's).
+// A path on this machine written without a scheme: "/home/..." or "\\..." (but not "//host", another
+// scheme's).
 bool absolutePath(const QString& url)
 {
     if (url.startsWith(u'\\')) return true;
@@ -169,16 +209,21 @@ bool isLocal(const QString& value, bool holdsAddresses)
 bool holdsAddresses(const QString& name)
 {
     static const QStringList names{
-        QStringLiteral("href"),     QStringLiteral("src"),      QStringLiteral("srcset"),      QStringLiteral("imagesrcset"),
-        QStringLiteral("background"), QStringLiteral("poster"), QStringLiteral("data"),        QStringLiteral("action"),
-        QStringLiteral("formaction"), QStringLiteral("cite"),   QStringLiteral("longdesc"),    QStringLiteral("lowsrc"),
-        QStringLiteral("dynsrc"),   QStringLiteral("codebase"), QStringLiteral("code"),        QStringLiteral("archive"),
-        QStringLiteral("classid"),  QStringLiteral("usemap"),   QStringLiteral("manifest"),    QStringLiteral("icon"),
-        QStringLiteral("profile"),  QStringLiteral("ping"),     QStringLiteral("xlink:href"),  QStringLiteral("xml:base")};
+        QStringLiteral("href"),        QStringLiteral("src"),        QStringLiteral("srcset"),
+        QStringLiteral("imagesrcset"), QStringLiteral("background"), QStringLiteral("poster"),
+        QStringLiteral("data"),        QStringLiteral("action"),     QStringLiteral("formaction"),
+        QStringLiteral("cite"),        QStringLiteral("longdesc"),   QStringLiteral("lowsrc"),
+        QStringLiteral("dynsrc"),      QStringLiteral("codebase"),   QStringLiteral("code"),
+        QStringLiteral("archive"),     QStringLiteral("classid"),    QStringLiteral("usemap"),
+        QStringLiteral("manifest"),    QStringLiteral("icon"),       QStringLiteral("profile"),
+        QStringLiteral("ping"),        QStringLiteral("xlink:href"), QStringLiteral("xml:base")};
     return names.contains(name.toLower());
 }
 
-bool cssSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+bool cssSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
 
 // One CSS escape at css[i] == '\\': appends what it stands for to out, returns the index after it.
 qsizetype cssEscape(const QString& css, qsizetype i, QString& out)
@@ -187,13 +232,16 @@ qsizetype cssEscape(const QString& css, qsizetype i, QString& out)
     if (i >= css.size()) return i;
     if (css.at(i) == u'\n') return i + 1; // an escaped line break inside a string continues it
     qsizetype j = i;
-    while (j < css.size() && j - i < 6 && isxdigit(css.at(j).unicode() < 0x80 ? char(css.at(j).unicode()) : 'g')) ++j;
+    while (j < css.size() && j - i < 6 &&
+           isxdigit(css.at(j).unicode() < 0x80 ? char(css.at(j).unicode()) : 'g'))
+        ++j;
     if (j == i) {
         out += css.at(i);
         return i + 1;
     }
     const uint code = css.mid(i, j - i).toUInt(nullptr, 16);
-    const char32_t c = code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0xFFFD : char32_t(code);
+    const char32_t c =
+        code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0xFFFD : char32_t(code);
     out += QString::fromUcs4(&c, 1);
     if (j < css.size() && cssSpace(css.at(j))) ++j;
     return j;
@@ -220,7 +268,8 @@ QString cleanCssTokens(const QString& css);
 QString cleanCss(const QString& css)
 {
     const QString cleaned = cleanCssTokens(css);
-    return namesFileUrl(urlForm(cleaned)) || namesFileUrl(urlForm(cssUnescaped(cleaned))) ? QString() : cleaned;
+    return namesFileUrl(urlForm(cleaned)) || namesFileUrl(urlForm(cssUnescaped(cleaned))) ? QString()
+                                                                                          : cleaned;
 }
 
 QString cleanCssTokens(const QString& css)
@@ -242,7 +291,8 @@ QString cleanCssTokens(const QString& css)
         }
         if (c == u'"' || c == u'\'') {
             qsizetype j = i + 1;
-            while (j < n && css.at(j) != c && css.at(j) != u'\n') j += css.at(j) == u'\\' ? 2 : 1;
+            while (j < n && css.at(j) != c && css.at(j) != u'\n')
+                j += css.at(j) == u'\\' ? 2 : 1;
             const qsizetype stop = qMin(n, j + 1);
             const QString token = css.mid(i, stop - i);
             const QString content = cssUnescaped(css.mid(i + 1, qMin(j, n) - i - 1));
@@ -280,13 +330,15 @@ QString cleanCssTokens(const QString& css)
                 // url( with an unquoted address runs to ")"; a quoted one is a string, read above.
                 out += u'(';
                 ++i;
-                while (i < n && cssSpace(css.at(i))) out += css.at(i++);
+                while (i < n && cssSpace(css.at(i)))
+                    out += css.at(i++);
                 if (i < n && (css.at(i) == u'"' || css.at(i) == u'\'')) {
                     ++depth;
                     continue;
                 }
                 qsizetype k = i;
-                while (k < n && css.at(k) != u')') k += css.at(k) == u'\\' ? 2 : 1;
+                while (k < n && css.at(k) != u')')
+                    k += css.at(k) == u'\\' ? 2 : 1;
                 k = qMin(k, n);
                 const QString address = css.mid(i, k - i);
                 if (!isLocal(cssUnescaped(address), true)) out += address;
@@ -465,26 +517,33 @@ void collectRepeatedAttributes(const GumboElement& e, const QByteArray& text, st
     const QByteArray tag = text.mid(start, qsizetype(e.original_tag.length));
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; };
     qsizetype i = 1;
-    while (i < tag.size() && !space(tag.at(i)) && tag.at(i) != '/' && tag.at(i) != '>') ++i; // the tag name
+    while (i < tag.size() && !space(tag.at(i)) && tag.at(i) != '/' && tag.at(i) != '>')
+        ++i; // the tag name
     QSet<QByteArray> seen;
     while (i < tag.size()) {
-        while (i < tag.size() && (space(tag.at(i)) || tag.at(i) == '/')) ++i;
+        while (i < tag.size() && (space(tag.at(i)) || tag.at(i) == '/'))
+            ++i;
         if (i >= tag.size() || tag.at(i) == '>') break;
         const qsizetype from = i;
         qsizetype j = i + 1; // the first character belongs to the name, even "=" or a quote
-        while (j < tag.size() && !space(tag.at(j)) && tag.at(j) != '/' && tag.at(j) != '>' && tag.at(j) != '=') ++j;
+        while (j < tag.size() && !space(tag.at(j)) && tag.at(j) != '/' && tag.at(j) != '>' &&
+               tag.at(j) != '=')
+            ++j;
         const QByteArray name = tag.mid(from, j - from).toLower();
         qsizetype k = j;
-        while (k < tag.size() && space(tag.at(k))) ++k;
+        while (k < tag.size() && space(tag.at(k)))
+            ++k;
         qsizetype end = j;
         if (k < tag.size() && tag.at(k) == '=') {
             ++k;
-            while (k < tag.size() && space(tag.at(k))) ++k;
+            while (k < tag.size() && space(tag.at(k)))
+                ++k;
             if (k < tag.size() && (tag.at(k) == '"' || tag.at(k) == '\'')) {
                 const qsizetype close = tag.indexOf(tag.at(k), k + 1);
                 end = close < 0 ? tag.size() : close + 1;
             } else {
-                while (k < tag.size() && !space(tag.at(k)) && tag.at(k) != '>') ++k;
+                while (k < tag.size() && !space(tag.at(k)) && tag.at(k) != '>')
+                    ++k;
                 end = k;
             }
         }
@@ -498,10 +557,19 @@ bool rawTextElement(const GumboElement& e)
 {
     if (e.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
     switch (e.tag) {
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TITLE: case GUMBO_TAG_XMP:
-    case GUMBO_TAG_IFRAME: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_PLAINTEXT:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -513,31 +581,38 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
             out.push_back({at, qsizetype(node->v.text.original_text.length), kEmptyComment});
         return;
     }
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT &&
+        node->type != GUMBO_NODE_TEMPLATE)
+        return;
+    const GumboVector* children =
+        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     if (node->type != GUMBO_NODE_DOCUMENT) {
         const GumboElement& e = node->v.element;
-        // A tag that names a file: URL outside its values (a browser splits "<file:///a/b>" into a tag "file:"
-        // and attributes "a", "b") goes whole: its names spell the path.
+        // A tag that names a file: URL outside its values (a browser splits "<file:///a/b>" into a tag
+        // "file:" and attributes "a", "b") goes whole: its names spell the path.
         if (const qsizetype start = offsetIn(text, e.original_tag); start >= 0 && e.original_tag.length > 0) {
             QByteArray names = text.mid(start, qsizetype(e.original_tag.length));
             for (unsigned i = 0; i < e.attributes.length; ++i)
-                if (const auto written = writtenValue(text, static_cast<const GumboAttribute*>(e.attributes.data[i])))
+                if (const auto written =
+                        writtenValue(text, static_cast<const GumboAttribute*>(e.attributes.data[i])))
                     if (written->first >= start && written->first + written->second <= start + names.size())
-                        names.replace(written->first - start, written->second, QByteArray(written->second, ' '));
+                        names.replace(written->first - start, written->second,
+                                      QByteArray(written->second, ' '));
             // No name holds "file:" (after other letters too: "<x-file:///a>" splits the same way).
             if (urlForm(QString::fromUtf8(names)).contains(QLatin1String("file:"))) {
-                // Without its start tag, the raw text of an iframe, script and the like would be read as markup:
-                // such an element goes with everything in it.
+                // Without its start tag, the raw text of an iframe, script and the like would be read as
+                // markup: such an element goes with everything in it.
                 if (rawTextElement(e)) {
                     qsizetype end = text.size();
-                    if (const qsizetype at = offsetIn(text, e.original_end_tag); at >= 0 && e.original_end_tag.length > 0)
+                    if (const qsizetype at = offsetIn(text, e.original_end_tag);
+                        at >= 0 && e.original_end_tag.length > 0)
                         end = at + qsizetype(e.original_end_tag.length);
                     out.push_back({start, end - start, kEmptyComment});
                     return;
                 }
                 out.push_back({start, names.size(), kEmptyComment});
-                if (const qsizetype end = offsetIn(text, e.original_end_tag); end >= 0 && e.original_end_tag.length > 0)
+                if (const qsizetype end = offsetIn(text, e.original_end_tag);
+                    end >= 0 && e.original_end_tag.length > 0)
                     out.push_back({end, qsizetype(e.original_end_tag.length), kEmptyComment});
             }
         }
@@ -545,7 +620,8 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
             const QString value = QString::fromUtf8(a->value);
-            const QString name = QString::fromUtf8(a->original_name.data, qsizetype(a->original_name.length)).toLower();
+            const QString name =
+                QString::fromUtf8(a->original_name.data, qsizetype(a->original_name.length)).toLower();
             QByteArray replacement;
             if (name == QLatin1String("style")) {
                 const QString cleaned = cleanCss(value);
@@ -556,14 +632,17 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
             } else {
                 continue;
             }
-            if (const auto written = writtenValue(text, a)) out.push_back({written->first, written->second, replacement});
+            if (const auto written = writtenValue(text, a))
+                out.push_back({written->first, written->second, replacement});
         }
         if (e.tag == GUMBO_TAG_STYLE) {
             // The sheet's text: raw in HTML, with character references decoded inside SVG and MathML.
             const bool raw = e.tag_namespace == GUMBO_NAMESPACE_HTML;
             for (unsigned i = 0; i < children->length; ++i) {
                 const auto* child = static_cast<const GumboNode*>(children->data[i]);
-                if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE && child->type != GUMBO_NODE_CDATA) continue;
+                if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE &&
+                    child->type != GUMBO_NODE_CDATA)
+                    continue;
                 const QString sheet = QString::fromUtf8(child->v.text.text);
                 const QString cleaned = cleanCss(sheet);
                 const qsizetype at = offsetIn(text, child->v.text.original_text);
@@ -573,21 +652,23 @@ void collectLocalReferences(const GumboNode* node, const QByteArray& text, std::
             }
         }
     }
-    // Text naming a file: URL (seen or hidden, as a title, in a script) loses the URL where it is written; what
-    // a received message's "cid:" became is written out, never as character references.
+    // Text naming a file: URL (seen or hidden, as a title, in a script) loses the URL where it is written;
+    // what a received message's "cid:" became is written out, never as character references.
     for (unsigned i = 0; i < children->length; ++i) {
         const auto* child = static_cast<const GumboNode*>(children->data[i]);
         if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_CDATA) {
             const qsizetype at = offsetIn(text, child->v.text.original_text);
             if (at >= 0)
-                for (const auto& [from, length] : fileUrlsIn(text.mid(at, qsizetype(child->v.text.original_text.length))))
+                for (const auto& [from, length] :
+                     fileUrlsIn(text.mid(at, qsizetype(child->v.text.original_text.length))))
                     out.push_back({at + from, length, QByteArray()});
         }
         collectLocalReferences(child, text, out);
     }
 }
 
-void collectCovered(const GumboNode* node, const QByteArray& text, std::vector<std::pair<qsizetype, qsizetype>>& out)
+void collectCovered(const GumboNode* node, const QByteArray& text,
+                    std::vector<std::pair<qsizetype, qsizetype>>& out)
 {
     auto add = [&](const GumboStringPiece& piece) {
         const qsizetype at = offsetIn(text, piece);
@@ -597,14 +678,25 @@ void collectCovered(const GumboNode* node, const QByteArray& text, std::vector<s
         add(node->v.text.original_text);
         return;
     }
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT &&
+        node->type != GUMBO_NODE_TEMPLATE)
+        return;
+    const GumboVector* children =
+        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     bool rawText = false;
     if (node->type != GUMBO_NODE_DOCUMENT) {
         add(node->v.element.original_tag);
         switch (node->v.element.tag) {
-        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TITLE: case GUMBO_TAG_XMP:
-        case GUMBO_TAG_IFRAME: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_PLAINTEXT:
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_NOSCRIPT:
+        case GUMBO_TAG_PLAINTEXT:
             rawText = node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
             break;
         default:
@@ -613,7 +705,8 @@ void collectCovered(const GumboNode* node, const QByteArray& text, std::vector<s
     }
     for (unsigned i = 0; i < children->length; ++i) {
         const auto* child = static_cast<const GumboNode*>(children->data[i]);
-        if (rawText && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)) add(child->v.text.original_text);
+        if (rawText && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE))
+            add(child->v.text.original_text);
         collectCovered(child, text, out);
     }
 }
@@ -630,7 +723,8 @@ void collectIgnoredTags(const GumboNode* root, const QByteArray& text, std::vect
     size_t next = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        while (next < covered.size() && covered[next].second <= i) ++next;
+        while (next < covered.size() && covered[next].second <= i)
+            ++next;
         if (next < covered.size() && covered[next].first <= i) {
             i = covered[next].second;
             continue;
@@ -674,7 +768,8 @@ void collectIgnoredTags(const GumboNode* root, const QByteArray& text, std::vect
 
 } // namespace
 
-QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite)
+QString rewriteImageSources(const QString& html,
+                            const std::function<std::optional<QString>(const QString&)>& rewrite)
 {
     const QByteArray utf8 = html.toUtf8();
     const auto doc = parse(utf8);
@@ -687,7 +782,8 @@ QString rewriteImageSources(const QString& html, const std::function<std::option
         // Only a value written in the text can be replaced in it.
         const auto written = writtenValue(utf8, a);
         if (!written) continue;
-        splices.push_back({written->first, written->second, '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
+        splices.push_back(
+            {written->first, written->second, '"' + replacement->toHtmlEscaped().toUtf8() + '"'});
     }
     return QString::fromUtf8(applySplices(utf8, splices));
 }

@@ -16,7 +16,8 @@ QStringList ListImageSources(const QString& html);
 
 // Rewrites the src of IMG elements where they stand in the text: rewrite gets each decoded value in document
 // order and returns the new value, or nothing to leave that one as it is.
-QString rewriteImageSources(const QString& html, const std::function<std::optional<QString>(const QString&)>& rewrite);
+QString rewriteImageSources(const QString& html,
+                            const std::function<std::optional<QString>(const QString&)>& rewrite);
 
 // HTML to send with every reference to a local file taken out: a file: URL in any attribute (lists such as
 // srcset included), an absolute path in an attribute that holds addresses, the same in the CSS of style

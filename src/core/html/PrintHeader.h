@@ -14,7 +14,7 @@ QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const
 QString printHeaderOfRow(const Dataset* table);
 
 // The quote header above a quoted message in a reply or forward; values escaped, null counts as empty.
-QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date, const QVariant& to,
-                    const QVariant& subject);
+QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
+                    const QVariant& to, const QVariant& subject);
 
 } // namespace qv

@@ -15,9 +15,12 @@ namespace qv {
 TlsMode tlsModeFrom(int sslMode)
 {
     switch (sslMode) {
-    case 1: return TlsMode::DedicatedPort;
-    case 2: return TlsMode::StartTls;
-    default: return TlsMode::None;
+    case 1:
+        return TlsMode::DedicatedPort;
+    case 2:
+        return TlsMode::StartTls;
+    default:
+        return TlsMode::None;
     }
 }
 
@@ -31,9 +34,15 @@ namespace {
 std::atomic<long> serverTimeout{120};
 }
 
-void setServerTimeout(long seconds) { serverTimeout = seconds; }
+void setServerTimeout(long seconds)
+{
+    serverTimeout = seconds;
+}
 
-long serverTimeoutSeconds() { return serverTimeout.load(); }
+long serverTimeoutSeconds()
+{
+    return serverTimeout.load();
+}
 
 void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
 {
@@ -62,7 +71,8 @@ void applyCertificatePin(CURL* h, const QString& user, const QString& host, int 
     if (!pin.isEmpty()) CertificatePins::require(h, pin);
 }
 
-std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port)
+std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host,
+                      int port)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(mode == TlsMode::DedicatedPort ? tlsScheme : plainScheme));
@@ -72,7 +82,8 @@ std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mo
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line), bool (*isRefusal)(const std::string& line))
+CurlSession::CurlSession(bool (*isStatusLine)(const std::string& line),
+                         bool (*isRefusal)(const std::string& line))
     : m_h(curl_easy_init()), m_isStatusLine(isStatusLine), m_isRefusal(isRefusal)
 {
     curl_easy_setopt(m_h, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
@@ -104,7 +115,8 @@ int CurlSession::onDebug(CURL*, curl_infotype type, char* data, size_t size, voi
 void CurlSession::takeReplyLines(const char* data, size_t size)
 {
     std::string line(data, size);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     if (!m_isStatusLine(line)) return;
     m_lastReply = line;
     if (m_refusal.empty() && m_isRefusal(line)) m_refusal = line;
@@ -134,20 +146,25 @@ QString CurlSession::errorText(CURLcode rc, int skip) const
 MailResult::Kind kindOfCurlError(CURLcode rc, bool refused)
 {
     switch (rc) {
-    case CURLE_LOGIN_DENIED: return MailResult::Kind::LoginRefused;
+    case CURLE_LOGIN_DENIED:
+        return MailResult::Kind::LoginRefused;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT: return MailResult::Kind::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+        return MailResult::Kind::Unreachable;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM: return MailResult::Kind::Tls;
+    case CURLE_SSL_CERTPROBLEM:
+        return MailResult::Kind::Tls;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING: return MailResult::Kind::LostConnection;
-    default: return refused ? MailResult::Kind::Refused : MailResult::Kind::Protocol;
+    case CURLE_GOT_NOTHING:
+        return MailResult::Kind::LostConnection;
+    default:
+        return refused ? MailResult::Kind::Refused : MailResult::Kind::Protocol;
     }
 }
 

@@ -27,13 +27,14 @@ long serverTimeoutSeconds();
 void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port);
 
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
-std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host, int port);
+std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host,
+                      int port);
 
 // One protocol session on a curl handle. Every command after the login must reuse its connection: a silent
 // reconnect would start a new session (undoing POP3 deletions and renumbering messages).
 class CurlSession
 {
-public:
+  public:
     // isStatusLine picks the server's status lines out of what it says; isRefusal tells which refuse.
     CurlSession(bool (*isStatusLine)(const std::string& line), bool (*isRefusal)(const std::string& line));
     ~CurlSession(); // ends the session (QUIT) on a live connection
@@ -50,7 +51,7 @@ public:
     // The server's own words when it refused (its reply, minus skip leading characters), else the library's.
     QString errorText(CURLcode rc, int skip = 0) const;
 
-private:
+  private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static int onDebug(CURL* h, curl_infotype type, char* data, size_t size, void* self);
     void takeReplyLines(const char* data, size_t size);
@@ -67,8 +68,8 @@ private:
 // The kind of failure a libcurl error is; refused: the server answered with a refusal.
 MailResult::Kind kindOfCurlError(CURLcode rc, bool refused);
 
-// The threads mail clients block on, a little nicer than the window's thread. A run keeps its calls in order by
-// starting each only when the one before has answered.
+// The threads mail clients block on, a little nicer than the window's thread. A run keeps its calls in order
+// by starting each only when the one before has answered.
 QThreadPool& mailWorkers();
 
 } // namespace qv

@@ -36,7 +36,8 @@ QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
         const char* charset = g_mime_charset_iconv_name(declaredCharset);
         gsize written = 0;
         GError* error = nullptr;
-        GString_ converted(g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8", charset, nullptr, &written, &error));
+        GString_ converted(
+            g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8", charset, nullptr, &written, &error));
         if (converted && !error) return QString::fromUtf8(converted.get(), qsizetype(written));
         if (error) g_error_free(error);
     } else if (g_utf8_validate(bytes.constData(), gssize(bytes.size()), nullptr)) {
@@ -79,14 +80,15 @@ namespace {
 // Bytes in charset, strictly; a null string when they are not valid in it or it is unknown.
 QString convertStrictly(const QByteArray& bytes, const QByteArray& charset)
 {
-    if (charset.compare("utf-8", Qt::CaseInsensitive) == 0 || charset.compare("utf8", Qt::CaseInsensitive) == 0) {
+    if (charset.compare("utf-8", Qt::CaseInsensitive) == 0 ||
+        charset.compare("utf8", Qt::CaseInsensitive) == 0) {
         if (!g_utf8_validate(bytes.constData(), gssize(bytes.size()), nullptr)) return {};
         return QString::fromUtf8(bytes);
     }
     gsize written = 0;
     GError* error = nullptr;
-    GString_ converted(g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8", g_mime_charset_iconv_name(charset.constData()),
-                                 nullptr, &written, &error));
+    GString_ converted(g_convert(bytes.constData(), gssize(bytes.size()), "UTF-8",
+                                 g_mime_charset_iconv_name(charset.constData()), nullptr, &written, &error));
     if (error) {
         g_error_free(error);
         return {};
@@ -117,7 +119,8 @@ QByteArray decodeQ(const QByteArray& text)
         const char c = text[i];
         if (c == '_') {
             out += ' ';
-        } else if (c == '=' && i + 2 < text.size() && std::isxdigit(uchar(text[i + 1])) && std::isxdigit(uchar(text[i + 2]))) {
+        } else if (c == '=' && i + 2 < text.size() && std::isxdigit(uchar(text[i + 1])) &&
+                   std::isxdigit(uchar(text[i + 2]))) {
             out += char(QByteArray::fromHex(text.mid(i + 1, 2)).at(0));
             i += 2;
         } else {
@@ -138,14 +141,18 @@ QByteArray repairEncodedWords(const QByteArray& value)
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QByteArray charset = m.captured(1).toLatin1();
-        charset.truncate(charset.indexOf('*') < 0 ? charset.size() : charset.indexOf('*')); // RFC 2231 language
+        charset.truncate(charset.indexOf('*') < 0 ? charset.size()
+                                                  : charset.indexOf('*')); // RFC 2231 language
         const QByteArray payload = m.captured(3).toLatin1();
         const bool base64 = m.captured(2).compare(QLatin1String("b"), Qt::CaseInsensitive) == 0;
-        words.append({m.capturedStart(), m.capturedEnd(), charset, base64 ? QByteArray::fromBase64(payload) : decodeQ(payload)});
+        words.append({m.capturedStart(), m.capturedEnd(), charset,
+                      base64 ? QByteArray::fromBase64(payload) : decodeQ(payload)});
     }
     if (words.isEmpty()) return value;
 
-    const auto adjacent = [&](qsizetype k) { return value.mid(words[k - 1].end, words[k].start - words[k - 1].end).trimmed().isEmpty(); };
+    const auto adjacent = [&](qsizetype k) {
+        return value.mid(words[k - 1].end, words[k].start - words[k - 1].end).trimmed().isEmpty();
+    };
     QByteArray out;
     qsizetype done = 0;
     for (qsizetype i = 0; i < words.size();) {
@@ -157,13 +164,15 @@ QByteArray repairEncodedWords(const QByteArray& value)
             // Adjacent words of one charset are decoded together: some writers split a character between two.
             qsizetype k = j + 1;
             QByteArray bytes = words[j].bytes;
-            while (k < words.size() && adjacent(k) && words[k].charset.compare(words[j].charset, Qt::CaseInsensitive) == 0)
+            while (k < words.size() && adjacent(k) &&
+                   words[k].charset.compare(words[j].charset, Qt::CaseInsensitive) == 0)
                 bytes += words[k++].bytes;
             const QString run = convertStrictly(bytes, words[j].charset);
             if (!run.isNull()) {
                 decoded += run;
             } else {
-                for (qsizetype w = j; w < k; ++w) decoded += convertWithFallback(words[w].bytes, words[j].charset);
+                for (qsizetype w = j; w < k; ++w)
+                    decoded += convertWithFallback(words[w].bytes, words[j].charset);
             }
             j = k;
         } while (j < words.size() && adjacent(j));
@@ -206,24 +215,29 @@ QString safeFileName(const QString& name, const QString& fallback)
         clean += QString::fromUcs4(&c, 1);
     }
     // A row lists its attachment names joined by ", ": a name holding that pair could not be found again.
-    while (clean.contains(QStringLiteral(", "))) clean.replace(QStringLiteral(", "), QStringLiteral(","));
+    while (clean.contains(QStringLiteral(", ")))
+        clean.replace(QStringLiteral(", "), QStringLiteral(","));
     clean = clean.trimmed();
-    while (clean.startsWith(u'.') || clean.startsWith(u' ')) clean.remove(0, 1);
-    while (clean.endsWith(u'.') || clean.endsWith(u' ')) clean.chop(1);
+    while (clean.startsWith(u'.') || clean.startsWith(u' '))
+        clean.remove(0, 1);
+    while (clean.endsWith(u'.') || clean.endsWith(u' '))
+        clean.chop(1);
     if (clean.isEmpty()) return fallback;
     if (clean.toUtf8().size() > kMaxNameBytes) {
         // Keep a short extension, shorten the stem.
         const qsizetype dot = clean.lastIndexOf(u'.');
         const QString ext = (dot > 0 && clean.size() - dot <= 12) ? clean.mid(dot) : QString();
         QString stem = clean.left(clean.size() - ext.size());
-        while (!stem.isEmpty() && (stem + ext).toUtf8().size() > kMaxNameBytes) stem.chop(1);
+        while (!stem.isEmpty() && (stem + ext).toUtf8().size() > kMaxNameBytes)
+            stem.chop(1);
         if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
         clean = stem + ext;
     }
     return clean;
 }
 
-QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error, int* errorNumber)
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error,
+                     int* errorNumber)
 {
     auto fail = [error, errorNumber](int err) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(err));
@@ -232,10 +246,13 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
     };
     // Written whole under a hidden partial name first, then linked into place: a crash mid-write never leaves
     // a cut-off file under the name the user sees, and an existing file is never replaced.
-    const QString partial = QDir(folder).filePath(QStringLiteral("%1%2-%3").arg(kPartialPrefix).arg(::getpid()).arg(
-        QRandomGenerator::global()->generate64(), 0, 16));
+    const QString partial = QDir(folder).filePath(QStringLiteral("%1%2-%3")
+                                                      .arg(kPartialPrefix)
+                                                      .arg(::getpid())
+                                                      .arg(QRandomGenerator::global()->generate64(), 0, 16));
     const QByteArray partialName = QFile::encodeName(partial);
-    const int fd = ::open(partialName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(partialName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return fail(errno);
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -273,8 +290,10 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
 
 void removePartialFiles(const QString& folder)
 {
-    const QStringList stale = QDir(folder).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& f : stale) QFile::remove(QDir(folder).filePath(f));
+    const QStringList stale =
+        QDir(folder).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& f : stale)
+        QFile::remove(QDir(folder).filePath(f));
 }
 
 } // namespace qv

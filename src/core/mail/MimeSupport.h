@@ -35,7 +35,8 @@ QString cleanText(const QString& text);
 
 // A part's content with its transfer encoding undone.
 QByteArray decodedContent(GMimePart* part);
-// A text part's content as text: the declared charset, strictly; else GMime's 8-bit guess; never invalid UTF-8.
+// A text part's content as text: the declared charset, strictly; else GMime's 8-bit guess; never invalid
+// UTF-8.
 QString decodedText(GMimePart* part);
 // Bytes of unknown or doubtful charset as text.
 QString textFromBytes(const QByteArray& bytes, const char* declaredCharset);
@@ -52,8 +53,8 @@ QString safeFileName(const QString& name, const QString& fallback = QStringLiter
 // Creates a new file in folder under name (adding " (2)", " (3)" ... before the extension when taken), never
 // replacing anything, private to the user, not executable. Returns its path, or an empty string on failure.
 // The content is written in full before the name appears. errorNumber gets the errno of a failure.
-QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error = nullptr,
-                     int* errorNumber = nullptr);
+QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes,
+                     QString* error = nullptr, int* errorNumber = nullptr);
 
 // What an interrupted writeNewFile may leave behind (hidden; a saved name never begins with a dot).
 inline const QString kPartialPrefix = QStringLiteral(".qv-partial-");

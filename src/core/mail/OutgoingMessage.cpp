@@ -1,7 +1,7 @@
 #include "mail/OutgoingMessage.h"
 
-#include "mail/MimeSupport.h"
 #include "html/HtmlParse.h"
+#include "mail/MimeSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +67,8 @@ GMimeTextPart* textPart(const char* subtype, const QString& text)
 QString plainName(const QString& name)
 {
     QString out;
-    for (const QChar c : name) out += c.category() == QChar::Other_Control ? u' ' : c;
+    for (const QChar c : name)
+        out += c.category() == QChar::Other_Control ? u' ' : c;
     return out.simplified();
 }
 
@@ -86,7 +87,9 @@ bool plainContentId(const QString& id)
 {
     if (id.size() > 200 || id.count(u'@') != 1 || id.startsWith(u'@') || id.endsWith(u'@')) return false;
     for (const QChar c : id)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("!#$%&'*+-/=?^_`{|}~.@").contains(c)) return false;
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) &&
+            !QStringLiteral("!#$%&'*+-/=?^_`{|}~.@").contains(c))
+            return false;
     return true;
 }
 
@@ -148,7 +151,9 @@ QString newContentId(const QString& name)
         if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_')) hint += c;
     hint.truncate(32);
     if (hint.isEmpty()) hint = QStringLiteral("image");
-    return QStringLiteral("%1.%2@quorvane.invalid").arg(hint).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return QStringLiteral("%1.%2@quorvane.invalid")
+        .arg(hint)
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentId, const QString& shownName)
@@ -159,7 +164,8 @@ bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentI
     if (!f.open(QIODevice::ReadOnly)) return false;
     Part p;
     // A local file's name is outside input too (a downloaded file keeps the name its sender gave).
-    p.name = safeFileName(QFileInfo(shownName.isEmpty() ? path : shownName).fileName(), QStringLiteral("attachment"));
+    p.name = safeFileName(QFileInfo(shownName.isEmpty() ? path : shownName).fileName(),
+                          QStringLiteral("attachment"));
     p.contentId = contentId;
     p.mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     p.data = f.readAll();
@@ -186,15 +192,19 @@ QByteArray OutgoingMessage::toMime() const
 {
     initMime();
     GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
-    // From is one mailbox built from its two parts: the library quotes or encodes the name, whatever it holds.
+    // From is one mailbox built from its two parts: the library quotes or encodes the name, whatever it
+    // holds.
     if (const QString sender = senderAddress(); !sender.isEmpty()) {
         const QByteArray name = plainName(FromName).toUtf8();
         const QByteArray address = sender.toUtf8();
-        GPtr<InternetAddress> mailbox(internet_address_mailbox_new(name.isEmpty() ? nullptr : name.constData(), address.constData()));
+        GPtr<InternetAddress> mailbox(
+            internet_address_mailbox_new(name.isEmpty() ? nullptr : name.constData(), address.constData()));
         internet_address_set_charset(mailbox.get(), "utf-8");
-        internet_address_list_add(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_FROM), mailbox.get());
+        internet_address_list_add(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_FROM),
+                                  mailbox.get());
     }
-    for (auto [type, text] : {std::pair{GMIME_ADDRESS_TYPE_TO, ToAddr}, std::pair{GMIME_ADDRESS_TYPE_CC, CcAddr}}) {
+    for (auto [type, text] :
+         {std::pair{GMIME_ADDRESS_TYPE_TO, ToAddr}, std::pair{GMIME_ADDRESS_TYPE_CC, CcAddr}}) {
         auto parsed = parseAddresses(text);
         if (!parsed || internet_address_list_length(parsed.get()) == 0) continue;
         pinUtf8(parsed.get());
@@ -205,7 +215,8 @@ QByteArray OutgoingMessage::toMime() const
     g_mime_message_set_date(message.get(), now);
     g_date_time_unref(now);
     const QString sender = senderAddress();
-    const QByteArray domain = sender.contains(u'@') ? sender.section(u'@', -1).toUtf8() : QByteArray("localhost");
+    const QByteArray domain =
+        sender.contains(u'@') ? sender.section(u'@', -1).toUtf8() : QByteArray("localhost");
     if (!MessageId.isEmpty()) {
         // GMime writes the angle brackets itself.
         QString bare = MessageId.trimmed();
@@ -230,9 +241,11 @@ QByteArray OutgoingMessage::toMime() const
         const QByteArray type = p.mimeType.isEmpty() ? QByteArray("application/octet-stream") : p.mimeType;
         GPtr<GMimeContentType> ct(g_mime_content_type_parse(nullptr, type.constData()));
         GPtr<GMimePart> part(g_mime_part_new_with_type(g_mime_content_type_get_media_type(ct.get()),
-                                                        g_mime_content_type_get_media_subtype(ct.get())));
-        GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(p.data.constData(), size_t(p.data.size())));
-        GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+                                                       g_mime_content_type_get_media_subtype(ct.get())));
+        GPtr<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(p.data.constData(), size_t(p.data.size())));
+        GPtr<GMimeDataWrapper> content(
+            g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
         g_mime_part_set_content(part.get(), content.get());
         g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
         g_mime_part_set_filename(part.get(), p.name.toUtf8().constData());
@@ -254,7 +267,8 @@ QByteArray OutgoingMessage::toMime() const
         g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
         g_mime_multipart_add(related.get(), GMIME_OBJECT(html.get()));
         for (int i = 0; i < m_parts.size(); ++i)
-            if (!m_parts[i].contentId.isEmpty()) g_mime_multipart_add(related.get(), GMIME_OBJECT(parts[i].get()));
+            if (!m_parts[i].contentId.isEmpty())
+                g_mime_multipart_add(related.get(), GMIME_OBJECT(parts[i].get()));
         g_mime_multipart_add(alternative.get(), GMIME_OBJECT(related.get()));
     } else {
         g_mime_multipart_add(alternative.get(), GMIME_OBJECT(html.get()));
@@ -262,7 +276,8 @@ QByteArray OutgoingMessage::toMime() const
     if (mixed) {
         g_mime_multipart_add(mixed.get(), body);
         for (int i = 0; i < m_parts.size(); ++i)
-            if (m_parts[i].contentId.isEmpty()) g_mime_multipart_add(mixed.get(), GMIME_OBJECT(parts[i].get()));
+            if (m_parts[i].contentId.isEmpty())
+                g_mime_multipart_add(mixed.get(), GMIME_OBJECT(parts[i].get()));
         body = GMIME_OBJECT(mixed.get());
     }
     g_mime_message_set_mime_part(message.get(), body);

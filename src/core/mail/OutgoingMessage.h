@@ -13,11 +13,11 @@ QString newContentId(const QString& name);
 // A message to send: HTML body in UTF-8, local images as inline parts, file attachments.
 class OutgoingMessage
 {
-public:
-    QString BodyText;     // HTML
-    QString FromName;     // the display name, any text: it goes out quoted or encoded, never as address syntax
-    QString FromAddress;  // the account's own address: From and the envelope sender
-    QString ToAddr;       // addresses separated by "," or ";"
+  public:
+    QString BodyText;    // HTML
+    QString FromName;    // the display name, any text: it goes out quoted or encoded, never as address syntax
+    QString FromAddress; // the account's own address: From and the envelope sender
+    QString ToAddr;      // addresses separated by "," or ";"
     QString CcAddr;
     QString Subject;
     QString Charset = QStringLiteral("UTF-8");
@@ -25,11 +25,13 @@ public:
     // makes a new one.
     QString MessageId;
 
-    // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an attachment.
-    // The part is named after the file (control and direction characters dropped; encoded as header parameters
-    // need); a content id that is not a plain ASCII "local@domain" is made one. false when the file cannot be read.
-    // The part takes the name of shownName's file when given (the name the user saw), else of path's.
-    bool AddAttachment(const QString& path, const QString& contentId = QString(), const QString& shownName = QString());
+    // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an
+    // attachment. The part is named after the file (control and direction characters dropped; encoded as
+    // header parameters need); a content id that is not a plain ASCII "local@domain" is made one. false when
+    // the file cannot be read. The part takes the name of shownName's file when given (the name the user
+    // saw), else of path's.
+    bool AddAttachment(const QString& path, const QString& contentId = QString(),
+                       const QString& shownName = QString());
     void clearAttachments() { m_parts.clear(); }
     int attachmentCount() const { return int(m_parts.size()); }
 
@@ -42,7 +44,7 @@ public:
     // The whole message, CRLF line ends, ready for SMTP.
     QByteArray toMime() const;
 
-private:
+  private:
     struct Part
     {
         QString name;

@@ -21,7 +21,10 @@ namespace qv {
 
 namespace {
 
-QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString utf8(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
 
 bool isType(GMimeObject* o, const char* type, const char* subtype)
 {
@@ -45,9 +48,11 @@ QByteArray withHeaderEnd(const QByteArray& raw)
             if (!sawHeader) return raw;
         } else {
             qsizetype i = 0;
-            while (i < line.size() && uchar(line[i]) > 32 && uchar(line[i]) < 127 && line[i] != ':') ++i;
+            while (i < line.size() && uchar(line[i]) > 32 && uchar(line[i]) < 127 && line[i] != ':')
+                ++i;
             qsizetype colon = i;
-            while (colon < line.size() && (line[colon] == ' ' || line[colon] == '\t')) ++colon;
+            while (colon < line.size() && (line[colon] == ' ' || line[colon] == '\t'))
+                ++colon;
             const bool header = i > 0 && colon < line.size() && line[colon] == ':';
             if (!header) {
                 // Before any header this is no message at all (or an mbox "From " line): left as it is.
@@ -78,7 +83,8 @@ void repairParts(GMimeObject* o)
 {
     if (GMIME_IS_MULTIPART(o)) {
         GMimeMultipart* mp = GMIME_MULTIPART(o);
-        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) repairParts(g_mime_multipart_get_part(mp, i));
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
+            repairParts(g_mime_multipart_get_part(mp, i));
         return;
     }
     if (!GMIME_IS_PART(o)) return;
@@ -94,7 +100,8 @@ void repairParts(GMimeObject* o)
     }
     const QByteArray disposition = rawHeader(o, "Content-Disposition");
     if (disposition.contains("=?"))
-        if (GPtr<GMimeContentDisposition> parsed{g_mime_content_disposition_parse(nullptr, disposition.constData())})
+        if (GPtr<GMimeContentDisposition> parsed{
+                g_mime_content_disposition_parse(nullptr, disposition.constData())})
             g_mime_object_set_content_disposition(o, parsed.get());
 }
 
@@ -112,11 +119,13 @@ QStringList recipientList(GMimeObject* o, const char* header)
                 walk(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)));
                 continue;
             }
-            const QString addr = cleanText(utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))).trimmed();
+            const QString addr =
+                cleanText(utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))).trimmed();
             // Line breaks and angle brackets in a name would split or forge an entry.
             QString name = cleanText(utf8(internet_address_get_name(a))).simplified();
             name.remove(u'<').remove(u'>');
-            if (addr.isEmpty() || addr.contains(u'\n') || addr.contains(u'<') || addr.contains(u'>')) continue;
+            if (addr.isEmpty() || addr.contains(u'\n') || addr.contains(u'<') || addr.contains(u'>'))
+                continue;
             out << (name.isEmpty() || name == addr ? addr : name + QStringLiteral(" <") + addr + u'>');
         }
     };
@@ -132,7 +141,8 @@ QString decodedHeaderText(const QByteArray& repaired)
 
 QString plainAsHtml(const QString& text)
 {
-    return QStringLiteral("<div style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</div>");
+    return QStringLiteral("<div style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
+           QStringLiteral("</div>");
 }
 
 QString extensionFor(GMimeObject* o)
@@ -188,9 +198,9 @@ struct MessageWalker
         return QStringLiteral("attachment%1%2").arg(m.m_attachments.size() + 1).arg(extensionFor(o));
     }
 
-    // How many of an alternative's parts are alternatives. With its parent's boundary, the inner part's closing
-    // line closed both, and GMime counts the parent's later parts in; alternatives grow richer, so a part after
-    // a richer one belongs to the parent.
+    // How many of an alternative's parts are alternatives. With its parent's boundary, the inner part's
+    // closing line closed both, and GMime counts the parent's later parts in; alternatives grow richer, so a
+    // part after a richer one belongs to the parent.
     int alternativesIn(GMimeMultipart* mp) const
     {
         const int n = g_mime_multipart_get_count(mp);
@@ -199,7 +209,8 @@ struct MessageWalker
         for (int i = 0; i < n; ++i) {
             GMimeObject* child = g_mime_multipart_get_part(mp, i);
             const bool rich = !isType(child, "text", "plain");
-            if (richSeen && (!rich || !(isType(child, "text", "html") || GMIME_IS_MULTIPART(child)))) return i;
+            if (richSeen && (!rich || !(isType(child, "text", "html") || GMIME_IS_MULTIPART(child))))
+                return i;
             richSeen = richSeen || rich;
         }
         return n;
@@ -211,7 +222,8 @@ struct MessageWalker
         GMimeObject* rich = nullptr;
         for (int i = 0; i < n; ++i) {
             GMimeObject* child = g_mime_multipart_get_part(mp, i);
-            if (isType(child, "text", "html") || isType(child, "multipart", "related") || isType(child, "multipart", "mixed") ||
+            if (isType(child, "text", "html") || isType(child, "multipart", "related") ||
+                isType(child, "multipart", "mixed") ||
                 (!rich && GMIME_IS_PART(child) && isType(child, "text", "plain")))
                 rich = child;
         }
@@ -228,7 +240,8 @@ struct MessageWalker
         }
         GMimeObject* rich = richestOf(mp, n);
         if (rich && !isType(rich, "text", "plain")) visitBody(rich);
-        for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+        for (int i = n; i < g_mime_multipart_get_count(mp); ++i)
+            visit(g_mime_multipart_get_part(mp, i));
     }
 
     // Alternatives after the body (a list's header came first): one of them joins the body.
@@ -236,10 +249,13 @@ struct MessageWalker
     {
         const int n = alternativesIn(mp);
         if (GMimeObject* rich = richestOf(mp, n)) {
-            if (GMIME_IS_PART(rich)) append(GMIME_PART(rich));
-            else visit(rich);
+            if (GMIME_IS_PART(rich))
+                append(GMIME_PART(rich));
+            else
+                visit(rich);
         }
-        for (int i = n; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+        for (int i = n; i < g_mime_multipart_get_count(mp); ++i)
+            visit(g_mime_multipart_get_part(mp, i));
     }
 
     // Further inline text (a list footer, say) belongs to the body; HTML stays markup, never shown as text.
@@ -260,7 +276,8 @@ struct MessageWalker
     {
         const int n = g_mime_multipart_get_count(mp);
         if (n == 0) return;
-        const char* start = g_mime_content_type_get_parameter(g_mime_object_get_content_type(GMIME_OBJECT(mp)), "start");
+        const char* start =
+            g_mime_content_type_get_parameter(g_mime_object_get_content_type(GMIME_OBJECT(mp)), "start");
         int root = 0;
         if (start) {
             const QString wanted = utf8(start).remove(u'<').remove(u'>');
@@ -284,7 +301,10 @@ struct MessageWalker
     struct Inside
     {
         MessageWalker& w;
-        Inside(MessageWalker& walker, GMimeMultipart* mp) : w(walker) { w.boundaries.append(utf8(g_mime_multipart_get_boundary(mp))); }
+        Inside(MessageWalker& walker, GMimeMultipart* mp) : w(walker)
+        {
+            w.boundaries.append(utf8(g_mime_multipart_get_boundary(mp)));
+        }
         ~Inside() { w.boundaries.removeLast(); }
         Inside(const Inside&) = delete;
         Inside& operator=(const Inside&) = delete;
@@ -296,9 +316,12 @@ struct MessageWalker
         bodyChosen = true;
         if (GMIME_IS_MULTIPART(o)) {
             const Inside inside(*this, GMIME_MULTIPART(o));
-            if (isType(o, "multipart", "alternative")) visitAlternative(GMIME_MULTIPART(o));
-            else if (isType(o, "multipart", "related")) visitRelated(GMIME_MULTIPART(o));
-            else visitChildren(GMIME_MULTIPART(o));
+            if (isType(o, "multipart", "alternative"))
+                visitAlternative(GMIME_MULTIPART(o));
+            else if (isType(o, "multipart", "related"))
+                visitRelated(GMIME_MULTIPART(o));
+            else
+                visitChildren(GMIME_MULTIPART(o));
         } else if (GMIME_IS_PART(o) && isType(o, "text", "html")) {
             setHtml(GMIME_PART(o));
         } else if (GMIME_IS_PART(o) && isType(o, "text", "*")) {
@@ -311,7 +334,8 @@ struct MessageWalker
 
     void visitChildren(GMimeMultipart* mp)
     {
-        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) visit(g_mime_multipart_get_part(mp, i));
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
+            visit(g_mime_multipart_get_part(mp, i));
     }
 
     void visit(GMimeObject* o)
@@ -334,16 +358,18 @@ struct MessageWalker
         }
         if (!GMIME_IS_PART(o)) return;
         GMimePart* part = GMIME_PART(o);
-        // The first plain or HTML part is the body whatever its name (scanners, printers and scripts name theirs)
-        // unless its sender marked it an attachment; later named text parts, and named calendars, address cards
-        // or tables, are files.
+        // The first plain or HTML part is the body whatever its name (scanners, printers and scripts name
+        // theirs) unless its sender marked it an attachment; later named text parts, and named calendars,
+        // address cards or tables, are files.
         const bool explicitAttachment = g_mime_part_is_attachment(part);
         const bool named = g_mime_part_get_filename(part) != nullptr;
         const bool readable = isType(o, "text", "plain") || isType(o, "text", "html");
         if (isType(o, "text", "*") && !explicitAttachment && (!named || (!bodyChosen && readable))) {
             // A body chosen but without text yet (a related part whose root was a picture) takes this one.
-            if (!bodyChosen || (m.m_plain.isNull() && m.m_html.isNull())) visitBody(o);
-            else append(part);
+            if (!bodyChosen || (m.m_plain.isNull() && m.m_html.isNull()))
+                visitBody(o);
+            else
+                append(part);
             return;
         }
         attachment(o, nameOf(o));
@@ -361,7 +387,8 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
 {
     initMime();
     const QByteArray repaired = withHeaderEnd(raw);
-    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
+    GPtr<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
     GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), FALSE);
     GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
@@ -376,7 +403,8 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
         m->m_plain = cleanText(textFromBytes(raw, nullptr));
         // Shown as text wherever a body is shown, never as markup.
         m->m_html = plainAsHtml(m->m_plain);
-        m->m_dateText = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
+        m->m_dateText =
+            QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
         if (!raw.isEmpty()) {
             TAttachment a;
             a.m_raw = raw;
@@ -420,7 +448,8 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     m->m_cc = recipientList(GMIME_OBJECT(msg), "Cc");
     m->m_rawDate = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Date"));
     QDateTime when;
-    if (GDateTime* d = g_mime_message_get_date(msg)) when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
+    if (GDateTime* d = g_mime_message_get_date(msg))
+        when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
     // GMime gives up on dates before 1970; the date the message gives is still its date.
     if (!when.isValid()) when = QDateTime::fromString(m->m_rawDate, Qt::RFC2822Date);
     if (!when.isValid()) when = QDateTime::currentDateTime();
@@ -430,8 +459,8 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
         MessageWalker walker{*m, false, {}};
         repairParts(top);
         walker.visit(top);
-        // A message that is only another message (forwarded as a whole, some bounces) shows that one's text; it
-        // stays an attachment too, the only place its own sender and date are kept.
+        // A message that is only another message (forwarded as a whole, some bounces) shows that one's text;
+        // it stays an attachment too, the only place its own sender and date are kept.
         if (GMIME_IS_MESSAGE_PART(top))
             if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(top)))
                 if (GMimeObject* innerTop = g_mime_message_get_mime_part(inner)) {
@@ -449,7 +478,8 @@ QString TMessage::AltBodyText() const
     return m_plain.isNull() ? htmlToPlainText(m_html) : m_plain;
 }
 
-QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written, QString* error, int* errorNumber) const
+QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written, QString* error,
+                                             int* errorNumber) const
 {
     if (m_html.isNull()) return plainAsHtml(m_plain);
     QString html = m_html;
@@ -462,7 +492,9 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
     // The message's own folder, private like the folders around it.
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         const int err = errno;
-        return fail(QStringLiteral("The folder \"%1\" could not be created: %2").arg(folder, QString::fromLocal8Bit(std::strerror(err))), err);
+        return fail(QStringLiteral("The folder \"%1\" could not be created: %2")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(err))),
+                    err);
     }
     QHash<QString, QString> urlForId; // lower-case Content-ID to the file's URL
     for (const Embedded& e : m_embedded) {
@@ -471,14 +503,16 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         const QString name = safeFileName(e.name, QStringLiteral("part"));
         const QString file = writeNewFile(folder, name, decodedContent(e.part), &why, &err);
         // A picture missing from the body is a part of the message lost.
-        if (file.isEmpty()) return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
+        if (file.isEmpty())
+            return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
         if (written) *written << file;
         const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
         if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
         if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
     // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
-    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
     QString linked;
     qsizetype done = 0;
     for (auto it = cid.globalMatch(html); it.hasNext();) {
@@ -508,7 +542,8 @@ QByteArray TAttachment::content() const
     return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
 }
 
-QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error, int* errorNumber) const
+QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error,
+                              int* errorNumber) const
 {
     const QString path = writeNewFile(folder, prefix + safeFileName(m_name), content(), error, errorNumber);
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();

@@ -22,16 +22,18 @@ struct MessageUnref
 // One attachment of a received message.
 class TAttachment
 {
-public:
-    // The name the sender gave it, decoded (RFC 2047/2231); hostile, so only ever used through safeFileName().
+  public:
+    // The name the sender gave it, decoded (RFC 2047/2231); hostile, so only ever used through
+    // safeFileName().
     QString FileName() const { return m_name; }
     QByteArray content() const;
     // Stores the attachment in folder as prefix + its safe name, never replacing a file.
-    // Returns the name of the file created (without the folder), or an empty string when it could not be written.
-    // errorNumber gets the errno of a failed write.
-    QString SaveFile(const QString& folder, const QString& prefix, QString* error = nullptr, int* errorNumber = nullptr) const;
+    // Returns the name of the file created (without the folder), or an empty string when it could not be
+    // written. errorNumber gets the errno of a failed write.
+    QString SaveFile(const QString& folder, const QString& prefix, QString* error = nullptr,
+                     int* errorNumber = nullptr) const;
 
-private:
+  private:
     friend class TMessage;
     friend struct MessageWalker;
     // The part lives inside the message; holding the message keeps it alive as long as this attachment.
@@ -44,7 +46,7 @@ private:
 // A received message, parsed with GMime. Texts come out as UTF-8 whatever the charset of the mail.
 class TMessage
 {
-public:
+  public:
     ~TMessage();
     TMessage(const TMessage&) = delete;
     TMessage& operator=(const TMessage&) = delete;
@@ -73,11 +75,11 @@ public:
     // The body as HTML with its embedded parts (inline images) written into folder and references pointing
     // there. Created files are added to written. When a part cannot be written the result is a null string,
     // error says why (errorNumber gets the errno) and the files written so far are still listed in written.
-    QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr, QString* error = nullptr,
-                                       int* errorNumber = nullptr) const;
+    QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr,
+                                       QString* error = nullptr, int* errorNumber = nullptr) const;
     const QList<TAttachment>& Attachments() const { return m_attachments; }
 
-private:
+  private:
     TMessage() = default;
     friend struct MessageWalker;
     struct Embedded

@@ -71,7 +71,8 @@ struct TPOP3::Session : CurlSession
         r.ok = r.status.startsWith("+OK");
         if (!r.ok && !r.status.startsWith("-ERR")) {
             // Out of step with the server: nothing it says from here on can be trusted.
-            lose(QStringLiteral("Unexpected reply from the server: %1").arg(QString::fromLatin1(r.status.left(200))),
+            lose(QStringLiteral("Unexpected reply from the server: %1")
+                     .arg(QString::fromLatin1(r.status.left(200))),
                  MailResult::Kind::Protocol);
             return r;
         }
@@ -99,7 +100,10 @@ struct TPOP3::Session : CurlSession
 
     QString refusal(const Reply& r) const { return QString::fromUtf8(r.status).mid(4).trimmed(); }
     MailResult lostResult() const { return MailResult::failure(lostKind, lost); }
-    MailResult refused(const Reply& r) const { return MailResult::failure(MailResult::Kind::Refused, refusal(r)); }
+    MailResult refused(const Reply& r) const
+    {
+        return MailResult::failure(MailResult::Kind::Refused, refusal(r));
+    }
 
   private:
     // No line, and no message line, is longer than this: a server sending one without end is cut short.
@@ -216,7 +220,9 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
     const CURLcode rc = session->login();
-    if (rc != CURLE_OK) return MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()), session->errorText(rc, 4));
+    if (rc != CURLE_OK)
+        return MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()),
+                                   session->errorText(rc, 4));
     m_session = std::move(session);
     return MailResult::success();
 }
@@ -250,8 +256,9 @@ MailAnswer<int> TPOP3::MessageCount()
     bool ok = false;
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
     if (!ok || count < 0) {
-        answer.result = MailResult::failure(MailResult::Kind::Protocol,
-                                            QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
+        answer.result = MailResult::failure(
+            MailResult::Kind::Protocol,
+            QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
         return answer;
     }
     m_count = count;
@@ -327,7 +334,9 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
         if (reply.ended || !reply.ok) return fail(s.lostKind, s.lost);
         if (size >= 0 && reply.body.size() > most)
             return fail(MailResult::Kind::Protocol,
-                        QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced").arg(index).arg(size));
+                        QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
+                            .arg(index)
+                            .arg(size));
         return fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
                                     .arg(index)
                                     .arg(reply.body.size())
@@ -348,15 +357,17 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
         // not double), the rest of the message would stand where that answer should be.
         const Reply noop = s.command("NOOP", false);
         if (!noop.answered || !noop.ok)
-            return fail(MailResult::Kind::Protocol,
-                        QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
-                            .arg(index)
-                            .arg(got)
-                            .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
-                            .arg(size));
+            return fail(
+                MailResult::Kind::Protocol,
+                QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
+                    .arg(index)
+                    .arg(got)
+                    .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
+                    .arg(size));
     }
     std::unique_ptr<TMessage> message = TMessage::parse(reply.body);
-    if (!message) return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
+    if (!message)
+        return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
     answer.value = std::move(message);
     return answer;
 }

@@ -13,8 +13,9 @@ struct TSMTP::Session : CurlSession
     qsizetype uploaded = 0;
 
     Session()
-        : CurlSession([](const std::string& line) { return !line.empty() && std::isdigit(uchar(line[0])); },
-                      [](const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); })
+        : CurlSession(
+              [](const std::string& line) { return !line.empty() && std::isdigit(uchar(line[0])); },
+              [](const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); })
     {
     }
 
@@ -42,7 +43,8 @@ MailResult TSMTP::failed(CURLcode rc) const
 {
     const bool refused = !m_session || !m_session->refusal().empty();
     const QString text = m_session ? m_session->errorText(rc) : QString::fromUtf8(curl_easy_strerror(rc));
-    if (m_session && m_session->reconnected()) return MailResult::failure(MailResult::Kind::LostConnection, text);
+    if (m_session && m_session->reconnected())
+        return MailResult::failure(MailResult::Kind::LostConnection, text);
     // An SMTP refusal of the log-on is reply 535 (or 534/530 asking for something else first).
     if (refused && (text.startsWith(QLatin1String("535")) || text.startsWith(QLatin1String("534")) ||
                     text.startsWith(QLatin1String("530"))))
@@ -57,7 +59,8 @@ MailResult TSMTP::Connect()
     // The URL's path is the name we greet the server with.
     QString helo = QSysInfo::machineHostName();
     if (helo.isEmpty()) helo = QStringLiteral("localhost");
-    m_session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) + QUrl::toPercentEncoding(helo).toStdString();
+    m_session->url = serverUrl("smtp", "smtps", m_tls, ServerName, PortNumber) +
+                     QUrl::toPercentEncoding(helo).toStdString();
     CURL* h = m_session->handle();
     applyCommonOptions(h, m_tls, m_session->errorBuffer());
     applyCertificatePin(h, UserName, ServerName, PortNumber);
@@ -81,16 +84,20 @@ MailResult TSMTP::Connect()
 
 MailResult TSMTP::Send()
 {
-    if (!m_session || !m_connected) return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
+    if (!m_session || !m_connected)
+        return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
     const QString from = Message.senderAddress();
     const QStringList recipients = Message.recipientAddresses();
-    if (recipients.isEmpty()) return MailResult::failure(MailResult::Kind::Settings, QStringLiteral("The message has no recipient"));
+    if (recipients.isEmpty())
+        return MailResult::failure(MailResult::Kind::Settings,
+                                   QStringLiteral("The message has no recipient"));
     Session* s = m_session.get();
     CURL* h = s->handle();
     s->uploaded = 0;
     const std::string mailFrom = ('<' + from + '>').toStdString();
     curl_slist* rcpt = nullptr;
-    for (const QString& r : recipients) rcpt = curl_slist_append(rcpt, ('<' + r + '>').toUtf8().constData());
+    for (const QString& r : recipients)
+        rcpt = curl_slist_append(rcpt, ('<' + r + '>').toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());

@@ -25,7 +25,10 @@ bool serverRefused(const QString& error)
 
 } // namespace
 
-QString AccountTester::testSubject() { return QStringLiteral("Quorvane test message"); }
+QString AccountTester::testSubject()
+{
+    return QStringLiteral("Quorvane test message");
+}
 
 AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent)
     : QObject(parent), m_dm(dm), m_values(std::move(typedValues))
@@ -58,7 +61,10 @@ void AccountTester::FormCreate()
     setStatus(2, kPending);
 }
 
-void AccountTester::FormShow() { timerTestPOP3->start(); }
+void AccountTester::FormShow()
+{
+    timerTestPOP3->start();
+}
 
 void AccountTester::end(const MailResult& error)
 {
@@ -77,8 +83,9 @@ void AccountTester::timerTestPOP3Timer()
     const MailAccount a = m_values();
     const int port = portNumber(a.POP3Port.trimmed());
     if (port == 0) {
-        pop3Answered(MailResult::failure(MailResult::Kind::Settings,
-                                         QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port)));
+        pop3Answered(
+            MailResult::failure(MailResult::Kind::Settings,
+                                QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port)));
         return;
     }
     whenDone(this, onMailWorker([a, port] {
@@ -112,8 +119,9 @@ void AccountTester::timerTestSMTPTimer()
     const int port = portNumber(a.SMTPPort.trimmed());
     if (port == 0) {
         // Reported like any other failure of the step, so the test ends instead of waiting for Stop.
-        const MailResult why = MailResult::failure(MailResult::Kind::Settings,
-                                                   QStringLiteral("the port \"%1\" is not a port number").arg(a.SMTPPort));
+        const MailResult why =
+            MailResult::failure(MailResult::Kind::Settings,
+                                QStringLiteral("the port \"%1\" is not a port number").arg(a.SMTPPort));
         emit errorLine(QStringLiteral("- Error for SMTP Server: ") + why.text);
         setStatus(2, kFailed);
         end(why);
@@ -138,18 +146,20 @@ void AccountTester::timerTestSMTPTimer()
                  // The step is named for sending: a message to the account's own address proves the server
                  // takes mail from this log-on, not only the log-on.
                  if (a.EmailAddress.trimmed().isEmpty()) {
-                     o.sent = MailResult::failure(MailResult::Kind::Settings,
-                                                  QStringLiteral("the account has no e-mail address to send the test "
-                                                                 "message to"));
+                     o.sent = MailResult::failure(
+                         MailResult::Kind::Settings,
+                         QStringLiteral("the account has no e-mail address to send the test "
+                                        "message to"));
                  } else {
                      OutgoingMessage& m = smtp.Message;
                      m.FromName = a.YourName;
                      m.FromAddress = a.EmailAddress.trimmed();
                      m.ToAddr = a.EmailAddress.trimmed();
                      m.Subject = testSubject();
-                     m.BodyText = QStringLiteral("<p>This is a test message from Quorvane, sent while testing the "
-                                                 "settings of this account. It shows that the outgoing mail server "
-                                                 "accepts mail from it. You can delete this message.</p>");
+                     m.BodyText =
+                         QStringLiteral("<p>This is a test message from Quorvane, sent while testing the "
+                                        "settings of this account. It shows that the outgoing mail server "
+                                        "accepts mail from it. You can delete this message.</p>");
                      o.sent = smtp.Send();
                  }
                  smtp.Disconnect();
@@ -165,7 +175,8 @@ void AccountTester::smtpAnswered(const MailResult& connected, const MailResult& 
         emit errorLine(QStringLiteral("- Error for SMTP Server: ") + sent.text);
         setStatus(2, kFailed);
         // Only a server that could not be reached is asked again; a refusal or a failed send stays one.
-        if (!connected.ok() && !serverRefused(sent.text) && connected.kind != MailResult::Kind::LoginRefused) {
+        if (!connected.ok() && !serverRefused(sent.text) &&
+            connected.kind != MailResult::Kind::LoginRefused) {
             timerTestSMTP->start(); // again in four seconds, until Stop
             return;
         }

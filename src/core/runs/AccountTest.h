@@ -20,7 +20,7 @@ namespace qv {
 class AccountTester : public QObject
 {
     Q_OBJECT
-public:
+  public:
     AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent = nullptr);
 
     QTimer* timerTestPOP3; // 1 s
@@ -40,7 +40,7 @@ public:
     // The subject of the test message.
     static QString testSubject();
 
-signals:
+  signals:
     void errorLine(const QString& line);
     // The step under way: 1 incoming, 2 outgoing.
     void progress(int step);
@@ -49,7 +49,7 @@ signals:
     // A failure outside the two steps' reports (the store, an SMTP port that is no number).
     void problem(const QString& text);
 
-private:
+  private:
     void setStatus(int row, const QString& status);
     void pop3Answered(const MailResult& result);
     void smtpAnswered(const MailResult& connected, const MailResult& sent);

@@ -4,18 +4,18 @@
 #include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 
+#include "mail/MimeSupport.h"
+#include "runs/JunkRule.h"
+#include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/SqliteDb.h"
-#include "runs/JunkRule.h"
-#include "mail/MimeSupport.h"
-#include "runs/Worker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <cerrno>
@@ -30,7 +30,8 @@ namespace {
 
 bool syncPath(const QString& path, bool folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -39,18 +40,23 @@ bool syncPath(const QString& path, bool folder)
 
 void removeFiles(const QStringList& files)
 {
-    for (const QString& f : files) QFile::remove(f);
+    for (const QString& f : files)
+        QFile::remove(f);
 }
 
 ReceiveJob::WriteFault faultOfErrno(int err)
 {
     switch (err) {
     case ENOSPC:
-    case EDQUOT: return ReceiveJob::WriteFault::Full;
-    case EROFS: return ReceiveJob::WriteFault::ReadOnly;
+    case EDQUOT:
+        return ReceiveJob::WriteFault::Full;
+    case EROFS:
+        return ReceiveJob::WriteFault::ReadOnly;
     case EACCES:
-    case EPERM: return ReceiveJob::WriteFault::Permission;
-    default: return ReceiveJob::WriteFault::Other;
+    case EPERM:
+        return ReceiveJob::WriteFault::Permission;
+    default:
+        return ReceiveJob::WriteFault::Other;
     }
 }
 
@@ -58,7 +64,9 @@ ReceiveJob::WriteFault faultOfErrno(int err)
 ReceiveJob::WriteFault faultOfFolder(const QString& folder, const QString& storeText)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct statvfs fs{};
+    struct statvfs fs
+    {
+    };
     if (::statvfs(path.constData(), &fs) == 0) {
         if (fs.f_flag & ST_RDONLY) return ReceiveJob::WriteFault::ReadOnly;
         if (fs.f_bavail == 0) return ReceiveJob::WriteFault::Full;
@@ -77,7 +85,8 @@ ReceiveJob::WriteFault faultOfFolder(const QString& folder, const QString& store
 } // namespace
 
 ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent)
-    : QObject(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()), m_temp(tempFolder())
+    : QObject(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()),
+      m_temp(tempFolder())
 {
 }
 
@@ -88,9 +97,15 @@ bool ReceiveJob::IsJunkSender(const QString& address)
     return isJunkSender(m_dm.SafeSenders, m_dm.BlockedSenders, address);
 }
 
-bool ReceiveJob::StoreInInbox(const TMessage& message) { return store(m_dm.Inbox, message, false); }
+bool ReceiveJob::StoreInInbox(const TMessage& message)
+{
+    return store(m_dm.Inbox, message, false);
+}
 
-bool ReceiveJob::StoreInSpam(const TMessage& message) { return store(m_dm.Spam, message, true); }
+bool ReceiveJob::StoreInSpam(const TMessage& message)
+{
+    return store(m_dm.Spam, message, true);
+}
 
 bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
 {
@@ -113,7 +128,8 @@ bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
             {QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText()},
             {QStringLiteral("Number"), folder->recordCount() + 1},
             {QStringLiteral("Ran"), ran},
-            {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
+            {QStringLiteral("PureMsg"),
+             message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
             {QStringLiteral("MessageId"), message.MessageID()},
             // Its own recipients, for Reply to All (ToEmailAddress names the account it came to).
             {QStringLiteral("MsgTo"), message.ToList().join(u'\n')},
@@ -122,7 +138,9 @@ bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
         // Each message's embedded parts get a folder of their own, so equal names never collide.
         QString bodyError;
         if (!spam) pictures = QDir(m_temp).filePath(QString::number(ran));
-        const QString body = spam ? message.BodyText() : message.GetBodyWithEmbeddedObjects(pictures, &written, &bodyError, &errorNumber);
+        const QString body =
+            spam ? message.BodyText()
+                 : message.GetBodyWithEmbeddedObjects(pictures, &written, &bodyError, &errorNumber);
         if (!bodyError.isEmpty()) throw StoreError(bodyError);
         row.insert(QStringLiteral("Msg"), body);
         const auto& attachments = message.Attachments();
@@ -134,7 +152,8 @@ bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
             QString why;
             const QString file = a.SaveFile(m_downloads, prefix, &why, &errorNumber);
             if (file.isEmpty())
-                throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2").arg(safeFileName(a.FileName()), why));
+                throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2")
+                                     .arg(safeFileName(a.FileName()), why));
             written << QDir(m_downloads).filePath(file);
             names << file.mid(prefix.size());
         }
@@ -170,10 +189,14 @@ QString ReceiveJob::storeFailureText(int stay) const
     const QString rest = stay == 1 ? QStringLiteral("1 message stays on the server")
                                    : QStringLiteral("%1 messages stay on the server").arg(stay);
     switch (m_fault) {
-    case WriteFault::Full: return QStringLiteral("The disk holding the data folder is full; ") + rest;
-    case WriteFault::ReadOnly: return QStringLiteral("The data folder is on a read-only disk; ") + rest;
-    case WriteFault::Permission: return QStringLiteral("There is no permission to write into the data folder; ") + rest;
-    case WriteFault::Other: break;
+    case WriteFault::Full:
+        return QStringLiteral("The disk holding the data folder is full; ") + rest;
+    case WriteFault::ReadOnly:
+        return QStringLiteral("The data folder is on a read-only disk; ") + rest;
+    case WriteFault::Permission:
+        return QStringLiteral("There is no permission to write into the data folder; ") + rest;
+    case WriteFault::Other:
+        break;
     }
     return QStringLiteral("Mail could not be stored (%1); ").arg(m_faultDetail) + rest;
 }

@@ -8,9 +8,10 @@ namespace qv {
 // Every call has a do-nothing default, so a headless run needs none of them.
 class ReceiveStatus
 {
-public:
+  public:
     virtual ~ReceiveStatus() = default;
-    // Messages are waiting (on) or the run is over (off): the animation and "Send/Receive..." in the status bar.
+    // Messages are waiting (on) or the run is over (off): the animation and "Send/Receive..." in the status
+    // bar.
     virtual void showReceiving(bool on) { (void)on; }
     // The folder page (Inbox or Spam) that is active and now empty shows its "no e-mails" panel.
     virtual int activePage() const { return -1; }

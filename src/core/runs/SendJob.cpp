@@ -1,8 +1,8 @@
 #include "runs/SendJob.h"
 
 #include "accounts/PortNumber.h"
-#include "compose/InlineImages.h"
 #include "compose/DraftStore.h"
+#include "compose/InlineImages.h"
 #include "compose/SentStore.h"
 #include "folders/MessageFiles.h"
 #include "runs/Worker.h"
@@ -26,11 +26,13 @@ SendJob::Built buildMessage(const ComposedMessage& m)
 {
     SendJob::Built b;
     OutgoingMessage& out = b.message;
-    // Name and address apart: the library quotes the name, and the account's own address is the envelope sender.
+    // Name and address apart: the library quotes the name, and the account's own address is the envelope
+    // sender.
     out.FromName = m.sender.YourName;
     out.FromAddress = m.sender.EmailAddress;
     if (out.senderAddress().isEmpty()) {
-        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.").arg(m.sender.EmailAddress);
+        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
+                      .arg(m.sender.EmailAddress);
         return b;
     }
     out.ToAddr = m.to;
@@ -41,13 +43,15 @@ SendJob::Built buildMessage(const ComposedMessage& m)
         b.error = QStringLiteral("No valid recipient address in To or Cc.");
         return b;
     }
-    out.BodyText = EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
+    out.BodyText =
+        EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
     if (!b.error.isEmpty()) return b;
     for (const QString& file : m.attachmentFiles) {
         // Read where it leads now, and only when that is still the file that was taken.
         const QString taken = MessageFiles::takenFile(file);
         if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
-            b.error = QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
+            b.error =
+                QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
             return b;
         }
     }

@@ -40,15 +40,19 @@ void Session::FormCreate()
         // Passwords an older file kept in clear go to the keyring first.
         migratePasswords(dm.Account);
         LoadCurrentAccount();
-        // A program that stopped during Send left its message in Drafts: said once, never sent again by itself.
+        // A program that stopped during Send left its message in Drafts: said once, never sent again by
+        // itself.
         const QStringList interrupted = takeInterruptedSends(dm);
         if (!interrupted.isEmpty()) {
             QStringList quoted;
-            for (const QString& subject : interrupted) quoted << u'"' + subject + u'"';
-            const QString text = QStringLiteral("Quorvane stopped while sending %1. %2 in Drafts; it may already have "
-                                                "reached the recipients: check before you send it again.")
-                                     .arg(quoted.join(QStringLiteral(", ")),
-                                          interrupted.size() == 1 ? QStringLiteral("The message is") : QStringLiteral("The messages are"));
+            for (const QString& subject : interrupted)
+                quoted << u'"' + subject + u'"';
+            const QString text =
+                QStringLiteral("Quorvane stopped while sending %1. %2 in Drafts; it may already have "
+                               "reached the recipients: check before you send it again.")
+                    .arg(quoted.join(QStringLiteral(", ")), interrupted.size() == 1
+                                                                ? QStringLiteral("The message is")
+                                                                : QStringLiteral("The messages are"));
             QTimer::singleShot(0, this, [this, text] { m_view->showInfo(text); });
         }
         // Marks are cleared at exit; after a crash some remain, and the counts start from what is there.
@@ -98,7 +102,8 @@ void Session::timerRecvMailTimer()
 void Session::enqueue(Queued run)
 {
     // A receive waiting already takes in whatever arrives until it runs: one is enough.
-    if (run == Queued::Receive && std::find(m_queue.begin(), m_queue.end(), Queued::Receive) != m_queue.end()) return;
+    if (run == Queued::Receive && std::find(m_queue.begin(), m_queue.end(), Queued::Receive) != m_queue.end())
+        return;
     m_queue.push_back(run);
     startNext();
 }
@@ -205,7 +210,9 @@ bool Session::startSend(ComposedMessage& message)
     try {
         holdForSending(dm, message);
     } catch (const StoreError& e) {
-        m_view->showError(QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") + e.text());
+        m_view->showError(
+            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
+            e.text());
         return false;
     }
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
@@ -273,8 +280,9 @@ FolderMove Session::moveDataFolder(const QString& folder, const std::function<vo
 {
     if (runActive() || !m_queue.empty()) {
         FolderMove refused;
-        refused.message = QStringLiteral("Mail is being sent or received; the data folder was not moved. Try again "
-                                         "when the run has ended.");
+        refused.message =
+            QStringLiteral("Mail is being sent or received; the data folder was not moved. Try again "
+                           "when the run has ended.");
         return refused;
     }
     // Runs that come due meanwhile start after the move.

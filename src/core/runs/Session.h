@@ -111,7 +111,8 @@ class Session : public QObject, public ReceiveStatus
 
     // "Change Path": refused while a run goes or waits (the window says so and the user tries again); keeps
     // runs off meanwhile, and moves the data files.
-    FolderMove moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
+    FolderMove moveDataFolder(const QString& folder,
+                              const std::function<void(const QString&)>& stage = nullptr);
 
   signals:
     // A send run ended; sent tells whether the server took the message.

@@ -12,12 +12,19 @@ namespace qv {
 
 QString programFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvane");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quorvane");
 }
 
-QString downloadsFolder() { return programFolder() + QStringLiteral("/downloads"); }
+QString downloadsFolder()
+{
+    return programFolder() + QStringLiteral("/downloads");
+}
 
-QString tempFolder() { return programFolder() + QStringLiteral("/temp"); }
+QString tempFolder()
+{
+    return programFolder() + QStringLiteral("/temp");
+}
 
 void ensurePrivateFolder(const QString& path)
 {

@@ -56,19 +56,26 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             const int err = errno;
-            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)));
+            throw StoreError(
+                QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             ::close(fd);
             if (err == EWOULDBLOCK)
-                throw DataFolderBusy(QStringLiteral("Another Quorvane uses the data folder \"%1\".").arg(shown));
-            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked: %2.").arg(shown, systemProblem(err)));
+                throw DataFolderBusy(
+                    QStringLiteral("Another Quorvane uses the data folder \"%1\".").arg(shown));
+            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked: %2.")
+                                 .arg(shown, systemProblem(err)));
         }
-        struct stat opened{};
-        struct stat named{};
-        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             std::shared_ptr<DataFolderLock> held(new DataFolderLock(key, fd));
             registry().insert(key, held);
             return held;
@@ -81,16 +88,20 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
 bool DataFolderLock::reassert()
 {
     const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(fileName()));
-    struct stat held{};
-    struct stat named{};
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
     if (::fstat(m_fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino)
         return true;
     // A folder gone or turned read-only: nobody can take the name now, and what is written fails on its own.
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno != ELOOP;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 ||
-        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        ::stat(path.constData(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
         ::close(fd);
         return false;
     }
@@ -102,8 +113,8 @@ bool DataFolderLock::reassert()
 void removeLeftovers(const QString& folder)
 {
     // Names only we make: copies of data files on their way in, an import's copy, with their journals.
-    static const QRegularExpression ours(QStringLiteral(
-        R"(^(import-\d+\.tmp|.+\.mdb\.partial|.+\.mdb\.new-\d+)(-journal|-wal|-shm)?$)"));
+    static const QRegularExpression ours(
+        QStringLiteral(R"(^(import-\d+\.tmp|.+\.mdb\.partial|.+\.mdb\.new-\d+)(-journal|-wal|-shm)?$)"));
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (ours.match(name).hasMatch()) QFile::remove(dir.filePath(name));

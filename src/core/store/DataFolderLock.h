@@ -10,7 +10,7 @@ namespace qv {
 // Another process holds the data folder.
 class DataFolderBusy : public StoreError
 {
-public:
+  public:
     using StoreError::StoreError;
 };
 
@@ -19,7 +19,7 @@ public:
 // it when the process ends, however it ends.
 class DataFolderLock
 {
-public:
+  public:
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -37,7 +37,7 @@ public:
     // is locked again if it is free. False when another process holds it now (or a link stands in its place).
     bool reassert();
 
-private:
+  private:
     DataFolderLock(QString folder, int fd) : m_folder(std::move(folder)), m_fd(fd) {}
     QString m_folder;
     int m_fd = -1;

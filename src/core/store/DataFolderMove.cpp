@@ -21,14 +21,18 @@ QString canonicalFolder(const QString& folder)
     return c.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : c;
 }
 
-void removeDataFile(const QString& path) { removeDatabaseFiles(path); }
+void removeDataFile(const QString& path)
+{
+    removeDatabaseFiles(path);
+}
 
 // "quorvane.mdb" -> "quorvane (2).mdb", the first name not taken.
 QString besideName(const QString& folder, const QString& name)
 {
     const QFileInfo info(name);
     for (int n = 2;; ++n) {
-        const QString candidate = QDir(folder).filePath(QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+        const QString candidate = QDir(folder).filePath(
+            QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
         if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
@@ -46,8 +50,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     }
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
     const QStringList names{QStringLiteral("quorvane.mdb"), QStringLiteral("impexp.mdb")};
-    QStringList made;    // files written in the new folder
-    QStringList kept;    // names of files that were already there
+    QStringList made; // files written in the new folder
+    QStringList kept; // names of files that were already there
     QString besides;
     const std::optional<QString> previous = Settings::dbLocation();
     bool switched = false;
@@ -57,7 +61,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     std::shared_ptr<DataFolderLock> newLock;
     bool lockMade = false;
     try {
-        if (!QFileInfo(target).isDir()) throw StoreError(QStringLiteral("\"%1\" is not a folder").arg(target));
+        if (!QFileInfo(target).isDir())
+            throw StoreError(QStringLiteral("\"%1\" is not a folder").arg(target));
         lockMade = !QFileInfo::exists(target + DataFolderLock::fileName());
         newLock = DataFolderLock::acquire(target);
         if (newLock->firstUse()) removeLeftovers(target);
@@ -78,7 +83,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
             if (stage) stage(QStringLiteral("copied ") + name);
             if (stage) stage(QStringLiteral("verify"));
             verifyDatabase(partial);
-            if (!QFile::rename(partial, to)) throw StoreError(QStringLiteral("\"%1\" could not be put in place").arg(to));
+            if (!QFile::rename(partial, to))
+                throw StoreError(QStringLiteral("\"%1\" could not be put in place").arg(to));
             made.removeLast();
             made << to;
         }
@@ -88,7 +94,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         if (!dm.DataModuleCreate()) throw StoreError(dm.lastError());
         if (stage) stage(QStringLiteral("switched"));
     } catch (const StoreError& e) {
-        for (const QString& f : std::as_const(made)) removeDataFile(f);
+        for (const QString& f : std::as_const(made))
+            removeDataFile(f);
         // Removed while still held: the folder is left as it was found.
         if (newLock && lockMade) QFile::remove(target + DataFolderLock::fileName());
         if (switched) {
@@ -100,7 +107,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         }
         QString why = e.text();
         if (why.endsWith(u'.')) why.chop(1);
-        r.message = QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(why, oldFolder);
+        r.message =
+            QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(why, oldFolder);
         return r;
     }
     // Only now that the new folder works do the old files go.
@@ -111,9 +119,12 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     // Still held, so no other program locks the name now; one that opened it before checks it after locking.
     QFile::remove(oldFolder + DataFolderLock::fileName());
     r.outcome = FolderMove::Moved;
-    r.message = besides.isEmpty()
-                    ? QStringLiteral("The data files were moved to %1.").arg(target)
-                    : QStringLiteral("%1 already held data files, which are used now; the moved ones are kept there as %2.").arg(target, besides);
+    r.message =
+        besides.isEmpty()
+            ? QStringLiteral("The data files were moved to %1.").arg(target)
+            : QStringLiteral(
+                  "%1 already held data files, which are used now; the moved ones are kept there as %2.")
+                  .arg(target, besides);
     return r;
 }
 

@@ -22,6 +22,7 @@ struct FolderMove
 // the chosen folder is used, the moved one kept beside it under another name.
 // stage, for tests: called at "copied <name>", "verify", "switched" and "removed <name>"; throwing StoreError
 // before "switched" fails the move.
-FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<void(const QString&)>& stage = nullptr);
+FolderMove moveDataFolder(Tdm& dm, const QString& folder,
+                          const std::function<void(const QString&)>& stage = nullptr);
 
 } // namespace qv

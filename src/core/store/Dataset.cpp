@@ -15,7 +15,10 @@ namespace {
 
 const QString kSelectColumn = QStringLiteral("Select");
 
-StoreError closedError() { return StoreError(QStringLiteral("Cannot perform this operation on a closed dataset")); }
+StoreError closedError()
+{
+    return StoreError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
 
 } // namespace
 
@@ -37,9 +40,11 @@ void Dataset::setConnectionString(const QString& path)
 void Dataset::setTable(const QString& table)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(table).hasMatch()) throw StoreError(QStringLiteral("\"%1\" is not a table name").arg(table));
+    if (!plain.match(table).hasMatch())
+        throw StoreError(QStringLiteral("\"%1\" is not a table name").arg(table));
     close();
-    m_sql = QStringLiteral("Select * from ") + table + (m_order.isEmpty() ? QString() : QStringLiteral("\nOrder by ") + m_order);
+    m_sql = QStringLiteral("Select * from ") + table +
+            (m_order.isEmpty() ? QString() : QStringLiteral("\nOrder by ") + m_order);
     parseSql();
 }
 
@@ -47,7 +52,8 @@ void Dataset::parseSql()
 {
     // Only our own texts come here: "SELECT * FROM t [WHERE ...] [ORDER BY ...]".
     static const QRegularExpression re(
-        QString::fromLatin1(R"re(^\s*select\s+\*\s+from\s+"?(\w+)"?(?:\s+where\s+(.*?))?(?:\s+order\s+by\s+(.*?))?\s*;?\s*$)re"),
+        QString::fromLatin1(
+            R"re(^\s*select\s+\*\s+from\s+"?(\w+)"?(?:\s+where\s+(.*?))?(?:\s+order\s+by\s+(.*?))?\s*;?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(m_sql);
     m_table = m.hasMatch() ? m.captured(1) : QString();
@@ -95,7 +101,8 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
 {
     // Runs once per stored message: the statements are kept between calls.
     const QString table = quoteIdentifier(m_table);
-    const QString inSql = QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1"));
+    const QString inSql =
+        QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1"));
     Statement& in = statementFor(inSql, inSql);
     in.bind(1, rowId);
     const bool held = in.step();
@@ -120,8 +127,9 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const QVariant v = value.column(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
-    const QString before = desc ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
-                                : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
+    const QString before = desc
+                               ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
+                               : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
     const QString countSql = QStringLiteral("SELECT count(*) FROM ") + table + whereClause(before);
     Statement& count = statementFor(countSql, countSql);
     count.bind(1, v);
@@ -135,16 +143,19 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
 Statement& Dataset::orderValueStatement(const QString& column) const
 {
     return statementFor(QStringLiteral("ord:") + m_table + u'.' + column,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoteIdentifier(column), quoteIdentifier(m_table)));
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                            .arg(quoteIdentifier(column), quoteIdentifier(m_table)));
 }
 
 std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
 {
-    static const QRegularExpression term(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(asc|desc)?\\s*$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(asc|desc)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = term.match(m_order);
     if (!m.hasMatch() || !m_columnIndex.contains(m.captured(1).toLower())) return std::nullopt;
-    return std::make_pair(canonicalField(m.captured(1)), m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+    return std::make_pair(canonicalField(m.captured(1)),
+                          m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
 }
 
 std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
@@ -193,7 +204,9 @@ std::optional<qint64> Dataset::locateByIndex(const QString& column, const QStrin
     for (const QChar c : key)
         if (c.unicode() >= 0x80) return std::nullopt;
     const QString index = m_table + u'_' + column + QStringLiteral("_nocase");
-    Statement& has = statementFor(QStringLiteral("idx:") + index, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+    Statement& has =
+        statementFor(QStringLiteral("idx:") + index,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"));
     has.bind(1, index);
     const bool exists = has.step();
     has.reset();
@@ -205,9 +218,11 @@ std::optional<qint64> Dataset::locateByIndex(const QString& column, const QStrin
     const QString range = QStringLiteral("%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE").arg(col);
     const QString upper = key + QString::fromUcs4(U"\U0010FFFF");
     // A short key that begins many addresses is found sooner by reading the folder in its order.
-    Statement& many = statementFor(QStringLiteral("locmany:") + index,
-                                   QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 LIMIT %4)")
-                                       .arg(table, byCase, range).arg(kIndexedLocateLimit + 1));
+    Statement& many =
+        statementFor(QStringLiteral("locmany:") + index,
+                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 LIMIT %4)")
+                         .arg(table, byCase, range)
+                         .arg(kIndexedLocateLimit + 1));
     many.bind(1, key);
     many.bind(2, upper);
     const qint64 candidates = many.step() ? many.columnInt64(0) : kIndexedLocateLimit + 1;
@@ -218,8 +233,9 @@ std::optional<qint64> Dataset::locateByIndex(const QString& column, const QStrin
     for (int pass = 0; pass < 2; ++pass) {
         const QString cond = (pass == 0 ? range : QStringLiteral("%1 GLOB '%2'").arg(col, kFoldingToAscii)) +
                              QStringLiteral(" AND qv_match(%1, ?1, 1, 1)").arg(col);
-        const QString sql = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(table, pass == 0 ? byCase : byFolds) +
-                            whereClause(cond) + orderClause() + QStringLiteral(" LIMIT 1");
+        const QString sql =
+            QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(table, pass == 0 ? byCase : byFolds) +
+            whereClause(cond) + orderClause() + QStringLiteral(" LIMIT 1");
         Statement& st = statementFor(QStringLiteral("locidx:") + sql, sql);
         st.bind(1, key);
         if (pass == 0) st.bind(2, upper);
@@ -326,14 +342,16 @@ void Dataset::forgetAllRows()
 void Dataset::open()
 {
     if (active()) return;
-    if (m_table.isEmpty()) throw StoreError(QStringLiteral("The query \"%1\" does not return rows").arg(m_sql));
+    if (m_table.isEmpty())
+        throw StoreError(QStringLiteral("The query \"%1\" does not return rows").arg(m_sql));
     auto db = SqliteDb::shared(m_path);
     if (!db->hasTable(m_table))
         throw StoreError(QStringLiteral("The data file \"%1\" has no table %2").arg(db->path(), m_table));
     m_db = db;
     m_columns = m_db->tableColumns(m_table);
     m_columnIndex.clear();
-    for (int i = 0; i < m_columns.size(); ++i) m_columnIndex.insert(m_columns[i].first.toLower(), i);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columnIndex.insert(m_columns[i].first.toLower(), i);
     m_rowIds.clear();
     m_rowsRead = false;
     m_cur = -1;
@@ -405,15 +423,17 @@ QString Dataset::orderClause() const
     // rowid breaks ties so the order is the same every time the query is read.
     if (m_order.isEmpty()) return QStringLiteral(" ORDER BY rowid");
     const bool desc = m_order.endsWith(QStringLiteral("desc"), Qt::CaseInsensitive);
-    return QStringLiteral(" ORDER BY ") + m_order + (desc ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid"));
+    return QStringLiteral(" ORDER BY ") + m_order +
+           (desc ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid"));
 }
 
 void Dataset::loadRowIds()
 {
-    Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) + whereClause() +
-                                 orderClause());
+    Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
+                                 whereClause() + orderClause());
     QVector<qint64> ids;
-    while (st.step()) ids.append(st.columnInt64(0));
+    while (st.step())
+        ids.append(st.columnInt64(0));
     st.reset();
     m_rowIds = std::move(ids);
     m_rowsRead = true;
@@ -553,11 +573,15 @@ QVariant Dataset::fromStored(const QString& field, const QVariant& v) const
 QStringList Dataset::fieldNames() const
 {
     QStringList names;
-    for (const auto& c : m_columns) names << c.first;
+    for (const auto& c : m_columns)
+        names << c.first;
     return names;
 }
 
-bool Dataset::hasField(const QString& field) const { return m_columnIndex.contains(field.toLower()); }
+bool Dataset::hasField(const QString& field) const
+{
+    return m_columnIndex.contains(field.toLower());
+}
 
 QVariant Dataset::value(const QString& field) const
 {
@@ -571,9 +595,10 @@ QVariant Dataset::value(const QString& field) const
     if (m_cur < 0) return QVariant();
     const auto cached = m_rowCache.constFind(name);
     if (cached != m_rowCache.constEnd()) return cached.value();
-    Statement& st = statementFor(QStringLiteral("col:") + name, QStringLiteral("SELECT ") + quoteIdentifier(name) +
-                                                                   QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
-                                                                   QStringLiteral(" WHERE rowid = ?1"));
+    Statement& st =
+        statementFor(QStringLiteral("col:") + name, QStringLiteral("SELECT ") + quoteIdentifier(name) +
+                                                        QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
+                                                        QStringLiteral(" WHERE rowid = ?1"));
     st.bind(1, m_rowIds.at(m_cur));
     QVariant v;
     if (st.step()) v = fromStored(name, st.column(0));
@@ -626,7 +651,8 @@ void Dataset::post()
     if (m_state == State::Insert) {
         Statement& st = statementFor(QStringLiteral("ins:") + cols.join(u','),
                                      insertStatement(quoteIdentifier(m_table), cols));
-        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, m_buffer.value(cols[i]));
+        for (int i = 0; i < cols.size(); ++i)
+            st.bind(i + 1, m_buffer.value(cols[i]));
         st.run();
         const qint64 id = m_db->lastInsertRowId();
         m_rowIds.append(id);
@@ -639,15 +665,18 @@ void Dataset::post()
     } else {
         if (!cols.isEmpty()) {
             QStringList sets;
-            for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
+            for (int i = 0; i < cols.size(); ++i)
+                sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
             Statement& st = statementFor(QStringLiteral("upd:") + cols.join(u','),
                                          QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                              .arg(quoteIdentifier(m_table), sets.join(u','))
                                              .arg(cols.size() + 1));
-            for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, m_buffer.value(cols[i]));
+            for (int i = 0; i < cols.size(); ++i)
+                st.bind(i + 1, m_buffer.value(cols[i]));
             st.bind(int(cols.size()) + 1, m_rowIds.at(m_cur));
             st.run();
-            for (const QString& c : cols) m_rowCache.insert(c, fromStored(c, m_buffer.value(c)));
+            for (const QString& c : cols)
+                m_rowCache.insert(c, fromStored(c, m_buffer.value(c)));
         }
         m_buffer.clear();
         m_state = State::Browse;
@@ -666,7 +695,9 @@ void Dataset::deleteRecord()
     if (m_cur < 0) throw StoreError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     m_buffer.clear();
     m_state = State::Browse;
-    Statement& st = statementFor(QStringLiteral("del"), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_table)));
+    Statement& st =
+        statementFor(QStringLiteral("del"),
+                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_table)));
     st.bind(1, m_rowIds.at(m_cur));
     st.run();
     const int removed = m_cur;
@@ -685,7 +716,8 @@ int Dataset::indexOfRowId(qint64 rowId) const
 {
     if (m_positions.isEmpty() && !m_rowIds.isEmpty()) {
         m_positions.reserve(m_rowIds.size());
-        for (int i = 0; i < m_rowIds.size(); ++i) m_positions.insert(m_rowIds[i], i);
+        for (int i = 0; i < m_rowIds.size(); ++i)
+            m_positions.insert(m_rowIds[i], i);
     }
     return m_positions.value(rowId, -1);
 }
@@ -719,12 +751,13 @@ bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions op
     }
     const QString where = whereClause();
     const QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
-                        (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) + cond +
-                        orderClause();
+                        (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) +
+                        cond + orderClause();
     Statement& st = statementFor(QStringLiteral("loc:") + sql, sql);
     if (key.isValid() && !key.isNull()) st.bind(1, key);
     int found = -1;
-    while (found < 0 && st.step()) found = indexOfRowId(st.columnInt64(0));
+    while (found < 0 && st.step())
+        found = indexOfRowId(st.columnInt64(0));
     st.reset();
     if (found < 0) return false;
     moveTo(found);
@@ -737,9 +770,11 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
 {
     requireActive();
     QStringList names;
-    for (const QString& f : fields) names << quoteIdentifier(canonicalField(f));
-    Statement& st = statementFor(QStringLiteral("rows:") + names.join(u','),
-                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(names.join(u','), quoteIdentifier(m_table)));
+    for (const QString& f : fields)
+        names << quoteIdentifier(canonicalField(f));
+    Statement& st = statementFor(
+        QStringLiteral("rows:") + names.join(u','),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(names.join(u','), quoteIdentifier(m_table)));
     QVector<QVariantList> rows;
     const int end = qMin(int(m_rowIds.size()), from + count);
     rows.reserve(qMax(0, end - from));
@@ -748,9 +783,11 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
         QVariantList row;
         row.reserve(fields.size());
         if (st.step()) {
-            for (int c = 0; c < fields.size(); ++c) row << fromStored(fields[c], st.column(c));
+            for (int c = 0; c < fields.size(); ++c)
+                row << fromStored(fields[c], st.column(c));
         } else {
-            for (int c = 0; c < fields.size(); ++c) row << QVariant();
+            for (int c = 0; c < fields.size(); ++c)
+                row << QVariant();
         }
         st.reset();
         rows.append(row);
@@ -763,8 +800,9 @@ void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
     requireActive();
     if (index < 0 || index >= m_rowIds.size()) return;
     const QString name = canonicalField(field);
-    Statement& st = statementFor(QStringLiteral("set:") + name, QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                                                    .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
+    Statement& st = statementFor(QStringLiteral("set:") + name,
+                                 QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                     .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
     st.bind(1, value).bind(2, m_rowIds.at(index));
     st.run();
     if (index == m_cur) m_rowCache.insert(name, fromStored(name, value));

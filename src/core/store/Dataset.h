@@ -18,7 +18,7 @@ namespace qv {
 class Dataset : public QObject
 {
     Q_OBJECT
-public:
+  public:
     enum class State { Inactive, Browse, Edit, Insert };
     enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
@@ -81,8 +81,8 @@ public:
     // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
     void forgetRow(qint64 rowId);
     void rowRewritten(qint64 rowId);
-    // Rows another connection added that come after every row held (a query in rowid order): they join the end
-    // of the snapshot without reading the list again. The current row stays (or becomes the first).
+    // Rows another connection added that come after every row held (a query in rowid order): they join the
+    // end of the snapshot without reading the list again. The current row stays (or becomes the first).
     void appendRows(const QVector<qint64>& rowIds);
     // The snapshot holds no row until the next read or append (another connection is emptying the table).
     void forgetAllRows();
@@ -107,7 +107,7 @@ public:
     QString tableName() const { return m_table; }
     std::shared_ptr<SqliteDb> database() const { return m_db; }
 
-signals:
+  signals:
     void afterOpen();
     void afterClose();
     void afterInsert();
@@ -123,7 +123,7 @@ signals:
     // count rows joined the end of the snapshot, the first of them at index first.
     void rowsAppended(int first, int count);
 
-private:
+  private:
     void requireActive() const;
     void parseSql();
     void loadRowIds();
@@ -151,22 +151,22 @@ private:
 
     QString m_path;
     QString m_sql;
-    QString m_table;      // the table a "SELECT * FROM t" reads, empty for other SQL
-    QString m_where;      // the WHERE condition of the design text
-    QString m_order;      // the ORDER BY of the design text
+    QString m_table; // the table a "SELECT * FROM t" reads, empty for other SQL
+    QString m_where; // the WHERE condition of the design text
+    QString m_order; // the ORDER BY of the design text
     std::shared_ptr<SqliteDb> m_db;
     QList<QPair<QString, QString>> m_columns; // name, declared type
     QHash<QString, int> m_columnIndex;        // lower-case name -> position
     QVector<qint64> m_rowIds;
     bool m_rowsRead = false;
-    mutable QHash<qint64, int> m_positions;   // built on first locate
+    mutable QHash<qint64, int> m_positions; // built on first locate
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;
     bool m_filterSelected = false;
     State m_state = State::Inactive;
-    mutable QHash<QString, QVariant> m_rowCache;   // columns of the current row read so far
-    QHash<QString, QVariant> m_buffer;             // columns written in Edit/Insert
+    mutable QHash<QString, QVariant> m_rowCache;       // columns of the current row read so far
+    QHash<QString, QVariant> m_buffer;                 // columns written in Edit/Insert
     mutable std::map<QString, Statement> m_statements; // prepared per shape, dropped at close
 };
 

@@ -123,7 +123,8 @@ void DatasetModel::datasetReset()
     // A folder read again once per received message would repaint the list a thousand times a second;
     // between resets the view keeps its row count but always reads the current rows.
     dropCache();
-    if (!m_dataset || !m_dataset->active() || !m_lastReset.isValid() || m_lastReset.elapsed() >= kResetIntervalMs) {
+    if (!m_dataset || !m_dataset->active() || !m_lastReset.isValid() ||
+        m_lastReset.elapsed() >= kResetIntervalMs) {
         resetFromDataset();
     } else if (!m_resetTimer.isActive()) {
         m_resetTimer.start(int(kResetIntervalMs - m_lastReset.elapsed()));
@@ -142,9 +143,15 @@ void DatasetModel::resetFromDataset()
     emit shapeChanged();
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_loaded; }
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_loaded;
+}
 
-int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 {
@@ -165,7 +172,8 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
 
 const QVariantList* DatasetModel::rowValues(int row) const
 {
-    return guarded([&]() -> const QVariantList* { return readRowValues(row); }, static_cast<const QVariantList*>(nullptr));
+    return guarded([&]() -> const QVariantList* { return readRowValues(row); },
+                   static_cast<const QVariantList*>(nullptr));
 }
 
 const QVariantList* DatasetModel::readRowValues(int row) const
@@ -242,14 +250,17 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size()) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_columns.size())
+        return {};
     return m_columns.at(section).title;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_columns.at(index.column()).kind == ModelColumn::Check) f |= Qt::ItemIsUserCheckable;
+    if (index.isValid() && m_columns.at(index.column()).kind == ModelColumn::Check)
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

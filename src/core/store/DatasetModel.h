@@ -4,8 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 namespace qv {
@@ -24,7 +24,7 @@ struct ModelColumn
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kBatch = 256;
     static constexpr int kBlock = 128;
     static constexpr int kMaxBlocks = 64;
@@ -53,7 +53,7 @@ public:
     // The stored value of a field for a row (only fields the model reads).
     QVariant rowValue(int row, const QString& field) const;
 
-signals:
+  signals:
     // The user set or cleared a check mark.
     void checkToggled(int row, bool checked);
     // Around every change of the rows' number or order (before any view hears of it, and after all have).
@@ -62,7 +62,7 @@ signals:
     // The store failed under a read or write of the list; sent once until the list reads well again.
     void storeFailed(const QString& text);
 
-private:
+  private:
     void insertOne(int index);
     bool m_inserting = false;
     void datasetReset();

@@ -162,7 +162,8 @@ int setAllMarks(Dataset& t, bool marked)
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3")
                             .arg(table(t), quoteIdentifier(kSelect))
                             .arg(marked ? 1 : 0);
-    // Only at exit now (bulk marking runs on the folder commands' worker): a single statement on this connection.
+    // Only at exit now (bulk marking runs on the folder commands' worker): a single statement on this
+    // connection.
     int changed = 0;
     {
         Transaction tx(dbOf(t));
@@ -205,13 +206,17 @@ qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<voi
 
 } // namespace
 
-qint64 insert(Dataset& t, const QVariantHash& values) { return insertRow(t, values, {}); }
+qint64 insert(Dataset& t, const QVariantHash& values)
+{
+    return insertRow(t, values, {});
+}
 
 qint64 insertReceived(Dataset& t, const QVariantHash& values, const QString& mailbox, const QString& uidl)
 {
     return insertRow(t, values, [&] {
         if (uidl.isEmpty()) return;
-        Statement st = dbOf(t)->prepare(QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
+        Statement st = dbOf(t)->prepare(
+            QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
         st.bind(1, mailbox);
         st.bind(2, uidl);
         st.run();
@@ -223,7 +228,8 @@ QSet<QString> receivedIds(const Dataset& t, const QString& mailbox)
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT Uidl FROM Received WHERE Mailbox = ?1"));
     st.bind(1, mailbox);
     QSet<QString> ids;
-    while (st.step()) ids.insert(st.column(0).toString());
+    while (st.step())
+        ids.insert(st.column(0).toString());
     return ids;
 }
 
@@ -251,7 +257,8 @@ int insertMany(Dataset& t, const QList<QVariantHash>& rows)
         for (const QVariantHash& values : rows) {
             const QStringList cols = values.keys();
             Statement st = dbOf(t)->prepare(insertStatement(table(t), cols));
-            for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+            for (int i = 0; i < cols.size(); ++i)
+                st.bind(i + 1, values.value(cols[i]));
             st.run();
         }
         tx.commit();
@@ -267,7 +274,8 @@ QVector<QVariantList> readAll(Statement& st, int columns)
     QVector<QVariantList> out;
     while (st.step()) {
         QVariantList row;
-        for (int i = 0; i < columns; ++i) row << st.column(i);
+        for (int i = 0; i < columns; ++i)
+            row << st.column(i);
         out << row;
     }
     st.reset();
@@ -278,7 +286,8 @@ QVector<QVariantList> readAll(Statement& st, int columns)
 
 int unreadCount(const Dataset& t)
 {
-    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
+    Statement st =
+        dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
     const int n = st.step() ? int(st.columnInt64(0)) : 0;
     st.reset();
     return n;
@@ -286,7 +295,8 @@ int unreadCount(const Dataset& t)
 
 QVector<QVariantList> newestRows(const Dataset& t, const QStringList& fields, int count)
 {
-    Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT ?1").arg(columnList(fields), table(t)));
+    Statement st = dbOf(t)->prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT ?1").arg(columnList(fields), table(t)));
     st.bind(1, count);
     return readAll(st, int(fields.size()));
 }
@@ -303,12 +313,15 @@ void update(Dataset& t, qint64 rowId, const QVariantHash& values)
     const QStringList cols = values.keys();
     if (cols.isEmpty()) return;
     QStringList sets;
-    for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
+    for (int i = 0; i < cols.size(); ++i)
+        sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[i])).arg(i + 1);
     {
         Transaction tx(dbOf(t));
-        Statement st = dbOf(t)->prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(table(t), sets.join(u',')).arg(cols.size() + 1));
-        for (int i = 0; i < cols.size(); ++i) st.bind(i + 1, values.value(cols[i]));
+        Statement st = dbOf(t)->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                            .arg(table(t), sets.join(u','))
+                                            .arg(cols.size() + 1));
+        for (int i = 0; i < cols.size(); ++i)
+            st.bind(i + 1, values.value(cols[i]));
         st.bind(int(cols.size()) + 1, rowId);
         st.run();
         tx.commit();

@@ -29,7 +29,8 @@ int markedCount(const Dataset& table);
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
 qint64 insert(Dataset& table, const QVariantHash& values);
 // A received message: appends its row and records its server id for mailbox, together.
-qint64 insertReceived(Dataset& table, const QVariantHash& values, const QString& mailbox, const QString& uidl);
+qint64 insertReceived(Dataset& table, const QVariantHash& values, const QString& mailbox,
+                      const QString& uidl);
 // The server ids recorded for mailbox.
 QSet<QString> receivedIds(const Dataset& anyMainTable, const QString& mailbox);
 // Forgets the ids of mailbox that are no longer on its server.

@@ -25,7 +25,10 @@ const char* const kMessageColumns = R"(
     Msg TEXT, PureMsg TEXT, Att TEXT, Pictures TEXT, AttFiles TEXT)";
 
 // Ran names a message's files: a new one is checked against every folder.
-QString ranIndex(const QString& table) { return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table); }
+QString ranIndex(const QString& table)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Ran ON %1(Ran);\n").arg(table);
+}
 
 // How many index segments of a size wait before they are merged: more than the default 4, so adding a message
 // to a large folder does not rewrite big segments each time (a search reads a few more segments instead).
@@ -39,17 +42,19 @@ QString indexMergeSetting(const QString& t)
 QString searchIndex(const QString& t)
 {
     const QString cols = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
-    const QString olds = QStringLiteral("old.PureMsg, old.Subject, old.FromEmailAddress, old.ToEmailAddress, old.FromName");
-    const QString news = QStringLiteral("new.PureMsg, new.Subject, new.FromEmailAddress, new.ToEmailAddress, new.FromName");
-    return QStringLiteral(
-               "CREATE VIRTUAL TABLE IF NOT EXISTS %1_text USING fts5(%2, content='%1', content_rowid='rowid', tokenize='trigram');\n"
-               "CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN "
-               "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n"
-               "CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN "
-               "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); END;\n"
-               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
-               "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
-               "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
+    const QString olds =
+        QStringLiteral("old.PureMsg, old.Subject, old.FromEmailAddress, old.ToEmailAddress, old.FromName");
+    const QString news =
+        QStringLiteral("new.PureMsg, new.Subject, new.FromEmailAddress, new.ToEmailAddress, new.FromName");
+    return QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1_text USING fts5(%2, content='%1', "
+                          "content_rowid='rowid', tokenize='trigram');\n"
+                          "CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN "
+                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n"
+                          "CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN "
+                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); END;\n"
+                          "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
+                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
+                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
                .arg(t, cols, olds, news) +
            indexMergeSetting(t);
 }
@@ -57,18 +62,23 @@ QString searchIndex(const QString& t)
 // The marked rows only (normally none): counting and finding them never reads the whole folder.
 QString markedIndex(const QString& table)
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Marked ON %1(\"Select\") WHERE \"Select\" = 1;\n").arg(table);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Marked ON %1(\"Select\") WHERE \"Select\" = 1;\n")
+        .arg(table);
 }
 
 // The unread messages of the Inbox, counted for the tray without reading the folder.
-const char* const kUnreadIndex = "CREATE INDEX IF NOT EXISTS Inbox_Unread ON Inbox(ImgIndex) WHERE ImgIndex = 0;\n";
+const char* const kUnreadIndex =
+    "CREATE INDEX IF NOT EXISTS Inbox_Unread ON Inbox(ImgIndex) WHERE ImgIndex = 0;\n";
 
 // Senders looked up by a prefix in any letter case (the data module's locate) find them through this.
 QString senderIndex(const QString& table)
 {
-    // The rows with the two characters outside ASCII that fold to ASCII letters, which that order does not fold.
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_nocase ON %1(FromEmailAddress COLLATE NOCASE);\n"
-                          "CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_folds ON %1(FromEmailAddress) WHERE FromEmailAddress GLOB '%2';\n")
+    // The rows with the two characters outside ASCII that fold to ASCII letters, which that order does not
+    // fold.
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_nocase ON %1(FromEmailAddress "
+                          "COLLATE NOCASE);\n"
+                          "CREATE INDEX IF NOT EXISTS %1_FromEmailAddress_folds ON %1(FromEmailAddress) "
+                          "WHERE FromEmailAddress GLOB '%2';\n")
         .arg(table, QString::fromUcs4(U"*[\u212A\u017F]*"));
 }
 
@@ -94,8 +104,10 @@ QString receivedTable()
 QString mainSchema()
 {
     QString sql;
-    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"}) sql += messageTable(QString::fromLatin1(t), true);
-    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) sql += searchIndex(QString::fromLatin1(t));
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+        sql += messageTable(QString::fromLatin1(t), true);
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+        sql += searchIndex(QString::fromLatin1(t));
     sql += QLatin1String(kUnreadIndex);
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
@@ -123,7 +135,8 @@ QString impExpSchema()
 
 void syncFolderOf(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -161,11 +174,14 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     read.reset();
     if (version == kSchemaVersion) return;
     if (version > kSchemaVersion)
-        throw StoreError(QStringLiteral("The data file \"%1\" was made by a newer version of Quorvane and is left as it is.")
-                             .arg(db.path()));
+        throw StoreError(
+            QStringLiteral(
+                "The data file \"%1\" was made by a newer version of Quorvane and is left as it is.")
+                .arg(db.path()));
     Transaction tx(db.shared_from_this());
     // 0 -> 1: files made before versions were kept; the identity table was made on first use.
-    if (version < 1 && kind == DataFileKind::Main) db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS StoreIdentity (Uuid TEXT)"));
+    if (version < 1 && kind == DataFileKind::Main)
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS StoreIdentity (Uuid TEXT)"));
     // 1 -> 2: an index on Ran.
     if (version < 2)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
@@ -175,7 +191,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
             for (const char* c : {"Pictures", "AttFiles"})
                 if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), QLatin1String(c)))
-                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), QLatin1String(c)));
+                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                                .arg(QLatin1String(t), QLatin1String(c)));
     // 3 -> 4: the search index of the five folders, built from the rows there.
     if (version < 4 && kind == DataFileKind::Main)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
@@ -187,7 +204,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 5 && kind == DataFileKind::Main) db.exec(receivedTable());
     // 5 -> 6: fewer merges of the search index while mail arrives (version 4 made the index).
     if (version >= 4 && version < 6 && kind == DataFileKind::Main)
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) db.exec(indexMergeSetting(QLatin1String(t)));
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+            db.exec(indexMergeSetting(QLatin1String(t)));
     // 6 -> 7: an index of the marked rows.
     if (version < 7)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
@@ -253,9 +271,11 @@ void createDataFileIfMissing(const QString& path, DataFileKind kind)
                             QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(kSchemaVersion);
         rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     }
-    const QString why = err ? QString::fromUtf8(err) : (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+    const QString why =
+        err ? QString::fromUtf8(err) : (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
     sqlite3_free(err);
-    if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK) {
         ::unlink(tmpName.constData());

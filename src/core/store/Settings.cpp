@@ -9,8 +9,8 @@ const QString kAddSignature = QStringLiteral("AddSignature");
 
 std::unique_ptr<QSettings> Settings::open()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
-                                       QStringLiteral("Quorvane"));
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
 }
 
 std::optional<QString> Settings::dbLocation()

@@ -10,7 +10,7 @@ namespace qv {
 // The user's settings store, organisation "Quorvane". Value names are fixed: "DBLocation", "AddSignature".
 class Settings
 {
-public:
+  public:
     static std::unique_ptr<QSettings> open();
 
     static std::optional<QString> dbLocation();

@@ -63,7 +63,8 @@ void matchFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // qv_has(text, query): the search rule: query occurs in text with the letters A to Z folded to lower case and
-// every other character compared as it is. Works on the UTF-8 bytes; a null text or an empty query never matches.
+// every other character compared as it is. Works on the UTF-8 bytes; a null text or an empty query never
+// matches.
 void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -83,7 +84,8 @@ void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     for (int i = 0; i + queryLen <= textLen; ++i) {
         if (fold(text[i]) != first) continue;
         int j = 1;
-        while (j < queryLen && fold(text[i + j]) == fold(query[j])) ++j;
+        while (j < queryLen && fold(text[i + j]) == fold(query[j]))
+            ++j;
         if (j == queryLen) {
             sqlite3_result_int(ctx, 1);
             return;
@@ -104,7 +106,9 @@ int busyWait(void*, int tries)
 // Why a file cannot be written although its content may be fine: the disk or the permissions.
 QString readOnlyReason(const QString& path)
 {
-    struct statvfs fs{};
+    struct statvfs fs
+    {
+    };
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::statvfs(folder.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return systemProblem(EROFS);
     return systemProblem(EACCES);
@@ -118,7 +122,8 @@ QString describeFailure(sqlite3* db, int rc, const QString& path)
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return {};
     if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return systemProblem(ENOSPC);
     if (primary == SQLITE_READONLY || err == EROFS) return readOnlyReason(path);
-    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || err == EACCES || err == EPERM) return systemProblem(EACCES);
+    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || err == EACCES || err == EPERM)
+        return systemProblem(EACCES);
     const QString what = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     return err ? QStringLiteral("%1 (%2)").arg(what, systemProblem(err)) : what;
 }
@@ -175,10 +180,13 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     if (!QFileInfo::exists(path))
         throw StoreError(QStringLiteral("The data file \"%1\" does not exist.").arg(shown));
     auto cannotUse = [&](const QString& why) {
-        return StoreError(QStringLiteral("The data file \"%1\" cannot be used: %2. It was left unchanged.").arg(shown, why));
+        return StoreError(QStringLiteral("The data file \"%1\" cannot be used: %2. It was left unchanged.")
+                              .arg(shown, why));
     };
     auto invalid = [&](const QString& why) {
-        return StoreError(QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.").arg(shown, why));
+        return StoreError(
+            QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.")
+                .arg(shown, why));
     };
 
     // Everything is read through SQLite: a descriptor of our own on the file, once closed, would drop every
@@ -202,12 +210,14 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     // Ours before any write: both of our files hold the Inbox and Spam folders with their columns.
     for (const char* t : {"Inbox", "Spam"}) {
         QStringList columns;
-        for (const auto& c : db->tableColumns(QLatin1String(t))) columns << c.first.toLower();
+        for (const auto& c : db->tableColumns(QLatin1String(t)))
+            columns << c.first.toLower();
         for (const char* c : {"number", "ran", "subject", "msg"})
             if (!columns.contains(QLatin1String(c))) {
                 if (columns.isEmpty() && QLatin1String(t) == QLatin1String("Inbox"))
                     throw invalid(QStringLiteral("it holds no mail folders"));
-                throw invalid(QStringLiteral("its %1 folder has no %2").arg(QLatin1String(t), QLatin1String(c)));
+                throw invalid(
+                    QStringLiteral("its %1 folder has no %2").arg(QLatin1String(t), QLatin1String(c)));
             }
     }
     if (sqlite3_db_readonly(db->m_db, "main") == 1) throw cannotUse(readOnlyReason(path));
@@ -217,8 +227,8 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     run("PRAGMA cache_size=-16384");
     sqlite3_create_function_v2(db->m_db, "qv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &matchFunction, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db->m_db, "qv_has", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &hasFunction, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db->m_db, "qv_has", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &hasFunction, nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -250,13 +260,20 @@ bool SqliteDb::holdsFile(const QString& path)
     auto sameName = [](const QString& a, const QString& b) {
         const QFileInfo fa(a);
         const QFileInfo fb(b);
-        struct stat da{};
-        struct stat db{};
-        return fa.fileName() == fb.fileName() && ::stat(QFile::encodeName(fa.absolutePath()).constData(), &da) == 0 &&
+        struct stat da
+        {
+        };
+        struct stat db
+        {
+        };
+        return fa.fileName() == fb.fileName() &&
+               ::stat(QFile::encodeName(fa.absolutePath()).constData(), &da) == 0 &&
                ::stat(QFile::encodeName(fb.absolutePath()).constData(), &db) == 0 && da.st_dev == db.st_dev &&
                da.st_ino == db.st_ino;
     };
-    struct stat target{};
+    struct stat target
+    {
+    };
     const bool exists = ::stat(QFile::encodeName(path).constData(), &target) == 0;
     QMutexLocker lock(&registryLock);
     for (const auto& weak : std::as_const(registry())) {
@@ -265,9 +282,11 @@ bool SqliteDb::holdsFile(const QString& path)
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             const QString name = db->path() + QLatin1String(suffix);
             if (sameName(path, name)) return true;
-            struct stat held{};
-            if (exists && ::stat(QFile::encodeName(name).constData(), &held) == 0 && held.st_dev == target.st_dev &&
-                held.st_ino == target.st_ino)
+            struct stat held
+            {
+            };
+            if (exists && ::stat(QFile::encodeName(name).constData(), &held) == 0 &&
+                held.st_dev == target.st_dev && held.st_ino == target.st_ino)
                 return true;
         }
     }
@@ -299,13 +318,20 @@ void SqliteDb::exec(const QString& sql)
     }
 }
 
-int SqliteDb::changes() const { return sqlite3_changes(m_db); }
+int SqliteDb::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
-qint64 SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 SqliteDb::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 bool SqliteDb::hasTable(const QString& table)
 {
-    Statement st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    Statement st =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
     st.bind(1, table);
     const bool found = st.step();
     st.reset();
@@ -317,7 +343,8 @@ QList<QPair<QString, QString>> SqliteDb::tableColumns(const QString& table)
     QList<QPair<QString, QString>> cols;
     Statement st = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
     st.bind(1, table);
-    while (st.step()) cols.append({st.column(0).toString(), st.column(1).toString().toUpper()});
+    while (st.step())
+        cols.append({st.column(0).toString(), st.column(1).toString().toUpper()});
     st.reset();
     return cols;
 }
@@ -345,8 +372,8 @@ void SqliteDb::checkpoint(bool full)
 {
     int logFrames = 0;
     int done = 0;
-    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                  &done) != SQLITE_OK)
+    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE,
+                                  &logFrames, &done) != SQLITE_OK)
         fail(QStringLiteral("Could not write the data file to disk"));
     if (full && logFrames >= 0 && done < logFrames)
         throw StoreError(QStringLiteral("Could not write the data file to disk: the log is still in use"));
@@ -384,7 +411,8 @@ bool onWindowThread()
 // a race that the one polling last wins); bounded, so a stuck waiter holds nothing up for long.
 void waitForWindowWriters()
 {
-    for (int waited = 0; waitingWindowWriters.load() > 0 && waited < 1000; ++waited) QThread::msleep(1);
+    for (int waited = 0; waitingWindowWriters.load() > 0 && waited < 1000; ++waited)
+        QThread::msleep(1);
 }
 } // namespace
 
@@ -414,7 +442,10 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::letWaitingWritersIn() { waitForWindowWriters(); }
+void Transaction::letWaitingWritersIn()
+{
+    waitForWindowWriters();
+}
 
 void Transaction::commit()
 {
@@ -467,16 +498,17 @@ Statement& Statement::bind(int index, const QVariant& value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            rc =
+                sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate:
-            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text(m_stmt, index, value.toTime().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, index, value.toTime().toString(Qt::ISODate).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
             break;
         default: {
             // An empty text stays an empty text, never NULL.
@@ -512,11 +544,20 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, col)); }
+QString Statement::columnName(int col) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, col));
+}
 
-qint64 Statement::columnInt64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+qint64 Statement::columnInt64(int col) const
+{
+    return sqlite3_column_int64(m_stmt, col);
+}
 
 QVariant Statement::column(int col) const
 {

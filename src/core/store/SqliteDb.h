@@ -16,11 +16,11 @@ namespace qv {
 // Errors of the data layer; the text is what the user sees.
 class StoreError : public std::runtime_error
 {
-public:
+  public:
     explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString& text() const { return m_text; }
 
-private:
+  private:
     QString m_text;
 };
 
@@ -32,7 +32,7 @@ QString systemProblem(int err);
 // One prepared statement. Values are always bound, never spliced into the text.
 class Statement
 {
-public:
+  public:
     Statement() = default;
     Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt);
     Statement(Statement&& other) noexcept;
@@ -54,7 +54,7 @@ public:
     QVariant column(int col) const;
     qint64 columnInt64(int col) const;
 
-private:
+  private:
     std::shared_ptr<SqliteDb> m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
@@ -62,7 +62,7 @@ private:
 // One open SQLite file. Files are shared: every query on the same path uses one connection.
 class SqliteDb : public std::enable_shared_from_this<SqliteDb>
 {
-public:
+  public:
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -95,7 +95,7 @@ public:
 
     [[noreturn]] void fail(const QString& what) const;
 
-private:
+  private:
     explicit SqliteDb(const QString& path);
     static int onCommit(void* self, sqlite3* db, const char* name, int pages);
     void checkpoint(bool full);
@@ -116,7 +116,7 @@ QString insertStatement(const QString& table, const QStringList& columns);
 // one is open: the write lock would stay held.
 class Transaction
 {
-public:
+  public:
     explicit Transaction(std::shared_ptr<SqliteDb> db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -128,7 +128,7 @@ public:
     // A transaction begun off the window thread waits the same way first.
     static void letWaitingWritersIn();
 
-private:
+  private:
     std::shared_ptr<SqliteDb> m_db;
     bool m_open = false;
 };

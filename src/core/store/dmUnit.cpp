@@ -103,9 +103,11 @@ QString Tdm::checkDataFile(const QString& path)
     }
     if (result == QLatin1String("ok")) return {};
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    return QStringLiteral("The data file \"%1\" is damaged (%2); some mail may be missing or wrong. Save what can still be "
-                          "read with the Export... button (Inbox and Spam), then close Quorvane and copy quorvane.mdb "
-                          "from your backup into \"%3\".")
+    return QStringLiteral(
+               "The data file \"%1\" is damaged (%2); some mail may be missing or wrong. Save what can still "
+               "be "
+               "read with the Export... button (Inbox and Spam), then close Quorvane and copy quorvane.mdb "
+               "from your backup into \"%3\".")
         .arg(QDir::toNativeSeparators(path), result, folder);
 }
 
@@ -119,7 +121,8 @@ bool Tdm::ranInUse(int ran) const
     auto db = Inbox->database();
     if (!db) return false;
     Statement st = db->prepare(QStringLiteral(
-        "SELECT 1 WHERE EXISTS (SELECT 1 FROM Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Drafts WHERE Ran = ?1) "
+        "SELECT 1 WHERE EXISTS (SELECT 1 FROM Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Drafts WHERE "
+        "Ran = ?1) "
         "OR EXISTS (SELECT 1 FROM Sent WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Spam WHERE Ran = ?1) "
         "OR EXISTS (SELECT 1 FROM Trash WHERE Ran = ?1)"));
     st.bind(1, ran);

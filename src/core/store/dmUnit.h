@@ -16,15 +16,15 @@ class DataFolderLock;
 class Tdm : public QObject
 {
     Q_OBJECT
-public:
+  public:
     // Folder pages of the main window's pager, by index.
     enum Page { pgInbox = 0, pgDrafts = 1, pgSent = 2, pgSpam = 3, pgTrash = 4, pgSearch = 5 };
 
     explicit Tdm(QObject* parent = nullptr);
 
-    // Finds the data folder, takes its lock (one process at a time writes it), clears what a killed run of ours
-    // left there, creates missing files and folders, and opens every query in order. On the first failure the
-    // remaining queries stay closed and false is returned; lastError() says why.
+    // Finds the data folder, takes its lock (one process at a time writes it), clears what a killed run of
+    // ours left there, creates missing files and folders, and opens every query in order. On the first
+    // failure the remaining queries stay closed and false is returned; lastError() says why.
     bool DataModuleCreate();
     // The lock on the data folder in use (none before DataModuleCreate succeeded in taking it).
     std::shared_ptr<DataFolderLock> folderLock() const { return m_lock; }
@@ -68,7 +68,7 @@ public:
     // The folder table of a page (0..4), else nullptr.
     Dataset* folderOfPage(int page) const;
 
-public slots:
+  public slots:
     void InboxAfterPost();
     void InboxAfterDelete();
     void DraftsAfterDelete();
@@ -82,7 +82,7 @@ public slots:
     void SafeSendersAfterDelete();
     void BlockedSendersAfterDelete();
 
-signals:
+  signals:
     // A folder (by page) got or lost rows; count is what it holds now. Windows decide what that shows.
     void folderCountChanged(int page, int count);
     // The account list got or lost a row.
@@ -95,7 +95,7 @@ signals:
     // A rule above could not read the store; the window shows the text.
     void storeFailed(const QString& text);
 
-private:
+  private:
     void folderChanged(int page);
     // The rules run inside Qt's signal dispatch: a store error is reported, never thrown.
     template <class F> void guarded(F&& rule);

@@ -1,8 +1,8 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "accounts/AccountFile.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/PortNumber.h"
+#include "core/store/StoreFixture.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -12,10 +12,11 @@ namespace {
 void addFull(Dataset* a)
 {
     a->insert();
-    for (const auto& [k, v] : {std::pair{"YourName", "Doe, Jane"}, std::pair{"EmailAddress", "jane@example.com"},
-                               std::pair{"POP3", "pop.example.com"}, std::pair{"POP3Port", "995"},
-                               std::pair{"SMTP", "smtp.example.com"}, std::pair{"SMTPPort", "465"},
-                               std::pair{"Username", "jane"}, std::pair{"Password", "secret"}})
+    for (const auto& [k, v] :
+         {std::pair{"YourName", "Doe, Jane"}, std::pair{"EmailAddress", "jane@example.com"},
+          std::pair{"POP3", "pop.example.com"}, std::pair{"POP3Port", "995"},
+          std::pair{"SMTP", "smtp.example.com"}, std::pair{"SMTPPort", "465"}, std::pair{"Username", "jane"},
+          std::pair{"Password", "secret"}})
         a->setValue(QLatin1String(k), QLatin1String(v));
     a->setValue(QStringLiteral("SSLMode"), 1);
     a->setValue(QStringLiteral("Type"), kDefaultAccountType);
@@ -27,7 +28,7 @@ void addFull(Dataset* a)
 class TestAccountFile : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void export_isTheNineLinesThenSslModeWithoutPassword();
     void roundTrip_intoAnEmptyTable();
     void import_data();
@@ -45,8 +46,10 @@ void TestAccountFile::export_isTheNineLinesThenSslModeWithoutPassword()
     addFull(s.dm->Account);
     s.dm->Account->first();
     QCOMPARE(exportAccount(s.dm->Account),
-             QByteArray("[Acc]\r\nYourName=Doe, Jane\r\nEmailAddress=jane@example.com\r\nPOP3=pop.example.com\r\nPOP3Port=995\r\n"
-                        "SMTP=smtp.example.com\r\nSMTPPort=465\r\nUserName=jane\r\nType=POP/SMTP (Send from this account by default)\r\n"
+             QByteArray("[Acc]\r\nYourName=Doe, "
+                        "Jane\r\nEmailAddress=jane@example.com\r\nPOP3=pop.example.com\r\nPOP3Port=995\r\n"
+                        "SMTP=smtp.example.com\r\nSMTPPort=465\r\nUserName=jane\r\nType=POP/SMTP (Send from "
+                        "this account by default)\r\n"
                         "SSLMode=1\r\n"));
 }
 
@@ -88,24 +91,28 @@ void TestAccountFile::import_data()
     QTest::addColumn<QVariant>("sslMode");
     QTest::addColumn<QString>("message");
     QTest::newRow("hand-written, keys in any case and order")
-        << QByteArray("[acc]\nsslmode=2\nUSERNAME=bob\nemailaddress=bob@example.com\nExtra=ignored\n") << int(AccountImport::Imported)
-        << QVariant(2) << "";
+        << QByteArray("[acc]\nsslmode=2\nUSERNAME=bob\nemailaddress=bob@example.com\nExtra=ignored\n")
+        << int(AccountImport::Imported) << QVariant(2) << "";
     QTest::newRow("older file, no SSLMode key")
-        << QByteArray("[Acc]\r\nYourName=Bob\r\nEmailAddress=bob@example.com\r\nPOP3=pop\r\nPOP3Port=110\r\nSMTP=smtp\r\n"
+        << QByteArray("[Acc]\r\nYourName=Bob\r\nEmailAddress=bob@example.com\r\nPOP3=pop\r\nPOP3Port="
+                      "110\r\nSMTP=smtp\r\n"
                       "SMTPPort=25\r\nUserName=bob\r\nType=POP/SMTP\r\n")
         << int(AccountImport::Imported) << QVariant() << "";
-    QTest::newRow("SSLMode out of range") << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=7\r\n") << int(AccountImport::Imported)
-                                          << QVariant() << "SSLMode";
-    QTest::newRow("SSLMode not a number")
-        << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n") << int(AccountImport::Imported) << QVariant() << "SSLMode";
+    QTest::newRow("SSLMode out of range") << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=7\r\n")
+                                          << int(AccountImport::Imported) << QVariant() << "SSLMode";
+    QTest::newRow("SSLMode not a number") << QByteArray("[Acc]\r\nUserName=bob\r\nSSLMode=two\r\n")
+                                          << int(AccountImport::Imported) << QVariant() << "SSLMode";
     QTest::newRow("ports that are no ports")
         << QByteArray("[Acc]\r\nUserName=bob\r\nPOP3Port=4366O\r\nSMTPPort=+25\r\nSSLMode=1\r\n")
         << int(AccountImport::Imported) << QVariant(1) << "SMTPPort \"+25\" is not a port";
-    QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n") << int(AccountImport::NotAnAccountFile) << QVariant()
-                                      << "[Acc]";
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(AccountImport::Unreadable) << QVariant() << "not a text";
-    QTest::newRow("huge") << QByteArray("[Acc]\r\nUserName=") + QByteArray(5 * 1024 * 1024, 'x') << int(AccountImport::Unreadable)
-                          << QVariant() << "larger";
+    QTest::newRow("no [Acc] section") << QByteArray("[Contacts]\r\nRecCount=1\r\n")
+                                      << int(AccountImport::NotAnAccountFile) << QVariant() << "[Acc]";
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << int(AccountImport::Unreadable) << QVariant() << "not a text";
+    QTest::newRow("huge") << QByteArray("[Acc]\r\nUserName=") + QByteArray(5 * 1024 * 1024, 'x')
+                          << int(AccountImport::Unreadable) << QVariant() << "larger";
 }
 
 void TestAccountFile::import()
@@ -134,8 +141,9 @@ void TestAccountFile::import_intoATableWithAccountsKeepsItsDefault()
     MailAccount current;
     current.EmailAddress = QStringLiteral("unchanged@x");
     // A file written from another installation's default account.
-    const AccountImport r = importAccount(s.dm->Account, QByteArray("[Acc]\r\nEmailAddress=zed@x\r\nUserName=zed\r\nType=") +
-                                                             kDefaultAccountType.toUtf8() + "\r\n",
+    const AccountImport r = importAccount(s.dm->Account,
+                                          QByteArray("[Acc]\r\nEmailAddress=zed@x\r\nUserName=zed\r\nType=") +
+                                              kDefaultAccountType.toUtf8() + "\r\n",
                                           current);
     QCOMPARE(r.outcome, AccountImport::Imported);
     QCOMPARE(s.dm->Account->recordCount(), 2);
@@ -152,14 +160,21 @@ void TestAccountFile::import_sameAccountAgain_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("alreadyThere");
     QTest::newRow("same address and servers, other case and blanks")
-        << QByteArray("[Acc]\r\nEmailAddress= Jane@Example.com\r\nPOP3=POP.example.com\r\nSMTP=smtp.example.com \r\nUserName=x\r\n") << true;
+        << QByteArray("[Acc]\r\nEmailAddress= "
+                      "Jane@Example.com\r\nPOP3=POP.example.com\r\nSMTP=smtp.example.com \r\nUserName=x\r\n")
+        << true;
     QTest::newRow("same address, another incoming server")
-        << QByteArray("[Acc]\r\nEmailAddress=jane@example.com\r\nPOP3=pop2.example.com\r\nSMTP=smtp.example.com\r\n") << false;
+        << QByteArray(
+               "[Acc]\r\nEmailAddress=jane@example.com\r\nPOP3=pop2.example.com\r\nSMTP=smtp.example.com\r\n")
+        << false;
     QTest::newRow("user name the start of an existing one")
-        << QByteArray("[Acc]\r\nEmailAddress=ja@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example.com\r\nUserName=ja\r\n")
+        << QByteArray("[Acc]\r\nEmailAddress=ja@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example."
+                      "com\r\nUserName=ja\r\n")
         << false;
     QTest::newRow("no user name at all")
-        << QByteArray("[Acc]\r\nEmailAddress=other@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example.com\r\n") << false;
+        << QByteArray(
+               "[Acc]\r\nEmailAddress=other@example.com\r\nPOP3=pop.example.com\r\nSMTP=smtp.example.com\r\n")
+        << false;
 }
 
 // An account already in the list is not added again, and the user is told which one it is.
@@ -177,7 +192,9 @@ void TestAccountFile::import_sameAccountAgain()
     QCOMPARE(r.outcome, alreadyThere ? AccountImport::AlreadyThere : AccountImport::Imported);
     if (!alreadyThere) return;
     QCOMPARE(r.rowId, jane);
-    QVERIFY2(r.message.contains(QStringLiteral("already")) && r.message.contains(QStringLiteral("Jane@Example.com")), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("already")) &&
+                 r.message.contains(QStringLiteral("Jane@Example.com")),
+             qPrintable(r.message));
 }
 
 void TestAccountFile::portNumber_data()

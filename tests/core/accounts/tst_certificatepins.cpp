@@ -21,7 +21,10 @@ QString fingerprintOf(const QString& pemFile)
     QByteArray pem = f.readAll();
     pem = pem.mid(pem.indexOf('\n') + 1);
     pem = pem.left(pem.indexOf("-----END"));
-    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromBase64(pem), QCryptographicHash::Sha256).toHex(':').toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromBase64(pem), QCryptographicHash::Sha256)
+            .toHex(':')
+            .toUpper());
 }
 
 } // namespace
@@ -42,7 +45,8 @@ class TestCertificatePins : public QObject
             c.PortNumber = port;
             c.UserName = server.user;
             c.Password = server.password;
-            if (const MailResult r = c.Connect(); !r.ok()) return r.text.isEmpty() ? QStringLiteral("failed") : r.text;
+            if (const MailResult r = c.Connect(); !r.ok())
+                return r.text.isEmpty() ? QStringLiteral("failed") : r.text;
             c.Disconnect();
             return {};
         }
@@ -54,7 +58,7 @@ class TestCertificatePins : public QObject
         return {};
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available() && qEnvironmentVariableIntValue("QV_UNKNOWN_TLS_PORT") > 0,
@@ -74,11 +78,14 @@ private slots:
         QTest::addColumn<QString>("other");       // a certificate it does not present
         QTest::addColumn<QString>("issuer");
         QTest::newRow("unknown issuer, POP3 on its TLS port")
-            << false << qEnvironmentVariableIntValue("QV_UNKNOWN_TLS_PORT") << 1 << true << "unknown.crt" << "server.crt"
+            << false << qEnvironmentVariableIntValue("QV_UNKNOWN_TLS_PORT") << 1 << true << "unknown.crt"
+            << "server.crt"
             << "CN=Quorvane Unknown CA";
-        QTest::newRow("untrusted CA, POP3 STARTTLS") << false << server.pop3 << 2 << false << "server.crt" << "unknown.crt"
+        QTest::newRow("untrusted CA, POP3 STARTTLS") << false << server.pop3 << 2 << false << "server.crt"
+                                                     << "unknown.crt"
                                                      << "CN=Quorvane Test CA";
-        QTest::newRow("untrusted CA, SMTP STARTTLS") << true << server.smtp << 2 << false << "server.crt" << "unknown.crt"
+        QTest::newRow("untrusted CA, SMTP STARTTLS") << true << server.smtp << 2 << false << "server.crt"
+                                                     << "unknown.crt"
                                                      << "CN=Quorvane Test CA";
     }
 
@@ -118,7 +125,9 @@ private slots:
         QCOMPARE(logOn(smtp, port, sslMode), QString());
         QVERIFY(CertificateCheck::checkOne(service, server.user, server.host, port, sslMode).trusted);
         // The pin belongs to this log-on at this server only.
-        QVERIFY(!CertificateCheck::checkOne(service, QStringLiteral("someone-else"), server.host, port, sslMode).trusted);
+        QVERIFY(
+            !CertificateCheck::checkOne(service, QStringLiteral("someone-else"), server.host, port, sslMode)
+                 .trusted);
 
         // Another certificate than the pinned one: refused again, both fingerprints at hand.
         CertificatePins::pin(server.user, server.host, port, otherPrint);
@@ -137,7 +146,8 @@ private slots:
     {
         server.trustItsCertificate();
         QCOMPARE(logOn(false, server.pop3s, 1), QString());
-        CertificatePins::pin(server.user, server.host, server.pop3s, fingerprintOf(tls + QStringLiteral("unknown.crt")));
+        CertificatePins::pin(server.user, server.host, server.pop3s,
+                             fingerprintOf(tls + QStringLiteral("unknown.crt")));
         const QString error = logOn(false, server.pop3s, 1);
         CertificatePins::unpin(server.user, server.host, server.pop3s);
         QVERIFY2(error.contains(QLatin1String("certificate")), qPrintable(error));

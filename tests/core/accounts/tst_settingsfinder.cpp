@@ -14,7 +14,7 @@ class TestSettingsFinder : public QObject
     Q_OBJECT
     test::MailServer server;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available() && !qEnvironmentVariableIsEmpty("QV_LOOKUP_DNS"),
@@ -25,32 +25,47 @@ private slots:
     void eachSourceInOrder_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("pop3");      // host:port/mode
-        QTest::addColumn<QString>("smtp");      // host:port/mode
+        QTest::addColumn<QString>("pop3"); // host:port/mode
+        QTest::addColumn<QString>("smtp"); // host:port/mode
         QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("source");    // part of where the incoming server came from
-        QTest::addColumn<QString>("passedBy");  // part of a step that did not answer, or empty
+        QTest::addColumn<QString>("source");   // part of where the incoming server came from
+        QTest::addColumn<QString>("passedBy"); // part of a step that did not answer, or empty
         const QString pop3 = QString::number(server.pop3), pop3s = QString::number(server.pop3s);
         const QString smtp = QString::number(server.smtp), smtps = QString::number(server.smtps);
         // The document offers plain and TLS servers (and an IMAP one); the TLS pair is taken.
-        QTest::newRow("autoconfig host") << "test@quorvane.test" << "127.0.0.1:" + pop3s + "/1"
-                                         << "127.0.0.1:" + smtps + "/1" << "test@quorvane.test"
-                                         << "https://autoconfig.quorvane.test/mail/config-v1.1.xml?emailaddress=test%40quorvane.test"
-                                         << "";
-        QTest::newRow("well-known path") << "ann@wellknown.quorvane.test" << "127.0.0.1:" + pop3 + "/2"
-                                         << "127.0.0.1:" + smtp + "/2" << "ann"
-                                         << "https://wellknown.quorvane.test/.well-known/autoconfig/" << "HTTP 404";
+        QTest::newRow("autoconfig host")
+            << "test@quorvane.test"
+            << "127.0.0.1:" + pop3s + "/1"
+            << "127.0.0.1:" + smtps + "/1"
+            << "test@quorvane.test"
+            << "https://autoconfig.quorvane.test/mail/config-v1.1.xml?emailaddress=test%40quorvane.test"
+            << "";
+        QTest::newRow("well-known path") << "ann@wellknown.quorvane.test"
+                                         << "127.0.0.1:" + pop3 + "/2"
+                                         << "127.0.0.1:" + smtp + "/2"
+                                         << "ann"
+                                         << "https://wellknown.quorvane.test/.well-known/autoconfig/"
+                                         << "HTTP 404";
         // _pop3s and _submissions say "." (not offered); of two _pop3 records the lower priority wins.
-        QTest::newRow("srv") << "bob@srv.quorvane.test" << "localhost:" + pop3 + "/2" << "localhost:" + smtp + "/2"
-                             << "bob@srv.quorvane.test" << "DNS record _pop3._tcp.srv.quorvane.test"
+        QTest::newRow("srv") << "bob@srv.quorvane.test"
+                             << "localhost:" + pop3 + "/2"
+                             << "localhost:" + smtp + "/2"
+                             << "bob@srv.quorvane.test"
+                             << "DNS record _pop3._tcp.srv.quorvane.test"
                              << "_pop3s._tcp.srv.quorvane.test: not offered";
-        QTest::newRow("probe") << "cy@probe.quorvane.test" << "pop.probe.quorvane.test:995/1"
-                               << "smtp.probe.quorvane.test:465/1" << "cy@probe.quorvane.test"
-                               << "TLS probe of pop.probe.quorvane.test" << "_pop3s._tcp.probe.quorvane.test:";
+        QTest::newRow("probe") << "cy@probe.quorvane.test"
+                               << "pop.probe.quorvane.test:995/1"
+                               << "smtp.probe.quorvane.test:465/1"
+                               << "cy@probe.quorvane.test"
+                               << "TLS probe of pop.probe.quorvane.test"
+                               << "_pop3s._tcp.probe.quorvane.test:";
         // Both documents time out; the SRV records that follow are used.
-        QTest::newRow("document times out") << "dee@slow.quorvane.test" << "localhost:" + pop3s + "/1"
-                                            << "localhost:" + smtps + "/1" << "dee@slow.quorvane.test"
-                                            << "DNS record _pop3s._tcp.slow.quorvane.test" << "timed out";
+        QTest::newRow("document times out") << "dee@slow.quorvane.test"
+                                            << "localhost:" + pop3s + "/1"
+                                            << "localhost:" + smtps + "/1"
+                                            << "dee@slow.quorvane.test"
+                                            << "DNS record _pop3s._tcp.slow.quorvane.test"
+                                            << "timed out";
     }
 
     void eachSourceInOrder()
@@ -69,12 +84,15 @@ private slots:
         QVERIFY(done.wait(30000));
         const auto r = done.first().first().value<FoundSettings>();
         const QString steps = r.steps.join(u'\n');
-        auto text = [](const FoundServer& s) { return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.sslMode); };
+        auto text = [](const FoundServer& s) {
+            return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.sslMode);
+        };
         QVERIFY2(r.found(), qPrintable(steps));
         QCOMPARE(text(r.incoming), pop3);
         QCOMPARE(text(r.outgoing), smtp);
         QCOMPARE(r.incoming.username, user);
-        QCOMPARE(r.usernameSource.startsWith(QLatin1String("the address")), user.contains(u'@') && !source.startsWith(QLatin1String("https")));
+        QCOMPARE(r.usernameSource.startsWith(QLatin1String("the address")),
+                 user.contains(u'@') && !source.startsWith(QLatin1String("https")));
         QVERIFY(!r.plainOnly);
         QVERIFY(!r.mixedModes);
         QVERIFY2(r.incoming.source.contains(source), qPrintable(r.incoming.source));
@@ -92,7 +110,8 @@ private slots:
 
     void nothingFound()
     {
-        const FoundSettings r = SettingsFinder::find(QStringLiteral("zed@nowhere.quorvane.test"), 1500, false);
+        const FoundSettings r =
+            SettingsFinder::find(QStringLiteral("zed@nowhere.quorvane.test"), 1500, false);
         QVERIFY(!r.found());
         QVERIFY(r.steps.last().contains(QLatin1String("No settings found")));
         QVERIFY(!SettingsFinder::find(QStringLiteral("no address"), 1500, false).found());
@@ -118,7 +137,8 @@ private slots:
         QCOMPARE(r.incoming.username, QStringLiteral("me"));
         QCOMPARE(r.outgoing.port, 587); // the same mode as the incoming server
         QVERIFY(!r.mixedModes && !r.plainOnly);
-        QVERIFY(AutoConfigDocument::parse("<clientConfig><emailProvider><incomingServer", "a@b").incoming.isEmpty());
+        QVERIFY(AutoConfigDocument::parse("<clientConfig><emailProvider><incomingServer", "a@b")
+                    .incoming.isEmpty());
         QVERIFY(!AutoConfigDocument::parse("<html/>", "a@b").error.isEmpty());
     }
 };

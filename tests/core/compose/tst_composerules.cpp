@@ -6,7 +6,7 @@ using namespace qv;
 class TestComposeRules : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void attachmentLine_data();
     void attachmentLine();
     void inlineCountLine_data();
@@ -27,7 +27,8 @@ void TestComposeRules::attachmentLine_data()
     const QString p39 = p38 + u'y';
     QTest::newRow("38 characters: whole") << p38 << p38;
     QTest::newRow("39 characters: cut") << p39 << QStringLiteral("...") + p39.right(35);
-    QTest::newRow("short") << "/a.txt" << "/a.txt";
+    QTest::newRow("short") << "/a.txt"
+                           << "/a.txt";
 }
 
 void TestComposeRules::attachmentLine()
@@ -56,8 +57,10 @@ void TestComposeRules::inlineCountLine()
 
 void TestComposeRules::fontSizes_mapTwoToFive()
 {
-    QCOMPARE(composerSizes(), (QStringList{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"), QStringLiteral("X-Large")}));
-    for (int i = 0; i < 4; ++i) QCOMPARE(fontSizeOfListIndex(i), i + 2);
+    QCOMPARE(composerSizes(), (QStringList{QStringLiteral("Small"), QStringLiteral("Medium"),
+                                           QStringLiteral("Large"), QStringLiteral("X-Large")}));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(fontSizeOfListIndex(i), i + 2);
 }
 
 void TestComposeRules::toggles_data()
@@ -80,7 +83,8 @@ void TestComposeRules::toggles()
     QFETCH(QStringList, commands);
     ToggleFlags flags;
     QStringList ran;
-    for (const auto& d : downs) ran << toggleCommands(d[0], d[1], d[2], flags);
+    for (const auto& d : downs)
+        ran << toggleCommands(d[0], d[1], d[2], flags);
     QCOMPARE(ran, commands);
     const auto& last = downs.last();
     QCOMPARE(flags.BoldOn, last[0]);
@@ -102,10 +106,12 @@ void TestComposeRules::signature_isTextWithItsLines_data()
     QTest::addColumn<QString>("body");
     QTest::newRow("address in brackets") << "Best regards,\nDemo User <demo@quorvane.test>"
                                          << "Best regards,<br>Demo User &lt;demo@quorvane.test&gt;";
-    QTest::newRow("windows line ends, trailing break") << "A\r\nB\r\n" << "A<br>B";
+    QTest::newRow("windows line ends, trailing break") << "A\r\nB\r\n"
+                                                       << "A<br>B";
     QTest::newRow("markup stays text") << "<b>x</b> & <script>y</script>"
                                        << "&lt;b&gt;x&lt;/b&gt; &amp; &lt;script&gt;y&lt;/script&gt;";
-    QTest::newRow("empty line kept") << "A\n\nB" << "A<br><br>B";
+    QTest::newRow("empty line kept") << "A\n\nB"
+                                     << "A<br><br>B";
 }
 
 void TestComposeRules::signature_isTextWithItsLines()

@@ -111,16 +111,17 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath_data()
     QTest::newRow("repeated attribute")
         << QStringLiteral("<td background=\"https://example.com/\" background=\"%1\">x</td>");
     QTest::newRow("comment") << QStringLiteral("<!-- was %1 --><p>x</p>");
-    // Where a received message's "cid:" stood, its picture's file: URL stands: in text, after other letters, in
-    // a tag's name (which a browser splits into attribute names), in an attribute name.
+    // Where a received message's "cid:" stood, its picture's file: URL stands: in text, after other letters,
+    // in a tag's name (which a browser splits into attribute names), in an attribute name.
     QTest::newRow("hidden text") << QStringLiteral("<p style=\"display:none\">see %1 there</p><p>x</p>");
     QTest::newRow("title, textarea, script") << QStringLiteral(
         "<head><title>%1</title></head><textarea>a %1</textarea><script>var u = \"%1\";</script><p>x</p>");
-    QTest::newRow("after a scheme's letters") << QStringLiteral(
-        "<p title=\"x-%1\" style=\"color:red; --a: x-%1\">x-%1</p><!-- x-%1 --><p>x</p>");
+    QTest::newRow("after a scheme's letters")
+        << QStringLiteral("<p title=\"x-%1\" style=\"color:red; --a: x-%1\">x-%1</p><!-- x-%1 --><p>x</p>");
     QTest::newRow("tag name split as a browser writes it")
         << QStringLiteral("<file: %3>x</file:><p file:=\"\" %3>x</p>");
-    QTest::newRow("tag name after letters, split") << QStringLiteral("<x-file: %3>x</x-file:><p data-file:=\"\" %3>x</p>");
+    QTest::newRow("tag name after letters, split")
+        << QStringLiteral("<x-file: %3>x</x-file:><p data-file:=\"\" %3>x</p>");
     QTest::newRow("img src alongside")
         << QStringLiteral("<img src=\"%1\" style=\"border:0\"><img src=\"%2\">");
 }
@@ -136,7 +137,8 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath()
     body.replace(QStringLiteral(":%2"), u':' + bare);
     // %3: the path's folders as attribute names, the way a browser writes "<file:///a/b>" back.
     QString names;
-    for (const QString& part : secret.split(u'/', Qt::SkipEmptyParts)) names += part + QStringLiteral("=\"\" ");
+    for (const QString& part : secret.split(u'/', Qt::SkipEmptyParts))
+        names += part + QStringLiteral("=\"\" ");
     body.replace(QStringLiteral("%3"), names);
     body.replace(QStringLiteral("%1"), fileUrl(secret)).replace(QStringLiteral("%2"), bare);
     body += QStringLiteral("<p>mine: <img src=\"%1\"></p>").arg(fileUrl(picture));
@@ -152,7 +154,8 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath()
     QVERIFY(!sent.isEmpty());
     for (const QString& text : {out.BodyText, sent, QString::fromUtf8(mime)}) {
         QVERIFY2(!text.contains(QStringLiteral("file:"), Qt::CaseInsensitive), qPrintable(text));
-        QVERIFY2(!text.contains(QFileInfo(home.path()).fileName()) && !text.contains(QStringLiteral("secret.css")),
+        QVERIFY2(!text.contains(QFileInfo(home.path()).fileName()) &&
+                     !text.contains(QStringLiteral("secret.css")),
                  qPrintable(text));
     }
     QVERIFY(!mime.contains("SECRET-BYTES") && !mime.contains(QByteArray("SECRET-BYTES").toBase64()));
@@ -200,10 +203,12 @@ void TestInlineImages::insertedPicture_goesAsCidWithAnIdOfOurs()
 void TestInlineImages::fuzzCorpus_leavesNoLocalSource_data()
 {
     QTest::addColumn<QString>("file");
-    const QDir corpus(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/fuzz/fuzz_html"));
+    const QDir corpus(qEnvironmentVariable("QV_SOURCE_DIR") +
+                      QStringLiteral("/tests/fixtures/fuzz/fuzz_html"));
     const QStringList names = corpus.entryList(QDir::Files);
     QVERIFY(!names.isEmpty());
-    for (const QString& name : names) QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
 }
 
 void TestInlineImages::fuzzCorpus_leavesNoLocalSource()
@@ -213,10 +218,12 @@ void TestInlineImages::fuzzCorpus_leavesNoLocalSource()
     QVERIFY(f.open(QIODevice::ReadOnly));
     OutgoingMessage out;
     QString error;
-    const QString body = EmbedInlineImages(QString::fromUtf8(f.readAll()), LocalImages{{picture}, QString()}, out, &error);
+    const QString body =
+        EmbedInlineImages(QString::fromUtf8(f.readAll()), LocalImages{{picture}, QString()}, out, &error);
     for (const QString& src : ListImageSources(body)) {
         const QString s = src.trimmed().toLower();
-        QVERIFY2(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'), qPrintable(src + u'\n' + QString(body).replace(QChar(0), QStringLiteral("<NUL>"))));
+        QVERIFY2(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'),
+                 qPrintable(src + u'\n' + QString(body).replace(QChar(0), QStringLiteral("<NUL>"))));
     }
 }
 

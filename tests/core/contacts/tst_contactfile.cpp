@@ -1,6 +1,6 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "contacts/ContactFile.h"
+#include "core/store/StoreFixture.h"
 #include "store/MessageRows.h"
 
 using namespace qv;
@@ -8,7 +8,8 @@ using namespace qv::test;
 
 namespace {
 
-void addContact(Dataset* book, const QVariant& name, const QString& address, const QVariant& phone, bool ticked = false)
+void addContact(Dataset* book, const QVariant& name, const QString& address, const QVariant& phone,
+                bool ticked = false)
 {
     MessageRows::insert(*book, {{QStringLiteral("ContactName"), name},
                                 {QStringLiteral("EmailAddress"), address},
@@ -18,9 +19,12 @@ void addContact(Dataset* book, const QVariant& name, const QString& address, con
 
 void three(Tdm& dm)
 {
-    addContact(dm.AddressBook, QStringLiteral("Doe, Jane"), QStringLiteral("jane@example.com"), QStringLiteral("+1 555"), true);
-    addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@example.com"), QStringLiteral("12"));
-    addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("34"));
+    addContact(dm.AddressBook, QStringLiteral("Doe, Jane"), QStringLiteral("jane@example.com"),
+               QStringLiteral("+1 555"), true);
+    addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@example.com"),
+               QStringLiteral("12"));
+    addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@example.com"),
+               QStringLiteral("34"));
 }
 
 } // namespace
@@ -28,7 +32,7 @@ void three(Tdm& dm)
 class TestContactFile : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void export_isTwoPlusFourLinesPerContactAndReimportAddsNothing();
     void import_data();
     void import();
@@ -67,11 +71,17 @@ void TestContactFile::import_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("added");
     QTest::addColumn<QString>("message");
-    QTest::newRow("address list into an empty book") << "list.txt" << QByteArray("a@x\r\nb@x\r\nc@x\r\n") << 3 << "";
-    QTest::newRow("RecCount=0") << "c.adb" << QByteArray("[Contacts]\r\nRecCount=0\r\n[C0]\r\nContactEmailAddress=a@x\r\n") << 0 << "";
+    QTest::newRow("address list into an empty book")
+        << "list.txt" << QByteArray("a@x\r\nb@x\r\nc@x\r\n") << 3 << "";
+    QTest::newRow("RecCount=0") << "c.adb"
+                                << QByteArray(
+                                       "[Contacts]\r\nRecCount=0\r\n[C0]\r\nContactEmailAddress=a@x\r\n")
+                                << 0 << "";
     QTest::newRow("a huge RecCount reads what is there")
-        << "c.adb" << QByteArray("[Contacts]\r\nRecCount=2000000000\r\n[C0]\r\nContactEmailAddress=a@x\r\n") << 1 << "";
-    QTest::newRow("RecCount not a number") << "c.adb" << QByteArray("[Contacts]\r\nRecCount=many\r\n") << 0 << "RecCount";
+        << "c.adb" << QByteArray("[Contacts]\r\nRecCount=2000000000\r\n[C0]\r\nContactEmailAddress=a@x\r\n")
+        << 1 << "";
+    QTest::newRow("RecCount not a number")
+        << "c.adb" << QByteArray("[Contacts]\r\nRecCount=many\r\n") << 0 << "RecCount";
     QTest::newRow("extension in capitals") << "LIST.TXT" << QByteArray("a@x\r\n") << 0 << "";
     QTest::newRow("another extension") << "list.csv" << QByteArray("a@x\r\n") << 0 << "";
 }
@@ -98,8 +108,10 @@ void TestContactFile::import()
 void TestContactFile::import_manyEntriesSkipDuplicatesByTheRule()
 {
     Store s;
-    addContact(s.dm->AddressBook, QStringLiteral("Ann Lee"), QStringLiteral("ann@x.example"), QStringLiteral("1"));
-    addContact(s.dm->AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x.example"), QStringLiteral("2"));
+    addContact(s.dm->AddressBook, QStringLiteral("Ann Lee"), QStringLiteral("ann@x.example"),
+               QStringLiteral("1"));
+    addContact(s.dm->AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x.example"),
+               QStringLiteral("2"));
     const int n = 4000;
     QByteArray file = "[Contacts]\r\nRecCount=" + QByteArray::number(n) + "\r\n";
     for (int i = 0; i < n; ++i) {
@@ -121,7 +133,10 @@ void TestContactFile::import_manyEntriesSkipDuplicatesByTheRule()
             name = QStringLiteral("Bob");
             address = QStringLiteral("bob+%1@y.example").arg(i);
         }
-        file += QStringLiteral("[C%1]\r\nContactName=%2\r\nContactEmailAddress=%3\r\n").arg(i).arg(name, address).toUtf8();
+        file += QStringLiteral("[C%1]\r\nContactName=%2\r\nContactEmailAddress=%3\r\n")
+                    .arg(i)
+                    .arg(name, address)
+                    .toUtf8();
     }
     QList<int> progress;
     const ContactImport r = importContacts(*s.dm->AddressBook->database(), QStringLiteral("c.adb"), file,
@@ -133,8 +148,9 @@ void TestContactFile::import_manyEntriesSkipDuplicatesByTheRule()
     QCOMPARE(r.added, n / 2);
     QCOMPARE(progress.first(), 0);
     QCOMPARE(progress.last(), n);
-    Statement st = s.dm->AddressBook->database()->prepare(QStringLiteral(
-        "SELECT count(*), count(DISTINCT EmailAddress), sum(EmailAddress LIKE 'p%@new.example'), sum(EmailAddress LIKE 'bob+%') FROM AddressBook"));
+    Statement st = s.dm->AddressBook->database()->prepare(
+        QStringLiteral("SELECT count(*), count(DISTINCT EmailAddress), sum(EmailAddress LIKE "
+                       "'p%@new.example'), sum(EmailAddress LIKE 'bob+%') FROM AddressBook"));
     QVERIFY(st.step());
     QCOMPARE(st.columnInt64(0), 2 + n / 2);
     QCOMPARE(st.columnInt64(1), 2 + n / 2);

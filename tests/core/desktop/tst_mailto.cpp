@@ -6,7 +6,7 @@ using namespace qv;
 class TestMailto : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void parse_data();
     void parse();
     void body_isTextNeverMarkup();
@@ -24,25 +24,38 @@ void TestMailto::parse_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("hadBcc");
     const QStringList none;
-    QTest::newRow("plain") << "mailto:a@b.example" << true << QStringList{"a@b.example"} << none << "" << "" << false;
-    QTest::newRow("the example") << "mailto:a@b.example?cc=c@d.example&subject=Hi%20there&body=Line%201%0ALine%202" << true
-                                 << QStringList{"a@b.example"} << QStringList{"c@d.example"} << "Hi there" << "Line 1\nLine 2" << false;
+    QTest::newRow("plain") << "mailto:a@b.example" << true << QStringList{"a@b.example"} << none << ""
+                           << "" << false;
+    QTest::newRow("the example")
+        << "mailto:a@b.example?cc=c@d.example&subject=Hi%20there&body=Line%201%0ALine%202" << true
+        << QStringList{"a@b.example"} << QStringList{"c@d.example"} << "Hi there"
+        << "Line 1\nLine 2" << false;
     QTest::newRow("several recipients and to= in the query")
         << "mailto:a@b.example,%20e@f.example?To=g@h.example&CC=x@y.example,z@y.example" << true
-        << QStringList{"a@b.example", "e@f.example", "g@h.example"} << QStringList{"x@y.example", "z@y.example"} << "" << "" << false;
-    QTest::newRow("no address, only fields") << "mailto:?to=a@b.example&subject=x" << true << QStringList{"a@b.example"} << none
-                                             << "x" << "" << false;
-    QTest::newRow("UTF-8 subject, plus stays a plus") << "mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe+%E2%82%AC" << true
-                                                      << QStringList{"a@b.example"} << none << QString::fromUtf8("Grüße+€") << ""
-                                                      << false;
-    QTest::newRow("bcc left out") << "mailto:a@b.example?bcc=secret@b.example" << true << QStringList{"a@b.example"} << none << ""
+        << QStringList{"a@b.example", "e@f.example", "g@h.example"}
+        << QStringList{"x@y.example", "z@y.example"} << ""
+        << "" << false;
+    QTest::newRow("no address, only fields")
+        << "mailto:?to=a@b.example&subject=x" << true << QStringList{"a@b.example"} << none << "x"
+        << "" << false;
+    QTest::newRow("UTF-8 subject, plus stays a plus")
+        << "mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe+%E2%82%AC" << true << QStringList{"a@b.example"}
+        << none << QString::fromUtf8("Grüße+€") << "" << false;
+    QTest::newRow("bcc left out") << "mailto:a@b.example?bcc=secret@b.example" << true
+                                  << QStringList{"a@b.example"} << none << ""
                                   << "" << true;
-    QTest::newRow("attach= ignored") << "mailto:a@b.example?attach=/etc/passwd&attachment=file:///etc/shadow&body=hi" << true
-                                     << QStringList{"a@b.example"} << none << "" << "hi" << false;
-    QTest::newRow("broken percent-escape") << "mailto:a@b.example?subject=100%" << false << none << none << "" << "" << false;
-    QTest::newRow("bad hex") << "mailto:a%zz@b.example" << false << none << none << "" << "" << false;
-    QTest::newRow("not UTF-8") << "mailto:a@b.example?subject=%FF%FE" << false << none << none << "" << "" << false;
-    QTest::newRow("another scheme") << "http://a.example/" << false << none << none << "" << "" << false;
+    QTest::newRow("attach= ignored")
+        << "mailto:a@b.example?attach=/etc/passwd&attachment=file:///etc/shadow&body=hi" << true
+        << QStringList{"a@b.example"} << none << ""
+        << "hi" << false;
+    QTest::newRow("broken percent-escape") << "mailto:a@b.example?subject=100%" << false << none << none << ""
+                                           << "" << false;
+    QTest::newRow("bad hex") << "mailto:a%zz@b.example" << false << none << none << ""
+                             << "" << false;
+    QTest::newRow("not UTF-8") << "mailto:a@b.example?subject=%FF%FE" << false << none << none << ""
+                               << "" << false;
+    QTest::newRow("another scheme") << "http://a.example/" << false << none << none << ""
+                                    << "" << false;
 }
 
 void TestMailto::parse()
@@ -62,12 +75,14 @@ void TestMailto::parse()
     QCOMPARE(link->subject, subject);
     QCOMPARE(link->body, body);
     QCOMPARE(link->hadBcc, hadBcc);
-    QVERIFY(!link->to.join(u',').contains(QLatin1String("secret")) && !link->cc.join(u',').contains(QLatin1String("secret")));
+    QVERIFY(!link->to.join(u',').contains(QLatin1String("secret")) &&
+            !link->cc.join(u',').contains(QLatin1String("secret")));
 }
 
 void TestMailto::body_isTextNeverMarkup()
 {
-    const auto link = parseMailto(QStringLiteral("mailto:a@b.example?body=%3Cscript%3Ealert(1)%3C%2Fscript%3E%0D%0A%3Cb%3Eb%26%3C%2Fb%3E"));
+    const auto link = parseMailto(QStringLiteral(
+        "mailto:a@b.example?body=%3Cscript%3Ealert(1)%3C%2Fscript%3E%0D%0A%3Cb%3Eb%26%3C%2Fb%3E"));
     QVERIFY(link);
     QCOMPARE(plainTextAsHtml(link->body),
              QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;<br>&lt;b&gt;b&amp;&lt;/b&gt;"));
@@ -78,9 +93,12 @@ void TestMailto::notice_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none (or only Spam)") << 0 << "" << "";
-    QTest::newRow("one") << 1 << "New mail from Ann" << "Lunch?";
-    QTest::newRow("several") << 3 << "3 new messages" << "in your Inbox";
+    QTest::newRow("none (or only Spam)") << 0 << ""
+                                         << "";
+    QTest::newRow("one") << 1 << "New mail from Ann"
+                         << "Lunch?";
+    QTest::newRow("several") << 3 << "3 new messages"
+                             << "in your Inbox";
 }
 
 void TestMailto::notice()

@@ -20,9 +20,11 @@ const uid_t kNobody = 65534;
 
 bool privateToUs(const QString& folder)
 {
-    struct stat st{};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & 0077) == 0;
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ class TestSingleInstance : public QObject
     Q_OBJECT
     QTemporaryDir scratch;
 
-private slots:
+  private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Quorvane")); }
     void socket_livesInAFolderPrivateToTheUser_data();
     void socket_livesInAFolderPrivateToTheUser();
@@ -51,19 +53,21 @@ void TestSingleInstance::socket_livesInAFolderPrivateToTheUser_data()
     QTest::newRow("the user's own") << QStringLiteral("own") << true;
 }
 
-// Without a proper runtime folder the socket goes to a folder of the user's own (0700, owned by them), never to
-// a name others could take first.
+// Without a proper runtime folder the socket goes to a folder of the user's own (0700, owned by them), never
+// to a name others could take first.
 void TestSingleInstance::socket_livesInAFolderPrivateToTheUser()
 {
     QFETCH(QString, runtime);
     QFETCH(bool, used);
     QString folder = runtime;
-    if (runtime == QLatin1String("missing") || runtime == QLatin1String("open") || runtime == QLatin1String("foreign") ||
-        runtime == QLatin1String("own")) {
+    if (runtime == QLatin1String("missing") || runtime == QLatin1String("open") ||
+        runtime == QLatin1String("foreign") || runtime == QLatin1String("own")) {
         folder = scratch.filePath(runtime);
         if (runtime != QLatin1String("missing")) QVERIFY(QDir().mkpath(folder));
-        if (runtime == QLatin1String("open")) QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
-        if (runtime == QLatin1String("own")) QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        if (runtime == QLatin1String("open"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        if (runtime == QLatin1String("own"))
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
         if (runtime == QLatin1String("foreign")) {
             if (::geteuid() != 0) QSKIP("needs root to give a folder to another user");
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
@@ -80,7 +84,10 @@ void TestSingleInstance::socket_livesInAFolderPrivateToTheUser()
     QVERIFY2(privateToUs(where), qPrintable(where));
     QCOMPARE(QDir(where) == QDir(folder), used);
     // Otherwise a folder in the user's own data folder.
-    if (!used) QVERIFY2(where.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'), qPrintable(where));
+    if (!used)
+        QVERIFY2(
+            where.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'),
+            qPrintable(where));
 }
 
 // Another user who listens on the socket's name first (answering "ok" to everything) gets no link, and the
@@ -104,7 +111,8 @@ void TestSingleInstance::squatter_ofAnotherUser_isNotTrusted()
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) ::_exit(2);
-        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(3);
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(3);
         if (::listen(fd, 4) != 0) ::_exit(4);
         (void)!::write(ready[1], "r", 1);
         for (;;) {
@@ -129,7 +137,8 @@ void TestSingleInstance::squatter_ofAnotherUser_isNotTrusted()
     ::waitpid(child, nullptr, 0);
     QByteArray got;
     char buf[512];
-    for (ssize_t n; (n = ::read(heard[0], buf, sizeof(buf))) > 0;) got.append(buf, n);
+    for (ssize_t n; (n = ::read(heard[0], buf, sizeof(buf))) > 0;)
+        got.append(buf, n);
     ::close(ready[0]);
     ::close(heard[0]);
     QFile::remove(instance.socketName());

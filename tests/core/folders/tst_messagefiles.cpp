@@ -10,12 +10,12 @@
 #include "store/MessageRows.h"
 #include "store/SqliteDb.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QUrl>
-#include <QDeadlineTimer>
 #include <QThread>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -344,10 +344,12 @@ void TestMessageFiles::openedRow_attachmentIsReadOnlyFromDownloads()
 void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames_data()
 {
     QTest::addColumn<QVariant>("ran");
-    QTest::addColumn<QString>("names"); // the AttName column
+    QTest::addColumn<QString>("names");    // the AttName column
     QTest::addColumn<QStringList>("sent"); // the attached parts' names
-    QTest::newRow("its own file") << QVariant(4242) << "report.txt" << QStringList{QStringLiteral("report.txt")};
-    QTest::newRow("a file gone since") << QVariant(4242) << "gone.txt, report.txt" << QStringList{QStringLiteral("report.txt")};
+    QTest::newRow("its own file") << QVariant(4242) << "report.txt"
+                                  << QStringList{QStringLiteral("report.txt")};
+    QTest::newRow("a file gone since")
+        << QVariant(4242) << "gone.txt, report.txt" << QStringList{QStringLiteral("report.txt")};
     QTest::newRow("a name leading out") << QVariant(4242) << "../../.ssh/id_rsa" << QStringList{};
     QTest::newRow("a link out of downloads") << QVariant(777) << "id.txt" << QStringList{};
     QTest::newRow("a path as Ran") << QVariant(QStringLiteral("%secret%")) << "id_rsa" << QStringList{};
@@ -360,30 +362,36 @@ void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames()
     QFETCH(QStringList, sent);
     if (ran.toString() == QLatin1String("%secret%")) ran = secretDir + u'/';
     Store s;
-    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
-                                       {QStringLiteral("Ran"), ran},
-                                       {QStringLiteral("AttCount"), int(names.split(QStringLiteral(", ")).size())},
-                                       {QStringLiteral("AttName"), names},
-                                       {QStringLiteral("Msg"), QStringLiteral("<p>see the file</p>")}});
+    MessageRows::insert(*s.dm->Inbox,
+                        {{QStringLiteral("Number"), 1},
+                         {QStringLiteral("Ran"), ran},
+                         {QStringLiteral("AttCount"), int(names.split(QStringLiteral(", ")).size())},
+                         {QStringLiteral("AttName"), names},
+                         {QStringLiteral("Msg"), QStringLiteral("<p>see the file</p>")}});
     s.dm->Inbox->first();
-    const ComposeStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder(), {}, downloadsFolder());
+    const ComposeStart start =
+        replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder(), {}, downloadsFolder());
     QCOMPARE(start.attachments.size(), sent.size());
     // Sent as the send job attaches the composer's files.
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("friend@example.net");
     out.BodyText = QStringLiteral("<p>fw</p>");
-    for (const QString& f : start.attachments) QVERIFY(out.AddAttachment(MessageFiles::takenFile(f), QString(), f));
+    for (const QString& f : start.attachments)
+        QVERIFY(out.AddAttachment(MessageFiles::takenFile(f), QString(), f));
     const QByteArray mime = out.toMime();
     QCOMPARE(out.attachmentCount(), sent.size());
     // Under the name it came with, not the stored file's.
     for (const QString& name : sent)
-        QVERIFY2(mime.contains("filename=" + name.toUtf8()) || mime.contains("filename=\"" + name.toUtf8() + '"'), mime.constData());
+        QVERIFY2(mime.contains("filename=" + name.toUtf8()) ||
+                     mime.contains("filename=\"" + name.toUtf8() + '"'),
+                 mime.constData());
     QVERIFY(!mime.contains("4242report"));
     QCOMPARE(carries(mime, kOther), !sent.isEmpty());
     QVERIFY(!carries(mime, kSecret));
     // A reply attaches nothing.
-    QVERIFY(replyStart(*s.dm->Inbox, ReplyKind::Reply, tempFolder(), {}, downloadsFolder()).attachments.isEmpty());
+    QVERIFY(replyStart(*s.dm->Inbox, ReplyKind::Reply, tempFolder(), {}, downloadsFolder())
+                .attachments.isEmpty());
 }
 
 // A draft or sent row names files by path; a data file from elsewhere names whatever it likes. What comes
@@ -427,18 +435,20 @@ void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
     QCOMPARE(parts, 0);
 }
 
-// A picture checked when the draft came back is read when it is sent, maybe much later: one in a folder another
-// user may write to can meanwhile have become a link to a key.
+// A picture checked when the draft came back is read when it is sent, maybe much later: one in a folder
+// another user may write to can meanwhile have become a link to a key.
 void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
 {
     const QString shared = outside.filePath(QStringLiteral("shared"));
     const QString photo = writeFile(QDir(shared).filePath(QStringLiteral("photo.png")), kPng);
-    if (::getuid() == 0 && ::chown(QFile::encodeName(shared).constData(), 65534, 65534) != 0) QFAIL("chown failed");
+    if (::getuid() == 0 && ::chown(QFile::encodeName(shared).constData(), 65534, 65534) != 0)
+        QFAIL("chown failed");
     Store s;
-    MessageRows::insert(*s.dm->Sent, {{QStringLiteral("Number"), 1},
-                                      {QStringLiteral("Ran"), 6},
-                                      {QStringLiteral("Pictures"), photo},
-                                      {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(photo))}});
+    MessageRows::insert(*s.dm->Sent,
+                        {{QStringLiteral("Number"), 1},
+                         {QStringLiteral("Ran"), 6},
+                         {QStringLiteral("Pictures"), photo},
+                         {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(photo))}});
     s.dm->Sent->first();
     QCOMPARE(replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder()).pictures, QStringList{photo});
     int parts = -1;
@@ -452,7 +462,8 @@ void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
     QString error;
-    out.BodyText = EmbedInlineImages(start.bodyHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
+    out.BodyText =
+        EmbedInlineImages(start.bodyHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
     const QByteArray mime = out.toMime();
     QVERIFY(!carries(mime, kSecret));
     QVERIFY(!mime.contains(secretDir.toUtf8()));

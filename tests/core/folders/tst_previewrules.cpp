@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "html/HtmlParse.h"
 #include "folders/PreviewRules.h"
+#include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ using namespace qv;
 class TestPreviewRules : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void printHeader_escapesValuesAndTakesNullAsEmpty();
     void quoteHeader_piecesInOrderValuesEscaped();
     void attachmentTokens_data();
@@ -25,8 +25,9 @@ private slots:
 
 void TestPreviewRules::printHeader_escapesValuesAndTakesNullAsEmpty()
 {
-    const QString header = printHeader(QStringLiteral("Ann <ann@x>"), QStringLiteral("<img src=http://evil/x>"),
-                                       QStringLiteral("Mon & Tue"), QVariant(), QStringLiteral("\"quoted\""));
+    const QString header =
+        printHeader(QStringLiteral("Ann <ann@x>"), QStringLiteral("<img src=http://evil/x>"),
+                    QStringLiteral("Mon & Tue"), QVariant(), QStringLiteral("\"quoted\""));
     QVERIFY(header.contains(QStringLiteral("Ann &lt;ann@x&gt; [&lt;img src=http://evil/x&gt;] <br>")));
     QVERIFY(header.contains(QStringLiteral("<b>Sent:</b> Mon &amp; Tue<br>")));
     QVERIFY(header.contains(QStringLiteral("<b>To:</b> <br>"))); // null: empty, no failure
@@ -39,12 +40,15 @@ void TestPreviewRules::printHeader_escapesValuesAndTakesNullAsEmpty()
 void TestPreviewRules::quoteHeader_piecesInOrderValuesEscaped()
 {
     const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
-    const QString header = quoteHeader(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Mon 7 Dec"),
-                                       QVariant(), QStringLiteral("<b>Lunch</b> & more"));
-    QVERIFY(header.startsWith(QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">Ann [mailto:"
-                                             "ann@example.com] <br><b>Sent:</b> Mon 7 Dec<br><b>To:</b> <br>")
-                                  .arg(style)));
-    QVERIFY(header.endsWith(QStringLiteral("<b>Subject:</b> &lt;b&gt;Lunch&lt;/b&gt; &amp; more</span></p><br>")));
+    const QString header =
+        quoteHeader(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Mon 7 Dec"),
+                    QVariant(), QStringLiteral("<b>Lunch</b> & more"));
+    QVERIFY(header.startsWith(
+        QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">Ann [mailto:"
+                       "ann@example.com] <br><b>Sent:</b> Mon 7 Dec<br><b>To:</b> <br>")
+            .arg(style)));
+    QVERIFY(header.endsWith(
+        QStringLiteral("<b>Subject:</b> &lt;b&gt;Lunch&lt;/b&gt; &amp; more</span></p><br>")));
 }
 
 void TestPreviewRules::attachmentTokens_data()
@@ -57,8 +61,9 @@ void TestPreviewRules::attachmentTokens_data()
     QTest::newRow("count limits") << "a, b, c" << 2 << QStringList{"a", "b"};
     QTest::newRow("none") << "" << 0 << QStringList{};
     QTest::newRow("same name twice") << "b.txt, b.txt" << 2 << QStringList{"b.txt", "b.txt"};
-    QTest::newRow("more than twenty") << QStringList(QList<QString>(25, QStringLiteral("f"))).join(QStringLiteral(", ")) << 25
-                                      << QStringList(QList<QString>(25, QStringLiteral("f")));
+    QTest::newRow("more than twenty")
+        << QStringList(QList<QString>(25, QStringLiteral("f"))).join(QStringLiteral(", ")) << 25
+        << QStringList(QList<QString>(25, QStringLiteral("f")));
 }
 
 void TestPreviewRules::attachmentTokens()
@@ -77,7 +82,8 @@ void TestPreviewRules::zoom_stepsAndLimits()
     QCOMPARE(level, 6);
     QCOMPARE(zoomFactor(level), 3.0);
     QCOMPARE(nextZoomLevel(level, false), 6);
-    for (int i = 0; i < 4; ++i) level = nextZoomLevel(level, true);
+    for (int i = 0; i < 4; ++i)
+        level = nextZoomLevel(level, true);
     QCOMPARE(level, 2);
     QCOMPARE(zoomFactor(level), 0.5);
     QCOMPARE(zoomFactor(3), 0.75);
@@ -96,7 +102,8 @@ void TestPreviewRules::copyAttachment_staysInTheChosenFolder()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("data");
     f.close();
-    QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("x.txt"), chosen), QDir(chosen).filePath(QStringLiteral("x.txt")));
+    QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("x.txt"), chosen),
+             QDir(chosen).filePath(QStringLiteral("x.txt")));
     // A name with a path in it is only ever a name inside the chosen folder.
     QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("../../x.txt"), chosen),
              QDir(chosen).filePath(QStringLiteral("x.txt")));
@@ -108,7 +115,8 @@ void TestPreviewRules::listImageSources_inDocumentOrder()
 {
     const QStringList sources = ListImageSources(QStringLiteral(
         "<p><img src=\"a.png\"><b><IMG SRC='about:blankfile:///tmp/b.png'></b></p><img><img src=\"cid:c\">"));
-    QCOMPARE(sources, (QStringList{QStringLiteral("a.png"), QStringLiteral("file:///tmp/b.png"), QString(), QStringLiteral("cid:c")}));
+    QCOMPARE(sources, (QStringList{QStringLiteral("a.png"), QStringLiteral("file:///tmp/b.png"), QString(),
+                                   QStringLiteral("cid:c")}));
 }
 
 void TestPreviewRules::colorToHtml()

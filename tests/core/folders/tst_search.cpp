@@ -1,5 +1,5 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "folders/MailExchange.h"
 #include "folders/Search.h"
 #include "store/MessageRows.h"
@@ -12,13 +12,17 @@ using namespace qv::test;
 
 namespace {
 
-void add(Dataset* t, const QVariantHash& values) { MessageRows::insert(*t, values); }
+void add(Dataset* t, const QVariantHash& values)
+{
+    MessageRows::insert(*t, values);
+}
 
 QStringList column(Dataset* t, const char* field)
 {
     QStringList out;
     t->requery();
-    for (t->first(); !t->eof(); t->next()) out << t->value(QLatin1String(field)).toString();
+    for (t->first(); !t->eof(); t->next())
+        out << t->value(QLatin1String(field)).toString();
     return out;
 }
 
@@ -27,7 +31,7 @@ QStringList column(Dataset* t, const char* field)
 class TestSearch : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void scan_data();
     void scan();
     void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
@@ -43,16 +47,46 @@ void TestSearch::scan_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("query");
     QTest::addColumn<bool>("found");
-    QTest::newRow("body, other case") << "Inbox" << "PureMsg" << "Your INVOICE is due" << "Invoice" << true;
-    QTest::newRow("subject") << "Inbox" << "Subject" << "invoice 42" << "INVOICE" << true;
-    QTest::newRow("sender address") << "Inbox" << "FromEmailAddress" << "invoices@shop.example" << "invoice" << true;
-    QTest::newRow("recipient address") << "Inbox" << "ToEmailAddress" << "Invoice@me.example" << "invoice" << true;
-    QTest::newRow("sender name") << "Inbox" << "FromName" << "Invoice Desk" << "invoice" << true;
-    QTest::newRow("Sent: sender name not searched") << "Sent" << "FromName" << "Invoice Desk" << "invoice" << false;
-    QTest::newRow("only A to Z fold") << "Inbox" << "Subject" << "ÉCOLE" << "école" << false;
-    QTest::newRow("other letters as they are") << "Inbox" << "Subject" << "école" << "école" << true;
-    QTest::newRow("empty text finds nothing") << "Inbox" << "Subject" << "anything" << "" << false;
-    QTest::newRow("no match") << "Inbox" << "Subject" << "lunch" << "invoice" << false;
+    QTest::newRow("body, other case") << "Inbox"
+                                      << "PureMsg"
+                                      << "Your INVOICE is due"
+                                      << "Invoice" << true;
+    QTest::newRow("subject") << "Inbox"
+                             << "Subject"
+                             << "invoice 42"
+                             << "INVOICE" << true;
+    QTest::newRow("sender address") << "Inbox"
+                                    << "FromEmailAddress"
+                                    << "invoices@shop.example"
+                                    << "invoice" << true;
+    QTest::newRow("recipient address") << "Inbox"
+                                       << "ToEmailAddress"
+                                       << "Invoice@me.example"
+                                       << "invoice" << true;
+    QTest::newRow("sender name") << "Inbox"
+                                 << "FromName"
+                                 << "Invoice Desk"
+                                 << "invoice" << true;
+    QTest::newRow("Sent: sender name not searched") << "Sent"
+                                                    << "FromName"
+                                                    << "Invoice Desk"
+                                                    << "invoice" << false;
+    QTest::newRow("only A to Z fold") << "Inbox"
+                                      << "Subject"
+                                      << "ÉCOLE"
+                                      << "école" << false;
+    QTest::newRow("other letters as they are") << "Inbox"
+                                               << "Subject"
+                                               << "école"
+                                               << "école" << true;
+    QTest::newRow("empty text finds nothing") << "Inbox"
+                                              << "Subject"
+                                              << "anything"
+                                              << "" << false;
+    QTest::newRow("no match") << "Inbox"
+                              << "Subject"
+                              << "lunch"
+                              << "invoice" << false;
 }
 
 void TestSearch::scan()
@@ -75,12 +109,15 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
 {
     Store s;
     for (int i = 1; i <= 4; ++i)
-        add(s.dm->Inbox, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), QStringLiteral("report %1").arg(i)},
-                          {QStringLiteral("Ran"), 100 + i}, {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(i)}});
+        add(s.dm->Inbox, {{QStringLiteral("Number"), i},
+                          {QStringLiteral("Subject"), QStringLiteral("report %1").arg(i)},
+                          {QStringLiteral("Ran"), 100 + i},
+                          {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(i)}});
     add(s.dm->Search, {{QStringLiteral("Subject"), QStringLiteral("an old result")}});
     QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, QStringLiteral("REPORT")), 4);
     QCOMPARE(column(s.dm->Search, "Subject"),
-             (QStringList{QStringLiteral("report 4"), QStringLiteral("report 3"), QStringLiteral("report 2"), QStringLiteral("report 1")}));
+             (QStringList{QStringLiteral("report 4"), QStringLiteral("report 3"), QStringLiteral("report 2"),
+                          QStringLiteral("report 1")}));
     QCOMPARE(column(s.dm->Search, "Ran").first(), QStringLiteral("104"));
     QCOMPARE(column(s.dm->Inbox, "Subject").size(), 4); // the folder is untouched
 }
@@ -90,8 +127,11 @@ void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
     Store s;
     QVERIFY(s.dm->Inbox->database()->hasTable(QStringLiteral("Inbox_text")));
     Dataset* inbox = s.dm->Inbox;
-    const qint64 a = MessageRows::insert(*inbox, {{QStringLiteral("Number"), 1}, {QStringLiteral("Subject"), QStringLiteral("quarterly figures")}});
-    MessageRows::insert(*inbox, {{QStringLiteral("Number"), 2}, {QStringLiteral("PureMsg"), QStringLiteral("say \"hi\" OR bye*")}});
+    const qint64 a =
+        MessageRows::insert(*inbox, {{QStringLiteral("Number"), 1},
+                                     {QStringLiteral("Subject"), QStringLiteral("quarterly figures")}});
+    MessageRows::insert(*inbox, {{QStringLiteral("Number"), 2},
+                                 {QStringLiteral("PureMsg"), QStringLiteral("say \"hi\" OR bye*")}});
     QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("FIGURES")), 1);
     MessageRows::update(*inbox, a, {{QStringLiteral("Subject"), QStringLiteral("lunch")}});
     QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("figures")), 0);
@@ -114,9 +154,12 @@ void TestSearch::exchange_roundTripsInboxAndSpam()
     {
         Store s;
         for (int i = 1; i <= 3; ++i)
-            add(s.dm->Inbox, {{QStringLiteral("Number"), i * 10}, {QStringLiteral("Subject"), QStringLiteral("in %1").arg(i)},
+            add(s.dm->Inbox, {{QStringLiteral("Number"), i * 10},
+                              {QStringLiteral("Subject"), QStringLiteral("in %1").arg(i)},
                               {QStringLiteral("Select"), true}});
-        for (int i = 1; i <= 2; ++i) add(s.dm->Spam, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), QStringLiteral("junk %1").arg(i)}});
+        for (int i = 1; i <= 2; ++i)
+            add(s.dm->Spam, {{QStringLiteral("Number"), i},
+                             {QStringLiteral("Subject"), QStringLiteral("junk %1").arg(i)}});
         add(s.dm->Trash, {{QStringLiteral("Subject"), QStringLiteral("not exported")}});
         // What the exchange file held before does not travel.
         s.dm->ImpExp->requery();
@@ -128,9 +171,12 @@ void TestSearch::exchange_roundTripsInboxAndSpam()
     Store empty;
     const MailExchange r = importMail(*empty.dm, file);
     QVERIFY2(r.ok, qPrintable(r.message));
-    QCOMPARE(column(empty.dm->Inbox, "Subject"), (QStringList{QStringLiteral("in 3"), QStringLiteral("in 2"), QStringLiteral("in 1")}));
-    QCOMPARE(column(empty.dm->Inbox, "Number"), (QStringList{QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("10")}));
-    QCOMPARE(column(empty.dm->Inbox, "Select"), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false")}));
+    QCOMPARE(column(empty.dm->Inbox, "Subject"),
+             (QStringList{QStringLiteral("in 3"), QStringLiteral("in 2"), QStringLiteral("in 1")}));
+    QCOMPARE(column(empty.dm->Inbox, "Number"),
+             (QStringList{QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("10")}));
+    QCOMPARE(column(empty.dm->Inbox, "Select"),
+             (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false")}));
     QCOMPARE(column(empty.dm->Spam, "Subject").size(), 2);
     QCOMPARE(empty.dm->Trash->recordCount(), 0);
     // The chosen file was only read.
@@ -149,7 +195,8 @@ void TestSearch::import_refusesAFileThatIsNotOurs()
     Store s;
     const MailExchange r = importMail(*s.dm, file);
     QVERIFY(!r.ok);
-    QVERIFY2(r.message.contains(QStringLiteral("not a Quorvane mail file")) && !r.message.contains(u'\n'), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("not a Quorvane mail file")) && !r.message.contains(u'\n'),
+             qPrintable(r.message));
     QCOMPARE(s.dm->Inbox->recordCount(), 0);
     QCOMPARE(QDir(s.dm->DataFolder).entryList({QStringLiteral("import-*")}), QStringList());
 }

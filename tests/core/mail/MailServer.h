@@ -66,34 +66,43 @@ struct MailServer
     // (never by process name: that would reach other users' sessions).
     void kickSessions() const
     {
-        QProcess::execute(QStringLiteral("doveadm"), {QStringLiteral("-c"), QString::fromLocal8Bit(qgetenv("QV_MAIL_DIR")) +
+        QProcess::execute(QStringLiteral("doveadm"), {QStringLiteral("-c"),
+                                                      QString::fromLocal8Bit(qgetenv("QV_MAIL_DIR")) +
                                                           QStringLiteral("/dovecot/dovecot.conf"),
                                                       QStringLiteral("kick"), user});
     }
 
     void clear() const
     {
-        for (const QString& f : messageFiles()) QFile::remove(f);
+        for (const QString& f : messageFiles())
+            QFile::remove(f);
     }
 
     // Puts a message into the mailbox the way a local delivery does.
     void deliver(const QByteArray& raw) const
     {
         static int serial = 0;
-        const QString name = QStringLiteral("%1.%2_%3.test").arg(QDateTime::currentSecsSinceEpoch()).arg(::getpid()).arg(++serial);
+        const QString name = QStringLiteral("%1.%2_%3.test")
+                                 .arg(QDateTime::currentSecsSinceEpoch())
+                                 .arg(::getpid())
+                                 .arg(++serial);
         const QString tmp = maildir + QStringLiteral("/tmp/") + name;
         QFile f(tmp);
         if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write into the test mailbox %s", qPrintable(tmp));
         f.write(raw);
         f.close();
-        if (::chown(QFile::encodeName(tmp).constData(), uid_t(uid), gid_t(uid)) != 0) qWarning("chown failed");
+        if (::chown(QFile::encodeName(tmp).constData(), uid_t(uid), gid_t(uid)) != 0)
+            qWarning("chown failed");
         QFile::rename(tmp, maildir + QStringLiteral("/new/") + name);
     }
 
-    static QByteArray simpleMessage(const QString& from, const QString& subject, const QString& body = QStringLiteral("Hello."))
+    static QByteArray simpleMessage(const QString& from, const QString& subject,
+                                    const QString& body = QStringLiteral("Hello."))
     {
-        return QStringLiteral("From: %1\r\nTo: test@quorvane.test\r\nSubject: %2\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\n"
-                              "Message-ID: <%2@test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n%3\r\n")
+        return QStringLiteral("From: %1\r\nTo: test@quorvane.test\r\nSubject: %2\r\nDate: Mon, 07 Dec 2026 "
+                              "10:00:00 +0000\r\n"
+                              "Message-ID: <%2@test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; "
+                              "charset=utf-8\r\n\r\n%3\r\n")
             .arg(from, subject, body)
             .toUtf8();
     }

@@ -16,7 +16,7 @@ namespace qv::test {
 // line that is not the one awaited is kept in `unexpected` and answered with "-ERR".
 class ScriptedServer : public QObject
 {
-public:
+  public:
     // port: 0 for any free one; a given port lets a later run reach "the same" server.
     explicit ScriptedServer(QStringList script, quint16 port = 0) : m_script(std::move(script))
     {
@@ -47,12 +47,13 @@ public:
     QList<QByteArray> unexpected;
     int reconnects = 0;
 
-private:
+  private:
     void read()
     {
         while (m_socket && m_socket->canReadLine()) {
             QByteArray line = m_socket->readLine();
-            while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
             received << line;
             m_pending.enqueue(line);
         }

@@ -23,7 +23,8 @@ QByteArray fixture(const QString& name)
 QStringList attachmentNames(const TMessage& m)
 {
     QStringList names;
-    for (const TAttachment& a : m.Attachments()) names << a.FileName();
+    for (const TAttachment& a : m.Attachments())
+        names << a.FileName();
     return names;
 }
 
@@ -32,7 +33,7 @@ QStringList attachmentNames(const TMessage& m)
 class TestMessage : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { initMime(); }
     void bodies_decodeToUnicode_data();
     void bodies_decodeToUnicode();
@@ -139,12 +140,17 @@ void TestMessage::brokenText_isCleanedForStoringAndShowing_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("shownSubject");
     QTest::addColumn<QString>("shownBody");
-    QTest::newRow("invalid UTF-8 bytes") << QByteArray("Pay \x81\x9d now") << QByteArray("ok") << QStringLiteral("Pay \uFFFD\uFFFD now")
-                                         << QStringLiteral("ok");
-    QTest::newRow("controls in the subject") << QByteArray("a\x01" "b\x1b[31mc") << QByteArray("ok") << QStringLiteral("ab[31mc")
-                                             << QStringLiteral("ok");
-    QTest::newRow("NUL in the body") << QByteArray("s") << (QByteArray("li") + QByteArray(1, '\0') + "ne\tone\r\nline\x07" "two") << QStringLiteral("s")
-                                     << QStringLiteral("line\tone\nlinetwo");
+    QTest::newRow("invalid UTF-8 bytes") << QByteArray("Pay \x81\x9d now") << QByteArray("ok")
+                                         << QStringLiteral("Pay \uFFFD\uFFFD now") << QStringLiteral("ok");
+    QTest::newRow("controls in the subject")
+        << QByteArray("a\x01"
+                      "b\x1b[31mc")
+        << QByteArray("ok") << QStringLiteral("ab[31mc") << QStringLiteral("ok");
+    QTest::newRow("NUL in the body") << QByteArray("s")
+                                     << (QByteArray("li") + QByteArray(1, '\0') +
+                                         "ne\tone\r\nline\x07"
+                                         "two")
+                                     << QStringLiteral("s") << QStringLiteral("line\tone\nlinetwo");
 }
 
 void TestMessage::brokenText_isCleanedForStoringAndShowing()
@@ -154,7 +160,8 @@ void TestMessage::brokenText_isCleanedForStoringAndShowing()
     QFETCH(QString, shownSubject);
     QFETCH(QString, shownBody);
     const QByteArray raw = "From: =?utf-8?q?Bad=01Name?= <bad@example.com>\r\nSubject: " + subject +
-                           "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n";
+                           "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body +
+                           "\r\n";
     const auto m = TMessage::parse(raw);
     QVERIFY(m);
     QCOMPARE(m->Subject(), shownSubject);
@@ -168,21 +175,32 @@ void TestMessage::safeFileName_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << "report.pdf" << "report.pdf";
-    QTest::newRow("parent folders") << "../../x" << "x";
-    QTest::newRow("absolute path") << "/etc/passwd" << "passwd";
-    QTest::newRow("windows path") << "C:\\a\\b.txt" << "b.txt";
+    QTest::newRow("plain") << "report.pdf"
+                           << "report.pdf";
+    QTest::newRow("parent folders") << "../../x"
+                                    << "x";
+    QTest::newRow("absolute path") << "/etc/passwd"
+                                   << "passwd";
+    QTest::newRow("windows path") << "C:\\a\\b.txt"
+                                  << "b.txt";
     QTest::newRow("direction override") << QStringLiteral("\u202Efdp.exe") << "fdp.exe";
     QTest::newRow("isolates and marks") << QStringLiteral("a\u2066b\u200Fc.txt") << "abc.txt";
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc\u0000.txt") << "abc.txt";
-    QTest::newRow("hidden file") << ".bashrc" << "bashrc";
-    QTest::newRow("only dots") << "..." << "attachment";
-    QTest::newRow("empty") << "" << "attachment";
-    QTest::newRow("trailing slash") << "dir/" << "attachment";
-    QTest::newRow("colon") << "a:b.txt" << "a_b.txt";
-    QTest::newRow("non-ASCII kept") << "Grüße.txt" << "Grüße.txt";
+    QTest::newRow("hidden file") << ".bashrc"
+                                 << "bashrc";
+    QTest::newRow("only dots") << "..."
+                               << "attachment";
+    QTest::newRow("empty") << ""
+                           << "attachment";
+    QTest::newRow("trailing slash") << "dir/"
+                                    << "attachment";
+    QTest::newRow("colon") << "a:b.txt"
+                           << "a_b.txt";
+    QTest::newRow("non-ASCII kept") << "Grüße.txt"
+                                    << "Grüße.txt";
     // Rows list names joined by ", ": a saved name never holds the pair.
-    QTest::newRow("comma and space") << "Smith, John, CV.pdf" << "Smith,John,CV.pdf";
+    QTest::newRow("comma and space") << "Smith, John, CV.pdf"
+                                     << "Smith,John,CV.pdf";
 }
 
 void TestMessage::safeFileName()
@@ -205,14 +223,19 @@ void TestMessage::hostileAttachments_stayInsideTheirFolder()
     const auto m = TMessage::parse(fixture(QStringLiteral("hostile-names.eml")));
     QCOMPARE(m->Attachments().size(), 4);
     QStringList saved;
-    for (const TAttachment& a : m->Attachments()) saved << a.SaveFile(downloads, QStringLiteral("77"));
+    for (const TAttachment& a : m->Attachments())
+        saved << a.SaveFile(downloads, QStringLiteral("77"));
     // Two attachments called b.txt: the second never replaces the first.
-    QCOMPARE(saved, (QStringList{QStringLiteral("77x"), QStringLiteral("77b.txt"), QStringLiteral("77fdp.exe"),
-                                 QStringLiteral("77b (2).txt")}));
+    QCOMPARE(saved, (QStringList{QStringLiteral("77x"), QStringLiteral("77b.txt"),
+                                 QStringLiteral("77fdp.exe"), QStringLiteral("77b (2).txt")}));
     QCOMPARE(QDir(downloads).entryList(QDir::Files).size(), 4);
-    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("downloads")});
-    struct stat st{};
-    QCOMPARE(::stat(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("77fdp.exe"))).constData(), &st), 0);
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("downloads")});
+    struct stat st
+    {
+    };
+    QCOMPARE(
+        ::stat(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("77fdp.exe"))).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600); // never executable
     QFile two(QDir(downloads).filePath(QStringLiteral("77b.txt")));
     QVERIFY(two.open(QIODevice::ReadOnly));
@@ -221,8 +244,9 @@ void TestMessage::hostileAttachments_stayInsideTheirFolder()
 
 void TestMessage::garbage_stillGivesAMessage()
 {
-    for (const QByteArray& raw : {QByteArray(), QByteArray("\0\0\xff\xfe", 4), QByteArray(5000, '\n'),
-                                  QByteArray("Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n--x--")}) {
+    for (const QByteArray& raw :
+         {QByteArray(), QByteArray("\0\0\xff\xfe", 4), QByteArray(5000, '\n'),
+          QByteArray("Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n--x--")}) {
         const auto m = TMessage::parse(raw);
         if (!m) continue;
         QVERIFY(m->FromAddr().isEmpty());
@@ -240,7 +264,9 @@ void TestMessage::unreadable_isKeptWholeAndShownAsText()
     QVERIFY(m->FromAddr().isEmpty());
     QVERIFY(m->AltBodyText().startsWith(QStringLiteral("no header block here")));
     const QString html = m->GetBodyWithEmbeddedObjects(QDir::tempPath());
-    QVERIFY2(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp;")) && !html.contains(QStringLiteral("<script>")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp;")) &&
+                 !html.contains(QStringLiteral("<script>")),
+             qPrintable(html));
     QCOMPARE(m->BodyText(), html);
     QCOMPARE(attachmentNames(*m), QStringList{QStringLiteral("message.eml")});
     QCOMPARE(m->Attachments().first().content(), raw);
@@ -253,7 +279,8 @@ void TestMessage::embeddedPartThatCannotBeWritten_failsTheBody()
     QStringList written;
     QString error;
     int errorNumber = 0;
-    const QString html = m->GetBodyWithEmbeddedObjects(QStringLiteral("/dev/null/111"), &written, &error, &errorNumber);
+    const QString html =
+        m->GetBodyWithEmbeddedObjects(QStringLiteral("/dev/null/111"), &written, &error, &errorNumber);
     QVERIFY(html.isNull());
     QVERIFY(!error.isEmpty());
     QCOMPARE(errorNumber, ENOTDIR);
@@ -266,28 +293,37 @@ void TestMessage::mailFromOtherPrograms_showsItsText_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("texts"); // each in the body, in this order
     QTest::addColumn<QStringList>("attachments");
-    QTest::newRow("text type without subtype") << "text-no-subtype.eml"
-                                               << QStringList{QStringLiteral("The body of a message whose type has no subtype.")} << QStringList();
+    QTest::newRow("text type without subtype")
+        << "text-no-subtype.eml"
+        << QStringList{QStringLiteral("The body of a message whose type has no subtype.")} << QStringList();
     // A named inline part is still the body; an explicit attachment, and a named calendar, stay files.
-    QTest::newRow("named text parts") << "named-text-parts.eml" << QStringList{QStringLiteral("The first text part, named like a file.")}
-                                      << QStringList{QStringLiteral("meeting.ics"), QStringLiteral("second.txt"), QStringLiteral("log.txt")};
-    QTest::newRow("one named text part") << "named-text-single.eml" << QStringList{QStringLiteral("Toner low.")} << QStringList();
+    QTest::newRow("named text parts")
+        << "named-text-parts.eml" << QStringList{QStringLiteral("The first text part, named like a file.")}
+        << QStringList{QStringLiteral("meeting.ics"), QStringLiteral("second.txt"),
+                       QStringLiteral("log.txt")};
+    QTest::newRow("one named text part")
+        << "named-text-single.eml" << QStringList{QStringLiteral("Toner low.")} << QStringList();
     QTest::newRow("no blank line after the headers")
-        << "no-blank-line.eml" << QStringList{QStringLiteral("The first line of the body.\nThe second line.")} << QStringList();
+        << "no-blank-line.eml" << QStringList{QStringLiteral("The first line of the body.\nThe second line.")}
+        << QStringList();
     // The inner part's closing line closes both: the outer text is no alternative of the inner ones.
-    QTest::newRow("boundary reused inside") << "reused-boundary.eml"
-                                            << QStringList{QStringLiteral("The inner"), QStringLiteral("The outer text.")} << QStringList();
+    QTest::newRow("boundary reused inside")
+        << "reused-boundary.eml"
+        << QStringList{QStringLiteral("The inner"), QStringLiteral("The outer text.")} << QStringList();
     // Text around the alternatives (a list's header and footer): one of the alternatives is shown, as markup.
-    QTest::newRow("text around alternatives") << "text-around-alternative.eml"
-                                              << QStringList{QStringLiteral("The list header."), QStringLiteral("<p>The inner HTML text.</p>"),
-                                                             QStringLiteral("The list footer.")}
-                                              << QStringList();
+    QTest::newRow("text around alternatives")
+        << "text-around-alternative.eml"
+        << QStringList{QStringLiteral("The list header."), QStringLiteral("<p>The inner HTML text.</p>"),
+                       QStringLiteral("The list footer.")}
+        << QStringList();
     // File names suffer what subjects do: unpadded base64, Latin-1 labelled UTF-8.
-    QTest::newRow("file names in encoded words") << "encoded-file-names.eml" << QStringList{QStringLiteral("Two files.")}
-                                                 << QStringList{QStringLiteral("Jürgen.pdf"), QStringLiteral("Grüße.pdf")};
+    QTest::newRow("file names in encoded words")
+        << "encoded-file-names.eml" << QStringList{QStringLiteral("Two files.")}
+        << QStringList{QStringLiteral("Jürgen.pdf"), QStringLiteral("Grüße.pdf")};
     // The forwarded message is read; kept whole as well, for its own sender and date.
-    QTest::newRow("whole message is a message") << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
-                                                << QStringList{QStringLiteral("the report.eml"), QStringLiteral("report.pdf")};
+    QTest::newRow("whole message is a message")
+        << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
+        << QStringList{QStringLiteral("the report.eml"), QStringLiteral("report.pdf")};
 }
 
 void TestMessage::mailFromOtherPrograms_showsItsText()
@@ -307,7 +343,8 @@ void TestMessage::mailFromOtherPrograms_showsItsText()
     QCOMPARE(attachmentNames(*m), attachments);
     // What the list and the search read is the same text, and never markup.
     const QString plain = m->BodyFormat() == 1 ? m->AltBodyText() : m->BodyText();
-    QVERIFY2(plain.contains(texts.first().left(10)) && !plain.contains(QLatin1String("<p>")), qPrintable(plain));
+    QVERIFY2(plain.contains(texts.first().left(10)) && !plain.contains(QLatin1String("<p>")),
+             qPrintable(plain));
     if (m->BodyFormat() == 0) QCOMPARE(m->AltBodyText(), QString());
 }
 
@@ -318,17 +355,21 @@ void TestMessage::headersFromOtherPrograms_areDecoded_data()
     QTest::addColumn<QString>("fromAddr");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QDateTime>("date");
-    QTest::newRow("unpadded base64 words") << "unpadded-word.eml" << QStringLiteral("Jürgen Becker") << "juergen@example.de"
-                                           << QStringLiteral("Jürgen") << QDateTime(QDate(2026, 12, 3), QTime(10, 0), QTimeZone::utc());
+    QTest::newRow("unpadded base64 words")
+        << "unpadded-word.eml" << QStringLiteral("Jürgen Becker") << "juergen@example.de"
+        << QStringLiteral("Jürgen") << QDateTime(QDate(2026, 12, 3), QTime(10, 0), QTimeZone::utc());
     // Latin-1 bytes in a word labelled UTF-8 are read as Latin-1, word by word; a character split over two
     // words is still joined.
-    QTest::newRow("latin-1 inside utf-8 words") << "latin1-in-utf8-word.eml" << QStringLiteral("Heinz Müller") << "heinz@example.de"
-                                                << QStringLiteral("Grüße aus 😀") << QDateTime(QDate(2026, 12, 3), QTime(10, 5), QTimeZone::utc());
-    QTest::newRow("name with an empty address") << "empty-address.eml" << QStringLiteral("MAILER DAEMON") << ""
-                                                << QStringLiteral("Undelivered Mail Returned to Sender")
-                                                << QDateTime(QDate(2026, 12, 3), QTime(11, 10), QTimeZone::utc());
-    QTest::newRow("date before 1970") << "old-date.eml" << QStringLiteral("Archive") << "archive@example.org" << QStringLiteral("an old letter")
-                                      << QDateTime(QDate(1900, 1, 1), QTime(12, 0), QTimeZone::utc());
+    QTest::newRow("latin-1 inside utf-8 words")
+        << "latin1-in-utf8-word.eml" << QStringLiteral("Heinz Müller") << "heinz@example.de"
+        << QStringLiteral("Grüße aus 😀") << QDateTime(QDate(2026, 12, 3), QTime(10, 5), QTimeZone::utc());
+    QTest::newRow("name with an empty address")
+        << "empty-address.eml" << QStringLiteral("MAILER DAEMON") << ""
+        << QStringLiteral("Undelivered Mail Returned to Sender")
+        << QDateTime(QDate(2026, 12, 3), QTime(11, 10), QTimeZone::utc());
+    QTest::newRow("date before 1970")
+        << "old-date.eml" << QStringLiteral("Archive") << "archive@example.org"
+        << QStringLiteral("an old letter") << QDateTime(QDate(1900, 1, 1), QTime(12, 0), QTimeZone::utc());
 }
 
 void TestMessage::headersFromOtherPrograms_areDecoded()
@@ -342,16 +383,19 @@ void TestMessage::headersFromOtherPrograms_areDecoded()
     QCOMPARE(m->FromFriendlyName(), fromName);
     QCOMPARE(m->FromAddr(), fromAddr);
     QCOMPARE(m->Subject(), subject);
-    QCOMPARE(m->DateText(), QLocale::c().toString(date.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm")));
+    QCOMPARE(m->DateText(),
+             QLocale::c().toString(date.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm")));
 }
 
 // Groups opened, names decoded, a comma inside a quoted name kept inside its entry.
 void TestMessage::recipients_areListedOnePerEntry()
 {
     const auto m = TMessage::parse(fixture(QStringLiteral("recipients.eml")));
-    QCOMPARE(m->ToList(), (QStringList{QStringLiteral("Jürgen <juergen@example.de>"), QStringLiteral("Doe, Jane <jane@example.com>")}));
-    QCOMPARE(m->CcList(), (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("Carol <carol@example.com>"),
-                                       QStringLiteral("me@quorvane.test"), QStringLiteral("Evil x <evil@example.com>")}));
+    QCOMPARE(m->ToList(), (QStringList{QStringLiteral("Jürgen <juergen@example.de>"),
+                                       QStringLiteral("Doe, Jane <jane@example.com>")}));
+    QCOMPARE(m->CcList(),
+             (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("Carol <carol@example.com>"),
+                          QStringLiteral("me@quorvane.test"), QStringLiteral("Evil x <evil@example.com>")}));
 }
 
 // A cid: URL is percent-encoded; the Content-ID it names is not.

@@ -1,13 +1,13 @@
-#include "core/mail/ScriptedServer.h"
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
-#include "mail/MimeSupport.h"
+#include "compose/DraftStore.h"
+#include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
+#include "mail/CurlSupport.h"
+#include "mail/MimeSupport.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/SessionView.h"
-#include "compose/DraftStore.h"
-#include "mail/CurlSupport.h"
 #include "store/DataFolder.h"
 
 #include <QElapsedTimer>
@@ -34,7 +34,8 @@ QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello
 {
     QStringList s{QStringLiteral("S: From: a@example.com"), QStringLiteral("S: Subject: m%1").arg(n),
                   QStringLiteral("S: Content-Type: text/plain; charset=utf-8"), QStringLiteral("S: ")};
-    for (const QString& l : body) s << QStringLiteral("S: ") + l;
+    for (const QString& l : body)
+        s << QStringLiteral("S: ") + l;
     s << QStringLiteral("S: .");
     return s;
 }
@@ -42,14 +43,23 @@ QStringList messageLines(int n, const QStringList& body = {QStringLiteral("Hello
 // A message with an attachment, long enough to be cut in its headers, in the attachment or at its very end.
 QStringList attachmentMessageLines(int n)
 {
-    QStringList s{QStringLiteral("S: From: a@example.com"), QStringLiteral("S: Subject: m%1").arg(n), QStringLiteral("S: MIME-Version: 1.0"),
-                  QStringLiteral("S: Content-Type: multipart/mixed; boundary=\"B\""), QStringLiteral("S: "), QStringLiteral("S: --B"),
-                  QStringLiteral("S: Content-Type: text/plain"), QStringLiteral("S: "), QStringLiteral("S: See the attachment."),
-                  QStringLiteral("S: --B"), QStringLiteral("S: Content-Type: application/octet-stream"),
+    QStringList s{QStringLiteral("S: From: a@example.com"),
+                  QStringLiteral("S: Subject: m%1").arg(n),
+                  QStringLiteral("S: MIME-Version: 1.0"),
+                  QStringLiteral("S: Content-Type: multipart/mixed; boundary=\"B\""),
+                  QStringLiteral("S: "),
+                  QStringLiteral("S: --B"),
+                  QStringLiteral("S: Content-Type: text/plain"),
+                  QStringLiteral("S: "),
+                  QStringLiteral("S: See the attachment."),
+                  QStringLiteral("S: --B"),
+                  QStringLiteral("S: Content-Type: application/octet-stream"),
                   QStringLiteral("S: Content-Disposition: attachment; filename=\"data.bin\""),
-                  QStringLiteral("S: Content-Transfer-Encoding: base64"), QStringLiteral("S: ")};
+                  QStringLiteral("S: Content-Transfer-Encoding: base64"),
+                  QStringLiteral("S: ")};
     const QByteArray b64 = QByteArray(3000, char('a' + n)).toBase64();
-    for (qsizetype at = 0; at < b64.size(); at += 76) s << QStringLiteral("S: ") + QString::fromLatin1(b64.mid(at, 76));
+    for (qsizetype at = 0; at < b64.size(); at += 76)
+        s << QStringLiteral("S: ") + QString::fromLatin1(b64.mid(at, 76));
     s << QStringLiteral("S: --B--") << QStringLiteral("S: .");
     return s;
 }
@@ -73,20 +83,24 @@ QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {}
 {
     const QStringList capabilities{QStringLiteral("USER"), QStringLiteral("UIDL")};
     QStringList s{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
-    for (const QString& c : capabilities) s << QStringLiteral("S: ") + c;
-    s << QStringLiteral("S: .") << QStringLiteral("C: USER") << QStringLiteral("S: +OK") << QStringLiteral("C: PASS")
-      << QStringLiteral("S: +OK logged in");
+    for (const QString& c : capabilities)
+        s << QStringLiteral("S: ") + c;
+    s << QStringLiteral("S: .") << QStringLiteral("C: USER") << QStringLiteral("S: +OK")
+      << QStringLiteral("C: PASS") << QStringLiteral("S: +OK logged in");
     const int count = int(sizes.size());
     int total = 0;
-    for (const int size : sizes) total += size;
+    for (const int size : sizes)
+        total += size;
     s << QStringLiteral("C: STAT") << QStringLiteral("S: +OK %1 %2").arg(count).arg(total);
     if (count == 0) return s;
     s << QStringLiteral("C: LIST") << QStringLiteral("S: +OK");
-    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 %2").arg(i).arg(sizes[i - 1]);
+    for (int i = 1; i <= count; ++i)
+        s << QStringLiteral("S: %1 %2").arg(i).arg(sizes[i - 1]);
     s << QStringLiteral("S: .") << QStringLiteral("C: UIDL");
     if (!uidl.isEmpty()) return s + uidl;
     s << QStringLiteral("S: +OK");
-    for (int i = 1; i <= count; ++i) s << QStringLiteral("S: %1 id%1").arg(i);
+    for (int i = 1; i <= count; ++i)
+        s << QStringLiteral("S: %1 id%1").arg(i);
     s << QStringLiteral("S: .");
     return s;
 }
@@ -94,11 +108,15 @@ QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {}
 QStringList pop3Start(int count, const QStringList& uidl = {})
 {
     QList<int> sizes;
-    for (int i = 1; i <= count; ++i) sizes << octets(messageLines(i));
+    for (int i = 1; i <= count; ++i)
+        sizes << octets(messageLines(i));
     return pop3StartSized(sizes, uidl);
 }
 
-QStringList retr(int n) { return QStringList{QStringLiteral("C: RETR %1").arg(n), QStringLiteral("S: +OK")} + messageLines(n); }
+QStringList retr(int n)
+{
+    return QStringList{QStringLiteral("C: RETR %1").arg(n), QStringLiteral("S: +OK")} + messageLines(n);
+}
 
 MailAccount accountOn(int port, int sslMode = 0)
 {
@@ -116,7 +134,8 @@ QStringList subjects(Dataset* folder)
 {
     QStringList out;
     folder->requery();
-    for (folder->first(); !folder->eof(); folder->next()) out.prepend(folder->value(QStringLiteral("Subject")).toString());
+    for (folder->first(); !folder->eof(); folder->next())
+        out.prepend(folder->value(QStringLiteral("Subject")).toString());
     return out;
 }
 
@@ -129,7 +148,10 @@ struct Pop3Run
     Recorder status;
     ReceiveJob receiver{*store.dm, account, status};
     RunResult result;
-    Pop3Run(const QStringList& script, int sslMode = 0) : server(script), account(accountOn(server.port(), sslMode)) {}
+    Pop3Run(const QStringList& script, int sslMode = 0)
+        : server(script), account(accountOn(server.port(), sslMode))
+    {
+    }
     void go()
     {
         result = runToEnd(receiver);
@@ -142,7 +164,7 @@ struct Pop3Run
 class TestProtocolFaults : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase()
     {
         initMime();
@@ -180,69 +202,90 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     const QStringList dele2{QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")};
     const QStringList both{QStringLiteral("m1"), QStringLiteral("m2")};
     const QStringList first{QStringLiteral("m1")};
-    QTest::newRow("two messages") << pop3Start(2) + retr(1) + retr(2) + dele1 + dele2 + quit << both << QString()
-                                  << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")} << QStringLiteral("Hello.");
+    QTest::newRow("two messages") << pop3Start(2) + retr(1) + retr(2) + dele1 + dele2 + quit << both
+                                  << QString()
+                                  << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
+                                  << QStringLiteral("Hello.");
     // A refusal ends the run; what was stored before it is still removed, on the same connection.
-    QTest::newRow("-ERR on RETR")
-        << pop3Start(3) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: -ERR message is locked")} + dele1 + quit
-        << first << QStringLiteral("message is locked") << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
-    QTest::newRow("-ERR on DELE")
-        << pop3Start(2) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: -ERR cannot delete")} + quit
-        << both << QStringLiteral("cannot delete") << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
+    QTest::newRow("-ERR on RETR") << pop3Start(3) + retr(1) +
+                                         QStringList{QStringLiteral("C: RETR 2"),
+                                                     QStringLiteral("S: -ERR message is locked")} +
+                                         dele1 + quit
+                                  << first << QStringLiteral("message is locked")
+                                  << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
+    QTest::newRow("-ERR on DELE") << pop3Start(2) + retr(1) + retr(2) +
+                                         QStringList{QStringLiteral("C: DELE 1"),
+                                                     QStringLiteral("S: -ERR cannot delete")} +
+                                         quit
+                                  << both << QStringLiteral("cannot delete")
+                                  << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
     QStringList badStat = pop3Start(0);
     badStat.last() = QStringLiteral("S: +OK some messages");
-    QTest::newRow("malformed STAT") << badStat + quit << QStringList() << QStringLiteral("Unexpected reply to STAT")
-                                    << QStringList() << QString();
+    QTest::newRow("malformed STAT") << badStat + quit << QStringList()
+                                    << QStringLiteral("Unexpected reply to STAT") << QStringList()
+                                    << QString();
     QTest::newRow("dropped after RETR")
         << pop3Start(2) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")} << first
         << QStringLiteral("*") << QStringList() << QStringLiteral("Hello.");
     // The stored message stays on the server: its DELE must not travel on a second connection.
-    QTest::newRow("dropped before DELE") << pop3Start(1) + retr(1) + QStringList{QStringLiteral("close")} << first
-                                         << QStringLiteral("*") << QStringList() << QStringLiteral("Hello.");
-    QTest::newRow("UIDL refused") << pop3Start(2, {QStringLiteral("S: -ERR no such command")}) + retr(1) + retr(2) + dele1 + dele2 + quit
-                                  << both << QString() << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
+    QTest::newRow("dropped before DELE")
+        << pop3Start(1) + retr(1) + QStringList{QStringLiteral("close")} << first << QStringLiteral("*")
+        << QStringList() << QStringLiteral("Hello.");
+    QTest::newRow("UIDL refused") << pop3Start(2, {QStringLiteral("S: -ERR no such command")}) + retr(1) +
+                                         retr(2) + dele1 + dele2 + quit
+                                  << both << QString()
+                                  << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
                                   << QStringLiteral("Hello.");
     // A message cut off leaves nothing behind, wherever the cut falls.
     const QStringList whole = attachmentMessageLines(1);
     const QStringList retr1{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")};
     const QList<int> wholeSize{octets(whole)};
-    QTest::newRow("cut in the headers") << pop3StartSized(wholeSize) + retr1 + whole.mid(0, 2) + QStringList{QStringLiteral("close")}
-                                        << QStringList() << QStringLiteral("cut off") << QStringList() << QString();
+    QTest::newRow("cut in the headers")
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, 2) + QStringList{QStringLiteral("close")}
+        << QStringList() << QStringLiteral("cut off") << QStringList() << QString();
     QTest::newRow("cut in the attachment")
-        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("close")} << QStringList()
-        << QStringLiteral("cut off") << QStringList() << QString();
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) +
+               QStringList{QStringLiteral("close")}
+        << QStringList() << QStringLiteral("cut off") << QStringList() << QString();
     QTest::newRow("cut just before the end line")
-        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() - 1) + QStringList{QStringLiteral("close")} << QStringList()
-        << QStringLiteral("cut off") << QStringList() << QString();
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() - 1) +
+               QStringList{QStringLiteral("close")}
+        << QStringList() << QStringLiteral("cut off") << QStringList() << QString();
     // The end line came early: shorter than the server said, and the server does not answer the NOOP that
     // would show it is in step.
     QTest::newRow("end line before the announced size")
-        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} +
+        << pop3StartSized(wholeSize) + retr1 + whole.mid(0, whole.size() / 2) +
+               QStringList{QStringLiteral("S: .")} +
                QStringList{QStringLiteral("C: NOOP"), QStringLiteral("close")}
         << QStringList() << QStringLiteral("announced") << QStringList() << QString();
     QTest::newRow("more than the announced size")
-        << pop3StartSized({octets(whole) / 2}) + retr1 + whole + QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: -ERR")}
+        << pop3StartSized({octets(whole) / 2}) + retr1 + whole +
+               QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: -ERR")}
         << QStringList() << QStringLiteral("more than") << QStringList() << QString();
     // A server that only estimates sizes, in step: its message is taken.
     QTest::newRow("size an estimate, the server in step")
-        << pop3StartSized({octets(whole) / 2}) + retr1 + whole + QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: +OK")} + dele1 + quit
+        << pop3StartSized({octets(whole) / 2}) + retr1 + whole +
+               QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: +OK")} + dele1 + quit
         << first << QString() << QStringList{QStringLiteral("DELE 1")} << QString();
     // Some servers count bare line ends in LIST: a whole message that ends with its end line is still taken.
     QTest::newRow("size counted with bare line ends")
-        << pop3StartSized({octets(whole) - int(whole.size() - 1)}) + retr1 + whole + dele1 + quit << first << QString()
-        << QStringList{QStringLiteral("DELE 1")} << QString();
+        << pop3StartSized({octets(whole) - int(whole.size() - 1)}) + retr1 + whole + dele1 + quit << first
+        << QString() << QStringList{QStringLiteral("DELE 1")} << QString();
     // Message 1 arrives whole, the cut one does not; neither is removed, as the connection is gone.
     QTest::newRow("second message cut")
-        << pop3StartSized({octets(messageLines(1)), octets(whole)}) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} + whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
+        << pop3StartSized({octets(messageLines(1)), octets(whole)}) + retr(1) +
+               QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} +
+               whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
         << first << QStringLiteral("cut off") << QStringList() << QStringLiteral("Hello.");
     // A line "." and a line beginning with a dot inside the body travel dot-stuffed.
-    const QStringList stuffed =
-        messageLines(1, {QStringLiteral("before"), QStringLiteral(".."), QStringLiteral("..leading dot"), QStringLiteral("after")});
+    const QStringList stuffed = messageLines(1, {QStringLiteral("before"), QStringLiteral(".."),
+                                                 QStringLiteral("..leading dot"), QStringLiteral("after")});
     QTest::newRow("dot-stuffed lines")
-        << pop3StartSized({octets(stuffed)}) + retr1 + stuffed + dele1 + quit
-        << first << QString() << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
+        << pop3StartSized({octets(stuffed)}) + retr1 + stuffed + dele1 + quit << first << QString()
+        << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("before\r\n.\r\n.leading dot\r\nafter");
     // A server that does not double a lone dot in the body: its end line comes early and the tail of the
-    // message would be lost. With the tail in the same packet, and with the tail held back until the next command.
+    // message would be lost. With the tail in the same packet, and with the tail held back until the next
+    // command.
     QStringList loneDot = messageLines(1, {QStringLiteral("one"), QStringLiteral(".."), QStringLiteral("x")});
     const int loneDotSize = octets(loneDot);
     loneDot.replace(loneDot.indexOf(QStringLiteral("S: ..")), QStringLiteral("S: ."));
@@ -250,11 +293,14 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
                                           << QStringLiteral("*") << QStringList() << QString();
     const qsizetype dot = loneDot.indexOf(QStringLiteral("S: ."));
     QTest::newRow("lone dot not doubled, the rest held back")
-        << pop3StartSized({loneDotSize}) + retr1 + loneDot.mid(0, dot + 1) + QStringList{QStringLiteral("C: ")} + loneDot.mid(dot + 1)
+        << pop3StartSized({loneDotSize}) + retr1 + loneDot.mid(0, dot + 1) +
+               QStringList{QStringLiteral("C: ")} + loneDot.mid(dot + 1)
         << QStringList() << QStringLiteral("fewer") << QStringList() << QString();
-    // A stray line after a whole reply: the next reply would be read one line late, message 2 with "+OK" on top.
-    QTest::newRow("bytes after the end line") << pop3Start(2) + retr(1) + QStringList{QStringLiteral("S: +OK")} + retr(2) + dele1 + dele2 + quit
-                                              << QStringList() << QStringLiteral("more than its reply") << QStringList() << QString();
+    // A stray line after a whole reply: the next reply would be read one line late, message 2 with "+OK" on
+    // top.
+    QTest::newRow("bytes after the end line")
+        << pop3Start(2) + retr(1) + QStringList{QStringLiteral("S: +OK")} + retr(2) + dele1 + dele2 + quit
+        << QStringList() << QStringLiteral("more than its reply") << QStringList() << QString();
 }
 
 void TestProtocolFaults::pop3_scriptedFault_losesNothing()
@@ -271,7 +317,8 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
     if (error.isEmpty())
         QCOMPARE(run.status.errors, QStringList());
     else
-        QVERIFY2(run.status.errors.size() == 1 && (error == u'*' || run.status.errors.first().contains(error)),
+        QVERIFY2(run.status.errors.size() == 1 &&
+                     (error == u'*' || run.status.errors.first().contains(error)),
                  qPrintable(run.status.errors.join(u'\n')));
     QStringList dele;
     for (const QByteArray& l : run.server.received)
@@ -282,13 +329,17 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
     // Every file in downloads belongs to a stored row; nothing of a message that was not stored.
     int attachments = 0;
     Dataset* inbox = run.store.dm->Inbox;
-    for (inbox->first(); !inbox->eof(); inbox->next()) attachments += inbox->value(QStringLiteral("AttCount")).toInt();
+    for (inbox->first(); !inbox->eof(); inbox->next())
+        attachments += inbox->value(QStringLiteral("AttCount")).toInt();
     QCOMPARE(int(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden).size()), attachments);
-    QCOMPARE(int(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size()), 0);
+    QCOMPARE(int(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size()),
+             0);
     if (!body.isEmpty()) {
         run.store.dm->Inbox->last();
         const QString text = run.store.dm->Inbox->value(QStringLiteral("PureMsg")).toString();
-        QVERIFY2(text.contains(body) || text.contains(QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(text));
+        QVERIFY2(text.contains(body) ||
+                     text.contains(QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
+                 qPrintable(text));
     }
 }
 
@@ -298,12 +349,14 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
 // unread, when the first run ended before storing it.
 void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
 {
-    const QStringList dupIds{QStringLiteral("S: +OK"), QStringLiteral("S: 1 same"), QStringLiteral("S: 2 same"), QStringLiteral("S: .")};
+    const QStringList dupIds{QStringLiteral("S: +OK"), QStringLiteral("S: 1 same"),
+                             QStringLiteral("S: 2 same"), QStringLiteral("S: .")};
     Store store;
     Recorder status;
     quint16 port = 0;
     {
-        ScriptedServer server(pop3Start(2, dupIds) + retr(1) + QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+        ScriptedServer server(pop3Start(2, dupIds) + retr(1) +
+                              QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
         port = quint16(server.port());
         MailAccount account = accountOn(server.port());
         ReceiveJob job(*store.dm, account, status);
@@ -311,15 +364,18 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
         QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     }
     const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
-    ScriptedServer server(pop3Start(2, dupIds) + retr(1) + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
-                                                                             QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")} + quit,
+    ScriptedServer server(pop3Start(2, dupIds) + retr(1) + retr(2) +
+                              QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
+                                          QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")} +
+                              quit,
                           port);
     QCOMPARE(server.port(), int(port));
     MailAccount account = accountOn(server.port());
     ReceiveJob job(*store.dm, account, status);
     status.ended(runToEnd(job));
     QCOMPARE(server.unexpected, QList<QByteArray>());
-    QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")), qPrintable(subjects(store.dm->Inbox).join(u',')));
+    QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")),
+             qPrintable(subjects(store.dm->Inbox).join(u',')));
 }
 
 // A run that lost its connection still makes what it stored safe on disk before it ends (a qv-receive exits
@@ -331,8 +387,9 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
     Store store;
     Recorder status;
     // The drop comes with the next message, after the first was stored.
-    auto server = std::make_unique<ScriptedServer>(start + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} + whole +
-                                                   QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
+    auto server = std::make_unique<ScriptedServer>(
+        start + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} + whole +
+        QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
     const quint16 port = quint16(server->port());
     MailAccount account = accountOn(port);
     ReceiveJob receiver(*store.dm, account, status);
@@ -340,10 +397,13 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
     QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     server.reset();
     // The user empties the message's attachment away before the next run.
-    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files)) QVERIFY(QFile::remove(QDir(downloadsFolder()).filePath(f)));
+    for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files))
+        QVERIFY(QFile::remove(QDir(downloadsFolder()).filePath(f)));
     status.errors.clear();
-    ScriptedServer again(start + retr(2) + QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"), QStringLiteral("C: DELE 2"),
-                                                       QStringLiteral("S: +OK"), QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")},
+    ScriptedServer again(start + retr(2) +
+                             QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
+                                         QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK"),
+                                         QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")},
                          port);
     QCOMPARE(again.port(), int(port));
     status.ended(runToEnd(receiver));
@@ -375,8 +435,8 @@ void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
 // with nothing stored and nothing deleted.
 void TestProtocolFaults::pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile()
 {
-    Pop3Run run(pop3Start(2) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK"), QStringLiteral("S: From: a@example.com"),
-                                           QStringLiteral("hang")});
+    Pop3Run run(pop3Start(2) + QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK"),
+                                           QStringLiteral("S: From: a@example.com"), QStringLiteral("hang")});
     QSignalSpy finished(&run.receiver, &ReceiveJob::finished);
     const int level = QThread::currentThread()->loopLevel();
     int ticks = 0;
@@ -391,7 +451,8 @@ void TestProtocolFaults::pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile()
     tick.start(20);
     run.receiver.start();
     QVERIFY(run.receiver.running()); // start() did not wait for the server
-    // qWaitFor serves events without a loop of its own: a tick one level deeper came from a loop inside the run.
+    // qWaitFor serves events without a loop of its own: a tick one level deeper came from a loop inside the
+    // run.
     QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
     tick.stop();
     QVERIFY(runningAtTick);
@@ -409,11 +470,19 @@ void TestProtocolFaults::pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile()
 void TestProtocolFaults::pop3_startTlsMeansTls_data()
 {
     QTest::addColumn<QStringList>("script");
-    const QStringList greeting{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
-    QTest::newRow("no STLS offered") << greeting + QStringList{QStringLiteral("S: USER"), QStringLiteral("S: ."), QStringLiteral("hang")};
+    const QStringList greeting{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"),
+                               QStringLiteral("S: +OK")};
+    QTest::newRow("no STLS offered") << greeting + QStringList{QStringLiteral("S: USER"),
+                                                               QStringLiteral("S: ."),
+                                                               QStringLiteral("hang")};
     QTest::newRow("STLS answered twice in one packet")
-        << greeting + QStringList{QStringLiteral("S: STLS"), QStringLiteral("S: USER"), QStringLiteral("S: ."), QStringLiteral("C: STLS"),
-                                  QStringLiteral("S: +OK begin TLS"), QStringLiteral("S: +OK logged in"), QStringLiteral("hang")};
+        << greeting + QStringList{QStringLiteral("S: STLS"),
+                                  QStringLiteral("S: USER"),
+                                  QStringLiteral("S: ."),
+                                  QStringLiteral("C: STLS"),
+                                  QStringLiteral("S: +OK begin TLS"),
+                                  QStringLiteral("S: +OK logged in"),
+                                  QStringLiteral("hang")};
 }
 
 void TestProtocolFaults::pop3_startTlsMeansTls()
@@ -425,7 +494,8 @@ void TestProtocolFaults::pop3_startTlsMeansTls()
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     for (const char* secret : {"USER", "PASS", "AUTH", "APOP"})
         QVERIFY2(!run.server.receivedLineStartingWith(secret), secret);
-    for (const QByteArray& l : run.server.received) QVERIFY(!l.contains("secret-password"));
+    for (const QByteArray& l : run.server.received)
+        QVERIFY(!l.contains("secret-password"));
 }
 
 namespace {
@@ -434,9 +504,11 @@ namespace {
 QStringList smtpStart(const QStringList& ehlo = {QStringLiteral("AUTH PLAIN")})
 {
     QStringList s{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO")};
-    for (int i = 0; i < ehlo.size(); ++i) s << QStringLiteral("S: 250%1%2").arg(QChar(i + 1 < ehlo.size() ? u'-' : u' '), ehlo[i]);
+    for (int i = 0; i < ehlo.size(); ++i)
+        s << QStringLiteral("S: 250%1%2").arg(QChar(i + 1 < ehlo.size() ? u'-' : u' '), ehlo[i]);
     if (ehlo.isEmpty()) s << QStringLiteral("S: 250 scripted");
-    s << QStringLiteral("C: AUTH PLAIN") << QStringLiteral("S: 334 ") << QStringLiteral("C: ") << QStringLiteral("S: 235 ok") << QStringLiteral("C: NOOP") << QStringLiteral("S: 250 ok");
+    s << QStringLiteral("C: AUTH PLAIN") << QStringLiteral("S: 334 ") << QStringLiteral("C: ")
+      << QStringLiteral("S: 235 ok") << QStringLiteral("C: NOOP") << QStringLiteral("S: 250 ok");
     return s;
 }
 
@@ -472,19 +544,29 @@ void TestProtocolFaults::smtp_refusal_leavesTheDraft_data()
     QTest::addColumn<QString>("error");
     const QStringList from{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 250 ok")};
     const QStringList to{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 250 ok")};
-    const QStringList data{QStringLiteral("C: DATA"), QStringLiteral("S: 354 go ahead"), QStringLiteral("data")};
-    QTest::newRow("4xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 451 try again later")}
+    const QStringList data{QStringLiteral("C: DATA"), QStringLiteral("S: 354 go ahead"),
+                           QStringLiteral("data")};
+    QTest::newRow("4xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"),
+                                                              QStringLiteral("S: 451 try again later")}
                                  << QStringLiteral("try again later");
-    QTest::newRow("5xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 553 sender refused")}
+    QTest::newRow("5xx on MAIL") << smtpStart() + QStringList{QStringLiteral("C: MAIL FROM"),
+                                                              QStringLiteral("S: 553 sender refused")}
                                  << QStringLiteral("sender refused");
-    QTest::newRow("4xx on RCPT") << smtpStart() + from + QStringList{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 452 mailbox full")}
+    QTest::newRow("4xx on RCPT") << smtpStart() + from +
+                                        QStringList{QStringLiteral("C: RCPT TO"),
+                                                    QStringLiteral("S: 452 mailbox full")}
                                  << QStringLiteral("mailbox full");
-    QTest::newRow("5xx on RCPT") << smtpStart() + from + QStringList{QStringLiteral("C: RCPT TO"), QStringLiteral("S: 550 no such user")}
+    QTest::newRow("5xx on RCPT") << smtpStart() + from +
+                                        QStringList{QStringLiteral("C: RCPT TO"),
+                                                    QStringLiteral("S: 550 no such user")}
                                  << QStringLiteral("no such user");
-    QTest::newRow("4xx on DATA") << smtpStart() + from + to + QStringList{QStringLiteral("C: DATA"), QStringLiteral("S: 451 local error")}
+    QTest::newRow("4xx on DATA") << smtpStart() + from + to +
+                                        QStringList{QStringLiteral("C: DATA"),
+                                                    QStringLiteral("S: 451 local error")}
                                  << QStringLiteral("local error");
-    QTest::newRow("5xx after the message") << smtpStart() + from + to + data + QStringList{QStringLiteral("S: 554 message refused")}
-                                           << QStringLiteral("message refused");
+    QTest::newRow("5xx after the message")
+        << smtpStart() + from + to + data + QStringList{QStringLiteral("S: 554 message refused")}
+        << QStringLiteral("message refused");
 }
 
 // The server's refusal, in its own words; nothing filed in Sent, the draft kept.
@@ -503,13 +585,14 @@ void TestProtocolFaults::smtp_refusal_leavesTheDraft()
 void TestProtocolFaults::smtp_startTlsMeansTls_data()
 {
     QTest::addColumn<QStringList>("script");
-    QTest::newRow("no STARTTLS offered")
-        << QStringList{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-scripted"),
-                       QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("hang")};
+    QTest::newRow("no STARTTLS offered") << QStringList{
+        QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-scripted"),
+        QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("hang")};
     QTest::newRow("STARTTLS answered twice in one packet")
-        << QStringList{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-STARTTLS"),
-                       QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("C: STARTTLS"), QStringLiteral("S: 220 go ahead"),
-                       QStringLiteral("S: 235 authenticated"), QStringLiteral("hang")};
+        << QStringList{QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"),
+                       QStringLiteral("S: 250-STARTTLS"),       QStringLiteral("S: 250 AUTH PLAIN"),
+                       QStringLiteral("C: STARTTLS"),           QStringLiteral("S: 220 go ahead"),
+                       QStringLiteral("S: 235 authenticated"),  QStringLiteral("hang")};
 }
 
 void TestProtocolFaults::smtp_startTlsMeansTls()

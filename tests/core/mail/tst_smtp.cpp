@@ -1,11 +1,11 @@
-#include "core/store/StoreFixture.h"
-#include "core/mail/MailServer.h"
 #include "TestMain.h"
-#include "store/DataFolder.h"
-#include "mail/MimeSupport.h"
+#include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
-#include "runs/ReceiveJob.h"
+#include "core/store/StoreFixture.h"
+#include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
+#include "runs/ReceiveJob.h"
+#include "store/DataFolder.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ class TestSmtp : public QObject
         smtp.Password = a.Password;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -52,7 +52,8 @@ void TestSmtp::message_readsBackAsWritten()
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("dot.png"));
     const QString doc = dir.filePath(QStringLiteral("Bericht März.txt"));
-    for (const auto& [path, bytes] : {std::pair{image, QByteArray::fromBase64("iVBORw0KGgo=")}, std::pair{doc, QByteArray("report\n")}}) {
+    for (const auto& [path, bytes] :
+         {std::pair{image, QByteArray::fromBase64("iVBORw0KGgo=")}, std::pair{doc, QByteArray("report\n")}}) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -68,12 +69,15 @@ void TestSmtp::message_readsBackAsWritten()
     QVERIFY(m.AddAttachment(doc));
     QVERIFY(!m.AddAttachment(dir.filePath(QStringLiteral("missing"))));
     QCOMPARE(m.senderAddress(), QStringLiteral("zoe@example.de"));
-    QCOMPARE(m.recipientAddresses(), (QStringList{QStringLiteral("ann@example.com"), QStringLiteral("bob@example.net"),
-                                                  QStringLiteral("carol@example.org")}));
+    QCOMPARE(m.recipientAddresses(),
+             (QStringList{QStringLiteral("ann@example.com"), QStringLiteral("bob@example.net"),
+                          QStringLiteral("carol@example.org")}));
     const QByteArray mime = m.toMime();
     QVERIFY(!mime.contains("\n\n") || mime.contains("\r\n\r\n"));
-    for (qsizetype i = mime.indexOf('\n'); i >= 0; i = mime.indexOf('\n', i + 1)) QCOMPARE(mime.at(i - 1), '\r');
-    for (char c : mime) QVERIFY(uchar(c) < 0x80); // 7-bit clean on the wire
+    for (qsizetype i = mime.indexOf('\n'); i >= 0; i = mime.indexOf('\n', i + 1))
+        QCOMPARE(mime.at(i - 1), '\r');
+    for (char c : mime)
+        QVERIFY(uchar(c) < 0x80); // 7-bit clean on the wire
 
     const auto back = TMessage::parse(mime);
     QCOMPARE(back->FromFriendlyName(), QStringLiteral("Zoë Müller"));
@@ -115,7 +119,8 @@ void walk(GMimeObject* object, QStringList& headers, QList<GMimeObject*>& leaves
 {
     GMimeHeaderList* list = g_mime_object_get_header_list(object);
     for (int i = 0; i < g_mime_header_list_get_count(list); ++i)
-        headers << QString::fromUtf8(g_mime_header_get_name(g_mime_header_list_get_header_at(list, i))).toLower();
+        headers
+            << QString::fromUtf8(g_mime_header_get_name(g_mime_header_list_get_header_at(list, i))).toLower();
     if (GMIME_IS_MESSAGE(object)) {
         walk(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), headers, leaves);
     } else if (GMIME_IS_MULTIPART(object)) {
@@ -136,9 +141,11 @@ void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders_data()
     const QString crlf = QStringLiteral("a\r\nBcc: x@y\r\nX-Inj: 1.txt");
     QTest::newRow("attached, CR LF") << crlf << false;
     QTest::newRow("inline picture, CR LF") << crlf << true;
-    QTest::newRow("attached, quotes and semicolons") << QStringLiteral("a\"; name=\"evil.exe\"; x=\".txt") << false;
+    QTest::newRow("attached, quotes and semicolons")
+        << QStringLiteral("a\"; name=\"evil.exe\"; x=\".txt") << false;
     QTest::newRow("inline picture, non-ASCII and a tab") << QStringLiteral("Grüße\t\u202Egnp.txt") << true;
-    QTest::newRow("attached, lone LF and boundary-like") << QStringLiteral("x\n--boundary\nContent-Type: message\n.txt") << false;
+    QTest::newRow("attached, lone LF and boundary-like")
+        << QStringLiteral("x\n--boundary\nContent-Type: message\n.txt") << false;
 }
 
 void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders()
@@ -165,25 +172,29 @@ void TestSmtp::message_partNamesAndContentIdsStayInTheirHeaders()
     QCOMPARE(m.attachmentCount(), 1);
 
     const QByteArray mime = m.toMime();
-    QVERIFY2(!mime.contains("\r\nBcc:") && !mime.contains("\r\nX-Inj:") && !mime.contains("\nContent-Type: text/html\r\n\r\n."),
+    QVERIFY2(!mime.contains("\r\nBcc:") && !mime.contains("\r\nX-Inj:") &&
+                 !mime.contains("\nContent-Type: text/html\r\n\r\n."),
              mime.constData());
     const auto back = parsedBack(mime);
     QVERIFY(back);
     QStringList headers;
     QList<GMimeObject*> leaves;
     walk(GMIME_OBJECT(back.get()), headers, leaves);
-    QVERIFY2(!headers.contains(QStringLiteral("bcc")) && !headers.contains(QStringLiteral("x-inj")), qPrintable(headers.join(u',')));
+    QVERIFY2(!headers.contains(QStringLiteral("bcc")) && !headers.contains(QStringLiteral("x-inj")),
+             qPrintable(headers.join(u',')));
     QCOMPARE(leaves.size(), 3); // plain, HTML, the file
     GMimeObject* file = leaves.last();
     QVERIFY(GMIME_IS_PART(file));
     const QString written = QString::fromUtf8(g_mime_part_get_filename(GMIME_PART(file)));
     QCOMPARE(written, safeFileName(name, QStringLiteral("attachment")));
-    for (const QChar c : written) QVERIFY2(c.category() != QChar::Other_Control, qPrintable(written));
+    for (const QChar c : written)
+        QVERIFY2(c.category() != QChar::Other_Control, qPrintable(written));
     if (inlinePicture) {
         const QString cid = QString::fromUtf8(g_mime_object_get_content_id(file));
         QCOMPARE(cid, id);
         QVERIFY(cid.endsWith(QLatin1String("@quorvane.invalid")));
-        for (const QChar c : cid) QVERIFY2(c.unicode() > 0x20 && c.unicode() < 0x7F, qPrintable(cid));
+        for (const QChar c : cid)
+            QVERIFY2(c.unicode() > 0x20 && c.unicode() < 0x7F, qPrintable(cid));
         QVERIFY(newContentId(name) != id);
     }
 }
@@ -307,14 +318,16 @@ void TestSmtp::message_displayNameIsOneMailboxOfTheAccount()
     QCOMPARE(internet_address_list_length(from), 1);
     InternetAddress* only = internet_address_list_get_address(from, 0);
     QVERIFY(INTERNET_ADDRESS_IS_MAILBOX(only));
-    QCOMPARE(QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(only))), QStringLiteral("me@example.org"));
+    QCOMPARE(QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(only))),
+             QStringLiteral("me@example.org"));
     QString expected = name;
     expected.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     QCOMPARE(QString::fromUtf8(internet_address_get_name(only)), expected);
 
     // An account address that is not one plain address gives no sender at all.
-    for (const QString& bad : {QStringLiteral("me@example.org>, evil@x"), QStringLiteral("me@example.org\r\nRCPT TO:<x@y>"),
-                               QStringLiteral("Me <me@example.org>"), QStringLiteral("")}) {
+    for (const QString& bad :
+         {QStringLiteral("me@example.org>, evil@x"), QStringLiteral("me@example.org\r\nRCPT TO:<x@y>"),
+          QStringLiteral("Me <me@example.org>"), QStringLiteral("")}) {
         m.FromAddress = bad;
         QVERIFY2(m.senderAddress().isEmpty(), qPrintable(bad));
     }
@@ -340,9 +353,11 @@ void TestSmtp::send_envelopeSenderIsTheAccountsAddress()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
     // The server records the envelope sender it was given as Return-Path.
-    const QByteArray headers = raw.left(raw.indexOf("\n\n") >= 0 ? raw.indexOf("\n\n") : raw.indexOf("\r\n\r\n"));
+    const QByteArray headers =
+        raw.left(raw.indexOf("\n\n") >= 0 ? raw.indexOf("\n\n") : raw.indexOf("\r\n\r\n"));
     QVERIFY2(headers.contains("Return-Path: <" + server.address.toUtf8() + ">"), headers.constData());
-    QVERIFY2(!headers.contains("evil@example.net>\n") && !headers.contains("Return-Path: <evil"), headers.constData());
+    QVERIFY2(!headers.contains("evil@example.net>\n") && !headers.contains("Return-Path: <evil"),
+             headers.constData());
     const auto back = parsedBack(raw);
     QVERIFY(back);
     QCOMPARE(internet_address_list_length(g_mime_message_get_from(back.get())), 1);
@@ -384,7 +399,8 @@ void TestSmtp::send_arrivesInEveryTlsMode()
     Dataset* inbox = store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     QStringList subjects;
-    for (inbox->first(); !inbox->eof(); inbox->next()) subjects << inbox->value(QStringLiteral("Subject")).toString();
+    for (inbox->first(); !inbox->eof(); inbox->next())
+        subjects << inbox->value(QStringLiteral("Subject")).toString();
     subjects.sort();
     QCOMPARE(subjects, (QStringList{QStringLiteral("sent 1 ✓"), QStringLiteral("sent 2 ✓")}));
     QCOMPARE(inbox->value(QStringLiteral("FromName")).toString(), QStringLiteral("Test User"));

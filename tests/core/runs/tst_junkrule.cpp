@@ -1,5 +1,5 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "runs/JunkRule.h"
 
 using namespace qv;
@@ -8,7 +8,7 @@ using namespace qv::test;
 class TestJunkRule : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void junk_data();
     void junk();
     void failingLookup_isNotJunk();
@@ -24,18 +24,28 @@ void TestJunkRule::junk_data()
     const QStringList none;
     QTest::newRow("no lists") << none << none << "joe@example.com" << false;
     QTest::newRow("blocked address") << none << QStringList{"joe@example.com"} << "joe@example.com" << true;
-    QTest::newRow("blocked address, sender in capitals") << none << QStringList{"joe@example.com"} << "JOE@EXAMPLE.COM" << true;
+    QTest::newRow("blocked address, sender in capitals")
+        << none << QStringList{"joe@example.com"} << "JOE@EXAMPLE.COM" << true;
     QTest::newRow("blocked domain") << none << QStringList{"example.com"} << "ann@example.com" << true;
     QTest::newRow("blocked @domain") << none << QStringList{"@example.com"} << "ann@Example.com" << true;
-    QTest::newRow("safe beats blocked") << QStringList{"joe@example.com"} << QStringList{"joe@example.com"} << "joe@example.com" << false;
-    QTest::newRow("safe domain beats blocked address") << QStringList{"Example.COM"} << QStringList{"joe@example.com"} << "joe@example.com" << false;
-    QTest::newRow("near miss: bank.co is not bank.com") << QStringList{"bank.com"} << QStringList{"bank.co"} << "x@bank.co" << true;
-    QTest::newRow("near miss: blocked prefix of a domain") << none << QStringList{"bank.co"} << "x@bank.com" << false;
-    QTest::newRow("one-letter domain matches nothing else") << none << QStringList{"bank.com", "b@x.org"} << "x@b" << false;
-    QTest::newRow("longer address is not the entry") << none << QStringList{"joe@example.com"} << "joe@example.community" << false;
-    QTest::newRow("subdomain is another domain") << none << QStringList{"example.com"} << "a@mail.example.com" << false;
-    QTest::newRow("address without at sign, domain entries") << none << QStringList{"example.com", "@example.com"} << "example.com" << true;
-    QTest::newRow("address without at sign, other entries") << none << QStringList{"example.org"} << "localuser" << false;
+    QTest::newRow("safe beats blocked")
+        << QStringList{"joe@example.com"} << QStringList{"joe@example.com"} << "joe@example.com" << false;
+    QTest::newRow("safe domain beats blocked address")
+        << QStringList{"Example.COM"} << QStringList{"joe@example.com"} << "joe@example.com" << false;
+    QTest::newRow("near miss: bank.co is not bank.com")
+        << QStringList{"bank.com"} << QStringList{"bank.co"} << "x@bank.co" << true;
+    QTest::newRow("near miss: blocked prefix of a domain")
+        << none << QStringList{"bank.co"} << "x@bank.com" << false;
+    QTest::newRow("one-letter domain matches nothing else")
+        << none << QStringList{"bank.com", "b@x.org"} << "x@b" << false;
+    QTest::newRow("longer address is not the entry")
+        << none << QStringList{"joe@example.com"} << "joe@example.community" << false;
+    QTest::newRow("subdomain is another domain")
+        << none << QStringList{"example.com"} << "a@mail.example.com" << false;
+    QTest::newRow("address without at sign, domain entries")
+        << none << QStringList{"example.com", "@example.com"} << "example.com" << true;
+    QTest::newRow("address without at sign, other entries")
+        << none << QStringList{"example.org"} << "localuser" << false;
     QTest::newRow("empty sender") << none << QStringList{""} << "" << false;
     QTest::newRow("trailing blanks") << none << QStringList{"joe@example.com"} << " joe@example.com " << true;
 }
@@ -47,7 +57,8 @@ void TestJunkRule::junk()
     QFETCH(QString, sender);
     QFETCH(bool, junk);
     Store s;
-    for (const auto& [list, entries] : {std::pair{s.dm->SafeSenders, safe}, std::pair{s.dm->BlockedSenders, blocked}}) {
+    for (const auto& [list, entries] :
+         {std::pair{s.dm->SafeSenders, safe}, std::pair{s.dm->BlockedSenders, blocked}}) {
         for (const QString& e : entries) {
             list->insert();
             list->setValue(QStringLiteral("Adrs"), e);

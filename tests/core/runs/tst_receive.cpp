@@ -1,21 +1,21 @@
-#include "core/store/StoreFixture.h"
-#include "core/mail/MailServer.h"
 #include "TestMain.h"
-#include "store/DataFolder.h"
-#include "mail/MimeSupport.h"
-#include "core/runs/RunJob.h"
-#include "runs/ReceiveJob.h"
 #include "compose/Reply.h"
-#include "store/MessageRows.h"
+#include "core/mail/MailServer.h"
+#include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
+#include "mail/MimeSupport.h"
+#include "runs/ReceiveJob.h"
 #include "runs/SessionView.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/Settings.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QRegularExpression>
-#include <QUrl>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -78,19 +78,25 @@ QByteArray messageWithAttachment(int i, qsizetype size, qsizetype pictureSize = 
     auto base64Lines = [](const QByteArray& bytes) {
         const QByteArray b64 = bytes.toBase64();
         QByteArray out;
-        for (qsizetype at = 0; at < b64.size(); at += 76) out += b64.mid(at, 76) + "\r\n";
+        for (qsizetype at = 0; at < b64.size(); at += 76)
+            out += b64.mid(at, 76) + "\r\n";
         return out;
     };
     const QByteArray n = QByteArray::number(i);
     QByteArray body = "--B\r\nContent-Type: text/plain\r\n\r\nHello " + n + ".\r\n";
     if (pictureSize > 0)
-        body = "--B\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\nContent-Type: text/html\r\n\r\n"
-               "<p>Look: <img src=\"cid:pic" + n + "@x\"></p>\r\n--R\r\nContent-Type: image/png\r\nContent-ID: <pic" + n +
-               "@x>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(-i, pictureSize)) + "--R--\r\n";
+        body = "--B\r\nContent-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\nContent-Type: "
+               "text/html\r\n\r\n"
+               "<p>Look: <img src=\"cid:pic" +
+               n + "@x\"></p>\r\n--R\r\nContent-Type: image/png\r\nContent-ID: <pic" + n +
+               "@x>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(-i, pictureSize)) +
+               "--R--\r\n";
     return "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: m" + n + "\r\nMessage-ID: <m" + n +
            "@att>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n" + body +
-           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"file-" + n +
-           ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(i, size)) + "--B--\r\n";
+           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+           "filename=\"file-" +
+           n + ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(contentOf(i, size)) +
+           "--B--\r\n";
 }
 
 // Every row of the folder has its attachment whole on disk, and downloads holds nothing else. Returns the
@@ -103,18 +109,21 @@ QList<int> checkWholeAttachments(Dataset* folder, qsizetype size)
     for (folder->first(); !folder->eof(); folder->next()) {
         const int i = folder->value(QStringLiteral("Subject")).toString().mid(1).toInt();
         numbers << i;
-        const QString name = folder->value(QStringLiteral("Ran")).toString() + folder->value(QStringLiteral("AttName")).toString();
+        const QString name = folder->value(QStringLiteral("Ran")).toString() +
+                             folder->value(QStringLiteral("AttName")).toString();
         expected << name;
         QFile f(QDir(downloadsFolder()).filePath(name));
         if (!f.open(QIODevice::ReadOnly) || f.readAll() != contentOf(i, size)) {
-            QTest::qFail(qPrintable(QStringLiteral("the attachment of m%1 is not whole").arg(i)), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("the attachment of m%1 is not whole").arg(i)), __FILE__,
+                         __LINE__);
             return {};
         }
     }
     QStringList files = QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden);
     files.sort();
     expected.sort();
-    if (files != expected) QTest::qFail(qPrintable(QStringLiteral("downloads holds ") + files.join(u' ')), __FILE__, __LINE__);
+    if (files != expected)
+        QTest::qFail(qPrintable(QStringLiteral("downloads holds ") + files.join(u' ')), __FILE__, __LINE__);
     return numbers;
 }
 
@@ -138,7 +147,8 @@ struct SmallDisk
     bool resize(const char* size)
     {
         const QByteArray options = QByteArray("size=") + size;
-        return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
+        return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", MS_REMOUNT,
+                       options.constData()) == 0;
     }
     ~SmallDisk()
     {
@@ -163,7 +173,8 @@ QList<pid_t> pop3Processes()
         const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
         if (open < 0 || close < 0) continue;
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.mid(open + 1, close - open - 1) == "pop3" && rest.size() > 1 && rest[1].toInt() == master) found << pid;
+        if (line.mid(open + 1, close - open - 1) == "pop3" && rest.size() > 1 && rest[1].toInt() == master)
+            found << pid;
     }
     return found;
 }
@@ -179,7 +190,8 @@ QStringList column(Dataset* folder, const QString& field)
 {
     QStringList values;
     folder->requery();
-    for (folder->first(); !folder->eof(); folder->next()) values << folder->value(field).toString();
+    for (folder->first(); !folder->eof(); folder->next())
+        values << folder->value(field).toString();
     return values;
 }
 
@@ -207,7 +219,7 @@ class TestReceive : public QObject
         }
     };
 
-private slots:
+  private slots:
     void initTestCase();
     void init()
     {
@@ -248,14 +260,23 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("cc");
     // test@quorvane.test and me@other.example are addresses of the user's accounts.
-    QTest::newRow("to and cc, the user's addresses left out")
-        << "test@quorvane.test, Bob <bob@example.com>" << "carol@example.com, Me <ME@other.example>"
-        << "ann@example.com, Bob <bob@example.com>" << "carol@example.com";
-    QTest::newRow("the sender named again in cc") << "test@quorvane.test" << "Ann <ann@example.com>, dave@example.com"
-                                                  << "ann@example.com" << "dave@example.com";
-    QTest::newRow("a name with a comma stays one entry") << "\"Doe, John\" <john@example.com>" << ""
-                                                         << "ann@example.com, \"Doe, John\" <john@example.com>" << "";
-    QTest::newRow("only to the user") << "test@quorvane.test" << "" << "ann@example.com" << "";
+    QTest::newRow("to and cc, the user's addresses left out") << "test@quorvane.test, Bob <bob@example.com>"
+                                                              << "carol@example.com, Me <ME@other.example>"
+                                                              << "ann@example.com, Bob <bob@example.com>"
+                                                              << "carol@example.com";
+    QTest::newRow("the sender named again in cc") << "test@quorvane.test"
+                                                  << "Ann <ann@example.com>, dave@example.com"
+                                                  << "ann@example.com"
+                                                  << "dave@example.com";
+    QTest::newRow("a name with a comma stays one entry")
+        << "\"Doe, John\" <john@example.com>"
+        << ""
+        << "ann@example.com, \"Doe, John\" <john@example.com>"
+        << "";
+    QTest::newRow("only to the user") << "test@quorvane.test"
+                                      << ""
+                                      << "ann@example.com"
+                                      << "";
 }
 
 void TestReceive::replyToAll_addressesEveryoneButTheUser()
@@ -266,8 +287,9 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser()
     QFETCH(QString, cc);
     QString raw = QStringLiteral("From: Ann <ann@example.com>\r\nTo: %1\r\n").arg(toHeader);
     if (!ccHeader.isEmpty()) raw += QStringLiteral("Cc: %1\r\n").arg(ccHeader);
-    raw += QStringLiteral("Subject: plans\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <plans@test>\r\n"
-                          "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello.\r\n");
+    raw += QStringLiteral(
+        "Subject: plans\r\nDate: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <plans@test>\r\n"
+        "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello.\r\n");
     server.deliver(raw.toUtf8());
     Run run(server.account(0));
     run.go();
@@ -280,7 +302,8 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser()
     Dataset* trash = run.store.dm->Trash;
     MessageRows::move(*inbox, inbox->currentRowId(), *trash);
     trash->first();
-    const QStringList own{server.address, QStringLiteral("test@quorvane.test"), QStringLiteral("me@other.example")};
+    const QStringList own{server.address, QStringLiteral("test@quorvane.test"),
+                          QStringLiteral("me@other.example")};
     const ComposeStart all = replyStart(*trash, ReplyKind::ReplyToAll, tempFolder(), own);
     QCOMPARE(all.to, to);
     QCOMPARE(all.cc, cc);
@@ -308,8 +331,10 @@ void TestReceive::receive_worksInEveryTlsMode_data()
 void TestReceive::receive_worksInEveryTlsMode()
 {
     QFETCH(int, sslMode);
-    server.deliver(MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("first")));
-    server.deliver(MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("second"), QStringLiteral("Grüße")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("first")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("bob@example.com"), QStringLiteral("second"),
+                                             QStringLiteral("Grüße")));
     Run run(server.account(sslMode));
     run.go();
     QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
@@ -319,7 +344,8 @@ void TestReceive::receive_worksInEveryTlsMode()
     Dataset* inbox = run.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);
     // Newest first: the second message got Number 2.
-    QCOMPARE(column(inbox, QStringLiteral("Subject")), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    QCOMPARE(column(inbox, QStringLiteral("Subject")),
+             (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
     inbox->last();
     QCOMPARE(inbox->value(QStringLiteral("FromName")).toString(), QStringLiteral("Ann"));
     QCOMPARE(inbox->value(QStringLiteral("FromEmailAddress")).toString(), QStringLiteral("ann@example.com"));
@@ -392,8 +418,10 @@ void TestReceive::receive_emptyMailboxOnlyUpdatesPanels()
 
 void TestReceive::receive_filesBlockedSendersInSpam()
 {
-    server.deliver(MailServer::simpleMessage(QStringLiteral("spammer@junk.example"), QStringLiteral("buy now")));
-    server.deliver(MailServer::simpleMessage(QStringLiteral("friend@junk.example"), QStringLiteral("hi from a friend")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("spammer@junk.example"), QStringLiteral("buy now")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("friend@junk.example"), QStringLiteral("hi from a friend")));
     server.deliver(MailServer::simpleMessage(QStringLiteral("someone@bank.co"), QStringLiteral("near miss")));
     Run run(server.account(2));
     auto add = [](Dataset* list, const QString& entry) {
@@ -411,7 +439,8 @@ void TestReceive::receive_filesBlockedSendersInSpam()
              (QStringList{QStringLiteral("near miss"), QStringLiteral("hi from a friend")}));
     // Spam keeps the sender's own date text.
     run.store.dm->Spam->first();
-    QCOMPARE(run.store.dm->Spam->value(QStringLiteral("DateTimeStr")).toString(), QStringLiteral("Mon, 07 Dec 2026 10:00:00 +0000"));
+    QCOMPARE(run.store.dm->Spam->value(QStringLiteral("DateTimeStr")).toString(),
+             QStringLiteral("Mon, 07 Dec 2026 10:00:00 +0000"));
     QVERIFY(run.status.panels.isEmpty());
 }
 
@@ -435,7 +464,9 @@ void TestReceive::receive_storesAttachmentsAndInlineImages()
     QCOMPARE(pdf.readAll(), QByteArray("%PDF-1.4\n"));
     const QString logo = QDir(tempFolder()).filePath(ran + QStringLiteral("/logo.png"));
     QVERIFY(QFile::exists(logo));
-    QVERIFY(inbox->value(QStringLiteral("Msg")).toString().contains(QUrl::fromLocalFile(logo).toString(QUrl::FullyEncoded)));
+    QVERIFY(inbox->value(QStringLiteral("Msg"))
+                .toString()
+                .contains(QUrl::fromLocalFile(logo).toString(QUrl::FullyEncoded)));
 
     inbox->first();
     QCOMPARE(inbox->value(QStringLiteral("AttCount")).toInt(), 1);
@@ -460,10 +491,12 @@ void TestReceive::receive_hostileNamesStayInDownloads()
     run.go();
     Dataset* inbox = run.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 1);
-    QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("x, b.txt, fdp.exe, b (2).txt"));
+    QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(),
+             QStringLiteral("x, b.txt, fdp.exe, b (2).txt"));
     const QString ran = inbox->value(QStringLiteral("Ran")).toString();
     QStringList expected;
-    for (const char* n : {"x", "b.txt", "fdp.exe", "b (2).txt"}) expected << ran + QLatin1String(n);
+    for (const char* n : {"x", "b.txt", "fdp.exe", "b (2).txt"})
+        expected << ran + QLatin1String(n);
     expected.sort();
     QStringList files = QDir(downloadsFolder()).entryList(QDir::Files);
     files.sort();
@@ -474,7 +507,8 @@ void TestReceive::receive_hostileNamesStayInDownloads()
 void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
 {
     for (int i = 1; i <= 10; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Run run(server.account(2));
     run.status.onStored = [&run](int n) {
         if (n == 3) run.receiver->cancel();
@@ -493,7 +527,8 @@ void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
 void TestReceive::receive_serverDroppingMidRunLosesNothing()
 {
     for (int i = 1; i <= 10; ++i)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Run run(server.account(2));
     run.status.onStored = [this](int n) {
         // End the server's side of the session.
@@ -509,7 +544,10 @@ void TestReceive::receive_serverDroppingMidRunLosesNothing()
 namespace {
 
 // Message i of the crash runs: a text body and one attachment whose whole content is known.
-QByteArray attachmentOf(int i) { return QByteArray("attachment ") + QByteArray::number(i) + QByteArray(30000, 'a' + char(i % 26)); }
+QByteArray attachmentOf(int i)
+{
+    return QByteArray("attachment ") + QByteArray::number(i) + QByteArray(30000, 'a' + char(i % 26));
+}
 
 QByteArray crashMessage(int i)
 {
@@ -517,14 +555,20 @@ QByteArray crashMessage(int i)
     const QByteArray body = i % 10 == 0 ? QByteArray(1500000, 'x') : QByteArray("Hello.");
     QByteArray wrapped;
     const QByteArray b64 = attachmentOf(i).toBase64();
-    for (qsizetype at = 0; at < b64.size(); at += 76) wrapped += b64.mid(at, 76) + "\r\n";
+    for (qsizetype at = 0; at < b64.size(); at += 76)
+        wrapped += b64.mid(at, 76) + "\r\n";
     QByteArray bodyLines;
-    for (qsizetype at = 0; at < body.size(); at += 998) bodyLines += body.mid(at, 998) + "\r\n";
+    for (qsizetype at = 0; at < body.size(); at += 998)
+        bodyLines += body.mid(at, 998) + "\r\n";
     return "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: m" + QByteArray::number(i) +
-           "\r\nMessage-ID: <m" + QByteArray::number(i) + "@crash>\r\nMIME-Version: 1.0\r\n"
-           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\n" + bodyLines +
-           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"note-" +
-           QByteArray::number(i) + ".txt\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped + "--B--\r\n";
+           "\r\nMessage-ID: <m" + QByteArray::number(i) +
+           "@crash>\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\n" +
+           bodyLines +
+           "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+           "filename=\"note-" +
+           QByteArray::number(i) + ".txt\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped +
+           "--B--\r\n";
 }
 
 // Every visible file in downloads holds the whole of an attachment.
@@ -537,7 +581,8 @@ void checkNoCutOffFiles()
         QVERIFY2(m.hasMatch(), qPrintable(f));
         QFile file(downloads.filePath(f));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.readAll() == attachmentOf(m.captured(1).toInt()), qPrintable(f + QStringLiteral(" is cut off")));
+        QVERIFY2(file.readAll() == attachmentOf(m.captured(1).toInt()),
+                 qPrintable(f + QStringLiteral(" is cut off")));
     }
 }
 
@@ -546,8 +591,9 @@ void checkNoCutOffFiles()
 void TestReceive::receive_killedAnywhere_eachMessageOnce_data()
 {
     QTest::addColumn<QString>("killAt");
-    for (const char* at : {"Retrieving:1", "Retrieving:20", "Retrieving:50", "Stored:1", "Stored:25", "Stored:50",
-                           "Durable:0", "Deleted:1", "Deleted:25", "Deleted:50", "Quitting:0", "Quit:0"})
+    for (const char* at :
+         {"Retrieving:1", "Retrieving:20", "Retrieving:50", "Stored:1", "Stored:25", "Stored:50", "Durable:0",
+          "Deleted:1", "Deleted:25", "Deleted:50", "Quitting:0", "Quit:0"})
         QTest::newRow(at) << QString::fromLatin1(at);
 }
 
@@ -557,7 +603,8 @@ void TestReceive::receive_killedAnywhere_eachMessageOnce()
 {
     QFETCH(QString, killAt);
     const int total = 50;
-    for (int i = 1; i <= total; ++i) server.deliver(crashMessage(i));
+    for (int i = 1; i <= total; ++i)
+        server.deliver(crashMessage(i));
     Store store; // sets the data folder the child process uses
     const QString file = store.dm->mainFilePath();
     store.dm.reset();
@@ -595,13 +642,15 @@ void TestReceive::receive_killedAnywhere_eachMessageOnce()
     // Each row's attachment is there in full.
     for (dm.Inbox->first(); !dm.Inbox->eof(); dm.Inbox->next()) {
         const int i = dm.Inbox->value(QStringLiteral("Subject")).toString().mid(1).toInt();
-        QFile att(QDir(downloadsFolder()).filePath(dm.Inbox->value(QStringLiteral("Ran")).toString() +
-                                                   dm.Inbox->value(QStringLiteral("AttName")).toString()));
+        QFile att(QDir(downloadsFolder())
+                      .filePath(dm.Inbox->value(QStringLiteral("Ran")).toString() +
+                                dm.Inbox->value(QStringLiteral("AttName")).toString()));
         QVERIFY2(att.open(QIODevice::ReadOnly), qPrintable(att.fileName()));
         QCOMPARE(att.readAll(), attachmentOf(i));
     }
     checkNoCutOffFiles();
-    QCOMPARE(QDir(downloadsFolder()).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden).size(), 0);
+    QCOMPARE(QDir(downloadsFolder()).entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden).size(),
+             0);
 }
 
 void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages_data()
@@ -610,7 +659,11 @@ void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages_data()
     QTest::addColumn<double>("at"); // in messages sent when the server dies
     for (const int mode : {0, 1, 2})
         for (const double at : {2.5, 5.5})
-            QTest::addRow("%s, after %.2f messages", mode == 0 ? "no TLS" : mode == 1 ? "TLS on a dedicated port" : "STARTTLS", at)
+            QTest::addRow("%s, after %.2f messages",
+                          mode == 0   ? "no TLS"
+                          : mode == 1 ? "TLS on a dedicated port"
+                                      : "STARTTLS",
+                          at)
                 << mode << at;
 }
 
@@ -623,7 +676,8 @@ void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages()
     const int total = 8;
     const qsizetype size = 3 * 1024 * 1024;
     QList<QByteArray> messages;
-    for (int i = 1; i <= total; ++i) server.deliver(messages.emplace_back(messageWithAttachment(i, size)));
+    for (int i = 1; i <= total; ++i)
+        server.deliver(messages.emplace_back(messageWithAttachment(i, size)));
     Run run(server.account(sslMode));
     // The server process dies once it has written that much of the messages (its own count of bytes written).
     const qint64 cutAt = qint64(at * double(messages.first().size()));
@@ -666,7 +720,8 @@ void TestReceive::receive_sizeCheck_acceptsWhatTheServerSends_data()
     QTest::addColumn<QByteArray>("raw");
     const QByteArray head = "From: a@example.com\r\nSubject: sized\r\n\r\n";
     QTest::newRow("CRLF") << head + "one\r\ntwo\r\n";
-    QTest::newRow("LF only, as a local delivery stores it") << QByteArray("From: a@example.com\nSubject: sized\n\none\ntwo\n");
+    QTest::newRow("LF only, as a local delivery stores it")
+        << QByteArray("From: a@example.com\nSubject: sized\n\none\ntwo\n");
     QTest::newRow("no line end at the very end") << head + "one\r\nlast line";
     QTest::newRow("lines of dots") << head + ".\r\n..\r\n.leading\r\n.";
 }
@@ -711,12 +766,15 @@ void TestReceive::receive_unreadableMessages_filedOnceAsText()
     QSet<QByteArray> saved;
     for (inbox->first(); !inbox->eof(); inbox->next()) {
         QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("message.eml"));
-        QFile f(QDir(downloadsFolder()).filePath(inbox->value(QStringLiteral("Ran")).toString() + QStringLiteral("message.eml")));
+        QFile f(
+            QDir(downloadsFolder())
+                .filePath(inbox->value(QStringLiteral("Ran")).toString() + QStringLiteral("message.eml")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         saved << f.readAll();
         const QString msg = inbox->value(QStringLiteral("Msg")).toString();
         if (inbox->value(QStringLiteral("PureMsg")).toString().startsWith(QStringLiteral("just some text"))) {
-            QVERIFY2(msg.contains(QStringLiteral("&lt;b&gt;not markup&lt;/b&gt; &amp; more")), qPrintable(msg));
+            QVERIFY2(msg.contains(QStringLiteral("&lt;b&gt;not markup&lt;/b&gt; &amp; more")),
+                     qPrintable(msg));
             QVERIFY(!msg.contains(QStringLiteral("<b>")));
         }
     }
@@ -742,7 +800,8 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     Settings::setDbLocation(disk.path);
     const int total = 10;
     const qsizetype size = 3 * 1024 * 1024;
-    for (int i = 1; i <= total; ++i) server.deliver(messageWithAttachment(i, size));
+    for (int i = 1; i <= total; ++i)
+        server.deliver(messageWithAttachment(i, size));
 
     auto dm = std::make_unique<Tdm>();
     QVERIFY2(dm->DataModuleCreate(), qPrintable(dm->lastError()));
@@ -752,7 +811,10 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     status.ended(runToEnd(receiver));
     const int stored = int(checkWholeAttachments(dm->Inbox, size).size());
     QVERIFY2(stored > 0 && stored < total, qPrintable(QString::number(stored)));
-    QCOMPARE(status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server").arg(total - stored)});
+    QCOMPARE(
+        status.errors,
+        QStringList{QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server")
+                        .arg(total - stored)});
     QCOMPARE(server.waiting(), total - stored);
     dm.reset();
 
@@ -768,7 +830,9 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     };
     const auto [code, said] = receive();
     QCOMPARE(code, 2);
-    QCOMPARE(said, QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server\n").arg(total - stored));
+    QCOMPARE(said,
+             QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server\n")
+                 .arg(total - stored));
 
     QVERIFY(disk.resize("100m"));
     const auto [codeAfter, saidAfter] = receive();
@@ -793,9 +857,12 @@ void TestReceive::receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer(
     run.go();
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     QCOMPARE(server.waiting(), 1);
-    QCOMPARE(run.status.errors, QStringList{QStringLiteral("The disk holding the data folder is full; 1 message stays on the server")});
+    QCOMPARE(run.status.errors,
+             QStringList{
+                 QStringLiteral("The disk holding the data folder is full; 1 message stays on the server")});
     QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // The disk of the attachment folders turned read-only (as after a file-system error): said in those words;
@@ -808,22 +875,29 @@ void TestReceive::receive_readOnlyDisk_saysSo()
     const auto restore = qScopeGuard([home] { qputenv("XDG_DATA_HOME", home); });
     qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path));
     QVERIFY(QDir().mkpath(downloadsFolder()) && QDir().mkpath(tempFolder()));
-    QVERIFY(::mount("tmpfs", QFile::encodeName(disk.path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+    QVERIFY(::mount("tmpfs", QFile::encodeName(disk.path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                    nullptr) == 0);
     server.deliver(messageWithAttachment(1, 1000));
-    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("no attachment")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("no attachment")));
     Run run(server.account(0));
     run.go();
-    QCOMPARE(run.status.errors, QStringList{QStringLiteral("The data folder is on a read-only disk; 1 message stays on the server")});
-    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")), QStringList{QStringLiteral("no attachment")});
+    QCOMPARE(
+        run.status.errors,
+        QStringList{QStringLiteral("The data folder is on a read-only disk; 1 message stays on the server")});
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")),
+             QStringList{QStringLiteral("no attachment")});
     QCOMPARE(server.waiting(), 1);
 }
 
 void TestReceive::sentOverSmtp_arrivesOverPop3()
 {
     // The servers themselves: postfix accepts authenticated mail over STARTTLS and dovecot serves it.
-    const QByteArray message = MailServer::simpleMessage(QStringLiteral("test@quorvane.test"), QStringLiteral("over smtp"));
+    const QByteArray message =
+        MailServer::simpleMessage(QStringLiteral("test@quorvane.test"), QStringLiteral("over smtp"));
     CURL* h = curl_easy_init();
-    const QByteArray url = QStringLiteral("smtp://%1:%2/localhost").arg(server.host).arg(server.smtp).toUtf8();
+    const QByteArray url =
+        QStringLiteral("smtp://%1:%2/localhost").arg(server.host).arg(server.smtp).toUtf8();
     const QByteArray rcpt = ('<' + server.address + '>').toUtf8();
     curl_slist* rcpts = curl_slist_append(nullptr, rcpt.constData());
     QByteArray pending = message;
@@ -836,13 +910,14 @@ void TestReceive::sentOverSmtp_arrivesOverPop3()
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpts);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_READDATA, &pending);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, +[](char* buf, size_t size, size_t n, void* p) -> size_t {
-        auto* data = static_cast<QByteArray*>(p);
-        const size_t len = qMin(size * n, size_t(data->size()));
-        memcpy(buf, data->constData(), len);
-        data->remove(0, qsizetype(len));
-        return len;
-    });
+    curl_easy_setopt(
+        h, CURLOPT_READFUNCTION, +[](char* buf, size_t size, size_t n, void* p) -> size_t {
+            auto* data = static_cast<QByteArray*>(p);
+            const size_t len = qMin(size * n, size_t(data->size()));
+            memcpy(buf, data->constData(), len);
+            data->remove(0, qsizetype(len));
+            return len;
+        });
     const CURLcode rc = curl_easy_perform(h);
     curl_slist_free_all(rcpts);
     curl_easy_cleanup(h);
@@ -850,7 +925,8 @@ void TestReceive::sentOverSmtp_arrivesOverPop3()
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
     Run run(server.account(2));
     run.go();
-    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")), QStringList{QStringLiteral("over smtp")});
+    QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")),
+             QStringList{QStringLiteral("over smtp")});
 }
 
 QV_TEST_MAIN(TestReceive)

@@ -1,12 +1,12 @@
-#include "core/mail/MailServer.h"
-#include "core/mail/ScriptedServer.h"
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
 #include "compose/DraftStore.h"
 #include "compose/InlineImages.h"
+#include "core/mail/MailServer.h"
+#include "core/mail/ScriptedServer.h"
+#include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
-#include "core/runs/RunJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
 #include "store/MessageRows.h"
@@ -60,7 +60,10 @@ QString writePicture(const QString& path, const QColor& color)
     return path;
 }
 
-QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+QString fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
 
 // What the session's start tells the user.
 struct RecordingView : SessionView
@@ -79,8 +82,8 @@ void sendInAChildAndKillIt(const MailAccount& a, const QString& subject, const Q
     if (!stage.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), stage);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"),
-                {QStringLiteral("send"), a.SMTP, a.SMTPPort, QString::number(a.SSLMode), a.Username, a.Password, a.EmailAddress,
-                 subject});
+                {QStringLiteral("send"), a.SMTP, a.SMTPPort, QString::number(a.SSLMode), a.Username,
+                 a.Password, a.EmailAddress, subject});
     QVERIFY(child.waitForStarted());
     if (killWhen) {
         QTRY_VERIFY_WITH_TIMEOUT(killWhen(), 20000);
@@ -88,7 +91,8 @@ void sendInAChildAndKillIt(const MailAccount& a, const QString& subject, const Q
     }
     QTRY_COMPARE_WITH_TIMEOUT(child.state(), QProcess::NotRunning, 30000);
     QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-             qPrintable(QStringLiteral("the child was not killed: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+             qPrintable(QStringLiteral("the child was not killed: ") +
+                        QString::fromLocal8Bit(child.readAllStandardError())));
 }
 
 // The next start on the data file the killed send left: the message is there exactly once, in Sent when the
@@ -113,7 +117,8 @@ void checkTheNextStart(const QString& subject, bool filed)
             QCOMPARE(view.infos, QStringList());
         } else {
             QCOMPARE(view.infos.size(), 1);
-            QVERIFY2(view.infos.first().contains(subject) && view.infos.first().contains(QStringLiteral("Drafts")),
+            QVERIFY2(view.infos.first().contains(subject) &&
+                         view.infos.first().contains(QStringLiteral("Drafts")),
                      qPrintable(view.infos.first()));
         }
         session.setView(nullptr);
@@ -132,13 +137,14 @@ class TestSend : public QObject
     {
         QElapsedTimer waited;
         waited.start();
-        while (server.waiting() < 1 && waited.elapsed() < 15000) QTest::qWait(50);
+        while (server.waiting() < 1 && waited.elapsed() < 15000)
+            QTest::qWait(50);
         if (server.waiting() != 1) return QByteArray();
         QFile f(server.messageFiles().first());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
@@ -174,9 +180,12 @@ void TestSend::subject_emptyIsNoSubjectBlanksAreKept_data()
 {
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("filed");
-    QTest::newRow("empty") << "" << "[No Subject]";
-    QTest::newRow("blanks") << "   " << "   ";
-    QTest::newRow("unicode") << "Grüße ☀" << "Grüße ☀";
+    QTest::newRow("empty") << ""
+                           << "[No Subject]";
+    QTest::newRow("blanks") << "   "
+                            << "   ";
+    QTest::newRow("unicode") << "Grüße ☀"
+                             << "Grüße ☀";
 }
 
 void TestSend::subject_emptyIsNoSubjectBlanksAreKept()
@@ -228,8 +237,9 @@ void TestSend::insertedPicture_goesAsCidQuotedLocalFileDoesNot()
     const QString own = writePicture(quoted.filePath(QStringLiteral("pic.png")), Qt::green);
     Sender s;
     ComposedMessage m = message(server.account(2));
-    m.html = QStringLiteral("<html><body><p>Look:</p><img src=\"%1\"><img src=\"%2\"><img src=\"file:///etc/passwd\">"
-                            "<img src=\"file:///etc/pass&#119;d\"></body></html>")
+    m.html = QStringLiteral(
+                 "<html><body><p>Look:</p><img src=\"%1\"><img src=\"%2\"><img src=\"file:///etc/passwd\">"
+                 "<img src=\"file:///etc/pass&#119;d\"></body></html>")
                  .arg(fileUrl(logo), fileUrl(own));
     m.insertedPictures = {logo};
     m.quotedImagesFolder = quoted.path();
@@ -243,7 +253,9 @@ void TestSend::insertedPicture_goesAsCidQuotedLocalFileDoesNot()
     QVERIFY(!html.contains(QStringLiteral("file:")));
     QVERIFY(!html.contains(QStringLiteral("/etc/pass")));
     QVERIFY(!raw.contains("root:"));
-    QVERIFY(QRegularExpression(QStringLiteral("Content-I[dD]: <logo\\.[0-9a-f]{16}@quorvane\\.invalid>")).match(QString::fromLatin1(raw)).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("Content-I[dD]: <logo\\.[0-9a-f]{16}@quorvane\\.invalid>"))
+                .match(QString::fromLatin1(raw))
+                .hasMatch());
     QVERIFY(raw.contains("multipart/related"));
     // Sent keeps the text as written.
     s.store.dm->Sent->first();
@@ -257,11 +269,14 @@ void TestSend::sameFileNames_getTheirOwnIdentifiers()
     const QString two = writePicture(b.filePath(QStringLiteral("photo.png")), Qt::blue);
     OutgoingMessage out;
     QString error;
-    const QString html = EmbedInlineImages(QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%1\">").arg(fileUrl(one), fileUrl(two)),
-                                           LocalImages{{one, two}, QString()}, out, &error);
+    const QString html = EmbedInlineImages(
+        QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%1\">").arg(fileUrl(one), fileUrl(two)),
+        LocalImages{{one, two}, QString()}, out, &error);
     QCOMPARE(error, QString());
     const QRegularExpressionMatch ids =
-        QRegularExpression(QStringLiteral("^<img src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:\\1\">$")).match(html);
+        QRegularExpression(QStringLiteral("^<img src=\"cid:(photo\\.[^\"]+)\"><img "
+                                          "src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:\\1\">$"))
+            .match(html);
     QVERIFY2(ids.hasMatch() && ids.captured(1) != ids.captured(2), qPrintable(html));
     QCOMPARE(out.attachmentCount(), 2);
 }
@@ -273,7 +288,8 @@ void TestSend::localSourceNotAllowed_isNotSent_data()
     QTest::newRow("file url") << QStringLiteral("<img src=\"file:///etc/passwd\">");
     QTest::newRow("absolute path") << QStringLiteral("<img src=\" /etc/passwd\">");
     QTest::newRow("entity-encoded path") << QStringLiteral("<img src=\"&#x2F;etc&#47;passwd\">");
-    QTest::newRow("unquoted with references") << QStringLiteral("<img src=&#x2F;etc&#47;passwd\"><p>after</p>");
+    QTest::newRow("unquoted with references")
+        << QStringLiteral("<img src=&#x2F;etc&#47;passwd\"><p>after</p>");
     QTest::newRow("file url that does not parse") << QStringLiteral("<img src=\"file://etc passwd=\">");
     QTest::newRow("behind about:blank") << QStringLiteral("<img src=\"about:blankfile:/etc/passwd\">");
 }
@@ -285,7 +301,8 @@ void TestSend::localSourceNotAllowed_isNotSent()
     QString error;
     const QString body = EmbedInlineImages(html, LocalImages{}, out, &error);
     QCOMPARE(error, QString());
-    QVERIFY2(!body.contains(QStringLiteral("etc")) && !body.contains(QStringLiteral("passwd")), qPrintable(body));
+    QVERIFY2(!body.contains(QStringLiteral("etc")) && !body.contains(QStringLiteral("passwd")),
+             qPrintable(body));
     QCOMPARE(out.attachmentCount(), 0);
 }
 
@@ -314,7 +331,8 @@ void TestSend::failure_leavesEverythingAndTheDraft()
     ComposedMessage failing = m;
     failing.sender.Password = QStringLiteral("wrong");
     QVERIFY(!s.send(failing));
-    QVERIFY2(s.error.contains(QStringLiteral("535")) || s.error.contains(QStringLiteral("auth"), Qt::CaseInsensitive),
+    QVERIFY2(s.error.contains(QStringLiteral("535")) ||
+                 s.error.contains(QStringLiteral("auth"), Qt::CaseInsensitive),
              qPrintable(s.error)); // the server's own words
     QCOMPARE(s.store.dm->Sent->recordCount(), 0);
     QCOMPARE(s.store.dm->Drafts->recordCount(), 1);
@@ -369,10 +387,16 @@ void TestSend::badInput_stopsBeforeConnecting_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no address") << "just a name" << "" << "recipient";
-    QTest::newRow("unreadable attachment") << "" << "/nonexistent/report.pdf" << "report.pdf";
+    QTest::newRow("no address") << "just a name"
+                                << ""
+                                << "recipient";
+    QTest::newRow("unreadable attachment") << ""
+                                           << "/nonexistent/report.pdf"
+                                           << "report.pdf";
     // Attached from a folder another user can write to, then swapped for a link to a key before Send.
-    QTest::newRow("attachment become a link to a key") << "" << "<link>" << "report.txt";
+    QTest::newRow("attachment become a link to a key") << ""
+                                                       << "<link>"
+                                                       << "report.txt";
 }
 
 void TestSend::badInput_stopsBeforeConnecting()
@@ -385,7 +409,8 @@ void TestSend::badInput_stopsBeforeConnecting()
     if (!to.isEmpty()) m.to = to;
     QTemporaryDir dir;
     if (file == QLatin1String("<link>")) {
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".ssh"))) && QDir().mkpath(dir.filePath(QStringLiteral("shared"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".ssh"))) &&
+                QDir().mkpath(dir.filePath(QStringLiteral("shared"))));
         QFile key(dir.filePath(QStringLiteral(".ssh/id_rsa")));
         QVERIFY(key.open(QIODevice::WriteOnly) && key.write("PRIVATE KEY") > 0);
         key.close();
@@ -464,13 +489,26 @@ void TestSend::killedDuringSend_messageOnceInTheRightPlace()
 // was filed in Sent already, and nothing offers it again.
 void TestSend::killedWhileQuitStalls_messageIsInSent()
 {
-    ScriptedServer smtp({QStringLiteral("S: 220 scripted ESMTP"), QStringLiteral("C: EHLO"), QStringLiteral("S: 250-scripted"),
-                         QStringLiteral("S: 250 AUTH PLAIN"), QStringLiteral("C: AUTH PLAIN"), QStringLiteral("S: 334 "),
-                         QStringLiteral("C: "), QStringLiteral("S: 235 ok"),
-                         QStringLiteral("C: NOOP"), QStringLiteral("S: 250 ok"), QStringLiteral("C: MAIL FROM"), QStringLiteral("S: 250 ok"),
-                         QStringLiteral("C: RCPT TO"), QStringLiteral("S: 250 ok"), QStringLiteral("C: DATA"),
-                         QStringLiteral("S: 354 go ahead"), QStringLiteral("data"), QStringLiteral("S: 250 queued"),
-                         QStringLiteral("C: QUIT"), QStringLiteral("hang")});
+    ScriptedServer smtp({QStringLiteral("S: 220 scripted ESMTP"),
+                         QStringLiteral("C: EHLO"),
+                         QStringLiteral("S: 250-scripted"),
+                         QStringLiteral("S: 250 AUTH PLAIN"),
+                         QStringLiteral("C: AUTH PLAIN"),
+                         QStringLiteral("S: 334 "),
+                         QStringLiteral("C: "),
+                         QStringLiteral("S: 235 ok"),
+                         QStringLiteral("C: NOOP"),
+                         QStringLiteral("S: 250 ok"),
+                         QStringLiteral("C: MAIL FROM"),
+                         QStringLiteral("S: 250 ok"),
+                         QStringLiteral("C: RCPT TO"),
+                         QStringLiteral("S: 250 ok"),
+                         QStringLiteral("C: DATA"),
+                         QStringLiteral("S: 354 go ahead"),
+                         QStringLiteral("data"),
+                         QStringLiteral("S: 250 queued"),
+                         QStringLiteral("C: QUIT"),
+                         QStringLiteral("hang")});
     Store store;
     store.dm.reset();
     MailAccount a;

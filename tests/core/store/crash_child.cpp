@@ -2,17 +2,15 @@
 // exports the mail, sends one message or writes rows, to be killed along the way.
 //   qv-crash-child move <folder> | export <file> | write <rows>
 //                | send <host> <port> <sslMode> <user> <password> <to> <subject>
-// "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the file
-// durable every 20 rows as a receive run does.
-// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move or the send; otherwise the test kills it
-// at a time.
-// Prints "ready" once the data module is open.
+// "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the
+// file durable every 20 rows as a receive run does. QV_KILL_AT=<stage> kills it with SIGKILL at that stage of
+// the move or the send; otherwise the test kills it at a time. Prints "ready" once the data module is open.
 #include "folders/MailExchange.h"
 #include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
 #include "runs/SendJob.h"
-#include "store/MessageRows.h"
 #include "store/DataFolderMove.h"
+#include "store/MessageRows.h"
 #include "store/dmUnit.h"
 
 #include <QCoreApplication>
@@ -72,7 +70,8 @@ int main(int argc, char** argv)
     if (what == QLatin1String("write")) {
         const int rows = where.toInt();
         for (int i = 1; i <= rows; ++i) {
-            qv::MessageRows::insert(*dm.Inbox, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), QStringLiteral("w%1").arg(i)},
+            qv::MessageRows::insert(*dm.Inbox, {{QStringLiteral("Number"), i},
+                                                {QStringLiteral("Subject"), QStringLiteral("w%1").arg(i)},
                                                 {QStringLiteral("Msg"), QString(2000, u'x')}});
             if (i % 20 == 0) dm.makeDurable();
             std::printf("committed %d\n", i);

@@ -1,5 +1,5 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "store/MessageRows.h"
 
 #include <QProcess>
@@ -16,14 +16,17 @@ int soundRows(const QString& path, const QString& table = QStringLiteral("Inbox"
 {
     sqlite3* db = nullptr;
     int rows = -1;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         bool ok = false;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
         const QByteArray count = "SELECT count(*) FROM " + table.toUtf8();
-        if (ok && sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (ok && sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             rows = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
@@ -68,7 +71,7 @@ bool runChild(const QStringList& args, const QString& stage, int ms)
 class TestCrashAtomicity : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void folderMove_killed_leavesOneSoundFolderInUse_data();
     void folderMove_killed_leavesOneSoundFolderInUse();
     void export_killed_leavesTheOldFileOrTheNew_data();
@@ -79,7 +82,8 @@ void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
 {
     QTest::addColumn<QString>("stage");
     QTest::addColumn<int>("ms");
-    for (const char* stage : {"copied quorvane.mdb", "verify", "copied impexp.mdb", "switched", "removed quorvane.mdb"})
+    for (const char* stage :
+         {"copied quorvane.mdb", "verify", "copied impexp.mdb", "switched", "removed quorvane.mdb"})
         QTest::newRow(stage) << QString::fromLatin1(stage) << -1;
     for (const int ms : {0, 5, 20, 50, 100, 200})
         QTest::newRow(qPrintable(QStringLiteral("after %1 ms").arg(ms))) << QString() << ms;

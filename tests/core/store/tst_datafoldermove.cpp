@@ -1,5 +1,5 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "store/DataFolderMove.h"
 #include "store/MessageRows.h"
 
@@ -15,7 +15,8 @@ QStringList subjects(Dataset* t)
 {
     QStringList out;
     t->requery();
-    for (t->first(); !t->eof(); t->next()) out << t->value(QStringLiteral("Subject")).toString();
+    for (t->first(); !t->eof(); t->next())
+        out << t->value(QStringLiteral("Subject")).toString();
     return out;
 }
 
@@ -24,7 +25,7 @@ QStringList subjects(Dataset* t)
 class TestDataFolderMove : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void move_takesEveryCommittedRow();
     void sameFolder_changesNothing_data();
     void sameFolder_changesNothing();
@@ -37,7 +38,8 @@ void TestDataFolderMove::move_takesEveryCommittedRow()
 {
     Store s;
     // Rows that sit only in the log until a checkpoint.
-    for (int i = 0; i < 50; ++i) addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+    for (int i = 0; i < 50; ++i)
+        addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
     const QString old = s.dm->DataFolder;
     QTemporaryDir target;
     const FolderMove r = moveDataFolder(*s.dm, target.path());
@@ -101,7 +103,8 @@ void TestDataFolderMove::collision_usesTheFileThereKeepsTheMovedOneBeside()
     QCOMPARE(subjects(s.dm->Inbox), QStringList{QStringLiteral("already there")});
     // The moved file is kept, whole.
     Settings::setDbLocation(target.path());
-    QVERIFY(QFile::rename(target.filePath(QStringLiteral("quorvane (2).mdb")), target.filePath(QStringLiteral("other.mdb"))));
+    QVERIFY(QFile::rename(target.filePath(QStringLiteral("quorvane (2).mdb")),
+                          target.filePath(QStringLiteral("other.mdb"))));
     QVERIFY(QFile::exists(target.filePath(QStringLiteral("other.mdb"))));
 }
 
@@ -116,17 +119,20 @@ void TestDataFolderMove::failureHalfway_staysOnTheOldFolder()
 {
     QFETCH(QString, at);
     Store s;
-    for (int i = 0; i < 5; ++i) addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+    for (int i = 0; i < 5; ++i)
+        addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
     const QString old = s.dm->DataFolder;
     const auto before = Settings::dbLocation();
     QTemporaryDir target;
     int verifies = 0;
     const FolderMove r = moveDataFolder(*s.dm, target.path(), [&](const QString& stage) {
         // "verify" fails the second time: after one file was copied and checked.
-        if (stage == at && (at != QLatin1String("verify") || ++verifies == 2)) throw StoreError(QStringLiteral("disk full"));
+        if (stage == at && (at != QLatin1String("verify") || ++verifies == 2))
+            throw StoreError(QStringLiteral("disk full"));
     });
     QCOMPARE(r.outcome, FolderMove::Failed);
-    QVERIFY2(r.message.contains(QStringLiteral("disk full")) && !r.message.contains(u'\n'), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("disk full")) && !r.message.contains(u'\n'),
+             qPrintable(r.message));
     QCOMPARE(s.dm->DataFolder, old);
     QCOMPARE(Settings::dbLocation(), before);
     QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());

@@ -1,5 +1,5 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "store/DataFolder.h"
 #include "store/Schema.h"
 
@@ -16,7 +16,9 @@ namespace {
 
 int modeOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
     return int(st.st_mode & 0777);
 }
@@ -35,7 +37,8 @@ QByteArray otherDatabase()
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("other.db")));
     sqlite3* db = nullptr;
     sqlite3_open(path.constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE Contacts (Name TEXT); INSERT INTO Contacts VALUES ('x');", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE Contacts (Name TEXT); INSERT INTO Contacts VALUES ('x');", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
     QFile f(QFile::decodeName(path));
     f.open(QIODevice::ReadOnly);
@@ -47,7 +50,7 @@ QByteArray otherDatabase()
 class TestDataModule : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void caption_data();
     void caption();
     void folderEvents_data();
@@ -112,7 +115,8 @@ void TestDataModule::folderEvents()
         addMessage(folder, QStringLiteral("b@x"), QStringLiteral("second"));
 
     QVERIFY(!counts.isEmpty());
-    for (const QList<QVariant>& c : std::as_const(counts)) QCOMPARE(c.at(0).toInt(), page);
+    for (const QList<QVariant>& c : std::as_const(counts))
+        QCOMPARE(c.at(0).toInt(), page);
     QCOMPARE(counts.last().at(1).toInt(), count);
 }
 
@@ -168,7 +172,8 @@ void TestDataModule::dataFolder_fromSettingOrProgramFolder()
     QCOMPARE(dm.DataFolder, elsewhere.path() + QStringLiteral("/"));
     QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("quorvane.mdb"))));
     QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("impexp.mdb"))));
-    for (Dataset* q : dm.queries()) QVERIFY2(q->active(), qPrintable(q->name()));
+    for (Dataset* q : dm.queries())
+        QVERIFY2(q->active(), qPrintable(q->name()));
 }
 
 void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
@@ -180,7 +185,8 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     Settings::setDbLocation(data);
     Tdm dm;
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-    for (const QString& folder : {programFolder(), downloadsFolder(), tempFolder()}) QCOMPARE(modeOf(folder), 0700);
+    for (const QString& folder : {programFolder(), downloadsFolder(), tempFolder()})
+        QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(modeOf(dm.mainFilePath()), 0600);
     QCOMPARE(modeOf(dm.impExpFilePath()), 0600);
     QCOMPARE(dm.SndRecv->recordCount(), 2);
@@ -227,10 +233,12 @@ void TestDataModule::invalidFile_isRefusedAndLeftIntact()
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
     if (file == QLatin1String("quorvane.mdb")) {
         // The first query failed: it and every later one stay closed.
-        for (Dataset* q : dm.queries()) QVERIFY(!q->active());
+        for (Dataset* q : dm.queries())
+            QVERIFY(!q->active());
     } else {
         // Every query but the export one opened on the good main file.
-        for (Dataset* q : dm.queries()) QCOMPARE(q->active(), q != dm.ImpExp);
+        for (Dataset* q : dm.queries())
+            QCOMPARE(q->active(), q != dm.ImpExp);
     }
 }
 
@@ -257,11 +265,19 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::addColumn<QString>("change"); // what the file of that version looks like
     QTest::newRow("before versions") << 0 << "DROP TABLE StoreIdentity; DROP TABLE Received;";
     QTest::newRow("before server ids") << 4 << "DROP TABLE Received;";
-    QTest::newRow("before the sender index") << 8 << "DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;";
+    QTest::newRow("before the sender index")
+        << 8 << "DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;";
     QTest::newRow("before the unread index") << 7 << "DROP INDEX Inbox_Unread;";
     QTest::newRow("before the marked-rows index") << 6 << "DROP INDEX Inbox_Marked;";
-    QTest::newRow("before the index merge setting") << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
-    QTest::newRow("before the message's own recipients") << 9 << "ALTER TABLE Inbox DROP COLUMN MsgTo; ALTER TABLE Inbox DROP COLUMN MsgCc; ALTER TABLE Drafts DROP COLUMN MsgTo; ALTER TABLE Drafts DROP COLUMN MsgCc; ALTER TABLE Sent DROP COLUMN MsgTo; ALTER TABLE Sent DROP COLUMN MsgCc; ALTER TABLE Spam DROP COLUMN MsgTo; ALTER TABLE Spam DROP COLUMN MsgCc; ALTER TABLE Trash DROP COLUMN MsgTo; ALTER TABLE Trash DROP COLUMN MsgCc; ALTER TABLE Search DROP COLUMN MsgTo; ALTER TABLE Search DROP COLUMN MsgCc;";
+    QTest::newRow("before the index merge setting")
+        << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
+    QTest::newRow("before the message's own recipients")
+        << 9
+        << "ALTER TABLE Inbox DROP COLUMN MsgTo; ALTER TABLE Inbox DROP COLUMN MsgCc; ALTER TABLE Drafts "
+           "DROP COLUMN MsgTo; ALTER TABLE Drafts DROP COLUMN MsgCc; ALTER TABLE Sent DROP COLUMN MsgTo; "
+           "ALTER TABLE Sent DROP COLUMN MsgCc; ALTER TABLE Spam DROP COLUMN MsgTo; ALTER TABLE Spam DROP "
+           "COLUMN MsgCc; ALTER TABLE Trash DROP COLUMN MsgTo; ALTER TABLE Trash DROP COLUMN MsgCc; ALTER "
+           "TABLE Search DROP COLUMN MsgTo; ALTER TABLE Search DROP COLUMN MsgCc;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -303,11 +319,14 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     st.reset();
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("Received")));
-    Statement merge = dm.Inbox->database()->prepare(QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
+    Statement merge = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
     QVERIFY(merge.step());
     QCOMPARE(merge.column(0).toInt(), 16);
     merge.reset();
-    Statement marked = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Inbox_Marked', 'Inbox_Unread', 'Inbox_FromEmailAddress_nocase')"));
+    Statement marked = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Inbox_Marked', 'Inbox_Unread', "
+                       "'Inbox_FromEmailAddress_nocase')"));
     QVERIFY(marked.step());
     QCOMPARE(marked.columnInt64(0), 3);
     marked.reset();

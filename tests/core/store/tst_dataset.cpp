@@ -1,6 +1,6 @@
+#include "TestMain.h"
 #include "core/store/StoreFixture.h"
 #include "store/MessageRows.h"
-#include "TestMain.h"
 
 #include <QSignalSpy>
 
@@ -10,7 +10,7 @@ using namespace qv::test;
 class TestDataset : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void folders_readNewestFirst();
     void locate_data();
     void locate();
@@ -30,7 +30,8 @@ private slots:
 void TestDataset::folders_readNewestFirst()
 {
     Store s;
-    for (int i = 0; i < 5; ++i) addMessage(s.dm->Inbox, QStringLiteral("a%1@x.org").arg(i), QStringLiteral("s%1").arg(i));
+    for (int i = 0; i < 5; ++i)
+        addMessage(s.dm->Inbox, QStringLiteral("a%1@x.org").arg(i), QStringLiteral("s%1").arg(i));
     s.dm->Inbox->requery();
     QCOMPARE(s.dm->Inbox->recordCount(), 5);
     QList<int> numbers;
@@ -53,13 +54,17 @@ void TestDataset::locate_data()
     const int ci = Dataset::CaseInsensitive;
     const int both = Dataset::CaseInsensitive | Dataset::PartialKey;
     QTest::newRow("exact") << QVariant(QStringLiteral("Ann@Example.com")) << 0 << "Ann@Example.com";
-    QTest::newRow("exact, other case, case counts") << QVariant(QStringLiteral("ann@example.com")) << 0 << "-";
-    QTest::newRow("exact, other case, ignoring case") << QVariant(QStringLiteral("ann@example.com")) << ci << "Ann@Example.com";
+    QTest::newRow("exact, other case, case counts")
+        << QVariant(QStringLiteral("ann@example.com")) << 0 << "-";
+    QTest::newRow("exact, other case, ignoring case")
+        << QVariant(QStringLiteral("ann@example.com")) << ci << "Ann@Example.com";
     QTest::newRow("prefix needs the partial option") << QVariant(QStringLiteral("ann@")) << ci << "-";
     QTest::newRow("prefix ignoring case") << QVariant(QStringLiteral("ANN@")) << both << "Ann@Example.com";
-    QTest::newRow("stored value shorter than key") << QVariant(QStringLiteral("example.community")) << both << "-";
+    QTest::newRow("stored value shorter than key")
+        << QVariant(QStringLiteral("example.community")) << both << "-";
     QTest::newRow("non-ASCII case") << QVariant(QStringLiteral("ÉLODIE")) << both << "élodie@exemple.fr";
-    QTest::newRow("empty key matches the first non-null") << QVariant(QString(QLatin1String(""))) << both << "";
+    QTest::newRow("empty key matches the first non-null")
+        << QVariant(QString(QLatin1String(""))) << both << "";
     QTest::newRow("null key finds the null row") << QVariant() << both << "<null>";
     QTest::newRow("like wildcards are plain text") << QVariant(QStringLiteral("%")) << both << "-";
 }
@@ -72,8 +77,9 @@ void TestDataset::locate()
     Store s;
     Dataset* list = s.dm->SafeSenders;
     // Stored in this order; the query reads table order, so the empty entry comes first.
-    for (const QVariant& v : {QVariant(QString(QLatin1String(""))), QVariant(QStringLiteral("Ann@Example.com")), QVariant(),
-                              QVariant(QStringLiteral("élodie@exemple.fr")), QVariant(QStringLiteral("example.com"))}) {
+    for (const QVariant& v :
+         {QVariant(QString(QLatin1String(""))), QVariant(QStringLiteral("Ann@Example.com")), QVariant(),
+          QVariant(QStringLiteral("élodie@exemple.fr")), QVariant(QStringLiteral("example.com"))}) {
         list->insert();
         list->setValue(QStringLiteral("Adrs"), v);
         list->post();
@@ -96,7 +102,8 @@ void TestDataset::locate_searchesOnlyTheSnapshotInQueryOrder()
     addMessage(s.dm->Inbox, QStringLiteral("new@x.org"), QStringLiteral("newer"));
     s.dm->Inbox->requery();
     // Prefix and case are ignored together; the first match in query order (newest first) wins.
-    QVERIFY(s.dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("NEW"), Dataset::CaseInsensitive | Dataset::PartialKey));
+    QVERIFY(s.dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("NEW"),
+                                Dataset::CaseInsensitive | Dataset::PartialKey));
     QCOMPARE(s.dm->Inbox->recNo(), 1);
     QVERIFY(s.dm->Inbox->locate(QStringLiteral("FromEmailAddress"), QStringLiteral("O"),
                                 Dataset::CaseInsensitive | Dataset::PartialKey));
@@ -145,7 +152,8 @@ void TestDataset::hostileTextIsStoredAsWritten()
     QCOMPARE(inbox->recordCount(), 1);
     QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), evil);
     QVERIFY(inbox->locate(QStringLiteral("Subject"), evil));
-    QVERIFY(inbox->locate(QStringLiteral("Subject"), evil.left(12), Dataset::CaseInsensitive | Dataset::PartialKey));
+    QVERIFY(inbox->locate(QStringLiteral("Subject"), evil.left(12),
+                          Dataset::CaseInsensitive | Dataset::PartialKey));
 }
 
 void TestDataset::selectFilter_showsOnlyMarkedRows()
@@ -200,7 +208,8 @@ void TestDataset::events_fireAfterInsertPostAndDelete()
 void TestDataset::delete_makesTheNextRowCurrent()
 {
     Store s;
-    for (int i = 1; i <= 3; ++i) addMessage(s.dm->Trash, QStringLiteral("t@x"), QStringLiteral("m%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        addMessage(s.dm->Trash, QStringLiteral("t@x"), QStringLiteral("m%1").arg(i));
     Dataset* trash = s.dm->Trash;
     trash->requery(); // m3, m2, m1
     trash->next();
@@ -256,13 +265,19 @@ void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("found"); // the subject of the row found first in query order, empty for none
-    QTest::newRow("lower case, two rows: the newer") << "ann@" << "ann new";
-    QTest::newRow("upper case") << "ANN@EXAMPLE" << "ann new";
-    QTest::newRow("Kelvin sign folds to k") << "kelly" << "kelvin";
-    QTest::newRow("long s folds to s") << "sam@" << "long s";
+    QTest::newRow("lower case, two rows: the newer") << "ann@"
+                                                     << "ann new";
+    QTest::newRow("upper case") << "ANN@EXAMPLE"
+                                << "ann new";
+    QTest::newRow("Kelvin sign folds to k") << "kelly"
+                                            << "kelvin";
+    QTest::newRow("long s folds to s") << "sam@"
+                                       << "long s";
     QTest::newRow("non-ASCII key") << QString::fromUtf8("zoë") << "zoe";
-    QTest::newRow("many rows begin so") << "bulk" << "bulk 2499";
-    QTest::newRow("nothing") << "nobody" << "";
+    QTest::newRow("many rows begin so") << "bulk"
+                                        << "bulk 2499";
+    QTest::newRow("nothing") << "nobody"
+                             << "";
 }
 
 // The sender index only makes the prefix locate faster: the row found is the one the scan finds.
@@ -273,10 +288,12 @@ void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex()
     Store s;
     QList<QVariantHash> rows;
     auto row = [&rows](int number, const QString& from, const QString& subject) {
-        rows << QVariantHash{{QStringLiteral("Number"), number}, {QStringLiteral("FromEmailAddress"), from},
+        rows << QVariantHash{{QStringLiteral("Number"), number},
+                             {QStringLiteral("FromEmailAddress"), from},
                              {QStringLiteral("Subject"), subject}};
     };
-    for (int i = 0; i < 2500; ++i) row(i + 10, QStringLiteral("bulk%1@example.com").arg(i), QStringLiteral("bulk %1").arg(i));
+    for (int i = 0; i < 2500; ++i)
+        row(i + 10, QStringLiteral("bulk%1@example.com").arg(i), QStringLiteral("bulk %1").arg(i));
     row(5000, QStringLiteral("Ann@Example.com"), QStringLiteral("ann new"));
     row(3, QStringLiteral("ann@example.com"), QStringLiteral("ann old"));
     row(4, QString::fromUtf8("\u212Aelly@example.com"), QStringLiteral("kelvin"));
@@ -288,12 +305,14 @@ void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex()
         Dataset* inbox = s.dm->Inbox;
         inbox->requery();
         inbox->last();
-        return inbox->locate(QStringLiteral("FromEmailAddress"), key, Dataset::CaseInsensitive | Dataset::PartialKey)
+        return inbox->locate(QStringLiteral("FromEmailAddress"), key,
+                             Dataset::CaseInsensitive | Dataset::PartialKey)
                    ? inbox->value(QStringLiteral("Subject")).toString()
                    : QString();
     };
     QCOMPARE(locate(), found);
-    s.dm->Inbox->database()->exec(QStringLiteral("DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;"));
+    s.dm->Inbox->database()->exec(
+        QStringLiteral("DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;"));
     QCOMPARE(locate(), found);
 }
 

@@ -1,10 +1,10 @@
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/store/StoreFixture.h"
 #include "store/DatasetModel.h"
 
+#include "store/MessageRows.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include "store/MessageRows.h"
 #include <sqlite3.h>
 
 using namespace qv;
@@ -19,7 +19,8 @@ struct ReadLog
     static int check(void* self, int action, const char* table, const char* column, const char*, const char*)
     {
         if (action == SQLITE_READ && table && column)
-            static_cast<ReadLog*>(self)->columns << QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
+            static_cast<ReadLog*>(self)->columns
+                << QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
         return SQLITE_OK;
     }
 };
@@ -35,7 +36,8 @@ const QVector<ModelColumn> kListColumns = {
 void fill(Dataset* folder, int rows)
 {
     folder->database()->exec(QStringLiteral("BEGIN"));
-    for (int i = 0; i < rows; ++i) addMessage(folder, QStringLiteral("s%1@x").arg(i), QStringLiteral("m%1").arg(i + 1));
+    for (int i = 0; i < rows; ++i)
+        addMessage(folder, QStringLiteral("s%1@x").arg(i), QStringLiteral("m%1").arg(i + 1));
     folder->database()->exec(QStringLiteral("COMMIT"));
     folder->requery();
 }
@@ -45,7 +47,7 @@ void fill(Dataset* folder, int rows)
 class TestDatasetModel : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void rows_arriveInBatchesNewestFirst();
     void drawingTheList_neverReadsBodies();
     void checkBox_writesTheMark();
@@ -84,7 +86,8 @@ void TestDatasetModel::drawingTheList_neverReadsBodies()
     model.setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"), [](const QVariant& v) { return v; });
     for (int r = 0; r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c)
-            for (int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::DecorationRole), int(Qt::FontRole)})
+            for (int role :
+                 {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::DecorationRole), int(Qt::FontRole)})
                 model.data(model.index(r, c), role);
     sqlite3_set_authorizer(s.dm->Inbox->database()->handle(), nullptr, nullptr);
     QVERIFY(!log.columns.isEmpty());
@@ -150,7 +153,8 @@ void TestDatasetModel::insertedRow_takesItsPlaceAsARowInsert()
     Store s;
     Dataset* inbox = s.dm->Inbox;
     for (int n : numbers)
-        MessageRows::insert(*inbox, {{QStringLiteral("Number"), n}, {QStringLiteral("Subject"), QStringLiteral("n%1").arg(n)}});
+        MessageRows::insert(*inbox, {{QStringLiteral("Number"), n},
+                                     {QStringLiteral("Subject"), QStringLiteral("n%1").arg(n)}});
     inbox->requery();
     DatasetModel model(inbox, kListColumns);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -159,7 +163,8 @@ void TestDatasetModel::insertedRow_takesItsPlaceAsARowInsert()
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-    const qint64 id = MessageRows::insert(*inbox, {{QStringLiteral("Number"), number}, {QStringLiteral("Subject"), QStringLiteral("new")}});
+    const qint64 id = MessageRows::insert(
+        *inbox, {{QStringLiteral("Number"), number}, {QStringLiteral("Subject"), QStringLiteral("new")}});
     QCOMPARE(inbox->indexOfRowId(id), place);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.first().at(1).toInt(), place);

@@ -1,10 +1,10 @@
 // One process at a time writes a data folder, and the data file stays whole whatever else reads or fills it.
-#include "core/mail/MailServer.h"
-#include "core/store/StoreFixture.h"
 #include "TestMain.h"
+#include "core/mail/MailServer.h"
+#include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
 #include "folders/MailExchange.h"
 #include "mail/MimeSupport.h"
-#include "core/runs/RunJob.h"
 #include "runs/ReceiveJob.h"
 #include "store/DataFolderLock.h"
 #include "store/DataFolderMove.h"
@@ -31,7 +31,8 @@ const QString kBusy = QStringLiteral("Another Quorvane uses the data folder");
 
 QString binary(const QString& name)
 {
-    for (const QString& dir : {QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/../..")})
+    for (const QString& dir : {QCoreApplication::applicationDirPath(),
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/../..")})
         if (QFileInfo::exists(dir + u'/' + name)) return QDir::cleanPath(dir + u'/' + name);
     qFatal("no %s", qPrintable(name));
 }
@@ -40,7 +41,8 @@ QString binary(const QString& name)
 // in one process).
 bool folderLocked(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(QDir(folder).filePath(DataFolderLock::fileName())).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(QDir(folder).filePath(DataFolderLock::fileName())).constData(),
+                          O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
@@ -49,7 +51,9 @@ bool folderLocked(const QString& folder)
 
 int modeOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -58,10 +62,12 @@ int rowsIn(const QString& file, const char* table = "Inbox")
 {
     sqlite3* db = nullptr;
     int rows = -1;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QByteArray("SELECT count(*) FROM ") + table;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             rows = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
@@ -84,7 +90,8 @@ struct SmallDisk
     {
         if (::geteuid() != 0) return;
         const QByteArray opts = QByteArray("size=") + size + ",mode=0700";
-        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, opts.constData()) == 0;
+        mounted =
+            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, opts.constData()) == 0;
     }
     ~SmallDisk()
     {
@@ -92,7 +99,8 @@ struct SmallDisk
     }
     bool remountReadOnly() const
     {
-        return ::mount(nullptr, QFile::encodeName(dir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount(nullptr, QFile::encodeName(dir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
     }
     bool remountWritable() const
     {
@@ -117,7 +125,7 @@ class TestOneWriter : public QObject
     Q_OBJECT
     MailServer server;
 
-private slots:
+  private slots:
     void init() { Settings::clearDbLocation(); }
 
     void secondProcess_isRefusedWithOneLine();
@@ -167,8 +175,9 @@ void TestOneWriter::movedFolder_lockFollows()
 
     // A folder another process holds is not moved into.
     QTemporaryDir held;
-    const int fd = ::open(QFile::encodeName(QDir(held.path()).filePath(DataFolderLock::fileName())).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(QDir(held.path()).filePath(DataFolderLock::fileName())).constData(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
     const FolderMove refused = moveDataFolder(*s.dm, held.path());
     ::close(fd);
@@ -185,7 +194,9 @@ void TestOneWriter::twoReceivers_eachMessageOnce()
     server.trustItsCertificate();
     server.clear();
     const int total = 1000;
-    for (int i = 1; i <= total; ++i) server.deliver(MailServer::simpleMessage(QStringLiteral("a@b.example"), QStringLiteral("m%1").arg(i)));
+    for (int i = 1; i <= total; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@b.example"), QStringLiteral("m%1").arg(i)));
     Store s;
     const QString file = s.dm->mainFilePath();
     s.dm.reset();
@@ -202,12 +213,15 @@ void TestOneWriter::twoReceivers_eachMessageOnce()
     QVERIFY(a.waitForFinished(300000) && b.waitForFinished(300000));
     // One of them ran; the other said why it did not (unless the first had finished already).
     for (QProcess* p : {&a, &b})
-        if (p->exitCode() != 0) QVERIFY2(QString::fromLocal8Bit(p->readAllStandardError()).contains(kBusy), "refused without the reason");
+        if (p->exitCode() != 0)
+            QVERIFY2(QString::fromLocal8Bit(p->readAllStandardError()).contains(kBusy),
+                     "refused without the reason");
 
     Tdm dm;
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
     QStringList subjects;
-    for (const QVariantList& row : MessageRows::newestRows(*dm.Inbox, {QStringLiteral("Subject")}, total * 2)) subjects << row.value(0).toString();
+    for (const QVariantList& row : MessageRows::newestRows(*dm.Inbox, {QStringLiteral("Subject")}, total * 2))
+        subjects << row.value(0).toString();
     QCOMPARE(QSet<QString>(subjects.begin(), subjects.end()).size(), total);
     QCOMPARE(subjects.size(), total);
     QCOMPARE(rowsIn(file), total);
@@ -252,7 +266,8 @@ void TestOneWriter::outsideReader_thenKill_everyCommittedRowKept()
     const QString file = s.dm->mainFilePath();
     s.dm.reset();
     QProcess child;
-    child.start(binary(QStringLiteral("qv-crash-child")), {QStringLiteral("write"), QStringLiteral("100000")});
+    child.start(binary(QStringLiteral("qv-crash-child")),
+                {QStringLiteral("write"), QStringLiteral("100000")});
     QVERIFY(child.waitForStarted());
     int committed = 0;
     int readers = 0;
@@ -275,13 +290,15 @@ void TestOneWriter::outsideReader_thenKill_everyCommittedRowKept()
     child.waitForFinished();
     for (const QByteArray& l : child.readAll().split('\n'))
         if (l.startsWith("committed ")) committed = qMax(committed, l.mid(10).toInt());
-    QVERIFY2(rowsIn(file) >= committed, qPrintable(QStringLiteral("%1 rows of %2 committed").arg(rowsIn(file)).arg(committed)));
+    QVERIFY2(rowsIn(file) >= committed,
+             qPrintable(QStringLiteral("%1 rows of %2 committed").arg(rowsIn(file)).arg(committed)));
 }
 
 void TestOneWriter::exchange_withAFileInUse_refused_data()
 {
     QTest::addColumn<QString>("target"); // relative to the data folder
-    QTest::addColumn<QString>("link");   // made a hard link ("hard") or symbolic link ("sym") to quorvane.mdb first
+    QTest::addColumn<QString>(
+        "link"); // made a hard link ("hard") or symbolic link ("sym") to quorvane.mdb first
     QTest::addColumn<bool>("importing"); // imported from rather than exported onto
     QTest::newRow("the data file") << QStringLiteral("quorvane.mdb") << QString() << false;
     QTest::newRow("the exchange file") << QStringLiteral("impexp.mdb") << QString() << false;
@@ -295,7 +312,8 @@ void TestOneWriter::exchange_withAFileInUse_refused_data()
     QTest::newRow("a symbolic link to it") << QStringLiteral("other.mdb") << QStringLiteral("sym") << false;
     // Importing it would double every folder and open the file through a second descriptor.
     QTest::newRow("import of the data file") << QStringLiteral("quorvane.mdb") << QString() << true;
-    QTest::newRow("import of a hard link to it") << QStringLiteral("other.mdb") << QStringLiteral("hard") << true;
+    QTest::newRow("import of a hard link to it")
+        << QStringLiteral("other.mdb") << QStringLiteral("hard") << true;
 }
 
 // Exporting onto a file Quorvane has open would replace every folder with two, importing from it would double
@@ -311,7 +329,9 @@ void TestOneWriter::exchange_withAFileInUse_refused()
     const QString data = s.dm->DataFolder;
     QDir(data).mkdir(QStringLiteral("sub"));
     const QString main = s.dm->mainFilePath();
-    if (link == QLatin1String("hard")) QVERIFY(::link(QFile::encodeName(main).constData(), QFile::encodeName(data + target).constData()) == 0);
+    if (link == QLatin1String("hard"))
+        QVERIFY(::link(QFile::encodeName(main).constData(), QFile::encodeName(data + target).constData()) ==
+                0);
     if (link == QLatin1String("sym")) QVERIFY(QFile::link(main, data + target));
     const MailExchange r = importing ? importMail(*s.dm, data + target) : exportMail(*s.dm, data + target);
     QVERIFY(!r.ok);
@@ -332,10 +352,14 @@ void TestOneWriter::leftovers_removedAtStart_copiesMadePrivate()
     Store s;
     const QString data = s.dm->DataFolder;
     s.dm.reset();
-    const QStringList ours{QStringLiteral("import-4242.tmp"), QStringLiteral("import-4242.tmp-journal"),
-                           QStringLiteral("quorvane.mdb.partial"), QStringLiteral("quorvane.mdb.partial-journal"),
-                           QStringLiteral("quorvane (2).mdb.partial-journal"), QStringLiteral("impexp.mdb.new-77-wal")};
-    const QStringList theirs{QStringLiteral("import-notes.tmp"), QStringLiteral("mine.partial"), QStringLiteral("letter.txt")};
+    const QStringList ours{QStringLiteral("import-4242.tmp"),
+                           QStringLiteral("import-4242.tmp-journal"),
+                           QStringLiteral("quorvane.mdb.partial"),
+                           QStringLiteral("quorvane.mdb.partial-journal"),
+                           QStringLiteral("quorvane (2).mdb.partial-journal"),
+                           QStringLiteral("impexp.mdb.new-77-wal")};
+    const QStringList theirs{QStringLiteral("import-notes.tmp"), QStringLiteral("mine.partial"),
+                             QStringLiteral("letter.txt")};
     for (const QString& name : ours + theirs) {
         QFile f(data + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -343,8 +367,10 @@ void TestOneWriter::leftovers_removedAtStart_copiesMadePrivate()
     }
     Tdm dm;
     QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-    for (const QString& name : ours) QVERIFY2(!QFile::exists(data + name), qPrintable(name));
-    for (const QString& name : theirs) QVERIFY2(QFile::exists(data + name), qPrintable(name));
+    for (const QString& name : ours)
+        QVERIFY2(!QFile::exists(data + name), qPrintable(name));
+    for (const QString& name : theirs)
+        QVERIFY2(QFile::exists(data + name), qPrintable(name));
 
     // A copy being made is 0600 while it is written (a killed run leaves nothing others can read), and a
     // failed copy leaves no journal.
@@ -357,17 +383,21 @@ void TestOneWriter::leftovers_removedAtStart_copiesMadePrivate()
     const MailExchange r = exportMail(dm, out.filePath(QStringLiteral("mail.mdb")));
     QVERIFY2(r.ok, qPrintable(r.message));
     for (const QString& name : QDir(out.path()).entryList(QDir::Files))
-        QVERIFY2(modeOf(out.filePath(name)) == 0600 && !name.endsWith(QLatin1String("-journal")), qPrintable(name));
+        QVERIFY2(modeOf(out.filePath(name)) == 0600 && !name.endsWith(QLatin1String("-journal")),
+                 qPrintable(name));
 }
 
-// A database of someone else's that happens to hold an Inbox table is refused before anything is written to it.
+// A database of someone else's that happens to hold an Inbox table is refused before anything is written to
+// it.
 void TestOneWriter::foreignFile_withAnInbox_notTouched()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("quorvane.mdb"));
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "CREATE TABLE Inbox (Id INTEGER, Body TEXT); INSERT INTO Inbox VALUES (1, 'theirs');", nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(
+                 db, "CREATE TABLE Inbox (Id INTEGER, Body TEXT); INSERT INTO Inbox VALUES (1, 'theirs');",
+                 nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);
     const QByteArray before = contentOf(file);
@@ -376,7 +406,8 @@ void TestOneWriter::foreignFile_withAnInbox_notTouched()
     {
         Tdm dm;
         QVERIFY(!dm.DataModuleCreate());
-        QVERIFY2(dm.lastError().contains(QStringLiteral("not a valid data file")), qPrintable(dm.lastError()));
+        QVERIFY2(dm.lastError().contains(QStringLiteral("not a valid data file")),
+                 qPrintable(dm.lastError()));
     }
     QCOMPARE(contentOf(file), before);
     QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
@@ -403,14 +434,19 @@ void TestOneWriter::fullOrReadOnlyDisk_saidAsSuch()
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
         addMessage(dm.Inbox, QStringLiteral("a@b.example"), QStringLiteral("kept"));
     }
-    if (fault == QLatin1String("full")) disk.fill();
-    else QVERIFY(disk.remountReadOnly());
+    if (fault == QLatin1String("full"))
+        disk.fill();
+    else
+        QVERIFY(disk.remountReadOnly());
     Tdm dm;
     QVERIFY(!dm.DataModuleCreate());
-    QVERIFY2(dm.lastError().contains(said) && !dm.lastError().contains(QStringLiteral("not a valid")), qPrintable(dm.lastError()));
+    QVERIFY2(dm.lastError().contains(said) && !dm.lastError().contains(QStringLiteral("not a valid")),
+             qPrintable(dm.lastError()));
     // Room again: the file is as it was.
-    if (fault == QLatin1String("full")) QVERIFY(QFile::remove(disk.dir.filePath(QStringLiteral("filler"))));
-    else QVERIFY(disk.remountWritable());
+    if (fault == QLatin1String("full"))
+        QVERIFY(QFile::remove(disk.dir.filePath(QStringLiteral("filler"))));
+    else
+        QVERIFY(disk.remountWritable());
     QCOMPARE(rowsIn(disk.dir.filePath(QStringLiteral("quorvane.mdb"))), 1);
 }
 
@@ -420,8 +456,10 @@ void TestOneWriter::damagedPage_found_withTheWayToABackup()
 {
     Store s;
     QList<QVariantHash> rows;
-    for (int i = 0; i < 400; ++i) rows << QVariantHash{{QStringLiteral("Number"), i + 1}, {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
-                                                       {QStringLiteral("Msg"), QString(3000, QChar(u'a' + i % 26))}};
+    for (int i = 0; i < 400; ++i)
+        rows << QVariantHash{{QStringLiteral("Number"), i + 1},
+                             {QStringLiteral("Subject"), QStringLiteral("s%1").arg(i)},
+                             {QStringLiteral("Msg"), QString(3000, QChar(u'a' + i % 26))}};
     MessageRows::insertMany(*s.dm->Inbox, rows);
     s.dm->makeDurable();
     const QString file = s.dm->mainFilePath();
@@ -437,7 +475,8 @@ void TestOneWriter::damagedPage_found_withTheWayToABackup()
     }
     const QString said = Tdm::checkDataFile(file);
     QVERIFY2(said.contains(QStringLiteral("damaged")) && said.contains(QStringLiteral("Export")) &&
-                 said.contains(QStringLiteral("backup")) && said.contains(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
+                 said.contains(QStringLiteral("backup")) &&
+                 said.contains(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
              qPrintable(said));
 }
 
