@@ -686,22 +686,7 @@ void collectCovered(const GumboNode* node, const QByteArray& text,
     bool rawText = false;
     if (node->type != GUMBO_NODE_DOCUMENT) {
         add(node->v.element.original_tag);
-        switch (node->v.element.tag) {
-        case GUMBO_TAG_SCRIPT:
-        case GUMBO_TAG_STYLE:
-        case GUMBO_TAG_TEXTAREA:
-        case GUMBO_TAG_TITLE:
-        case GUMBO_TAG_XMP:
-        case GUMBO_TAG_IFRAME:
-        case GUMBO_TAG_NOEMBED:
-        case GUMBO_TAG_NOFRAMES:
-        case GUMBO_TAG_NOSCRIPT:
-        case GUMBO_TAG_PLAINTEXT:
-            rawText = node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
-            break;
-        default:
-            break;
-        }
+        rawText = rawTextElement(node->v.element);
     }
     for (unsigned i = 0; i < children->length; ++i) {
         const auto* child = static_cast<const GumboNode*>(children->data[i]);
