@@ -80,7 +80,9 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
         // three characters or more, the index names the candidates (the rule itself still decides each row).
         std::optional<QSet<qint64>> candidates;
         const QString index = folderTable + QStringLiteral("_text");
-        const bool indexed = text.size() >= 3 && db.hasTable(index);
+        // The index splits text into characters, so it knows nothing shorter than three of them (an emoji is
+        // one character, two UTF-16 units).
+        const bool indexed = text.toUcs4().size() >= 3 && db.hasTable(index);
         qsizetype at = 0;
         int pageSize = kFirstPage;
         while (at < order.size() && !stopped()) {

@@ -35,6 +35,8 @@ class TestSearch : public QObject
     void scan_data();
     void scan();
     void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
+    void scan_shortTextBeyondTheFirstPage_data();
+    void scan_shortTextBeyondTheFirstPage();
     void index_followsEveryChangeAndTakesTextLiterally();
     void exchange_roundTripsInboxAndSpam();
     void import_refusesAFileThatIsNotOurs();
@@ -103,6 +105,30 @@ void TestSearch::scan()
     add(t, {{QStringLiteral("Number"), 2}, {field, value}});
     QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 1 : 0);
     QCOMPARE(s.dm->Search->recordCount(), found ? 1 : 0);
+}
+
+// The index only knows texts of three characters or more; a shorter one (in characters, not UTF-16 units) is
+// found by the scan rule in every row, however far down the folder.
+void TestSearch::scan_shortTextBeyondTheFirstPage_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("two characters, three units")
+        << QString::fromUtf8("smile 😀x here") << QString::fromUtf8("😀x");
+    QTest::newRow("two letters") << QStringLiteral("an ox went by") << QStringLiteral("ox");
+    QTest::newRow("three characters") << QStringLiteral("the oxen") << QStringLiteral("xen");
+}
+
+void TestSearch::scan_shortTextBeyondTheFirstPage()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, query);
+    Store s;
+    // More matches than the first page holds: the rest come through the index, or the scan where it cannot
+    // help.
+    for (int i = 1; i <= 70; ++i)
+        add(s.dm->Inbox, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), value}});
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, query), 70);
 }
 
 void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
