@@ -262,6 +262,19 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::opMainChanging(int index)
 {
+    // Another folder chosen while a search shows: the search is over, so its text and its way back go too
+    // (else the clear button would take the user back to the folder searched).
+    if (index >= 0 && index != Search && opMain->isTabVisible(Search) && !edtSearch->text().isEmpty()) {
+        timerWt4Search->stop();
+        timerSearch->stop();
+        {
+            const QSignalBlocker quiet(edtSearch);
+            edtSearch->clear();
+        }
+        edtSearchChange(QString());
+        opMain->setTabVisible(Search, false);
+        session->PageBeforeSearch = index;
+    }
     RefreshFolderPage(index);
     // Commands act on this page's current row now: the preview shows that one.
     m_followTimer->start();

@@ -1,6 +1,8 @@
 #include "WindowParts.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QPalette>
 
 #include <QApplication>
 #include <QFile>
@@ -66,9 +68,33 @@ QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_li
     return page;
 }
 
+namespace {
+
+// The placeholder is a hint for an empty box nobody is typing in: it goes while the box has focus.
+class PlaceholderWhileUnfocused : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            QPalette p = field->palette();
+            QColor hint = QApplication::palette(field).color(QPalette::PlaceholderText);
+            if (event->type() == QEvent::FocusIn) hint.setAlpha(0);
+            p.setColor(QPalette::PlaceholderText, hint);
+            field->setPalette(p);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 QLineEdit* searchField(QWidget* parent, QAction** clear)
 {
     auto* field = new QLineEdit(parent);
+    field->installEventFilter(new PlaceholderWhileUnfocused(field));
     field->setClearButtonEnabled(false);
     *clear =
         field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);

@@ -19,6 +19,7 @@ class TestSearchWindows : public QObject
   private slots:
     void search_showsResultsAndClearReturns();
     void search_noMatchSaysSo();
+    void search_endsWhenAnotherFolderIsChosen();
     void search_fillsTheResultsInPagesWhileTheWindowAnswers();
     void search_aNewKeystrokeLeavesOnlyTheNewTextsRows();
     void import_countsRowsWhileTheWindowAnswers();
@@ -57,6 +58,35 @@ void TestSearchWindows::search_showsResultsAndClearReturns()
     QVERIFY(!w->opMain->isTabVisible(Tdm::pgSearch));
     QCOMPARE(w->edtSearch->text(), QString());
     QCOMPARE(w->edtSearch->placeholderText(), QStringLiteral("Search Spam"));
+}
+
+// Choosing another folder ends the search: no text left in the box, no results page, and the clear button
+// does not take the user back to the folder searched. The placeholder shows only while nobody types in the
+// box.
+void TestSearchWindows::search_endsWhenAnotherFolderIsChosen()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Spam, QStringLiteral("a@x"), QStringLiteral("Invoice March")); });
+    TfrmMain* w = win.w.get();
+    w->timerWt4Search->setInterval(10);
+    w->timerSearch->setInterval(10);
+    w->opMain->setCurrentIndex(Tdm::pgSpam);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(w->edtSearch, &in);
+    QCOMPARE(w->edtSearch->palette().color(QPalette::PlaceholderText).alpha(), 0);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->edtSearch, &out);
+    QVERIFY(w->edtSearch->palette().color(QPalette::PlaceholderText).alpha() > 0);
+    QTest::keyClicks(w->edtSearch, QStringLiteral("invoice"));
+    QTRY_COMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    win.settle();
+    w->opMain->setCurrentIndex(Tdm::pgInbox);
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgInbox));
+    QCOMPARE(w->edtSearch->text(), QString());
+    QVERIFY(!w->btnCSrch->isVisible());
+    QVERIFY(!w->opMain->isTabVisible(Tdm::pgSearch));
+    QCOMPARE(w->edtSearch->placeholderText(), QStringLiteral("Search Inbox"));
+    QTest::qWait(100); // no search comes back by itself
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgInbox));
 }
 
 void TestSearchWindows::search_noMatchSaysSo()
