@@ -1,5 +1,6 @@
 #include "folders/MailExchange.h"
 
+#include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
@@ -119,38 +120,20 @@ QVariant importedValue(const QString& column, const QVariant& v)
     return textValue(v);
 }
 
-bool ranInUse(SqliteDb& db, int ran)
-{
-    Statement st = db.prepare(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = "
-                                             "?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
-                                             "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS "
-                                             "(SELECT 1 FROM main.Spam WHERE Ran = ?1) "
-                                             "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
-    st.bind(1, ran);
-    const bool used = st.step();
-    st.reset();
-    return used;
-}
-
 // A Ran for an imported row, as a received message gets one: used by no row and naming no file there is, so
 // the row never reaches files of another message (its own files stay with the file it came from).
 int freshRan(SqliteDb& db, QSet<int>& drawn, const QStringList& attachmentNames)
 {
-    const QString temp = tempFolder();
-    const QString downloads = downloadsFolder();
-    for (;;) {
-        const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        if (drawn.contains(ran) || ranInUse(db, ran) ||
-            QFileInfo::exists(QDir(temp).filePath(QString::number(ran))))
-            continue;
-        bool taken = false;
+    const QDir downloads(downloadsFolder());
+    const int ran = MessageFiles::freeRan(db, [&](int candidate) {
+        if (drawn.contains(candidate)) return true;
         for (const QString& name : attachmentNames)
-            taken = taken ||
-                    QFileInfo::exists(QDir(downloads).filePath(QString::number(ran) + safeFileName(name)));
-        if (taken) continue;
-        drawn.insert(ran);
-        return ran;
-    }
+            if (QFileInfo::exists(downloads.filePath(QString::number(candidate) + safeFileName(name))))
+                return true;
+        return false;
+    });
+    drawn.insert(ran);
+    return ran;
 }
 
 // The same file by identity (device and inode), whatever the names.

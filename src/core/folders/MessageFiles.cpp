@@ -2,6 +2,7 @@
 
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/dmUnit.h"
 
 #include <QDir>
@@ -43,16 +44,29 @@ bool inProgramFolders(const QString& resolved)
 
 } // namespace
 
-int freeRan(const Tdm& dm, const std::function<bool(int)>& taken)
+namespace {
+
+int drawRan(const std::function<bool(int)>& inUse, const std::function<bool(int)>& taken)
 {
     const QDir temp(tempFolder());
     for (;;) {
         const int ran = int(QRandomGenerator::global()->bounded(9999999));
-        if (dm.ranInUse(ran) || QFileInfo::exists(temp.filePath(QString::number(ran))) ||
-            (taken && taken(ran)))
+        if (inUse(ran) || QFileInfo::exists(temp.filePath(QString::number(ran))) || (taken && taken(ran)))
             continue;
         return ran;
     }
+}
+
+} // namespace
+
+int freeRan(const Tdm& dm, const std::function<bool(int)>& taken)
+{
+    return drawRan([&dm](int ran) { return dm.ranInUse(ran); }, taken);
+}
+
+int freeRan(SqliteDb& db, const std::function<bool(int)>& taken)
+{
+    return drawRan([&db](int ran) { return MessageRows::ranInUse(db, ran); }, taken);
 }
 
 QString ranName(const QVariant& ran)

@@ -9,6 +9,7 @@
 namespace qv {
 
 class Tdm;
+class SqliteDb;
 
 // The files of a message are named after its Ran: temp/<Ran>/ holds its inline images, downloads/<Ran><name>
 // its attachments. A row may come from a file made elsewhere (an import, a data folder chosen in Options), so
@@ -20,6 +21,8 @@ namespace MessageFiles {
 // taken (files of its own the caller is about to write, Rans drawn earlier in the same transaction). So two
 // messages never share a file prefix or an inline-image folder.
 int freeRan(const Tdm& dm, const std::function<bool(int)>& taken = {});
+// The same on a connection of its own (a worker's).
+int freeRan(SqliteDb& db, const std::function<bool(int)>& taken = {});
 
 // The decimal text of a Ran; empty when the value is not a whole number from 0 to 2^31 - 1.
 QString ranName(const QVariant& ran);

@@ -25,6 +25,8 @@ void setValue(Dataset& table, qint64 rowId, const QString& field, const QVariant
 // Sets or clears the mark of every row; returns how many rows changed.
 int setAllMarks(Dataset& table, bool marked);
 int markedCount(const Dataset& table);
+// Whether a row of any message folder of db's main file uses ran.
+bool ranInUse(SqliteDb& db, int ran);
 
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
 qint64 insert(Dataset& table, const QVariantHash& values);

@@ -2,6 +2,7 @@
 
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
+#include "store/MessageRows.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -119,16 +120,7 @@ void Tdm::makeDurable()
 bool Tdm::ranInUse(int ran) const
 {
     auto db = Inbox->database();
-    if (!db) return false;
-    Statement st = db->prepare(QStringLiteral(
-        "SELECT 1 WHERE EXISTS (SELECT 1 FROM Inbox WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Drafts WHERE "
-        "Ran = ?1) "
-        "OR EXISTS (SELECT 1 FROM Sent WHERE Ran = ?1) OR EXISTS (SELECT 1 FROM Spam WHERE Ran = ?1) "
-        "OR EXISTS (SELECT 1 FROM Trash WHERE Ran = ?1)"));
-    st.bind(1, ran);
-    const bool used = st.step();
-    st.reset();
-    return used;
+    return db && MessageRows::ranInUse(*db, ran);
 }
 
 QString Tdm::folderCaption(const QString& name, int count)
