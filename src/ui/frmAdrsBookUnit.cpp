@@ -31,8 +31,20 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     edtSearch = new QLineEdit(this);
     edtSearch->setPlaceholderText(QStringLiteral("Search..."));
     edtSearch->setClearButtonEnabled(true); // CButtonSrch
-    edtSearch->setStyleSheet(
-        QStringLiteral("QLineEdit[text=\"\"] { font-style: italic; color: rgb(103, 103, 103); }"));
+    // Grey italic is the hint's look; typed text is drawn as any other (a style sheet would keep the look it
+    // had when the box was polished, empty).
+    QPalette hint = edtSearch->palette();
+    hint.setColor(QPalette::PlaceholderText, QColor(103, 103, 103));
+    edtSearch->setPalette(hint);
+    auto italicWhileEmpty = [this](const QString& text) {
+        QFont f = edtSearch->font();
+        f.setItalic(text.isEmpty());
+        edtSearch->setFont(f);
+    };
+    italicWhileEmpty(QString());
+    connect(edtSearch, &QLineEdit::textChanged, this, italicWhileEmpty);
+    // A tick picks recipients for this opening only.
+    guarded(session->view(), [&] { MessageRows::setAllMarks(*book, false); });
     DBG = new QTableView(this);
     m_model = new DatasetModel(
         book,
@@ -143,11 +155,13 @@ void TfrmAdrsBook::FormShow()
 
 bool TfrmAdrsBook::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in the search box searches now rather than inserting.
+    // Enter is Insert here too; a search still waiting for its timer runs first, so the contact typed goes
+    // in. Without Insert it searches now.
     if (watched == edtSearch && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            timerSearchTimer();
+            if (timerSearch->isActive() || !B1->isVisible()) timerSearchTimer();
+            if (B1->isVisible()) B1Click();
             return true;
         }
     }
@@ -204,7 +218,11 @@ void TfrmAdrsBook::B1Click()
         for (const QVariantList& r :
              MessageRows::markedRows(*book, {QStringLiteral("ContactName"), QStringLiteral("EmailAddress")}))
             ticked.append({r.value(0), r.value(1)});
-        rows = !book->isEmpty();
+        rows = book->active() && !book->isEmpty();
+        // Nothing ticked: the contact the user highlighted.
+        if (ticked.isEmpty() && rows)
+            ticked.append(
+                {book->value(QStringLiteral("ContactName")), book->value(QStringLiteral("EmailAddress"))});
     });
     if (m_target) {
         if (!rows) return;

@@ -15,8 +15,8 @@ namespace qv {
 
 class Session;
 
-// "Address Book": the contacts; opened from the composer's To... or Cc..., "Insert" puts the ticked ones
-// there.
+// "Address Book": the contacts; opened from the composer's To... or Cc..., "Insert" (also Enter) puts the
+// ticked ones there, or the highlighted one when none is ticked. Ticks last for one opening.
 class TfrmAdrsBook : public QDialog
 {
     Q_OBJECT

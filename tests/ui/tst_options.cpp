@@ -39,6 +39,9 @@ class TestOptions : public QObject
     void senderLists_buttonsFollowTheRules();
     void addressBook_insertFillsOnlyItsField_data();
     void addressBook_insertFillsOnlyItsField();
+    void addressBook_enterInserts_data();
+    void addressBook_enterInserts();
+    void addressBook_typedSearchTextIsPlain();
     void addressBook_searchMovesToNameThenAddressThenPhone_data();
     void addressBook_searchMovesToNameThenAddressThenPhone();
     void contact_editKeepsValuesAndClearsTheTick();
@@ -119,17 +122,18 @@ void TestOptions::senderLists_buttonsFollowTheRules()
 void TestOptions::addressBook_insertFillsOnlyItsField_data()
 {
     QTest::addColumn<int>("target");
-    QTest::addColumn<bool>("ticks");
+    QTest::addColumn<QList<int>>("ticks"); // rows ticked in the window
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("cc");
-    QTest::newRow("no ticks, empty To") << 1 << false << ""
-                                        << ""
-                                        << "";
-    QTest::newRow("no ticks, To with text") << 1 << false << "old@x"
-                                            << "old@x, "
+    // Ann carries a tick stored by an earlier opening; Carl (row 2) is highlighted.
+    QTest::newRow("no ticks: the highlighted contact") << 1 << QList<int>{} << ""
+                                                       << "Carl <carl@x>"
+                                                       << "";
+    QTest::newRow("no ticks, To with text") << 1 << QList<int>{} << "old@x"
+                                            << "old@x, Carl <carl@x>"
                                             << "";
-    QTest::newRow("two ticks into Cc, the second nameless") << 2 << true << ""
+    QTest::newRow("two ticks into Cc, the second nameless") << 2 << QList<int>{0, 1} << ""
                                                             << ""
                                                             << "Ann <ann@x>,  <bob@x>";
 }
@@ -137,33 +141,119 @@ void TestOptions::addressBook_insertFillsOnlyItsField_data()
 void TestOptions::addressBook_insertFillsOnlyItsField()
 {
     QFETCH(int, target);
-    QFETCH(bool, ticks);
+    QFETCH(QList<int>, ticks);
     QFETCH(QString, present);
     QFETCH(QString, to);
     QFETCH(QString, cc);
     Window win([&](Tdm& dm) {
-        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QString(), ticks);
-        addContact(dm.AddressBook, QString(), QStringLiteral("bob@x"), QString(), ticks);
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QString(), true);
+        addContact(dm.AddressBook, QString(), QStringLiteral("bob@x"), QString(), false);
         addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QString(), false);
     });
     TfrmComposMsg c(win.w->session);
     (target == 1 ? c.edtTo : c.edtCc)->setText(present);
-    c.dialogHook = [](QDialog* d) {
+    int shownTicked = -1; // ticks the window opened with
+    c.dialogHook = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
-        QTimer::singleShot(0, book, [book] {
+        QTimer::singleShot(0, book, [&, book] {
             QVERIFY(book->B1->isVisible());
+            QAbstractItemModel* m = book->DBG->model();
+            shownTicked = 0;
+            for (int row = 0; row < m->rowCount(); ++row)
+                shownTicked += m->index(row, 1).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            for (const int row : ticks)
+                QVERIFY(m->setData(m->index(row, 1), Qt::Checked, Qt::CheckStateRole));
+            book->DBG->selectRow(2);
             book->B1->click();
         });
     };
     c.pickAddresses(target);
+    QCOMPARE(shownTicked, 0);
     QCOMPARE(c.edtTo->text(), to);
     QCOMPARE(c.edtCc->text(), cc);
-    // Opened from the main window afterwards: no Insert.
+    // Opened from the main window afterwards: no Insert, and no tick of the last use.
     TfrmAdrsBook plain(win.w->session, nullptr);
     plain.show();
     QVERIFY(!plain.B1->isVisible());
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(plain.DBG->model()->index(row, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     c.CloseAllowed = true;
+}
+
+void TestOptions::addressBook_enterInserts_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("in the list") << "list"
+                                 << ""
+                                 << "Bob <bob@x>";
+    QTest::newRow("in the search box, the search not yet run") << "search"
+                                                               << "car"
+                                                               << "Carl <carl@x>";
+    QTest::newRow("in the search box, nothing found") << "search"
+                                                      << "zzz"
+                                                      << "Bob <bob@x>";
+}
+
+// Enter is Insert wherever it is pressed; a search still waiting runs first, so the contact typed goes in.
+void TestOptions::addressBook_enterInserts()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    Window win([&](Tdm& dm) {
+        addContact(dm.AddressBook, QStringLiteral("Ann"), QStringLiteral("ann@x"), QString(), false);
+        addContact(dm.AddressBook, QStringLiteral("Bob"), QStringLiteral("bob@x"), QString(), false);
+        addContact(dm.AddressBook, QStringLiteral("Carl"), QStringLiteral("carl@x"), QString(), false);
+    });
+    TfrmComposMsg c(win.w->session);
+    bool closed = false;
+    c.dialogHook = [&](QDialog* d) {
+        auto* book = qobject_cast<TfrmAdrsBook*>(d);
+        QVERIFY(book);
+        QTimer::singleShot(0, book, [&, book] {
+            book->DBG->selectRow(1);
+            QWidget* target =
+                focus == QLatin1String("list") ? static_cast<QWidget*>(book->DBG) : book->edtSearch;
+            target->setFocus();
+            QTest::keyClicks(target, typed);
+            QTest::keyClick(target, Qt::Key_Return);
+            closed = !book->isVisible();
+            if (!closed) book->B2->click();
+        });
+    };
+    c.pickAddresses(1);
+    QVERIFY(closed);
+    QCOMPARE(c.edtTo->text(), to);
+    c.CloseAllowed = true;
+}
+
+// Grey italic is the hint's look only: what the user types is drawn as any text.
+void TestOptions::addressBook_typedSearchTextIsPlain()
+{
+    Window win;
+    TfrmAdrsBook book(win.w->session, nullptr);
+    book.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    auto darkest = [&book] {
+        // Inside the frame, left of the clear button.
+        const QImage shot = book.edtSearch->grab().toImage();
+        int dark = 255;
+        for (int y = 4; y < shot.height() - 4; ++y)
+            for (int x = 4; x < shot.width() / 2; ++x)
+                dark = qMin(dark, qGray(shot.pixel(x, y)));
+        return dark;
+    };
+    QVERIFY(QFontInfo(book.edtSearch->font()).italic());
+    QVERIFY2(darkest() >= 90, "the hint is grey");
+    book.edtSearch->setFocus();
+    QTest::keyClicks(book.edtSearch, QStringLiteral("Ann"));
+    QVERIFY2(darkest() < 60, "typed text is dark");
+    QVERIFY(!QFontInfo(book.edtSearch->font()).italic());
+    book.edtSearch->clear();
+    QVERIFY(QFontInfo(book.edtSearch->font()).italic());
 }
 
 void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone_data()

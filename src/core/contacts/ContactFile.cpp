@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <array>
 #include <set>
 
@@ -53,6 +55,19 @@ class Prefixes
 const QString kName = QStringLiteral("ContactName");
 const QString kAddress = QStringLiteral("EmailAddress");
 
+// A line of an address list: "Name <address>" (the name maybe quoted), "<address>" or a bare address.
+std::pair<QVariant, QString> listEntry(const QString& line)
+{
+    static const QRegularExpression named(QStringLiteral("^(.*)<([^<>]*)>$"));
+    const QString text = line.trimmed();
+    const QRegularExpressionMatch m = named.match(text);
+    if (!m.hasMatch()) return {QVariant(), text};
+    QString name = m.captured(1).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    return {name.isEmpty() ? QVariant() : QVariant(name), m.captured(2).trimmed()};
+}
+
 // Rows are added in batches of this many, each committed on its own.
 constexpr int kBatch = 500;
 constexpr qint64 kBatchMs = 20;
@@ -97,22 +112,26 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         }
         QString text = QString::fromUtf8(bytes);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QStringList lines = text.split(u'\n');
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        for (const QString& line : std::as_const(lines))
-            entries.append({line, line, QVariant()});
+        for (const QString& line : text.split(u'\n')) {
+            const auto [contact, address] = listEntry(line);
+            if (!address.isEmpty()) entries.append({contact, address, QVariant()});
+        }
     } else {
         return r;
     }
 
     Prefixes names;
     Prefixes addresses;
+    QSet<QString> known; // every address of the book, case-folded: an address list adds none of them again
     {
         // A null column never matches; every text does, the empty one included.
         Statement st = db.prepare(QStringLiteral("SELECT ContactName, EmailAddress FROM AddressBook"));
         while (st.step()) {
             if (!st.column(0).isNull()) names.add(st.column(0).toString());
-            if (!st.column(1).isNull()) addresses.add(st.column(1).toString());
+            if (!st.column(1).isNull()) {
+                addresses.add(st.column(1).toString());
+                known.insert(st.column(1).toString().toCaseFolded());
+            }
         }
         st.reset();
     }
@@ -132,15 +151,19 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
             for (const int end = qMin(total, done + kBatch); done < end && clock.elapsed() < kBatchMs;
                  ++done) {
                 const auto& [contact, address, phone] = entries.at(done);
-                if (names.anyBeginsWith(contact.toString()) && addresses.anyBeginsWith(address.toString()))
+                const QString folded = address.toString().toCaseFolded();
+                if (list ? known.contains(folded)
+                         : names.anyBeginsWith(contact.toString()) &&
+                               addresses.anyBeginsWith(address.toString()))
                     continue;
-                // Rows of this same import count as well; an address list's rows count with an empty name.
-                add.bind(1, list ? QVariant() : contact);
+                // Rows of this same import count as well; a nameless entry counts with an empty name.
+                add.bind(1, contact);
                 add.bind(2, address);
                 add.bind(3, phone);
                 add.run();
-                names.add(list ? QString() : contact.toString());
+                names.add(contact.toString());
                 addresses.add(address.toString());
+                known.insert(folded);
                 ++added;
             }
             tx.commit();

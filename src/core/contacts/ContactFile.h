@@ -20,10 +20,11 @@ struct ContactImport
     QString message; // said to the user when something was wrong; empty otherwise
 };
 
-// Adds the contacts of a contact file (".adb") or an address list (".txt", one address per line), skipping
-// those whose name and address both begin an existing contact's (ignoring case), the ones added before in the
-// same import included. Another extension, also one of these in capitals, imports nothing. Rows are added in
-// batches, each committed on its own; after a store error the batches before it stay.
+// Adds the contacts of a contact file (".adb"), skipping those whose name and address both begin an existing
+// contact's (ignoring case), or of an address list (".txt", one "Name <address>" or bare address per line),
+// skipping addresses the book has (ignoring case); the ones added before in the same import count too.
+// Another extension, also one of these in capitals, imports nothing. Rows are added in batches, each
+// committed on its own; after a store error the batches before it stay.
 ContactImport importContacts(Dataset* AddressBook, const QString& fileName, const QByteArray& bytes);
 // Entries read so far of the file's entries; called on the thread that does the work.
 using ContactProgress = std::function<void(int done, int total)>;

@@ -37,6 +37,7 @@ class TestContactFile : public QObject
     void import_data();
     void import();
     void import_manyEntriesSkipDuplicatesByTheRule();
+    void import_addressListTakesNamesAndSkipsKnownAddresses();
     void recipients_data();
     void recipients();
 };
@@ -156,6 +157,34 @@ void TestContactFile::import_manyEntriesSkipDuplicatesByTheRule()
     QCOMPARE(st.columnInt64(1), 2 + n / 2);
     QCOMPARE(st.columnInt64(2), n / 4);
     QCOMPARE(st.columnInt64(3), n / 4);
+}
+
+// "Name <address>" lines give both; an address the book has (any case) is not added again, nor twice from one
+// file, so importing the same list again adds nothing.
+void TestContactFile::import_addressListTakesNamesAndSkipsKnownAddresses()
+{
+    Store s;
+    addContact(s.dm->AddressBook, QStringLiteral("Bob"), QStringLiteral("Bob@Example.com"), QVariant());
+    const QByteArray list = "Grace Hopper <grace@example.com>\r\n"
+                            "\"Lovelace, Ada\" <ada@example.com>\r\n"
+                            "BOB@example.com\r\n"
+                            "\r\n"
+                            "  carl@example.com  \r\n"
+                            "Grace H. <GRACE@example.com>\r\n"
+                            "<dan@example.com>\n";
+    QCOMPARE(importContacts(s.dm->AddressBook, QStringLiteral("people.txt"), list).added, 4);
+    QCOMPARE(importContacts(s.dm->AddressBook, QStringLiteral("people.txt"), list).added, 0);
+    QStringList rows;
+    Dataset* book = s.dm->AddressBook;
+    for (book->first(); !book->eof(); book->next()) {
+        const QVariant name = book->value(QStringLiteral("ContactName"));
+        rows << (name.isNull() ? QStringLiteral("-") : name.toString()) + u'|' +
+                    book->value(QStringLiteral("EmailAddress")).toString();
+    }
+    QCOMPARE(rows, (QStringList{QStringLiteral("Bob|Bob@Example.com"),
+                                QStringLiteral("Grace Hopper|grace@example.com"),
+                                QStringLiteral("Lovelace, Ada|ada@example.com"),
+                                QStringLiteral("-|carl@example.com"), QStringLiteral("-|dan@example.com")}));
 }
 
 void TestContactFile::recipients_data()
