@@ -1,5 +1,6 @@
 #include "folders/MailExchange.h"
 
+#include "folders/CarriedFiles.h"
 #include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
@@ -30,27 +31,51 @@ namespace {
 
 const char* const kFolders[] = {"Inbox", "Spam"};
 
-QString carried()
+// The columns an export writes: those a copy carries, and the message's identifier, by which an import knows
+// a message the folder has already.
+QString exported()
 {
     QStringList q;
     for (const QString& c : MessageRows::carriedColumns())
         q << quoteIdentifier(c);
+    q << QStringLiteral("MessageId");
     return q.join(u',');
 }
 
-// Runs work with the file attached to the main connection as "x".
-template <class F> void withAttached(SqliteDb& db, const QString& file, F&& work)
+// Runs work with the file attached to the main connection as alias.
+template <class F> void withAttached(SqliteDb& db, const QString& file, F&& work, const char* alias = "x")
 {
-    Statement attach = db.prepare(QStringLiteral("ATTACH DATABASE ?1 AS x"));
+    Statement attach = db.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(alias)));
     attach.bind(1, file);
     attach.run();
     try {
         work();
     } catch (...) {
-        db.exec(QStringLiteral("DETACH DATABASE x"));
+        db.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(alias)));
         throw;
     }
-    db.exec(QStringLiteral("DETACH DATABASE x"));
+    db.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(alias)));
+}
+
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool hasColumn(SqliteDb& db, const QString& table, const QString& column)
+{
+    Statement st =
+        db.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?1, 'x') WHERE name = ?2 COLLATE "
+                                  "NOCASE"));
+    st.bind(1, table);
+    st.bind(2, column);
+    const bool found = st.step();
+    st.reset();
+    return found;
 }
 
 void checkExchangeFile(SqliteDb& db)
@@ -169,6 +194,16 @@ qint64 rowCount(SqliteDb& db, const QString& table)
 // its own so other writers of the data file never wait long.
 constexpr int kBatch = 500;
 constexpr qint64 kBatchMs = 20;
+// And at most about this much text in memory.
+constexpr qint64 kBatchBytes = 16 << 20;
+
+// True the first time key is seen.
+bool firstTime(QSet<QString>& seen, const QString& key)
+{
+    if (seen.contains(key)) return false;
+    seen.insert(key);
+    return true;
+}
 
 } // namespace
 
@@ -181,6 +216,7 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         const ExchangeProgress& progress)
 {
     MailExchange r;
+    qint64 steps = 0; // of the progress
     const QString partial = path + QStringLiteral(".partial");
     // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
     for (const QString& f : {path, partial})
@@ -211,7 +247,9 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                 total =
                     rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam"));
             });
-            if (progress) progress(0, int(total));
+            // Each row counts twice: once copied, once its files carried.
+            steps = 2 * total;
+            if (progress) progress(0, int(steps));
             for (const char* t : kFolders) {
                 const QString name = QLatin1String(t);
                 inTransaction([&] { db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
@@ -219,7 +257,7 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     QStringLiteral(
                         "INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
                         "rowid <= ?2 ORDER BY rowid")
-                        .arg(name, carried()));
+                        .arg(name, exported()));
                 Statement last = db.prepare(
                     QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
                                    "ORDER BY rowid LIMIT %2)")
@@ -239,13 +277,40 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         r.rows += db.changes();
                         after = upTo;
                     });
-                    if (more && progress) progress(r.rows, int(total));
+                    if (more && progress) progress(r.rows, int(steps));
                 }
             }
         });
         // A copy that holds every committed row, put in place only once it is whole.
         removeDatabaseFiles(partial);
         backupDatabase(files.impExpFile, partial);
+        // The rows' files go into the copy only: the data folder's exchange file never holds them twice over.
+        withAttached(
+            db, partial,
+            [&] {
+                // The copy is seen by nobody until it is whole and renamed: no journal, one sync at the end.
+                db.exec(QStringLiteral("PRAGMA y.journal_mode=OFF"));
+                db.exec(QStringLiteral("PRAGMA y.synchronous=OFF"));
+                db.exec(QStringLiteral("BEGIN"));
+                try {
+                    qint64 carried = 0;
+                    CarriedFiles::add(db, QStringLiteral("y"), [&] {
+                        ++carried;
+                        if (progress && (carried % 64 == 0 || carried == r.rows))
+                            progress(int(r.rows + carried), int(steps));
+                    });
+                    db.exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    // Without a journal there is nothing to roll back to; the copy goes whole.
+                    try {
+                        db.exec(QStringLiteral("ROLLBACK"));
+                    } catch (const StoreError&) {
+                    }
+                    throw;
+                }
+            },
+            "y");
+        if (!syncFile(partial)) throw StoreError(QStringLiteral("\"%1\" could not be written").arg(partial));
         verifyDatabase(partial);
         // Replaces an earlier export in one step: the name never stands for nothing or a half file.
         if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
@@ -314,62 +379,136 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
         verifyDatabase(copy);
         withAttached(db, copy, [&] {
             checkExchangeFile(db);
+            const bool withFiles = CarriedFiles::present(db, QStringLiteral("x"));
             QStringList columns = MessageRows::carriedColumns();
             columns.removeAll(QStringLiteral("Ran"));
-            QStringList names;
+            columns << QStringLiteral("MessageId");
             QStringList marks;
-            for (int i = 0; i < columns.size(); ++i) {
-                names << quoteIdentifier(columns[i]);
+            for (int i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?%1").arg(i + 1);
-            }
-            const int attName = int(columns.indexOf(QStringLiteral("AttName")));
+            const auto at = [&columns](const char* c) { return int(columns.indexOf(QLatin1String(c))); };
+            const int attName = at("AttName");
+            const int msg = at("Msg");
+            const int sameAs[] = {at("FromEmailAddress"), at("Subject"), at("DateTimeStr"), at("MessageId")};
             const qint64 total =
                 rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
             if (progress) progress(0, int(total));
             QSet<int> drawn;
+            QList<CarriedFiles::Restored> restoredAll; // the files of the rows committed so far
+            int done = 0;
             try {
                 for (const char* t : kFolders) {
+                    const QString table = QLatin1String(t);
+                    QStringList read;
+                    QStringList written;
+                    for (const QString& c : std::as_const(columns)) {
+                        // A file written before the identifier was exported has no value there.
+                        read << (c == QLatin1String("MessageId") && !hasColumn(db, table, c)
+                                     ? QStringLiteral("NULL")
+                                     : quoteIdentifier(c));
+                        written << quoteIdentifier(c);
+                    }
                     // Row by row through bound values: each value is checked, and Ran is drawn here.
-                    Statement read =
-                        db.prepare(QStringLiteral("SELECT rowid,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
-                                       .arg(QLatin1String(t), names.join(u',')));
+                    Statement rows = db.prepare(
+                        QStringLiteral("SELECT rowid,Ran,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
+                            .arg(table, read.join(u',')));
                     Statement write = db.prepare(
                         QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
-                            .arg(QLatin1String(t), names.join(u','), marks.join(u','))
+                            .arg(table, written.join(u','), marks.join(u','))
                             .arg(columns.size() + 1));
-                    QVector<qint64>& mine = added[QLatin1String(t)];
+                    // A message the folder has: the same sender, subject, date and identifier (an empty one
+                    // the same as none). The sender finds it through the folder's index.
+                    const QString rest =
+                        QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
+                                       "= ?3 AND coalesce(MessageId,'') = ?4 LIMIT 1");
+                    Statement sameFrom = db.prepare(
+                        QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
+                                       "FromEmailAddress = ?1")
+                            .arg(table) +
+                        rest);
+                    Statement sameNoFrom = db.prepare(
+                        QStringLiteral("SELECT 1 FROM main.%1 WHERE coalesce(FromEmailAddress,'') = ?1")
+                            .arg(table) +
+                        rest);
+                    QSet<QString> thisImport; // rows taken from the file, not yet all committed
+                    QVector<qint64>& mine = added[table];
                     qint64 after = std::numeric_limits<qint64>::min();
                     for (bool more = true; more;) {
                         more = false;
-                        Transaction tx(db.shared_from_this());
-                        read.bind(1, after);
-                        QVector<qint64> batch;
+                        struct Row
+                        {
+                            QVariantList values;
+                            int ran = 0;
+                            CarriedFiles::Restored files;
+                        };
+                        QList<Row> batch;
+                        // Files restored for rows that then were not committed go again.
+                        auto dropFiles = qScopeGuard([&batch] {
+                            for (const Row& row : std::as_const(batch))
+                                CarriedFiles::remove(row.files);
+                        });
+                        qint64 bytes = 0;
                         QElapsedTimer clock;
                         clock.start();
-                        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && read.step()) {
+                        rows.bind(1, after);
+                        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && bytes < kBatchBytes &&
+                               rows.step()) {
                             more = true;
-                            after = read.columnInt64(0);
-                            QVariantList values;
+                            ++done;
+                            after = rows.columnInt64(0);
+                            Row row;
                             for (int i = 0; i < columns.size(); ++i)
-                                values << importedValue(columns[i], read.column(i + 1));
-                            for (int i = 0; i < columns.size(); ++i)
-                                write.bind(i + 1, values[i]);
-                            write.bind(
-                                int(columns.size()) + 1,
-                                freshRan(db, drawn, values[attName].toString().split(QStringLiteral(", "))));
-                            write.run();
-                            batch.append(db.lastInsertRowId());
+                                row.values << importedValue(columns[i], rows.column(i + 2));
+                            QStringList key;
+                            for (const int i : sameAs)
+                                key << row.values[i].toString();
+                            Statement& same = key[0].isEmpty() ? sameNoFrom : sameFrom;
+                            for (int i = 0; i < 4; ++i)
+                                same.bind(i + 1, key[i]);
+                            const bool there = same.step();
+                            same.reset();
+                            if (there || !firstTime(thisImport, key.join(QChar(0x1f)))) {
+                                ++r.skipped;
+                                continue;
+                            }
+                            row.ran = freshRan(db, drawn,
+                                               row.values[attName].toString().split(QStringLiteral(", ")));
+                            if (withFiles) {
+                                row.files = CarriedFiles::restore(db, QStringLiteral("x"), rows.column(1),
+                                                                  row.ran, row.values[attName].toString(),
+                                                                  row.values[msg].toString());
+                                if (!row.files.files.isEmpty() && !row.values[msg].isNull())
+                                    row.values[msg] = row.files.msg;
+                            }
+                            bytes += row.values[msg].toString().size() * 2 + 1024;
+                            batch.append(std::move(row));
                         }
-                        read.reset();
+                        rows.reset();
+                        // The files are on disk before any row points at them.
+                        QList<CarriedFiles::Restored> restored;
+                        for (const Row& row : std::as_const(batch))
+                            restored << row.files;
+                        CarriedFiles::sync(restored);
+                        QVector<qint64> ids;
+                        Transaction tx(db.shared_from_this());
+                        for (const Row& row : std::as_const(batch)) {
+                            for (int i = 0; i < columns.size(); ++i)
+                                write.bind(i + 1, row.values[i]);
+                            write.bind(int(columns.size()) + 1, row.ran);
+                            write.run();
+                            ids.append(db.lastInsertRowId());
+                        }
                         tx.commit();
+                        dropFiles.dismiss();
                         Transaction::letWaitingWritersIn();
-                        mine += batch;
-                        r.rows += int(batch.size());
-                        if (more && progress) progress(r.rows, int(total));
+                        mine += ids;
+                        restoredAll += restored;
+                        r.rows += int(ids.size());
+                        if (more && progress) progress(done, int(total));
                     }
                 }
             } catch (const StoreError&) {
-                // Batches already committed go again; the error is what the user hears of.
+                // Batches already committed go again, with their files; the error is what the user hears of.
                 try {
                     Transaction tx(db.shared_from_this());
                     for (auto it = added.cbegin(); it != added.cend(); ++it) {
@@ -385,6 +524,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     throw StoreError(
                         QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(r.rows));
                 }
+                for (const CarriedFiles::Restored& f : std::as_const(restoredAll))
+                    CarriedFiles::remove(f);
                 throw;
             }
         });

@@ -25,20 +25,24 @@ struct MailExchange
     bool ok = false;
     int rows = 0;
     QString message; // one line, for a failure
+    int skipped = 0; // import: rows the folder had already
 };
 
 // "Export...": the Inbox and Spam folders into the import/export file, then a consistent copy of that file at
-// path. Nothing is reported as done unless the copy is whole.
+// path, which also carries the rows' attachment and picture files (the copy only). Nothing is reported as
+// done unless the copy is whole. The progress counts each row twice: copied, then its files carried.
 MailExchange exportMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's), reading the data file from one
 // snapshot without holding up its writers.
 MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
                         const ExchangeProgress& progress);
 
-// "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked. The
-// chosen file is only read (through a copy); a file that is not such a file adds nothing. Rows are added in
-// batches so other writers of the data file never wait long; when a batch fails, the batches before it are
-// taken out again.
+// "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked, with
+// the files the file carries restored under new names of this data folder (before the row that points at
+// them is committed). A row the folder has already (the same sender, subject, date and message identifier)
+// is not added again. The chosen file is only read (through a copy); a file that is not such a file adds
+// nothing. Rows are added in batches so other writers of the data file never wait long; when a batch fails,
+// the batches before it are taken out again, with their files.
 MailExchange importMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's); the folders' queries are left
 // for the caller to read again.

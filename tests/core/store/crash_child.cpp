@@ -1,6 +1,6 @@
 // The other side of the crash tests: opens the data module of the settings in HOME and moves the data folder,
 // exports the mail, sends one message or writes rows, to be killed along the way.
-//   qv-crash-child move <folder> | export <file> | write <rows>
+//   qv-crash-child move <folder> | export <file> | import <file> | write <rows>
 //                | send <host> <port> <sslMode> <user> <password> <to> <subject>
 // "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the
 // file durable every 20 rows as a receive run does. QV_KILL_AT=<stage> kills it with SIGKILL at that stage of
@@ -38,6 +38,7 @@ int main(int argc, char** argv)
         return r.outcome == qv::FolderMove::Moved ? 0 : 1;
     }
     if (what == QLatin1String("export")) return qv::exportMail(dm, where).ok ? 0 : 1;
+    if (what == QLatin1String("import")) return qv::importMail(dm, where).ok ? 0 : 1;
     if (what == QLatin1String("send") && argc == 9) {
         qv::initMime();
         qv::ComposedMessage m;

@@ -1,9 +1,14 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
+#include "folders/MailExchange.h"
+#include "folders/MessageFiles.h"
+#include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 #include <sqlite3.h>
 
 using namespace qv;
@@ -76,6 +81,8 @@ class TestCrashAtomicity : public QObject
     void folderMove_killed_leavesOneSoundFolderInUse();
     void export_killed_leavesTheOldFileOrTheNew_data();
     void export_killed_leavesTheOldFileOrTheNew();
+    void import_killed_leavesNoRowWithoutItsFiles_data();
+    void import_killed_leavesNoRowWithoutItsFiles();
 };
 
 void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
@@ -152,6 +159,78 @@ void TestCrashAtomicity::export_killed_leavesTheOldFileOrTheNew()
         QVERIFY2(!f.fileName().endsWith(QLatin1String("-journal")), qPrintable(f.fileName()));
         QVERIFY2((f.permissions() & (QFile::ReadGroup | QFile::ReadOther)) == 0, qPrintable(f.fileName()));
     }
+}
+
+void TestCrashAtomicity::import_killed_leavesNoRowWithoutItsFiles_data()
+{
+    QTest::addColumn<int>("ms");
+    for (const int ms : {0, 10, 30, 60, 120, 250, 500, 1000})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 ms").arg(ms))) << ms;
+}
+
+// An import of messages with files, killed at any time: every row there has its files whole, and its picture
+// shows; the rows not there yet come with the next import.
+void TestCrashAtomicity::import_killed_leavesNoRowWithoutItsFiles()
+{
+    QFETCH(int, ms);
+    constexpr int rows = 30;
+    auto bytesOf = [](int i) {
+        QByteArray b(512 * 1024, char('a' + i % 26));
+        b.replace(0, 4, QByteArray::number(1000 + i));
+        return b;
+    };
+    const QByteArray png = "PNG-" + QByteArray::number(ms);
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("mail.eml"));
+    {
+        Store from;
+        for (int i = 0; i < rows; ++i) {
+            const int ran = 710000 + i;
+            QFile a(QDir(downloadsFolder()).filePath(QStringLiteral("%1file.bin").arg(ran)));
+            QVERIFY(a.open(QIODevice::WriteOnly) && a.write(bytesOf(i)) == bytesOf(i).size());
+            a.close();
+            QDir().mkpath(QDir(tempFolder()).filePath(QString::number(ran)));
+            const QString picture = QDir(tempFolder()).filePath(QStringLiteral("%1/p.png").arg(ran));
+            QFile p(picture);
+            QVERIFY(p.open(QIODevice::WriteOnly) && p.write(png) == png.size());
+            p.close();
+            MessageRows::insert(*from.dm->Inbox,
+                                {{QStringLiteral("Number"), i + 1},
+                                 {QStringLiteral("Ran"), ran},
+                                 {QStringLiteral("Subject"), QStringLiteral("m%1").arg(i)},
+                                 {QStringLiteral("AttName"), QStringLiteral("file.bin")},
+                                 {QStringLiteral("Msg"),
+                                  QStringLiteral("<img src=\"%1\">")
+                                      .arg(QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded))}});
+        }
+        QVERIFY(exportMail(*from.dm, file).ok);
+        for (int i = 0; i < rows; ++i) {
+            QFile::remove(QDir(downloadsFolder()).filePath(QStringLiteral("%1file.bin").arg(710000 + i)));
+            QDir(QDir(tempFolder()).filePath(QString::number(710000 + i))).removeRecursively();
+        }
+    }
+    Store s;
+    s.dm.reset();
+    runChild({QStringLiteral("import"), file}, QString(), ms);
+    s.dm = std::make_unique<Tdm>();
+    QVERIFY2(s.dm->DataModuleCreate(), qPrintable(s.dm->lastError()));
+    Dataset* inbox = s.dm->Inbox;
+    for (inbox->first(); !inbox->eof(); inbox->next()) {
+        const QVariant ran = inbox->value(QStringLiteral("Ran"));
+        const int i = inbox->value(QStringLiteral("Subject")).toString().mid(1).toInt();
+        QFile a(MessageFiles::attachmentFile(downloadsFolder(), ran, QStringLiteral("file.bin")));
+        QVERIFY2(a.open(QIODevice::ReadOnly) && a.readAll() == bytesOf(i), qPrintable(a.fileName()));
+        const QString picture =
+            QDir(MessageFiles::imagesFolder(tempFolder(), ran)).filePath(QStringLiteral("p.png"));
+        QFile p(picture);
+        QVERIFY2(p.open(QIODevice::ReadOnly) && p.readAll() == png, qPrintable(picture));
+        QVERIFY(inbox->value(QStringLiteral("Msg"))
+                    .toString()
+                    .contains(QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded)));
+    }
+    QVERIFY(importMail(*s.dm, file).ok);
+    inbox->requery();
+    QCOMPARE(inbox->recordCount(), rows);
 }
 
 QV_TEST_MAIN(TestCrashAtomicity)
