@@ -170,6 +170,9 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mail.eml"));
     QVERIFY(exportMail(*win.store.dm, file).ok);
+    // The folder's own messages are others than the file's: import skips the ones a folder has.
+    inbox->database()->exec(QStringLiteral("UPDATE Inbox SET Subject = 'here ' || Subject"));
+    inbox->requery();
     auto* bar = static_cast<QProgressBar*>(w->sbPanels[3]);
     QList<int> counted;
     connect(bar, &QProgressBar::valueChanged, this, [&](int v) { counted << v; });
