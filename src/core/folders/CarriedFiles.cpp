@@ -217,7 +217,7 @@ bool present(SqliteDb& db, const QString& schema)
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.qv_Files_Row ON Files(Ran, Kind, Name, Part)")
                     .arg(s));
     } catch (const StoreError&) {
-        // Slower without it, as right.
+        // Without it each row's files are found by a scan: slower, still right.
     }
     return true;
 }
