@@ -4,6 +4,7 @@
 #include "accounts/OAuthSignIn.h"
 #include "accounts/OAuthTokens.h"
 #include "accounts/PasswordStore.h"
+#include "core/accounts/TokenService.h"
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
@@ -13,12 +14,6 @@
 #include "runs/SessionView.h"
 
 #include <QDirIterator>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QUrlQuery>
 
 using namespace qv;
@@ -45,56 +40,6 @@ struct Shown : SessionView
     void sendFailed(const QString& text) override { sendError = text; }
 };
 
-struct Http
-{
-    int status = 0;
-    QByteArray body;
-    QUrl location;
-};
-
-// Plays the user's browser and the token service's test levers.
-class Browser
-{
-  public:
-    Browser()
-    {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslCertificate::fromPath(qEnvironmentVariable("QV_CA_FILE")));
-        m_tls = tls;
-    }
-
-    Http get(const QUrl& url) { return send(url, QByteArray(), false); }
-    Http post(const QString& path, const QByteArray& form = QByteArray())
-    {
-        return send(QUrl(qEnvironmentVariable("QV_OAUTH_URL") + path), form, true);
-    }
-    int stat(const char* name)
-    {
-        const Http h = get(QUrl(qEnvironmentVariable("QV_OAUTH_URL") + QStringLiteral("/control/stats")));
-        return QJsonDocument::fromJson(h.body).object().value(QLatin1String(name)).toInt();
-    }
-
-  private:
-    Http send(const QUrl& url, const QByteArray& form, bool isPost)
-    {
-        QNetworkRequest r(url);
-        r.setSslConfiguration(m_tls);
-        r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = isPost ? m_net.post(r, form) : m_net.get(r);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000))
-            qWarning("no answer from %s", qPrintable(url.toString()));
-        Http h;
-        h.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        h.body = reply->readAll();
-        h.location = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
-        reply->deleteLater();
-        return h;
-    }
-    QNetworkAccessManager m_net;
-    QSslConfiguration m_tls;
-};
-
 QString codeIn(const QUrl& redirect)
 {
     return QUrlQuery(redirect).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
@@ -106,7 +51,7 @@ class TestOAuth : public QObject
 {
     Q_OBJECT
     MailServer server;
-    Browser browser;
+    TokenService browser;
     std::unique_ptr<Store> store;
     QStringList seenTokens; // every token the test came across, for the search through the files
 
