@@ -110,42 +110,34 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     cbAuth->addItems({QStringLiteral("Password"), QStringLiteral("OAuth 2.0 (sign in with the provider)")});
     logonForm->addRow(QStringLiteral("Log on with:"), cbAuth);
     logonForm->addRow(QStringLiteral("Password:"), edtPassword);
-    pnlOAuth = new QWidget(logon);
-    auto* oauthForm = new QFormLayout(pnlOAuth);
-    oauthForm->setContentsMargins(0, 0, 0, 0);
-    cbProvider = new QComboBox(pnlOAuth);
+    // One form for all rows, so every field lines up; the OAuth rows show only for OAuth, the endpoint rows
+    // only for the custom provider.
+    m_logonForm = logonForm;
+    cbProvider = new QComboBox(logon);
     for (const OAuthProvider& p : OAuthProvider::presets())
         cbProvider->addItem(p.name, p.id);
-    oauthForm->addRow(QStringLiteral("Provider:"), cbProvider);
-    edtClientId = field(pnlOAuth);
-    edtClientSecret = field(pnlOAuth);
+    logonForm->addRow(QStringLiteral("Provider:"), cbProvider);
+    edtClientId = field(logon);
+    edtClientSecret = field(logon);
     edtClientSecret->setPlaceholderText(QStringLiteral("only if the provider gave one"));
-    oauthForm->addRow(QStringLiteral("Client id:"), edtClientId);
-    oauthForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
-    pnlCustom = new QWidget(pnlOAuth);
-    auto* customForm = new QFormLayout(pnlCustom);
-    customForm->setContentsMargins(0, 0, 0, 0);
-    edtAuthUrl = field(pnlCustom);
+    logonForm->addRow(QStringLiteral("Client id:"), edtClientId);
+    logonForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
+    edtAuthUrl = field(logon);
     edtAuthUrl->setPlaceholderText(QStringLiteral("https://"));
-    edtTokenUrl = field(pnlCustom);
+    edtTokenUrl = field(logon);
     edtTokenUrl->setPlaceholderText(QStringLiteral("https://"));
-    edtScope = field(pnlCustom);
-    cbMechanism = new QComboBox(pnlCustom);
+    edtScope = field(logon);
+    cbMechanism = new QComboBox(logon);
     cbMechanism->addItems({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
-    customForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
-    customForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
-    customForm->addRow(QStringLiteral("Scopes:"), edtScope);
-    customForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
-    oauthForm->addRow(pnlCustom);
-    btnSignIn = new QPushButton(QStringLiteral("Sign in"), pnlOAuth);
-    lblSignIn = new QLabel(pnlOAuth);
+    logonForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
+    logonForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
+    logonForm->addRow(QStringLiteral("Scopes:"), edtScope);
+    logonForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
+    btnSignIn = new QPushButton(QStringLiteral("Sign in"), logon);
+    lblSignIn = new QLabel(logon);
     lblSignIn->setWordWrap(true);
     lblSignIn->setTextFormat(Qt::PlainText);
-    auto* signInRow = new QHBoxLayout;
-    signInRow->addWidget(btnSignIn, 0, Qt::AlignTop);
-    signInRow->addWidget(lblSignIn, 1);
-    oauthForm->addRow(signInRow);
-    logonForm->addRow(pnlOAuth);
+    logonForm->addRow(btnSignIn, lblSignIn);
     signIn = new OAuthSignIn(this);
     lblKeyring = new QLabel(
         QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."),
@@ -310,8 +302,11 @@ void TfrmAcc::cbAuthChange()
     const bool oauth = cbAuth->currentIndex() == 1;
     // An OAuth account sends no password: none is asked for or kept.
     edtPassword->setEnabled(!oauth);
-    pnlOAuth->setVisible(oauth);
-    pnlCustom->setVisible(cbProvider->currentData().toString() == OAuthProvider::customId());
+    const bool custom = cbProvider->currentData().toString() == OAuthProvider::customId();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbProvider, edtClientId, edtClientSecret, btnSignIn})
+        m_logonForm->setRowVisible(w, oauth);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtAuthUrl, edtTokenUrl, edtScope, cbMechanism})
+        m_logonForm->setRowVisible(w, oauth && custom);
     const QString builtIn = OAuthProvider::byId(cbProvider->currentData().toString()).builtInClientId;
     edtClientId->setPlaceholderText(builtIn.isEmpty()
                                         ? QStringLiteral("the id you registered with the provider")

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +56,6 @@ class TfrmAcc : public QDialog
     QLabel* lblCertificates;
     // How the account logs on: "Password" or "OAuth 2.0"; the OAuth fields show only for the latter.
     QComboBox* cbAuth;
-    QWidget* pnlOAuth;
     QComboBox* cbProvider; // its data: the provider's id
     QLineEdit* edtClientId;
     QLineEdit* edtClientSecret;
@@ -64,7 +64,6 @@ class TfrmAcc : public QDialog
     QLineEdit* edtTokenUrl;
     QLineEdit* edtScope;
     QComboBox* cbMechanism;
-    QWidget* pnlCustom;
     // "Sign in": the provider's sign-in in the browser; lblSignIn tells how it went.
     QPushButton* btnSignIn;
     QLabel* lblSignIn;
@@ -112,6 +111,7 @@ class TfrmAcc : public QDialog
     // the row on OK, dropped on Cancel).
     QString m_tokenKey;
     QString m_signingKey;
+    QFormLayout* m_logonForm = nullptr;
 };
 
 } // namespace qv

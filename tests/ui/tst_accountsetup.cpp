@@ -222,9 +222,10 @@ class TestAccountSetup : public QObject
             editor.edtUserName->setText(server.user);
             editor.cbAuth->setCurrentIndex(1);
             QVERIFY(!editor.edtPassword->isEnabled());
-            QVERIFY(editor.pnlOAuth->isVisible());
+            QVERIFY(editor.edtClientId->isVisible());
+            QVERIFY(!editor.edtAuthUrl->isVisible());
             editor.cbProvider->setCurrentIndex(editor.cbProvider->findData(OAuthProvider::customId()));
-            QVERIFY(editor.pnlCustom->isVisible());
+            QVERIFY(editor.edtAuthUrl->isVisible());
             editor.edtAuthUrl->setText(service + QStringLiteral("/authorize"));
             editor.edtTokenUrl->setText(service + QStringLiteral("/token"));
             editor.edtScope->setText(QStringLiteral("mail"));
