@@ -15,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace qv;
 using namespace qv::test;
@@ -169,6 +170,7 @@ class TestOAuth : public QObject
     void runs_logOnWithTheBearerToken();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds_data();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds();
+    void twoRunsAtOnce_refreshOneAfterTheOther();
     void revokedSignIn_asksToSignInAgain();
     void tokens_neverInAFile();
 };
@@ -340,6 +342,25 @@ void TestOAuth::expiredAccessToken_refreshedOnceAndTheRunSucceeds()
     // And the new access token serves the next run without another refresh.
     QVERIFY(send(account, QStringLiteral("again")).ok());
     QCOMPARE(browser.stat("refresh_token"), refreshes + 1);
+    OAuthTokens::forget(account.AuthKey);
+}
+
+// An account test in the editor while a receive runs: both renew, and neither may spend the refresh token
+// the other is about to use (the second would look revoked and drop the sign-in).
+void TestOAuth::twoRunsAtOnce_refreshOneAfterTheOther()
+{
+    const MailAccount account = oauthAccount();
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    const int refreshes = browser.stat("refresh_token");
+    auto renew = [account] {
+        return OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username, true).result;
+    };
+    QFuture<MailResult> first = QtConcurrent::run(renew);
+    QFuture<MailResult> second = QtConcurrent::run(renew);
+    QVERIFY2(first.result().ok(), qPrintable(first.result().text));
+    QVERIFY2(second.result().ok(), qPrintable(second.result().text));
+    QCOMPARE(browser.stat("refresh_token"), refreshes + 2);
+    QVERIFY(OAuthTokens::signedIn(account.AuthKey));
     OAuthTokens::forget(account.AuthKey);
 }
 
