@@ -11,6 +11,7 @@
 #include "runs/AccountTest.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
+#include "runs/Session.h"
 #include "runs/SessionView.h"
 
 #include <QDirIterator>
@@ -172,6 +173,7 @@ class TestOAuth : public QObject
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds();
     void twoRunsAtOnce_refreshOneAfterTheOther();
     void revokedSignIn_asksToSignInAgain();
+    void automaticCheck_asksNoPasswordOfAnOAuthAccount();
     void tokens_neverInAFile();
 };
 
@@ -387,6 +389,27 @@ void TestOAuth::revokedSignIn_asksToSignInAgain()
     QVERIFY2(view.sendError.contains(QLatin1String("Sign in")), qPrintable(view.sendError));
     QCOMPARE(browser.stat("refused"), refused);
     QCOMPARE(server.waiting(), 0);
+}
+
+// The automatic check asks for a password when an account has none; an OAuth account has none to give.
+void TestOAuth::automaticCheck_asksNoPasswordOfAnOAuthAccount()
+{
+    struct Asked : SessionView
+    {
+        int asked = 0;
+        void askPassword() override { ++asked; }
+    } view;
+    Session session(*store->dm);
+    session.setView(&view);
+    oauthAccount();
+    QVERIFY(session.LoadCurrentAccount());
+    QVERIFY(session.MyAcc.OAuth.enabled);
+    QVERIFY(session.MyAcc.Password.isEmpty());
+    session.timerMyAccTimer();
+    QCOMPARE(view.asked, 0);
+    QVERIFY(session.timerRecvMail->isActive());
+    session.timerRecvMail->stop();
+    session.setView(nullptr);
 }
 
 void TestOAuth::tokens_neverInAFile()
