@@ -6,6 +6,7 @@
 #include "accounts/AccountFile.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
+#include "accounts/OAuthTokens.h"
 #include "accounts/PasswordStore.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
@@ -231,6 +232,8 @@ void TfrmAccSettings::btnDeleteClick()
         const QString key = accountKey(a);
         a->deleteRecord();
         if (!key.isEmpty()) PasswordStore::remove(key);
+        OAuthTokens::forget(key);
+        OAuthSettings::remove(key);
     });
 }
 

@@ -3,6 +3,8 @@
 #include "StoreGuard.h"
 #include "accounts/CertificatePins.h"
 #include "accounts/DefaultAccount.h"
+#include "accounts/OAuthSignIn.h"
+#include "accounts/OAuthTokens.h"
 #include "accounts/PasswordStore.h"
 #include "accounts/PortNumber.h"
 #include "accounts/SettingsFinder.h"
@@ -11,6 +13,7 @@
 #include "runs/Session.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +28,14 @@ QLineEdit* field(QWidget* parent, const QString& text = QString())
     auto* e = new QLineEdit(text, parent);
     e->setMinimumWidth(220);
     return e;
+}
+
+// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
+void grow(QWidget* window)
+{
+    if (!window->isVisible()) return;
+    window->layout()->activate();
+    window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
 }
 
 QLabel* hint(const QString& text)
@@ -95,7 +106,39 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     userRow->addWidget(edtUserName);
     userRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
     logonForm->addRow(QStringLiteral("User Name:"), userRow);
+    cbAuth = new QComboBox(logon);
+    cbAuth->addItems({QStringLiteral("Password"), QStringLiteral("OAuth 2.0 (sign in with the provider)")});
+    logonForm->addRow(QStringLiteral("Log on with:"), cbAuth);
     logonForm->addRow(QStringLiteral("Password:"), edtPassword);
+    // One form for all rows, so every field lines up; the OAuth rows show only for OAuth, the endpoint rows
+    // only for the custom provider.
+    m_logonForm = logonForm;
+    cbProvider = new QComboBox(logon);
+    for (const OAuthProvider& p : OAuthProvider::presets())
+        cbProvider->addItem(p.name, p.id);
+    logonForm->addRow(QStringLiteral("Provider:"), cbProvider);
+    edtClientId = field(logon);
+    edtClientSecret = field(logon);
+    edtClientSecret->setPlaceholderText(QStringLiteral("only if the provider gave one"));
+    logonForm->addRow(QStringLiteral("Client id:"), edtClientId);
+    logonForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
+    edtAuthUrl = field(logon);
+    edtAuthUrl->setPlaceholderText(QStringLiteral("https://"));
+    edtTokenUrl = field(logon);
+    edtTokenUrl->setPlaceholderText(QStringLiteral("https://"));
+    edtScope = field(logon);
+    cbMechanism = new QComboBox(logon);
+    cbMechanism->addItems({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
+    logonForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
+    logonForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
+    logonForm->addRow(QStringLiteral("Scopes:"), edtScope);
+    logonForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
+    btnSignIn = new QPushButton(QStringLiteral("Sign in"), logon);
+    lblSignIn = new QLabel(logon);
+    lblSignIn->setWordWrap(true);
+    lblSignIn->setTextFormat(Qt::PlainText);
+    logonForm->addRow(btnSignIn, lblSignIn);
+    signIn = new OAuthSignIn(this);
     lblKeyring = new QLabel(
         QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."),
         this);
@@ -162,7 +205,24 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     connect(finder, &SettingsFinder::finished, this, &TfrmAcc::settingsFound);
     connect(certificateCheck, &CertificateCheck::finished, this, &TfrmAcc::certificatesChecked);
     connect(cbSSLMode, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbSSLModeChange);
+    connect(cbAuth, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
+    connect(cbProvider, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
+    connect(edtClientId, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
+    connect(btnSignIn, &QPushButton::clicked, this, &TfrmAcc::btnSignInClick);
+    connect(signIn, &OAuthSignIn::browserNeeded, this, [this](const QUrl& url) {
+        if (browserHook)
+            browserHook(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
+    connect(signIn, &OAuthSignIn::finished, this, &TfrmAcc::signedIn);
+    // A sign-in made here for an account that was not kept is not kept either.
+    connect(this, &QDialog::rejected, this, [this] {
+        signIn->cancel();
+        if (m_tokenKey.startsWith(QLatin1String("unsaved/"))) OAuthTokens::forget(m_tokenKey);
+    });
     FormShow();
+    cbAuthChange();
 }
 
 void TfrmAcc::FormShow()
@@ -186,7 +246,20 @@ void TfrmAcc::FormShow()
             load(edtSMTPPort, "SMTPPort");
             load(edtUserName, "Username");
             if (const auto password = storedPassword(a)) edtPassword->setText(*password);
+            m_tokenKey = accountKey(a);
         });
+    if (!m_tokenKey.isEmpty()) {
+        const OAuthSettings o = OAuthSettings::load(m_tokenKey);
+        const QSignalBlocker quietAuth(cbAuth), quietProvider(cbProvider);
+        cbAuth->setCurrentIndex(o.enabled ? 1 : 0);
+        cbProvider->setCurrentIndex(qMax(0, cbProvider->findData(o.provider)));
+        edtClientId->setText(o.clientId);
+        edtClientSecret->setText(o.clientSecret);
+        edtAuthUrl->setText(o.authorizationUrl);
+        edtTokenUrl->setText(o.tokenUrl);
+        edtScope->setText(o.scope);
+        cbMechanism->setCurrentIndex(o.mechanism == QLatin1String("OAUTHBEARER") ? 1 : 0);
+    }
     lblKeyring->setVisible(!PasswordStore::keyringAvailable());
 }
 
@@ -202,7 +275,87 @@ MailAccount TfrmAcc::typedAccount() const
     a.Username = edtUserName->text();
     a.Password = edtPassword->text();
     a.SSLMode = cbSSLMode->currentIndex();
+    a.AuthKey = m_tokenKey;
+    a.OAuth = typedOAuth();
+    if (a.OAuth.enabled) a.Password.clear();
     return a;
+}
+
+OAuthSettings TfrmAcc::typedOAuth() const
+{
+    OAuthSettings o;
+    o.enabled = cbAuth->currentIndex() == 1;
+    o.provider = cbProvider->currentData().toString();
+    o.clientId = edtClientId->text().trimmed();
+    o.clientSecret = edtClientSecret->text().trimmed();
+    if (o.provider == OAuthProvider::customId()) {
+        o.authorizationUrl = edtAuthUrl->text().trimmed();
+        o.tokenUrl = edtTokenUrl->text().trimmed();
+        o.scope = edtScope->text().trimmed();
+        o.mechanism = cbMechanism->currentText();
+    }
+    return o;
+}
+
+void TfrmAcc::cbAuthChange()
+{
+    const bool oauth = cbAuth->currentIndex() == 1;
+    // An OAuth account sends no password: none is asked for or kept.
+    edtPassword->setEnabled(!oauth);
+    const bool custom = cbProvider->currentData().toString() == OAuthProvider::customId();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbProvider, edtClientId, edtClientSecret, btnSignIn})
+        m_logonForm->setRowVisible(w, oauth);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtAuthUrl, edtTokenUrl, edtScope, cbMechanism})
+        m_logonForm->setRowVisible(w, oauth && custom);
+    const QString builtIn = OAuthProvider::byId(cbProvider->currentData().toString()).builtInClientId;
+    edtClientId->setPlaceholderText(builtIn.isEmpty()
+                                        ? QStringLiteral("the id you registered with the provider")
+                                        : QStringLiteral("built in: %1").arg(builtIn));
+    showSignInState();
+    edtChange();
+    grow(this);
+}
+
+void TfrmAcc::showSignInState()
+{
+    if (signIn->running()) return;
+    btnSignIn->setText(QStringLiteral("Sign in"));
+    if (cbAuth->currentIndex() != 1) return;
+    lblSignIn->setText(
+        OAuthTokens::signedIn(m_tokenKey)
+            ? QStringLiteral("Signed in. Sign in again to use another account or after a refusal.")
+            : QStringLiteral("Not signed in."));
+}
+
+void TfrmAcc::btnSignInClick()
+{
+    if (signIn->running()) {
+        signIn->cancel();
+        return;
+    }
+    // Signed in under a key of its own: the account's tokens stay until this sign-in worked and OK kept it.
+    m_signingKey = OAuthTokens::unsavedKey();
+    btnSignIn->setText(QStringLiteral("Cancel sign-in"));
+    lblSignIn->setText(QStringLiteral("Waiting for the sign-in in your web browser ..."));
+    signIn->start(m_signingKey, typedOAuth(), edtUserName->text());
+}
+
+void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
+{
+    btnSignIn->setText(QStringLiteral("Sign in"));
+    if (!result.ok()) {
+        OAuthTokens::forget(m_signingKey);
+        lblSignIn->setText(result.kind == MailResult::Kind::Cancelled
+                               ? result.text
+                               : QStringLiteral("Not signed in: ") + result.text);
+        grow(this);
+        return;
+    }
+    if (m_tokenKey.startsWith(QLatin1String("unsaved/"))) OAuthTokens::forget(m_tokenKey);
+    m_tokenKey = m_signingKey;
+    lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
+    grow(this);
+    edtChange();
 }
 
 void TfrmAcc::btnSetAsDefaultClick()
@@ -235,8 +388,10 @@ void TfrmAcc::edtChange()
     const QString problem = portProblem();
     lblPortError->setText(problem);
     lblPortError->setVisible(!problem.isEmpty());
+    const bool oauth = cbAuth->currentIndex() == 1;
+    const bool logOn = oauth ? !typedOAuth().effectiveClientId().isEmpty() : !edtPassword->text().isEmpty();
     btnOK->setEnabled(problem.isEmpty() && !edtOutMS->text().isEmpty() && !edtUserName->text().isEmpty() &&
-                      !edtPassword->text().isEmpty());
+                      logOn);
 }
 
 namespace {
@@ -262,14 +417,6 @@ QString serverText(const FoundServer& s)
 QString sourceText(const FoundServer& s)
 {
     return s.source.section(u'?', 0, 0);
-}
-
-// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
-void grow(QWidget* window)
-{
-    if (!window->isVisible()) return;
-    window->layout()->activate();
-    window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
 }
 
 } // namespace
@@ -453,7 +600,18 @@ void TfrmAcc::btnOKClick()
         // The password goes to the keyring, never into the data file.
         a->setValue(QStringLiteral("Password"), QVariant());
         a->post();
-        PasswordStore::save(accountKey(a), edtPassword->text());
+        const QString key = accountKey(a);
+        const OAuthSettings oauth = typedOAuth();
+        OAuthSettings::save(key, oauth);
+        if (oauth.enabled) {
+            PasswordStore::remove(key);
+            if (m_tokenKey != key) OAuthTokens::move(m_tokenKey, key);
+        } else {
+            PasswordStore::save(key, edtPassword->text());
+            OAuthTokens::forget(key);
+            if (m_tokenKey != key) OAuthTokens::forget(m_tokenKey);
+        }
+        m_tokenKey = key;
     } catch (const StoreError& e) {
         // Nothing half-typed stays in the query.
         try {

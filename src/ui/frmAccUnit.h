@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,12 +11,15 @@
 #include "accounts/CertificateCheck.h"
 #include "accounts/FoundSettings.h"
 #include "accounts/MailAccount.h"
+#include "accounts/OAuthSettings.h"
+#include "mail/MailResult.h"
 
 namespace qv {
 
 class Session;
 class SettingsFinder;
 class TfrmCert;
+class OAuthSignIn;
 
 // "Add/Edit Account": one account's settings.
 class TfrmAcc : public QDialog
@@ -50,6 +54,22 @@ class TfrmAcc : public QDialog
     // Checks the servers' certificates and offers to trust one that does not verify.
     QPushButton* btnCertificates;
     QLabel* lblCertificates;
+    // How the account logs on: "Password" or "OAuth 2.0"; the OAuth fields show only for the latter.
+    QComboBox* cbAuth;
+    QComboBox* cbProvider; // its data: the provider's id
+    QLineEdit* edtClientId;
+    QLineEdit* edtClientSecret;
+    // The custom provider's endpoints, scopes and SASL mechanism.
+    QLineEdit* edtAuthUrl;
+    QLineEdit* edtTokenUrl;
+    QLineEdit* edtScope;
+    QComboBox* cbMechanism;
+    // "Sign in": the provider's sign-in in the browser; lblSignIn tells how it went.
+    QPushButton* btnSignIn;
+    QLabel* lblSignIn;
+    OAuthSignIn* signIn;
+    // Opens the browser (QDesktopServices); tests take the address instead.
+    std::function<void(const QUrl&)> browserHook;
     SettingsFinder* finder;
     CertificateCheck* certificateCheck;
     // Runs with each certificate window before it is shown (tests drive it).
@@ -69,6 +89,10 @@ class TfrmAcc : public QDialog
     void btnCertificatesClick();
     // A new SSL mode proposes its usual ports where the fields still hold another mode's.
     void cbSSLModeChange(int mode);
+    void cbAuthChange();
+    void btnSignInClick();
+    // The OAuth settings as typed now (enabled when "OAuth 2.0" is chosen).
+    OAuthSettings typedOAuth() const;
 
   private:
     QString portProblem() const;
@@ -79,8 +103,15 @@ class TfrmAcc : public QDialog
     FoundSettings m_found;
     QList<ServerCertificate> m_undecided;
     QStringList m_certificateNotes;
+    void signedIn(const MailResult& result, const QString& identity);
+    void showSignInState();
     Session* m_session;
     Mode m_mode;
+    // Where the tokens of this account are: the row's key, or an unsaved one after a sign-in here (handed to
+    // the row on OK, dropped on Cancel).
+    QString m_tokenKey;
+    QString m_signingKey;
+    QFormLayout* m_logonForm = nullptr;
 };
 
 } // namespace qv

@@ -3,7 +3,10 @@
 #include "AccountsFixture.h"
 #include "TestMain.h"
 #include "accounts/CertificatePins.h"
+#include "accounts/DefaultAccount.h"
+#include "accounts/OAuthTokens.h"
 #include "accounts/SettingsFinder.h"
+#include "core/accounts/TokenService.h"
 #include "core/mail/MailServer.h"
 #include "frmCertUnit.h"
 #include "frmTestAccUnit.h"
@@ -197,6 +200,71 @@ class TestAccountSetup : public QObject
         QVERIFY2(editor.lblCertificates->text().contains(QLatin1String("the one you trusted")),
                  qPrintable(editor.lblCertificates->text()));
         CertificatePins::unpin(server.user, server.host, port);
+    }
+
+    // An OAuth account made in the editor: no password, signed in through the browser, kept on OK; its
+    // account test logs on with the token; once the provider revokes the sign-in the test says to sign in
+    // again, and so does the editor.
+    void oauth_signInKeptTestedAndAskedAgainWhenRevoked()
+    {
+        TokenService browser;
+        const QString service = qEnvironmentVariable("QV_OAUTH_URL");
+        Window win;
+        {
+            TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+            editor.show();
+            editor.edtEmailAddress->setText(server.address);
+            editor.edtInMS->setText(server.host);
+            editor.edtOutMS->setText(server.host);
+            editor.cbSSLMode->setCurrentIndex(1);
+            editor.edtPOP3Port->setText(QString::number(server.pop3s));
+            editor.edtSMTPPort->setText(QString::number(server.smtps));
+            editor.edtUserName->setText(server.user);
+            editor.cbAuth->setCurrentIndex(1);
+            QVERIFY(!editor.edtPassword->isEnabled());
+            QVERIFY(editor.edtClientId->isVisible());
+            QVERIFY(!editor.edtAuthUrl->isVisible());
+            editor.cbProvider->setCurrentIndex(editor.cbProvider->findData(OAuthProvider::customId()));
+            QVERIFY(editor.edtAuthUrl->isVisible());
+            editor.edtAuthUrl->setText(service + QStringLiteral("/authorize"));
+            editor.edtTokenUrl->setText(service + QStringLiteral("/token"));
+            editor.edtScope->setText(QStringLiteral("mail"));
+            QVERIFY(!editor.btnOK->isEnabled()); // no client id yet
+            editor.edtClientId->setText(QStringLiteral("quorvane-tests"));
+            QVERIFY(editor.btnOK->isEnabled());
+
+            QUrl asked;
+            editor.browserHook = [&asked](const QUrl& url) { asked = url; };
+            editor.btnSignIn->click();
+            QVERIFY(!asked.isEmpty());
+            QCOMPARE(completeSignIn(browser, asked), 200);
+            QTRY_VERIFY_WITH_TIMEOUT(editor.lblSignIn->text().startsWith(QLatin1String("Signed in as")),
+                                     30000);
+            QVERIFY(editor.lblSignIn->text().contains(server.user));
+            QCOMPARE(runAccountTest(editor), QString());
+            editor.btnOK->click();
+        }
+        Dataset* accounts = win.w->session->dm.Account;
+        accounts->first();
+        const QString key = accountKey(accounts);
+        QVERIFY(OAuthSettings::load(key).enabled);
+        QVERIFY(OAuthTokens::signedIn(key));
+        QVERIFY(accounts->value(QStringLiteral("Password")).isNull());
+
+        browser.post(QStringLiteral("/control/revoke"));
+        browser.post(QStringLiteral("/control/expire"));
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
+        editor.show();
+        QCOMPARE(editor.cbAuth->currentIndex(), 1);
+        QCOMPARE(editor.edtTokenUrl->text(), service + QStringLiteral("/token"));
+        QVERIFY(editor.lblSignIn->text().startsWith(QLatin1String("Signed in.")));
+        const QString errors = runAccountTest(editor);
+        QVERIFY2(errors.contains(QLatin1String("Sign in again")), qPrintable(errors));
+        editor.cbAuthChange();
+        QCOMPARE(editor.lblSignIn->text(), QStringLiteral("Not signed in."));
+        QVERIFY(editor.btnSignIn->isEnabled());
+        OAuthTokens::forget(key);
+        server.clear(); // the account test's message
     }
 };
 

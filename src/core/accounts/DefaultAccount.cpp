@@ -1,5 +1,6 @@
 #include "accounts/DefaultAccount.h"
 
+#include "accounts/OAuthSettings.h"
 #include "accounts/PasswordStore.h"
 #include "store/Dataset.h"
 #include "store/Schema.h"
@@ -29,6 +30,8 @@ bool loadCurrentAccount(Dataset* Account, MailAccount& account)
     account.Password = storedPassword(Account).value_or(QString());
     copy("SMTPPort", account.SMTPPort);
     copy("POP3Port", account.POP3Port);
+    account.AuthKey = accountKey(Account);
+    account.OAuth = OAuthSettings::load(account.AuthKey);
     return true;
 }
 
@@ -45,6 +48,8 @@ bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account)
     account.POP3Port = text("POP3Port");
     account.SSLMode = Account->value(QStringLiteral("SSLMode")).toInt();
     account.Password = storedPassword(Account).value_or(QString());
+    account.AuthKey = accountKey(Account);
+    account.OAuth = OAuthSettings::load(account.AuthKey);
     return true;
 }
 

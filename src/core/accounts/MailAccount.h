@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/OAuthSettings.h"
+
 #include <QString>
 
 namespace qv {
@@ -16,6 +18,11 @@ struct MailAccount
     QString SMTPPort;
     QString POP3Port;
     int SSLMode = 0;
+    // The row's keyring key (accountKey()), under which its password, OAuth settings and tokens are kept;
+    // empty for an account that has no row.
+    QString AuthKey;
+    // How it logs on: the password, or an OAuth 2.0 access token (OAuth.enabled).
+    OAuthSettings OAuth;
 };
 
 } // namespace qv

@@ -71,6 +71,15 @@ void applyCertificatePin(CURL* h, const QString& user, const QString& host, int 
     if (!pin.isEmpty()) CertificatePins::require(h, pin);
 }
 
+void applyBearer(CURL* h, const QString& token, const QString& mechanism)
+{
+    const bool bearer = mechanism.compare(QLatin1String("OAUTHBEARER"), Qt::CaseInsensitive) == 0;
+    // libcurl copies both strings.
+    curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, bearer ? "AUTH=OAUTHBEARER" : "AUTH=XOAUTH2");
+    curl_easy_setopt(h, CURLOPT_XOAUTH2_BEARER, token.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, nullptr);
+}
+
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host,
                       int port)
 {

@@ -26,6 +26,10 @@ long serverTimeoutSeconds();
 // (accounts/CertificatePins); call after applyCommonOptions.
 void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port);
 
+// Logs on with an OAuth 2.0 access token instead of a password: SASL XOAUTH2 or OAUTHBEARER (RFC 7628),
+// chosen by mechanism; no password is sent. Call after the user name is set.
+void applyBearer(CURL* h, const QString& token, const QString& mechanism);
+
 // "scheme://host:port/" for the account; scheme by TLS mode ("pop3"/"pop3s", "smtp"/"smtps").
 std::string serverUrl(const char* plainScheme, const char* tlsScheme, TlsMode mode, const QString& host,
                       int port);

@@ -218,7 +218,10 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
     applyCommonOptions(h, m_tls, session->errorBuffer());
     applyCertificatePin(h, user, server, port);
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    if (m_bearer.isEmpty())
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    else
+        applyBearer(h, m_bearer, m_mechanism);
     const CURLcode rc = session->login();
     if (rc != CURLE_OK)
         return MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()),

@@ -25,6 +25,13 @@ class TPOP3
     TPOP3& operator=(const TPOP3&) = delete;
 
     void setTls(TlsMode mode) { m_tls = mode; }
+    // The next Connect logs on with this OAuth 2.0 access token (mechanism "XOAUTH2" or "OAUTHBEARER")
+    // instead of the password; an empty token: the password again.
+    void setBearer(const QString& token, const QString& mechanism)
+    {
+        m_bearer = token;
+        m_mechanism = mechanism;
+    }
 
     // Connects and logs in.
     MailResult Connect(const QString& server, int port, const QString& user, const QString& password);
@@ -54,6 +61,8 @@ class TPOP3
     QHash<int, qint64> m_sizes; // LIST: message number -> octets
     std::unique_ptr<Session> m_session;
     TlsMode m_tls = TlsMode::None;
+    QString m_bearer;
+    QString m_mechanism;
 };
 
 } // namespace qv

@@ -67,7 +67,10 @@ MailResult TSMTP::Connect()
     curl_easy_setopt(h, CURLOPT_URL, m_session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, Password.toUtf8().constData());
+        if (Bearer.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PASSWORD, Password.toUtf8().constData());
+        else
+            applyBearer(h, Bearer, BearerMechanism);
     }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Session::onBody);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");

@@ -25,6 +25,10 @@ class TSMTP
     QString ServerName;
     QString UserName;
     QString Password;
+    // An OAuth 2.0 access token: when set, the log-on uses it (BearerMechanism "XOAUTH2" or "OAUTHBEARER")
+    // and no password is sent.
+    QString Bearer;
+    QString BearerMechanism;
     int PortNumber = 25;
     // The message the next Send() sends.
     OutgoingMessage Message;

@@ -3,6 +3,7 @@
 #include "accounts/PortNumber.h"
 #include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
+#include "runs/LogOn.h"
 #include "runs/Worker.h"
 
 #include <QRegularExpression>
@@ -91,7 +92,10 @@ void AccountTester::timerTestPOP3Timer()
     whenDone(this, onMailWorker([a, port] {
                  TPOP3 pop3;
                  pop3.setTls(tlsModeFrom(a.SSLMode));
-                 const MailResult r = pop3.Connect(a.POP3, port, a.Username, a.Password);
+                 const MailResult r = logOn(a, [&](const QString& bearer) {
+                     pop3.setBearer(bearer, a.OAuth.effective().mechanism);
+                     return pop3.Connect(a.POP3, port, a.Username, a.Password);
+                 });
                  if (r.ok()) pop3.Disconnect();
                  return r;
              }),
@@ -140,7 +144,11 @@ void AccountTester::timerTestSMTPTimer()
                  smtp.ServerName = a.SMTP;
                  smtp.setTls(tlsModeFrom(a.SSLMode));
                  Outcome o;
-                 o.connected = smtp.Connect();
+                 o.connected = logOn(a, [&](const QString& bearer) {
+                     smtp.Bearer = bearer;
+                     smtp.BearerMechanism = a.OAuth.effective().mechanism;
+                     return smtp.Connect();
+                 });
                  o.sent = o.connected;
                  if (!o.connected.ok()) return o;
                  // The step is named for sending: a message to the account's own address proves the server

@@ -6,6 +6,7 @@
 
 #include "mail/MimeSupport.h"
 #include "runs/JunkRule.h"
+#include "runs/LogOn.h"
 #include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
@@ -281,7 +282,10 @@ void ReceiveJob::connectAndList()
     const int port = a.POP3Port.trimmed().toInt();
     whenDone(this, onMailWorker([pop3, a, port] {
                  Listing l;
-                 l.result = pop3->Connect(a.POP3, port, a.Username, a.Password);
+                 l.result = logOn(a, [&](const QString& bearer) {
+                     pop3->setBearer(bearer, a.OAuth.effective().mechanism);
+                     return pop3->Connect(a.POP3, port, a.Username, a.Password);
+                 });
                  if (!l.result.ok()) return l;
                  const MailAnswer<int> count = pop3->MessageCount();
                  l.result = count.result;

@@ -5,6 +5,7 @@
 #include "compose/InlineImages.h"
 #include "compose/SentStore.h"
 #include "folders/MessageFiles.h"
+#include "runs/LogOn.h"
 #include "runs/Worker.h"
 
 #include <QFileInfo>
@@ -131,8 +132,12 @@ void SendJob::connectAndSend(OutgoingMessage message)
     m_smtp->Password = m.sender.Password;
     m_smtp->Message = std::move(message);
     const auto smtp = m_smtp;
-    whenDone(this, onMailWorker([smtp] {
-                 MailResult r = smtp->Connect();
+    whenDone(this, onMailWorker([smtp, account = m.sender] {
+                 MailResult r = logOn(account, [&](const QString& bearer) {
+                     smtp->Bearer = bearer;
+                     smtp->BearerMechanism = account.OAuth.effective().mechanism;
+                     return smtp->Connect();
+                 });
                  if (!r.ok()) return r;
                  r = smtp->Send();
                  if (!r.ok()) smtp->Disconnect();

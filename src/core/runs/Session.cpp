@@ -85,7 +85,8 @@ void Session::timerMyAccTimer()
         m_view->showError(e.text());
         return;
     }
-    if (accounts && !MyAcc.Password.isEmpty())
+    // An OAuth account needs no password: a missing sign-in is said by the run itself.
+    if (accounts && (!MyAcc.Password.isEmpty() || MyAcc.OAuth.enabled))
         timerRecvMail->start();
     else if (accounts)
         m_view->askPassword();
