@@ -78,6 +78,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     AdvGlassButton5->setIconSize(QSize(28, 28));
     AdvGlassButton5->setMinimumSize(72, 72);
     grid->addWidget(AdvGlassButton5, 0, 0, 4, 1, Qt::AlignTop);
+    addKeys(this, AdvGlassButton5,
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     cbSender = new QComboBox(head);
     cbSender->setEditable(false);
     edtTo = new QLineEdit(head);

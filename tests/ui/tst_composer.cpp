@@ -92,6 +92,7 @@ class TestComposer : public QObject
   private slots:
     void initTestCase() { server.trustItsCertificate(); }
     void newMessage_opensEmptyInDesignMode();
+    void ctrlEnter_sendsFromTheBody();
     void newCommand_opensTheAccountListWithoutAnSmtpServer();
     void signature_data();
     void signature();
@@ -129,6 +130,18 @@ void TestComposer::newMessage_opensEmptyInDesignMode()
     QVERIFY(s.c->btnJLeft->isChecked());
     QVERIFY(!s.c->MsgModified);
     QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+}
+
+void TestComposer::ctrlEnter_sendsFromTheBody()
+{
+    Composing s;
+    QCOMPARE(s.c->AdvGlassButton5->toolTip(), QStringLiteral("Ctrl + Return, Ctrl + Enter"));
+    QObject::disconnect(s.c->AdvGlassButton5, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy sent(s.c->AdvGlassButton5, &QPushButton::clicked);
+    typeIntoBody(*s.c, QStringLiteral("Hello there"));
+    QWidget* body = s.c->wbEdt->focusProxy() ? s.c->wbEdt->focusProxy() : s.c->wbEdt;
+    QTest::keyClick(body, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(sent.count(), 1);
 }
 
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
