@@ -1,4 +1,6 @@
 #include "frmComposMsgUnit.h"
+#include "FileDrops.h"
+#include "FileSizeDelegate.h"
 #include "WindowParts.h"
 
 #include "StoreGuard.h"
@@ -107,6 +109,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     filesLayout->setContentsMargins(0, 0, 0, 0);
     lbAttachments = new QListWidget(files);
     lbAttachments->setMaximumHeight(96);
+    lbAttachments->setItemDelegate(new FileSizeDelegate(lbAttachments));
     AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
                                       QStringLiteral("Attach File"), files);
     AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
@@ -197,6 +200,12 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     edtTo->setFocus();
+    // Files dropped anywhere on the window are attached, as Attach File does.
+    (new FileDrops(this, [this](const QStringList& files) {
+        if (m_session->sending()) return;
+        for (const QString& f : files)
+            addAttachmentLine(f);
+    }))->watch(this);
 
     FormCreate();
     timerSetFormat->start();
@@ -582,7 +591,10 @@ void TfrmComposMsg::addAttachmentLine(const QString& path)
 {
     m_session->AttachmentFiles << path;
     auto* line = new QListWidgetItem(attachmentDisplayLine(path));
-    line->setToolTip(path);
+    const QFileInfo file(path);
+    line->setToolTip(
+        file.exists() ? path + QStringLiteral(" (%1)").arg(FileSizeDelegate::sizeText(file.size())) : path);
+    if (file.exists()) line->setData(FileSizeDelegate::kSizeRole, file.size());
     lbAttachments->addItem(line);
 }
 
