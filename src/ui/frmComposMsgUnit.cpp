@@ -1,6 +1,7 @@
 #include "frmComposMsgUnit.h"
 #include "FileDrops.h"
 #include "FileSizeDelegate.h"
+#include "SpellCheck.h"
 #include "WindowParts.h"
 
 #include "StoreGuard.h"
@@ -70,6 +71,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(820, 640);
+    SpellCheck::start();
 
     // Addresses, subject and the send button.
     auto* head = new QWidget(this);

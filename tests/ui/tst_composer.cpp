@@ -1,5 +1,6 @@
 #include "FileSizeDelegate.h"
 #include "MainWindowFixture.h"
+#include "SpellCheck.h"
 #include "TestMain.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
@@ -18,6 +19,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QWebEngineProfile>
 #include <Qsci/qsciscintilla.h>
 
 using namespace qv;
@@ -99,6 +102,7 @@ class TestComposer : public QObject
     void newMessage_opensEmptyInDesignMode();
     void ctrlEnter_sendsFromTheBody();
     void droppedFiles_areAttachedWithTheirSizes();
+    void spellCheck_onWithADictionaryOffWithout();
     void newCommand_opensTheAccountListWithoutAnSmtpServer();
     void signature_data();
     void signature();
@@ -185,6 +189,36 @@ void TestComposer::droppedFiles_areAttachedWithTheirSizes()
     // The stored attachment line is the file's line, without the size.
     QCOMPARE(s.c->lbAttachments->item(0)->text(), attachmentDisplayLine(a));
     QVERIFY(bodyHtml(*s.c).isEmpty());
+}
+
+void TestComposer::spellCheck_onWithADictionaryOffWithout()
+{
+    QThreadPool::globalInstance()->waitForDone(); // an earlier composer's conversion
+    QTemporaryDir hunspell;
+    qputenv("QV_HUNSPELL_DIR", QFile::encodeName(hunspell.path()));
+    auto restore = qScopeGuard([] { qunsetenv("QV_HUNSPELL_DIR"); });
+    QDir(SpellCheck::folder()).removeRecursively();
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    // No dictionary: off, and nothing to say about it.
+    QVERIFY(SpellCheck::convertMissing().isEmpty());
+    SpellCheck::apply(profile);
+    QVERIFY(!profile->isSpellCheckEnabled());
+
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(hunspell.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("qv_TEST.aff"), "SET UTF-8\n");
+    write(QStringLiteral("qv_TEST.dic"), "3\nhello\nworld\nquorvane\n");
+    write(QStringLiteral("qv_LONE.dic"), "1\nalone\n"); // no affix file: not a dictionary
+    QCOMPARE(SpellCheck::convertMissing(), QStringList{QStringLiteral("qv-TEST")});
+    QCOMPARE(QDir(SpellCheck::folder()).entryList(QDir::Files), QStringList{QStringLiteral("qv-TEST.bdic")});
+    // Converted once.
+    QVERIFY(SpellCheck::convertMissing().isEmpty());
+    SpellCheck::apply(profile);
+    QVERIFY(profile->isSpellCheckEnabled());
+    QCOMPARE(profile->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
 }
 
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
