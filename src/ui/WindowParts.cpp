@@ -100,7 +100,9 @@ QLineEdit* searchField(QWidget* parent, QAction** clear)
         field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
     (*clear)->setToolTip(QStringLiteral("Clear"));
     (*clear)->setVisible(false);
-    field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    // Only a picture; its text is for screen readers.
+    field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     return field;
 }
 

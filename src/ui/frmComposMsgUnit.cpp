@@ -112,6 +112,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     lbAttachments = new QListWidget(files);
     lbAttachments->setMaximumHeight(96);
     lbAttachments->setItemDelegate(new FileSizeDelegate(lbAttachments));
+    lbAttachments->setAccessibleName(QStringLiteral("Attachments"));
     AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
                                       QStringLiteral("Attach File"), files);
     AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
@@ -144,6 +145,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     auto* code = new QVBoxLayout(AdvOfficePager12);
     code->setContentsMargins(0, 0, 0, 0);
     aMemo = new QsciScintilla(AdvOfficePager12);
+    aMemo->setAccessibleName(QStringLiteral("HTML source"));
     auto* lexer = new QsciLexerHTML(aMemo);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);
