@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SpellCheck.h"
-
 #include <QCoreApplication>
 #include <unistd.h>
 
@@ -13,7 +11,6 @@ inline void prepareBrowserEngine()
     // Chromium refuses its sandbox as root (CI); elsewhere the sandbox stays on.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    SpellCheck::prepare();
 }
 
 } // namespace qv
