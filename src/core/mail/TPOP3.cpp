@@ -1,5 +1,6 @@
 #include "mail/TPOP3.h"
 
+#include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ int anonymousFile()
         int fd = ::open(d.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
         // No O_TMPFILE on this file system: a named file, unlinked at once.
-        QByteArray name = d + "/.qv-spool-XXXXXX";
+        // Named as a partial file, which the next run clears should this one die before the unlink.
+        QByteArray name = d + '/' + QFile::encodeName(kPartialPrefix) + "spool-XXXXXX";
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd >= 0) {
             ::unlink(name.constData());
