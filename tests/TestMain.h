@@ -35,6 +35,7 @@ inline QTemporaryDir& isolateHome()
 // Window tests only: core tests cannot even see the window layer.
 #if __has_include("EngineSetup.h")
 #include "EngineSetup.h"
+#include "SpellCheck.h"
 
 // For window tests: a QApplication (offscreen under ctest), with the browser engine set up as the program
 // does.
@@ -43,6 +44,7 @@ inline QTemporaryDir& isolateHome()
     {                                                                                                        \
         qv::test::isolateHome();                                                                             \
         qv::prepareBrowserEngine();                                                                          \
+        qv::SpellCheck::prepare();                                                                           \
         QApplication app(argc, argv);                                                                        \
         TestClass tc;                                                                                        \
         return QTest::qExec(&tc, argc, argv);                                                                \

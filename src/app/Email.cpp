@@ -1,6 +1,7 @@
 #include "EngineSetup.h"
 #include "HtmlView.h"
 #include "MainUnit.h"
+#include "SpellCheck.h"
 #include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     }
 
     qv::prepareBrowserEngine();
+    qv::SpellCheck::prepare();
     QApplication app(argc, argv);
     // No display name: the platform would append it to every title ("Quorvane - subject — Quorvane").
     QApplication::setApplicationName(QStringLiteral("Quorvane"));

@@ -75,6 +75,12 @@ void MainToolbar::buildToolbar(QWidget* w)
                           clickIfEnabled(btnDelete));
     CtrlN1 = hiddenAction(w, QStringLiteral("CtrlN1"), QKeySequence(Qt::CTRL | Qt::Key_N),
                           clickIfEnabled(btnCMsg));
+    // The keys desktop mail programs share, beside the ones above.
+    addKeys(w, btnSndRecv, {QKeySequence(Qt::Key_F5)});
+    addKeys(w, btnPrint, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    addKeys(w, btnR2A, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+    // Delete is the window's own key (it acts on the list that has the focus).
+    nameKeys(btnDelete, {QKeySequence(Qt::Key_Delete)});
 }
 
 void MainToolbar::applyActionButtons(const ActionButtons& b) const

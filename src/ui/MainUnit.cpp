@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "AccessibleNames.h"
 
 #include "ComposerWindows.h"
 #include "StoreGuard.h"
@@ -35,6 +36,7 @@ enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
 TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
 {
     useBundledIconTheme();
+    nameControlsOfEveryWindow(QCoreApplication::instance());
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
     session = new Session(*dm, this);

@@ -66,6 +66,7 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     lblFrom = headerField(pnMailDetails);
     lblTo = headerField(pnMailDetails);
     details->addWidget(lblSubject, 0, 0, 1, 2);
+    lblSubject->setAccessibleName(QStringLiteral("Subject"));
     const std::pair<const char*, QLineEdit*> rows[] = {
         {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
     int r = 1;

@@ -94,6 +94,13 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
         if (btnR2A->isEnabled()) btnR2A->click();
     });
     replyAll->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_R), QKeySequence(Qt::ALT | Qt::Key_A)});
+    // The main window's keys for the commands this window copies (their hints name them already); Escape
+    // closes the window, as any dialog's.
+    clickOnKeys(this, btnR, {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    clickOnKeys(this, btnF, {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    clickOnKeys(this, btnR2A, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+    clickOnKeys(this, btnDelete, {QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_Delete)});
+    clickOnKeys(this, btnPrint, {QKeySequence(Qt::CTRL | Qt::Key_P)});
     FormCreate();
 }
 

@@ -100,7 +100,9 @@ QLineEdit* searchField(QWidget* parent, QAction** clear)
         field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
     (*clear)->setToolTip(QStringLiteral("Clear"));
     (*clear)->setVisible(false);
-    field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    // Only a picture; its text is for screen readers.
+    field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     return field;
 }
 
@@ -114,6 +116,36 @@ QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& 
     QObject::connect(a, &QAction::triggered, window, std::move(act));
     window->addAction(a);
     return a;
+}
+
+void clickOnKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>& keys)
+{
+    for (const QKeySequence& key : keys) {
+        auto* a = new QAction(window);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, button, [button] {
+            if (button->isEnabled()) button->click();
+        });
+        window->addAction(a);
+    }
+}
+
+void nameKeys(QAbstractButton* button, const QList<QKeySequence>& keys)
+{
+    QStringList names;
+    // The hints write keys as "Ctrl + D".
+    for (const QKeySequence& key : keys)
+        names << key.toString(QKeySequence::NativeText).replace(u'+', QStringLiteral(" + "));
+    const QString hint = button->toolTip();
+    const QString line = names.join(QStringLiteral(", "));
+    button->setToolTip(hint.isEmpty() ? line : hint + u'\n' + line);
+}
+
+void addKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>& keys)
+{
+    clickOnKeys(window, button, keys);
+    nameKeys(button, keys);
 }
 
 QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right)

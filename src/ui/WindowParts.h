@@ -3,6 +3,7 @@
 #include "folders/ActionButtons.h"
 #include "runs/SessionView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
 #include <QIcon>
@@ -39,6 +40,13 @@ QLineEdit* searchField(QWidget* parent, QAction** clear);
 // A key of window that works while it is active, without a visible item.
 QAction* hiddenAction(QWidget* window, const QString& name, const QKeySequence& key,
                       std::function<void()> act);
+
+// Keys of window that click button while it is enabled.
+void clickOnKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>& keys);
+// The button's hint gains a line naming keys (the hint it had stays its first line).
+void nameKeys(QAbstractButton* button, const QList<QKeySequence>& keys);
+// Both.
+void addKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>& keys);
 
 // The main window's body: the toolbar on top, and left and right side by side under it (the split returned).
 QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right);

@@ -1,4 +1,7 @@
 #include "frmComposMsgUnit.h"
+#include "FileDrops.h"
+#include "FileSizeDelegate.h"
+#include "SpellCheck.h"
 #include "WindowParts.h"
 
 #include "StoreGuard.h"
@@ -68,6 +71,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(820, 640);
+    SpellCheck::start();
 
     // Addresses, subject and the send button.
     auto* head = new QWidget(this);
@@ -78,6 +82,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     AdvGlassButton5->setIconSize(QSize(28, 28));
     AdvGlassButton5->setMinimumSize(72, 72);
     grid->addWidget(AdvGlassButton5, 0, 0, 4, 1, Qt::AlignTop);
+    addKeys(this, AdvGlassButton5,
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     cbSender = new QComboBox(head);
     cbSender->setEditable(false);
     edtTo = new QLineEdit(head);
@@ -105,6 +111,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     filesLayout->setContentsMargins(0, 0, 0, 0);
     lbAttachments = new QListWidget(files);
     lbAttachments->setMaximumHeight(96);
+    lbAttachments->setItemDelegate(new FileSizeDelegate(lbAttachments));
+    lbAttachments->setAccessibleName(QStringLiteral("Attachments"));
     AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
                                       QStringLiteral("Attach File"), files);
     AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
@@ -137,6 +145,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     auto* code = new QVBoxLayout(AdvOfficePager12);
     code->setContentsMargins(0, 0, 0, 0);
     aMemo = new QsciScintilla(AdvOfficePager12);
+    aMemo->setAccessibleName(QStringLiteral("HTML source"));
     auto* lexer = new QsciLexerHTML(aMemo);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);
@@ -195,6 +204,12 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     edtTo->setFocus();
+    // Files dropped anywhere on the window are attached, as Attach File does.
+    (new FileDrops(this, [this](const QStringList& files) {
+        if (m_session->sending()) return;
+        for (const QString& f : files)
+            addAttachmentLine(f);
+    }))->watch(this);
 
     FormCreate();
     timerSetFormat->start();
@@ -580,7 +595,10 @@ void TfrmComposMsg::addAttachmentLine(const QString& path)
 {
     m_session->AttachmentFiles << path;
     auto* line = new QListWidgetItem(attachmentDisplayLine(path));
-    line->setToolTip(path);
+    const QFileInfo file(path);
+    line->setToolTip(
+        file.exists() ? path + QStringLiteral(" (%1)").arg(FileSizeDelegate::sizeText(file.size())) : path);
+    if (file.exists()) line->setData(FileSizeDelegate::kSizeRole, file.size());
     lbAttachments->addItem(line);
 }
 

@@ -1,5 +1,8 @@
+#include "FileSizeDelegate.h"
 #include "MainWindowFixture.h"
+#include "SpellCheck.h"
 #include "TestMain.h"
+#include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
 #include "core/mail/MailServer.h"
 #include "frmComposMsgUnit.h"
@@ -9,10 +12,15 @@
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QWebEngineProfile>
 #include <Qsci/qsciscintilla.h>
 
 using namespace qv;
@@ -92,6 +100,9 @@ class TestComposer : public QObject
   private slots:
     void initTestCase() { server.trustItsCertificate(); }
     void newMessage_opensEmptyInDesignMode();
+    void ctrlEnter_sendsFromTheBody();
+    void droppedFiles_areAttachedWithTheirSizes();
+    void spellCheck_onWithADictionaryOffWithout();
     void newCommand_opensTheAccountListWithoutAnSmtpServer();
     void signature_data();
     void signature();
@@ -129,6 +140,85 @@ void TestComposer::newMessage_opensEmptyInDesignMode()
     QVERIFY(s.c->btnJLeft->isChecked());
     QVERIFY(!s.c->MsgModified);
     QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+}
+
+void TestComposer::ctrlEnter_sendsFromTheBody()
+{
+    Composing s;
+    QCOMPARE(s.c->AdvGlassButton5->toolTip(), QStringLiteral("Ctrl + Return, Ctrl + Enter"));
+    QObject::disconnect(s.c->AdvGlassButton5, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy sent(s.c->AdvGlassButton5, &QPushButton::clicked);
+    typeIntoBody(*s.c, QStringLiteral("Hello there"));
+    QWidget* body = s.c->wbEdt->focusProxy() ? s.c->wbEdt->focusProxy() : s.c->wbEdt;
+    QTest::keyClick(body, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(sent.count(), 1);
+}
+
+void TestComposer::droppedFiles_areAttachedWithTheirSizes()
+{
+    Composing s;
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("notes.txt")), b = dir.filePath(QStringLiteral("big.bin"));
+    for (const auto& [path, size] : {std::pair{a, 10}, std::pair{b, 3 * 1024 * 1024}}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    }
+    // A drop as the window system delivers it: enter, then drop, on the widget under the pointer.
+    auto drop = [](QWidget* on, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = on->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &dropped);
+        return dropped.isAccepted();
+    };
+    QVERIFY(drop(s.c->lbAttachments, {QUrl::fromLocalFile(a)}));
+    QWidget* body = s.c->wbEdt->focusProxy() ? s.c->wbEdt->focusProxy() : s.c->wbEdt;
+    QVERIFY(drop(body, {QUrl::fromLocalFile(b)}));
+    // A folder or a web link is not a file to attach.
+    QVERIFY(!drop(s.c->lbAttachments, {QUrl::fromLocalFile(dir.path())}));
+    QVERIFY(!drop(s.c->lbAttachments, {QUrl(QStringLiteral("https://example.com/x.png"))}));
+    QCOMPARE(s.win.w->session->AttachmentFiles, (QStringList{a, b}));
+    QCOMPARE(s.c->lbAttachments->count(), 2);
+    QCOMPARE(s.c->lbAttachments->item(1)->data(FileSizeDelegate::kSizeRole).toLongLong(), 3 * 1024 * 1024);
+    QVERIFY(s.c->lbAttachments->item(1)->toolTip().endsWith(QStringLiteral("(3.0 MB)")));
+    // The stored attachment line is the file's line, without the size.
+    QCOMPARE(s.c->lbAttachments->item(0)->text(), attachmentDisplayLine(a));
+    QVERIFY(bodyHtml(*s.c).isEmpty());
+}
+
+void TestComposer::spellCheck_onWithADictionaryOffWithout()
+{
+    QThreadPool::globalInstance()->waitForDone(); // an earlier composer's conversion
+    QTemporaryDir hunspell;
+    qputenv("QV_HUNSPELL_DIR", QFile::encodeName(hunspell.path()));
+    auto restore = qScopeGuard([] { qunsetenv("QV_HUNSPELL_DIR"); });
+    QDir(SpellCheck::folder()).removeRecursively();
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    // No dictionary: off, and nothing to say about it.
+    QVERIFY(SpellCheck::convertMissing().isEmpty());
+    SpellCheck::apply(profile);
+    QVERIFY(!profile->isSpellCheckEnabled());
+
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(hunspell.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("qv_TEST.aff"), "SET UTF-8\n");
+    write(QStringLiteral("qv_TEST.dic"), "3\nhello\nworld\nquorvane\n");
+    write(QStringLiteral("qv_LONE.dic"), "1\nalone\n"); // no affix file: not a dictionary
+    QCOMPARE(SpellCheck::convertMissing(), QStringList{QStringLiteral("qv-TEST")});
+    QCOMPARE(QDir(SpellCheck::folder()).entryList(QDir::Files), QStringList{QStringLiteral("qv-TEST.bdic")});
+    // Converted once.
+    QVERIFY(SpellCheck::convertMissing().isEmpty());
+    SpellCheck::apply(profile);
+    QVERIFY(profile->isSpellCheckEnabled());
+    QCOMPARE(profile->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
 }
 
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()

@@ -48,6 +48,8 @@ class TestMainWindow : public QObject
     void itemCount_followsADraftSentElsewhere();
     void zoom_stepsThroughTheTable();
     void shortcuts_actOnlyThroughEnabledButtons();
+    void keys_clickTheirButtonsAndAreNamed_data();
+    void keys_clickTheirButtonsAndAreNamed();
     void hostileBody_runsNothingAndLoadsNothing();
     void screenshot();
 };
@@ -320,6 +322,76 @@ void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
     win.w->AltA1->trigger();
     QCOMPARE(replyAll.count(), 0);
     QCOMPARE(win.w->AltA1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+void TestMainWindow::keys_clickTheirButtonsAndAreNamed_data()
+{
+    QTest::addColumn<bool>("messageWindow");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("named");
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("F5 sends and receives") << false << "btnSndRecv" << int(Qt::Key_F5) << 0 << "F5";
+    QTest::newRow("Ctrl+P prints") << false << "btnPrint" << int(Qt::Key_P) << ctrl << "Print\nCtrl + P";
+    QTest::newRow("Ctrl+Shift+R replies to all")
+        << false << "btnR2A" << int(Qt::Key_R) << (ctrl | shift) << "Alt + R\nCtrl + Shift + R";
+    QTest::newRow("Delete is named") << false << "btnDelete" << int(Qt::Key_Delete) << 0 << "Ctrl + D\nDel";
+    QTest::newRow("message window: Ctrl+R") << true << "btnR" << int(Qt::Key_R) << ctrl << "Ctrl + R";
+    QTest::newRow("message window: Ctrl+Shift+R")
+        << true << "btnR2A" << int(Qt::Key_R) << (ctrl | shift) << "Alt + R\nCtrl + Shift + R";
+    QTest::newRow("message window: Delete")
+        << true << "btnDelete" << int(Qt::Key_Delete) << 0 << "Ctrl + D\nDel";
+    QTest::newRow("message window: Ctrl+P")
+        << true << "btnPrint" << int(Qt::Key_P) << ctrl << "Print\nCtrl + P";
+}
+
+void TestMainWindow::keys_clickTheirButtonsAndAreNamed()
+{
+    QFETCH(bool, messageWindow);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, named);
+    Window win(
+        [](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("hello")); });
+    win.click(Tdm::pgInbox, 0);
+    std::unique_ptr<TfrmShwEml> m;
+    QWidget* target = win.w.get();
+    if (messageWindow) {
+        m = std::make_unique<TfrmShwEml>(win.w->session, win.w.get(), Tdm::pgInbox,
+                                         win.store.dm->Inbox->currentRowId());
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        target = m.get();
+    }
+    auto pick = [&button](auto* w) -> QToolButton* {
+        for (auto [name, b] : {std::pair{"btnR", w->btnR}, std::pair{"btnR2A", w->btnR2A},
+                               std::pair{"btnDelete", w->btnDelete}, std::pair{"btnPrint", w->btnPrint}})
+            if (button == QLatin1String(name)) return b;
+        return nullptr;
+    };
+    QToolButton* b = messageWindow ? pick(m.get()) : pick(win.w.get());
+    if (button == QLatin1String("btnSndRecv")) b = win.w->btnSndRecv;
+    QVERIFY2(b, qPrintable(button));
+    QCOMPARE(b->toolTip(), named);
+    // Only whether the key reaches the button: what the button does is tested elsewhere.
+    QObject::disconnect(b, &QToolButton::clicked, nullptr, nullptr);
+    QSignalSpy clicked(b, &QToolButton::clicked);
+    if (button == QLatin1String("btnDelete") && !messageWindow) {
+        // The main window's Delete is the list's own key; only its naming is new.
+        return;
+    }
+    b->setEnabled(false);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), 0);
+    b->setEnabled(true);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), 1);
+    if (m) {
+        QTest::keyClick(m.get(), Qt::Key_Escape);
+        QVERIFY(!m->isVisible());
+    }
 }
 
 void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()

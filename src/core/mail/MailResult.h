@@ -24,6 +24,7 @@ struct MailResult
 
     Kind kind = Kind::None;
     QString text;
+    int errorNumber = 0; // for a StoreFault of a file: the errno (a full disk, say)
 
     bool ok() const { return kind == Kind::None; }
     static MailResult success() { return {}; }

@@ -30,6 +30,19 @@ QByteArray decodedContent(GMimePart* part)
     return QByteArray(reinterpret_cast<const char*>(bytes->data), int(bytes->len));
 }
 
+int writeDecodedContent(GMimePart* part, int fd)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content) return 0;
+    // GMime's own file stream over our descriptor, which stays ours to close.
+    GPtr<GMimeStream> out(g_mime_stream_fs_new(fd));
+    g_mime_stream_fs_set_owner(GMIME_STREAM_FS(out.get()), FALSE);
+    errno = 0;
+    if (g_mime_data_wrapper_write_to_stream(content, out.get()) < 0 || g_mime_stream_flush(out.get()) < 0)
+        return errno ? errno : EIO;
+    return 0;
+}
+
 QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
 {
     if (declaredCharset && *declaredCharset) {
@@ -239,6 +252,26 @@ QString safeFileName(const QString& name, const QString& fallback)
 QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error,
                      int* errorNumber)
 {
+    return writeNewFile(
+        folder, name,
+        [&bytes](int fd) {
+            qsizetype done = 0;
+            while (done < bytes.size()) {
+                const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    return errno;
+                }
+                done += w;
+            }
+            return 0;
+        },
+        error, errorNumber);
+}
+
+QString writeNewFile(const QString& folder, const QString& name, const std::function<int(int fd)>& write,
+                     QString* error, int* errorNumber)
+{
     auto fail = [error, errorNumber](int err) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(err));
         if (errorNumber) *errorNumber = err;
@@ -254,17 +287,10 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
     const int fd =
         ::open(partialName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return fail(errno);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(partialName.constData());
-            return fail(err);
-        }
-        done += w;
+    if (const int err = write(fd)) {
+        ::close(fd);
+        ::unlink(partialName.constData());
+        return fail(err);
     }
     // Some file systems report a full disk only when the file is closed.
     if (::close(fd) != 0 && errno != EINTR) {

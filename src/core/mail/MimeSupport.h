@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -55,6 +56,12 @@ QString safeFileName(const QString& name, const QString& fallback = QStringLiter
 // The content is written in full before the name appears. errorNumber gets the errno of a failure.
 QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes,
                      QString* error = nullptr, int* errorNumber = nullptr);
+// The same with the content written by write into the open file descriptor it gets; write returns 0, or the
+// errno of its failure. Large content goes straight from where it is to the file.
+QString writeNewFile(const QString& folder, const QString& name, const std::function<int(int fd)>& write,
+                     QString* error = nullptr, int* errorNumber = nullptr);
+// Writes the decoded content of part into fd, a piece at a time; 0 or the errno of the failure.
+int writeDecodedContent(GMimePart* part, int fd);
 
 // What an interrupted writeNewFile may leave behind (hidden; a saved name never begins with a dot).
 inline const QString kPartialPrefix = QStringLiteral(".qv-partial-");

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "mail/MimeSupport.h"
 
@@ -34,7 +36,8 @@ bool isType(GMimeObject* o, const char* type, const char* subtype)
 
 // Some programs write the body right after the last header line. GMime then reads the first body lines as
 // broken headers and drops them; a line that cannot be a header ends the header block instead.
-QByteArray withHeaderEnd(const QByteArray& raw)
+// Where withHeaderEnd adds the missing blank line (and which line end), or -1 when none is missing.
+qsizetype missingHeaderEnd(const QByteArray& raw, QByteArray* lineEnd)
 {
     bool sawHeader = false;
     qsizetype at = 0;
@@ -42,10 +45,10 @@ QByteArray withHeaderEnd(const QByteArray& raw)
         qsizetype eol = raw.indexOf('\n', at);
         if (eol < 0) eol = raw.size();
         const QByteArray line = raw.mid(at, eol - at);
-        if (line.isEmpty() || line == "\r") return raw; // the header block ends as it should
+        if (line.isEmpty() || line == "\r") return -1; // the header block ends as it should
         const char first = line.at(0);
         if (first == ' ' || first == '\t') {
-            if (!sawHeader) return raw;
+            if (!sawHeader) return -1;
         } else {
             qsizetype i = 0;
             while (i < line.size() && uchar(line[i]) > 32 && uchar(line[i]) < 127 && line[i] != ':')
@@ -56,15 +59,37 @@ QByteArray withHeaderEnd(const QByteArray& raw)
             const bool header = i > 0 && colon < line.size() && line[colon] == ':';
             if (!header) {
                 // Before any header this is no message at all (or an mbox "From " line): left as it is.
-                if (!sawHeader) return raw;
-                const QByteArray lineEnd = line.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
-                return raw.left(at) + lineEnd + raw.mid(at);
+                if (!sawHeader) return -1;
+                *lineEnd = line.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
+                return at;
             }
             sawHeader = true;
         }
         at = eol + 1;
     }
-    return raw;
+    return -1;
+}
+
+QByteArray withHeaderEnd(const QByteArray& raw)
+{
+    QByteArray lineEnd;
+    const qsizetype at = missingHeaderEnd(raw, &lineEnd);
+    return at < 0 ? raw : raw.left(at) + lineEnd + raw.mid(at);
+}
+
+// The bytes of fd from offset, up to most of them.
+QByteArray readAt(int fd, qint64 offset, qint64 most)
+{
+    QByteArray out;
+    char buf[65536];
+    while (out.size() < most) {
+        const ssize_t n = ::pread(fd, buf, size_t(qMin<qint64>(sizeof buf, most - out.size())), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, n);
+        offset += n;
+    }
+    return out;
 }
 
 // A header as written, unfolded, with its encoded words made well-formed; null when absent.
@@ -389,8 +414,42 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     const QByteArray repaired = withHeaderEnd(raw);
     GPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
-    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_persist_stream(parser.get(), FALSE);
+    return build(stream.get(), false, [&raw] { return raw; });
+}
+
+std::unique_ptr<TMessage> TMessage::parseFile(int fd)
+{
+    initMime();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return nullptr;
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return nullptr;
+    // The parts stay in the file and are read from it when wanted: the message is never in memory whole.
+    GPtr<GMimeStream> file(g_mime_stream_fs_new_with_bounds(own, 0, -1));
+    GPtr<GMimeStream> stream;
+    // The header block is at the start: its missing end is found and mended there.
+    QByteArray head = readAt(fd, 0, 1 << 20);
+    if (head.size() < st.st_size) head.truncate(head.lastIndexOf('\n') + 1);
+    QByteArray lineEnd;
+    const qsizetype at = missingHeaderEnd(head, &lineEnd);
+    if (at < 0) {
+        stream.reset(GMIME_STREAM(g_object_ref(file.get())));
+    } else {
+        const QByteArray before = head.left(at) + lineEnd;
+        stream.reset(g_mime_stream_cat_new());
+        GPtr<GMimeStream> first(g_mime_stream_mem_new_with_buffer(before.constData(), size_t(before.size())));
+        GPtr<GMimeStream> rest(g_mime_stream_substream(file.get(), at, -1));
+        g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), first.get());
+        g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), rest.get());
+    }
+    return build(stream.get(), true, [fd, &st] { return readAt(fd, 0, st.st_size); });
+}
+
+std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
+                                          const std::function<QByteArray()>& rawBytes)
+{
+    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream));
+    g_mime_parser_set_persist_stream(parser.get(), persist ? TRUE : FALSE);
     GMimeMessage* message = g_mime_parser_construct_message(parser.get(), nullptr);
     std::unique_ptr<TMessage> m(new TMessage);
     if (message) m->m_message.reset(message, MessageUnref());
@@ -398,6 +457,7 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     GMimeHeaderList* headers = msg ? g_mime_object_get_header_list(GMIME_OBJECT(msg)) : nullptr;
     if (!headers || g_mime_header_list_get_count(headers) == 0) {
         // Not a message: kept whole and shown as text, so it is filed once like any other and never retried.
+        const QByteArray raw = rawBytes();
         m->m_message.reset();
         m->m_unreadable = true;
         m->m_plain = cleanText(textFromBytes(raw, nullptr));
@@ -501,7 +561,9 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         QString why;
         int err = 0;
         const QString name = safeFileName(e.name, QStringLiteral("part"));
-        const QString file = writeNewFile(folder, name, decodedContent(e.part), &why, &err);
+        GMimePart* part = e.part;
+        const QString file = writeNewFile(
+            folder, name, [part](int fd) { return writeDecodedContent(part, fd); }, &why, &err);
         // A picture missing from the body is a part of the message lost.
         if (file.isEmpty())
             return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
@@ -545,7 +607,14 @@ QByteArray TAttachment::content() const
 QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QString* error,
                               int* errorNumber) const
 {
-    const QString path = writeNewFile(folder, prefix + safeFileName(m_name), content(), error, errorNumber);
+    const QString name = prefix + safeFileName(m_name);
+    // A part is decoded straight into its file: a large attachment is never held in memory whole.
+    const QString path =
+        m_part && GMIME_IS_PART(m_part)
+            ? writeNewFile(
+                  folder, name, [part = GMIME_PART(m_part)](int fd) { return writeDecodedContent(part, fd); },
+                  error, errorNumber)
+            : writeNewFile(folder, name, content(), error, errorNumber);
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
 }
 

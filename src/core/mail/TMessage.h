@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // GMime stays out of headers: its GLib headers clash with Qt's keywords in moc'ed files.
 typedef struct _GMimeObject GMimeObject;
 typedef struct _GMimePart GMimePart;
 typedef struct _GMimeMessage GMimeMessage;
+typedef struct _GMimeStream GMimeStream;
 
 namespace qv {
 
@@ -55,6 +57,9 @@ class TMessage
     // they can be filed and shown: the raw text as its plain body and the raw bytes as the attachment
     // "message.eml".
     static std::unique_ptr<TMessage> parse(const QByteArray& raw);
+    // The same from a file open for reading (the descriptor stays the caller's; the message keeps its own):
+    // the parts are read from the file when wanted. Null when the file cannot be read.
+    static std::unique_ptr<TMessage> parseFile(int fd);
     bool Unreadable() const { return m_unreadable; }
 
     QString FromAddr() const { return m_fromAddr; }
@@ -81,6 +86,8 @@ class TMessage
 
   private:
     TMessage() = default;
+    static std::unique_ptr<TMessage> build(GMimeStream* stream, bool persist,
+                                           const std::function<QByteArray()>& rawBytes);
     friend struct MessageWalker;
     struct Embedded
     {

@@ -1,9 +1,18 @@
 #include "mail/TPOP3.h"
 
+#include "mail/MimeSupport.h"
+#include "store/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -15,10 +24,49 @@ struct Reply
     bool answered = false; // a status line came, and for a listing its end line too
     bool ok = false;       // "+OK"
     QByteArray status;     // the status line without its line end
-    QByteArray body;       // a listing or message, dots unstuffed, line ends as sent
-    qint64 stuffed = 0;    // lines that came with a dot added in front
-    bool ended = false;    // the end line of a listing came
+    QByteArray body;       // a listing or message, dots unstuffed, line ends as sent (unless spooled)
+    qint64 size = 0;       // its bytes
+    qint64 lines = 0;      // its line ends, and how many of them were CRLF
+    qint64 crlf = 0;
+    qint64 stuffed = 0; // lines that came with a dot added in front
+    bool ended = false; // the end line of a listing came
+    int writeError = 0; // the errno of a failed write into the spool file
 };
+
+// A file no one else can open, removed when closed, for a message on its way in: a message of any size
+// passes through memory a piece at a time. In the program's own folder (not a memory-backed /tmp) when
+// there is one.
+int anonymousFile()
+{
+    for (const QString& dir : {tempFolder(), QDir::tempPath()}) {
+        const QByteArray d = QFile::encodeName(dir);
+        int fd = ::open(d.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        // No O_TMPFILE on this file system: a named file, unlinked at once.
+        // Named as a partial file, which the next run clears should this one die before the unlink.
+        QByteArray name = d + '/' + QFile::encodeName(kPartialPrefix) + "spool-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            ::unlink(name.constData());
+            return fd;
+        }
+    }
+    return -1;
+}
+
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t w = ::write(fd, data, size_t(size));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += w;
+        size -= w;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -61,7 +109,8 @@ struct TPOP3::Session : CurlSession
 
     // maxBody: the most a listing may hold (a message's announced size); beyond it the server is not to be
     // believed and nothing more is read.
-    Reply command(const QByteArray& line, bool listing, qint64 maxBody = kNoSizeGiven)
+    // spool: a file descriptor the listing is written into instead of body.
+    Reply command(const QByteArray& line, bool listing, qint64 maxBody = kNoSizeGiven, int spool = -1)
     {
         Reply r;
         if (!open || !send(line + "\r\n")) return r;
@@ -81,19 +130,34 @@ struct TPOP3::Session : CurlSession
             return r;
         }
         QByteArray l;
+        // Spooled in pieces of this size.
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
+        // A write that fails (a full disk) drops the rest, but the listing is still read to its end: the
+        // connection stays in step and the next message can be tried.
+        auto flush = [&r, spool] {
+            if (spool < 0 || r.body.isEmpty()) return;
+            if (!r.writeError) r.writeError = writeAll(spool, r.body.constData(), r.body.size());
+            r.body.resize(0);
+        };
         while (readLine(&l)) {
             if (l == ".\r\n" || l == ".\n") {
                 r.ended = true;
                 r.answered = inStep();
+                flush();
                 return r;
             }
             // A line the server began with a dot carries one more in front.
             if (l.startsWith('.')) ++r.stuffed;
-            r.body.append(l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l));
-            if (r.body.size() > maxBody) {
+            const QByteArrayView piece = l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l);
+            r.body.append(piece);
+            r.size += piece.size();
+            if (piece.endsWith('\n')) ++r.lines;
+            if (piece.endsWith("\r\n")) ++r.crlf;
+            if (r.size > maxBody) {
                 lose(QStringLiteral("The server sent more than it announced"), MailResult::Kind::Protocol);
                 return r;
             }
+            if (r.body.size() >= kPiece) flush();
         }
         return r;
     }
@@ -332,27 +396,46 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
     // The most the server is believed for a message: some servers count bare line ends, so a message may
     // arrive up to twice its announced size; beyond that nothing more is read.
     const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
-    const Reply reply = s.command("RETR " + QByteArray::number(index), true, most);
+    const int spool = anonymousFile();
+    if (spool < 0) {
+        const int err = errno;
+        answer.result = MailResult::failure(MailResult::Kind::StoreFault,
+                                            QStringLiteral("No room for message %1 on its way in: %2")
+                                                .arg(index)
+                                                .arg(QString::fromLocal8Bit(std::strerror(err))));
+        answer.result.errorNumber = err;
+        return answer;
+    }
+    const auto closeSpool = qScopeGuard([spool] { ::close(spool); });
+    const Reply reply = s.command("RETR " + QByteArray::number(index), true, most, spool);
     if (!reply.answered) {
         if (reply.ended || !reply.ok) return fail(s.lostKind, s.lost);
-        if (size >= 0 && reply.body.size() > most)
+        if (size >= 0 && reply.size > most)
             return fail(MailResult::Kind::Protocol,
                         QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
                             .arg(index)
                             .arg(size));
         return fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
                                     .arg(index)
-                                    .arg(reply.body.size())
+                                    .arg(reply.size)
                                     .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
     }
     if (!reply.ok) return fail(MailResult::Kind::Refused, s.refusal(reply));
+    if (reply.writeError) {
+        answer.result = MailResult::failure(
+            MailResult::Kind::StoreFault, QStringLiteral("Message %1 could not be written: %2")
+                                              .arg(index)
+                                              .arg(QString::fromLocal8Bit(std::strerror(reply.writeError))));
+        answer.result.errorNumber = reply.writeError;
+        return answer;
+    }
     // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
     // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
     // bare line ends, or the dots they add. Fewer bytes than that is a message whose end line came early
     // (a lone dot the server did not double): anything off is not the message the server listed.
-    const qint64 got = reply.body.size();
-    const qint64 lines = reply.body.count('\n');
-    const qint64 bare = lines - reply.body.count("\r\n");
+    const qint64 got = reply.size;
+    const qint64 lines = reply.lines;
+    const qint64 bare = lines - reply.crlf;
     if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
         // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
         // hold back every later message on every run. Such a message is taken when the server answers a
@@ -368,7 +451,7 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
                     .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
                     .arg(size));
     }
-    std::unique_ptr<TMessage> message = TMessage::parse(reply.body);
+    std::unique_ptr<TMessage> message = TMessage::parseFile(spool);
     if (!message)
         return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
     answer.value = std::move(message);

@@ -389,6 +389,15 @@ void ReceiveJob::fetchNext(int index)
 void ReceiveJob::file(int index, const Fetched& fetched)
 {
     m_connected = m_pop3->Connected();
+    if (!fetched.ok() && fetched.result.kind == MailResult::Kind::StoreFault && m_connected && !m_cancelled) {
+        // It could not be written on its way in (a full disk): it stays on the server like a message that
+        // could not be filed, and the next is tried.
+        ++m_storeFailures;
+        noteStoreFault(fetched.result.errorNumber, fetched.result.text);
+        m_uidl.clear();
+        fetchNext(index + 1);
+        return;
+    }
     if (!fetched.ok()) {
         fail(fetched.result);
         m_uidl.clear();

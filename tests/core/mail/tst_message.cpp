@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
 #include <cerrno>
@@ -55,6 +56,8 @@ class TestMessage : public QObject
     void recipients_areListedOnePerEntry();
     void headersFromOtherPrograms_areDecoded();
     void embeddedParts_areFoundByEscapedContentIds();
+    void fromFile_readsAsFromMemory_data();
+    void fromFile_readsAsFromMemory();
 };
 
 void TestMessage::bodies_decodeToUnicode_data()
@@ -409,6 +412,63 @@ void TestMessage::embeddedParts_areFoundByEscapedContentIds()
     const QString url = QUrl::fromLocalFile(written.first()).toString(QUrl::FullyEncoded);
     QVERIFY2(html.count(url) == 2 && !html.contains(QStringLiteral("cid:")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("url(") + url + u')'));
+}
+
+void TestMessage::fromFile_readsAsFromMemory_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("crlf"); // as a POP3 server sends it
+    const QString root = qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/");
+    for (const char* folder : {"mail", "hostile"})
+        for (const QFileInfo& f :
+             QDir(root + QLatin1String(folder)).entryInfoList({QStringLiteral("*.eml")}, QDir::Files))
+            for (bool crlf : {false, true})
+                QTest::newRow(qPrintable(QLatin1String(folder) + u'/' + f.fileName() +
+                                         (crlf ? QStringLiteral(", CRLF") : QString())))
+                    << f.absoluteFilePath() << crlf;
+    QTest::newRow("no message at all") << QString() << false;
+}
+
+// A received message is read from the file it was written into on its way in; every fixture gives there what
+// it gives from memory, the files it saves included.
+void TestMessage::fromFile_readsAsFromMemory()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, crlf);
+    QByteArray raw = "\x01\x02 not a message\r\n";
+    if (!path.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        raw = f.readAll();
+    }
+    if (crlf) raw.replace("\r\n", "\n").replace("\n", "\r\n");
+    QTemporaryDir dir;
+    QFile spool(dir.filePath(QStringLiteral("spool")));
+    QVERIFY(spool.open(QIODevice::ReadWrite));
+    QCOMPARE(spool.write(raw), raw.size()); // the descriptor is left at the end, as after a download
+    QVERIFY(spool.flush());
+    const auto fromMemory = TMessage::parse(raw);
+    const auto fromFile = TMessage::parseFile(spool.handle());
+    QVERIFY(fromFile);
+    QCOMPARE(fromFile->Unreadable(), fromMemory->Unreadable());
+    QCOMPARE(fromFile->FromAddr(), fromMemory->FromAddr());
+    QCOMPARE(fromFile->FromFriendlyName(), fromMemory->FromFriendlyName());
+    QCOMPARE(fromFile->Subject(), fromMemory->Subject());
+    QCOMPARE(fromFile->RawDateText(), fromMemory->RawDateText());
+    QCOMPARE(fromFile->ToList(), fromMemory->ToList());
+    QCOMPARE(fromFile->BodyText(), fromMemory->BodyText());
+    QCOMPARE(fromFile->AltBodyText(), fromMemory->AltBodyText());
+    QCOMPARE(attachmentNames(*fromFile), attachmentNames(*fromMemory));
+    spool.close(); // the message keeps the file open as long as it needs it
+    for (int i = 0; i < fromMemory->Attachments().size(); ++i) {
+        const QString a = QStringLiteral("a%1-").arg(i), b = QStringLiteral("b%1-").arg(i);
+        const QString savedA = fromMemory->Attachments()[i].SaveFile(dir.path(), a);
+        const QString savedB = fromFile->Attachments()[i].SaveFile(dir.path(), b);
+        QVERIFY(!savedA.isEmpty() && !savedB.isEmpty());
+        QFile fa(dir.filePath(savedA)), fb(dir.filePath(savedB));
+        QVERIFY(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+        QCOMPARE(fb.readAll(), fa.readAll());
+    }
 }
 
 QV_TEST_MAIN(TestMessage)

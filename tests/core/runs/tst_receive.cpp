@@ -830,9 +830,12 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     };
     const auto [code, said] = receive();
     QCOMPARE(code, 2);
+    // The space the first run's files left may still take one more message; whatever stays is said.
+    const int stay = server.waiting();
+    QVERIFY(stay > 1 && stay <= total - stored);
     QCOMPARE(said,
              QStringLiteral("The disk holding the data folder is full; %1 messages stay on the server\n")
-                 .arg(total - stored));
+                 .arg(stay));
 
     QVERIFY(disk.resize("100m"));
     const auto [codeAfter, saidAfter] = receive();
