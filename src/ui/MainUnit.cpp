@@ -6,9 +6,7 @@
 #include "UnitfrmShwEml.h"
 #include "WindowParts.h"
 #include "desktop/InboxNotice.h"
-#include "folders/MailExchange.h"
 #include "folders/PreviewRules.h"
-#include "folders/Search.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
@@ -19,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -38,18 +35,6 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
     session = new Session(*dm, this);
-    auto oneShot = [this](int ms) {
-        auto* t = new QTimer(this);
-        t->setInterval(ms);
-        t->setSingleShot(true);
-        return t;
-    };
-    timerWt4Search = oneShot(1500);
-    timerSearch = oneShot(2500);
-    timerImpExp = oneShot(1000);
-    connect(timerWt4Search, &QTimer::timeout, this, &TfrmMain::timerWt4SearchTimer);
-    connect(timerSearch, &QTimer::timeout, this, &TfrmMain::timerSearchTimer);
-    connect(timerImpExp, &QTimer::timeout, this, &TfrmMain::timerImpExpTimer);
     session->setView(this);
 
     buildToolbar(this);
@@ -60,6 +45,16 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     buildRight();
     spl = layOutMainWindow(this, tbPager, pnLeft_2, preview);
     buildStatusBar();
+    exchange = new MailExchangeWindow(
+        *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
+        static_cast<QProgressBar*>(sbPanels[3]), dialogHook);
+    timerImpExp = exchange->timerImpExp;
+    connect(AdvToolBarButton1, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton1Click);
+    connect(AdvToolBarButton4, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton4Click);
+    connect(exchange, &MailExchangeWindow::ended, this, [this] {
+        RefreshFolderPage(opMain->currentIndex());
+        opMain->refreshCaptions([this](const QString& text) { showError(text); });
+    });
     buildTray();
     Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete),
                            [this] { Delete1Click(); });
@@ -103,8 +98,6 @@ void TfrmMain::wireToolbar()
         {toolBtnAccSettings, &TfrmMain::toolBtnAccSettingsClick},
         {btnCMsg, &TfrmMain::btnCMsgClick},
         {AdvToolBarButton5, &TfrmMain::AdvToolBarButton5Click},
-        {AdvToolBarButton1, &TfrmMain::AdvToolBarButton1Click},
-        {AdvToolBarButton4, &TfrmMain::AdvToolBarButton4Click},
         {AdvToolBarButton2, &TfrmMain::AdvToolBarButton2Click},
         {btnR, &TfrmMain::btnRClick},
         {btnR2A, &TfrmMain::btnR2AClick},
@@ -119,10 +112,15 @@ void TfrmMain::buildLeft()
     pnLeft_2->setMinimumWidth(240);
     auto* column = new QVBoxLayout(pnLeft_2);
     column->setContentsMargins(4, 4, 0, 0);
-    edtSearch = searchField(pnLeft_2, &btnCSrch);
-    column->addWidget(edtSearch);
     opMain = new FolderPager(
         *dm, [this](const QString& text) { showError(text); }, pnLeft_2);
+    search = new SearchBox(*session, *opMain, *this, pnLeft_2);
+    edtSearch = search->edtSearch;
+    btnCSrch = search->btnCSrch;
+    timerWt4Search = search->timerWt4Search;
+    timerSearch = search->timerSearch;
+    connect(search, &SearchBox::cleared, this, &TfrmMain::SetActionButtons);
+    column->addWidget(edtSearch);
     column->addWidget(opMain, 1);
     grids = opMain->grids;
     models = opMain->models;
@@ -148,8 +146,6 @@ void TfrmMain::buildLeft()
     connect(opMain, &FolderPager::menuRequested, this, [this](int page, int row) {
         if (row >= 0) command([&] { session->PageTables[size_t(page)]->setRecNo(row + 1); });
     });
-    connect(edtSearch, &QLineEdit::textChanged, this, &TfrmMain::edtSearchChange);
-    connect(btnCSrch, &QAction::triggered, this, &TfrmMain::btnCSrchClick);
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
 }
 
@@ -262,19 +258,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::opMainChanging(int index)
 {
-    // Another folder chosen while a search shows: the search is over, so its text and its way back go too
-    // (else the clear button would take the user back to the folder searched).
-    if (index >= 0 && index != Search && opMain->isTabVisible(Search) && !edtSearch->text().isEmpty()) {
-        timerWt4Search->stop();
-        timerSearch->stop();
-        {
-            const QSignalBlocker quiet(edtSearch);
-            edtSearch->clear();
-        }
-        edtSearchChange(QString());
-        opMain->setTabVisible(Search, false);
-        session->PageBeforeSearch = index;
-    }
+    search->pageChanging(index);
     RefreshFolderPage(index);
     // Commands act on this page's current row now: the preview shows that one.
     m_followTimer->start();
@@ -329,22 +313,6 @@ void TfrmMain::Select1Click()
     command([&] { session->folders->toggleMark(page); });
 }
 
-void TfrmMain::showWaitPanel()
-{
-    placeNoMailPanel();
-    pnNone_->show();
-    gifWt_->show();
-    lblMsg_pnNone_->hide();
-    // Painted now, without running other events: no run may start inside the command that follows.
-    pnNone_->repaint();
-}
-
-void TfrmMain::endWait()
-{
-    gifWt_->hide();
-    lblMsg_pnNone_->show();
-}
-
 void TfrmMain::mnuSelectAllClick()
 {
     const int page = opMain->currentIndex();
@@ -354,13 +322,13 @@ void TfrmMain::mnuSelectAllClick()
     if (!t->active()) return;
     // Written on the worker; the page is drawn again once, when the marks are in.
     const bool ok = command([&] {
-        if (t->recordCount() > 3) showWaitPanel();
+        if (t->recordCount() > 3) opMain->showWait();
         mnuSelectAllTag = session->folders->toggleAllMarks(page, [this, page] {
-            endWait();
+            opMain->endWait();
             RefreshFolderPage(page);
         });
     });
-    if (!ok) endWait();
+    if (!ok) opMain->endWait();
 }
 
 void TfrmMain::btnDeleteClick()
@@ -379,11 +347,11 @@ void TfrmMain::btnDeleteClick()
                  : QStringLiteral("this message"),
             dialogHook))
         return;
-    if (many) showWaitPanel();
+    if (many) opMain->showWait();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {
         session->folders->deleteMessages(page, [this, page, t] {
-            endWait();
+            opMain->endWait();
             // Delete names the count even when it is 0.
             command([&] {
                 opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
@@ -392,7 +360,7 @@ void TfrmMain::btnDeleteClick()
         });
     });
     if (!ok) {
-        endWait();
+        opMain->endWait();
         RefreshFolderPage(page);
     }
 }
@@ -582,154 +550,6 @@ void TfrmMain::openMessageWindow(int page)
     TfrmShwEml window(session, this, page, row);
     if (dialogHook) dialogHook(&window);
     window.exec();
-}
-
-void TfrmMain::edtSearchChange(const QString& text)
-{
-    // The scan under way was for an older text: its rows would mix with the new ones.
-    ++searchGeneration;
-    if (searchJob) std::exchange(searchJob, nullptr)->cancel();
-    if (!text.isEmpty()) {
-        btnCSrch->setVisible(true);
-        pnNone_->hide();
-        timerWt4Search->start(); // from this keystroke again
-    } else {
-        btnCSrch->setVisible(false);
-    }
-}
-
-void TfrmMain::timerWt4SearchTimer()
-{
-    showWaitPanel();
-    timerSearch->start();
-}
-
-void TfrmMain::timerSearchTimer()
-{
-    if (opMain->currentIndex() != Search) session->PageBeforeSearch = opMain->currentIndex();
-    Dataset* folder = session->PageTables[size_t(qBound(0, session->PageBeforeSearch, 4))];
-    const QString text = edtSearch->text();
-    const QString table = folder->tableName();
-    if (searchJob) searchJob->cancel();
-    command([this] { dm->Search->forgetAllRows(); });
-    // The results page shows with the first page of rows found (or at the end, when there is none).
-    auto shown = std::make_shared<bool>(false);
-    auto show = [this, shown](bool ended) {
-        if (!*shown) {
-            *shown = true;
-            opMain->setTabVisible(Search, true);
-            opMain->setCurrentIndex(Search);
-        }
-        bool empty = true;
-        command([&] { empty = dm->Search->isEmpty(); });
-        if (empty && ended) {
-            placeNoMailPanel();
-            lblMsg_pnNone_->setText(QStringLiteral("No results found."));
-            pnNone_->show();
-        } else if (!empty) {
-            pnNone_->hide();
-        }
-        endWait();
-    };
-    const quint64 generation = ++searchGeneration;
-    searchJob = session->folders->startSearch(
-        [this, table, text, show](BulkJob& work) {
-            SearchSink sink;
-            sink.stop = [&work] { return work.cancelled(); };
-            sink.page = [this, &work, show](const QVector<qint64>& added) {
-                work.post([this, added, show] {
-                    command([&] { dm->Search->appendRows(added); });
-                    show(false);
-                });
-            };
-            searchInto(work.db(), table, text, sink);
-        },
-        // The end belongs to this scan only while no newer text replaced it.
-        [this, show, generation](const QString& error) {
-            if (generation != searchGeneration) return;
-            searchJob.reset();
-            show(true);
-            if (!error.isEmpty()) showError(error);
-        });
-}
-
-void TfrmMain::btnCSrchClick()
-{
-    edtSearch->clear();
-    btnCSrch->setVisible(false);
-    opMain->setTabVisible(Search, false);
-    opMain->setCurrentIndex(session->PageBeforeSearch);
-    pnLeft_2->setFocus();
-    SetActionButtons(opMain->currentIndex());
-}
-
-void TfrmMain::AdvToolBarButton1Click()
-{
-    QFileDialog dialog(this, QStringLiteral("Export"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
-    if (dialogHook) dialogHook(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    impExpFile = dialog.selectedFiles().first();
-    timerImpExpTag = 2;
-    timerImpExp->start();
-}
-
-void TfrmMain::AdvToolBarButton4Click()
-{
-    QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
-    if (dialogHook) dialogHook(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    impExpFile = dialog.selectedFiles().first();
-    timerImpExpTag = 1;
-    timerImpExp->start();
-}
-
-void TfrmMain::timerImpExpTimer()
-{
-    // On the worker, after any bulk work before it; runs that come due wait until it ends.
-    const bool import = timerImpExpTag == 1;
-    const QString file = impExpFile;
-    const ExchangeFiles files = ExchangeFiles::of(*dm);
-    setPanelText(2, import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
-    QPointer<QProgressBar> progress = static_cast<QProgressBar*>(sbPanels[3]);
-    progress->setRange(0, 0);
-    progress->setValue(0);
-    progress->setVisible(true);
-    ++impExpRuns;
-    auto result = std::make_shared<MailExchange>();
-    session->folders->startBulk(
-        [import, file, files, result, progress](BulkJob& job) {
-            // The bar counts the rows copied.
-            const ExchangeProgress counted = [&job, progress](int done, int total) {
-                job.post([progress, done, total] {
-                    if (!progress) return;
-                    progress->setRange(0, qMax(total, 1));
-                    progress->setValue(qMin(done, total));
-                });
-            };
-            *result = import ? importMail(job.db(), files, file, counted)
-                             : exportMail(job.db(), files, file, counted);
-        },
-        [this, import, result, progress](const QString& error) {
-            if (--impExpRuns == 0) {
-                if (progress) progress->setVisible(false);
-                setPanelText(2, QString());
-            }
-            if (!error.isEmpty() || !result->ok)
-                showError(result->message.isEmpty() ? error : result->message);
-            if (import && result->ok)
-                command([this] {
-                    for (Dataset* t : {dm->Inbox, dm->Spam})
-                        t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
-                });
-            RefreshFolderPage(opMain->currentIndex());
-            opMain->refreshCaptions([this](const QString& text) { showError(text); });
-        });
 }
 
 void TfrmMain::AdvToolBarButton5Click()

@@ -2,8 +2,10 @@
 
 #include "ComposerWindows.h"
 #include "FolderPager.h"
+#include "MailExchangeWindow.h"
 #include "MainToolbar.h"
 #include "PreviewPane.h"
+#include "SearchBox.h"
 #include "StoreGuard.h"
 #include "compose/ComposeStart.h"
 #include "folders/ActionButtons.h"
@@ -137,26 +139,14 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     ComposerWindows* composers;
     // The message of the active page's current row in a window of its own (double click).
     void openMessageWindow(int page);
-    // Search: the delay, the wait, the scan into the results page, and the clear button.
+    // The search box and its results page.
+    SearchBox* search;
     QTimer* timerWt4Search;
     QTimer* timerSearch;
     QAction* btnCSrch;
-    void edtSearchChange(const QString& text);
-    void timerWt4SearchTimer();
-    void timerSearchTimer();
-    void btnCSrchClick();
-    // The scan under way on the worker (a newer keystroke cancels it); its pages fill the results page.
-    std::shared_ptr<BulkJob> searchJob;
-    quint64 searchGeneration = 0;
     // Export... and Import... of the Inbox and Spam folders.
+    MailExchangeWindow* exchange;
     QTimer* timerImpExp;
-    int timerImpExpTag = 0;
-    QString impExpFile;
-    void AdvToolBarButton1Click();
-    void AdvToolBarButton4Click();
-    void timerImpExpTimer();
-    // Import and export runs started and not yet ended (they run one after another on the worker).
-    int impExpRuns = 0;
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
     void recreateSendPrgs();
@@ -196,8 +186,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void openAccountList() override { toolBtnAccSettingsClick(); }
     bool accountWindowsShowing() const override { return m_accountListOpen; }
 
-    void showWaitPanel();
-    void endWait();
     void Exit();
 
   protected:
@@ -213,7 +201,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void buildRight();
     void buildStatusBar();
     void buildTray();
-    void placeNoMailPanel() { opMain->placePanel(); }
     void opMainChanging(int index);
     void setPanelText(int panel, const QString& text);
     void wireDataModule();

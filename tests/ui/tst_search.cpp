@@ -144,7 +144,7 @@ void TestSearchWindows::search_aNewKeystrokeLeavesOnlyTheNewTextsRows()
         w->edtSearch->setText(QStringLiteral("beta"));
     });
     QTest::keyClicks(w->edtSearch, QStringLiteral("alpha"));
-    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->searchJob && !w->timerSearch->isActive() &&
+    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->search->searchJob && !w->timerSearch->isActive() &&
                                  !w->timerWt4Search->isActive(),
                              60000);
     win.settle();
@@ -178,10 +178,10 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
     connect(inbox, &Dataset::afterInsert, this, [&] {
         if (ticksAtEnd < 0 && inbox->recordCount() == 4000) ticksAtEnd = ticks.count;
     });
-    w->impExpFile = file;
-    w->timerImpExpTag = 1;
+    w->exchange->impExpFile = file;
+    w->exchange->timerImpExpTag = 1;
     const int ticksAtStart = ticks.count;
-    w->timerImpExpTimer();
+    w->exchange->timerImpExpTimer();
     win.settle();
     QCOMPARE(inbox->recordCount(), 4000);
     QVERIFY2(ticksAtEnd > ticksAtStart, "the window's timer fired while the rows were copied");
