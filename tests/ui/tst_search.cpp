@@ -29,6 +29,7 @@ class TestSearchWindows : public QObject
     void messageWindow_deleteMovesToTrashForGoodOnlyFromTrash();
     void messageWindow_altROpensReplyToAll();
     void exchange_cancelledDialogsStartNothing();
+    void exchange_handOverWhileTheImportDialogIsOpen();
 };
 
 void TestSearchWindows::search_showsResultsAndClearReturns()
@@ -329,6 +330,58 @@ void TestSearchWindows::exchange_cancelledDialogsStartNothing()
     QVERIFY(!win.w->timerImpExp->isActive());
     QCOMPARE(filters, (QStringList{QStringLiteral("Quorvane Emails File (*.eml)"),
                                    QStringLiteral("Quorvane Emails File (*.eml)|All Files (*)")}));
+}
+
+// A mailto: hand-over while the Import dialog is open gets its composer at once, and the import chosen
+// meanwhile runs while that composer is still open: no dialog holds the other up in a loop of its own.
+void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("kept")); });
+    TfrmMain* w = win.w.get();
+    w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    w->timerImpExp->setInterval(10);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mail.eml"));
+    QVERIFY(exportMail(*win.store.dm, file).ok);
+    QPointer<QFileDialog> chooser;
+    QPointer<TfrmComposMsg> composer;
+    bool openAtEnd = false;
+    auto closeComposer = [&] {
+        if (!composer) return;
+        composer->CloseAllowed = true;
+        composer->close();
+    };
+    connect(w->exchange, &MailExchangeWindow::ended, this, [&] {
+        openAtEnd = composer && composer->isVisible();
+        QTimer::singleShot(0, this, closeComposer);
+    });
+    w->dialogHook = [&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            chooser = f;
+            QTimer::singleShot(0, w, [w] {
+                w->openMailto(QStringLiteral("mailto:linked@b.example?subject=From%20the%20link"));
+            });
+        } else if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+            composer = c;
+            QTimer::singleShot(0, c, [&] {
+                QVERIFY(chooser && chooser->isVisible());
+                chooser->selectFile(file);
+                static_cast<QDialog*>(chooser.data())->accept();
+            });
+            // Closed later in any case, so a window that waits for it does not wait for ever.
+            QTimer::singleShot(10000, c, [c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+        }
+    };
+    w->AdvToolBarButton4->click();
+    QTRY_VERIFY_WITH_TIMEOUT(composer && !composer->isVisible(), 15000);
+    QCOMPARE(composer->edtSubject->text(), QStringLiteral("From the link"));
+    win.settle();
+    QCOMPARE(win.store.dm->Inbox->recordCount(), 2);
+    QVERIFY2(openAtEnd, "the import ran while the link's composer was open");
+    QVERIFY(!chooser);
 }
 
 QV_GUI_TEST_MAIN(TestSearchWindows)
