@@ -309,8 +309,7 @@ void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 
 void TfrmMain::Select1Click()
 {
-    const int page = opMain->currentIndex();
-    command([&] { session->folders->toggleMark(page); });
+    command([&] { session->folders->toggleMark(commandPage()); });
 }
 
 void TfrmMain::mnuSelectAllClick()
@@ -333,12 +332,14 @@ void TfrmMain::mnuSelectAllClick()
 
 void TfrmMain::btnDeleteClick()
 {
-    const int page = opMain->currentIndex();
-    Dataset* t = activeTable();
+    // A search result's message goes alone, whatever its folder has marked.
+    const bool result = opMain->currentIndex() == Search;
+    const int page = commandPage();
+    Dataset* t = page < 0 ? nullptr : session->PageTables[size_t(page)];
     bool empty = true;
-    command([&] { empty = !t->active() || t->isEmpty(); });
+    command([&] { empty = !t || !t->active() || t->isEmpty(); });
     if (empty || session->folders->marksPending()) return;
-    const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
+    const bool many = !result && page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
     // Trash keeps nothing after this: asked once, No unless the user says otherwise.
     if (page == Trash &&
         !confirmPermanentDelete(
@@ -350,49 +351,58 @@ void TfrmMain::btnDeleteClick()
     if (many) opMain->showWait();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {
-        session->folders->deleteMessages(page, [this, page, t] {
-            opMain->endWait();
-            // Delete names the count even when it is 0.
-            command([&] {
-                opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
-            });
-            RefreshFolderPage(page);
-        });
+        session->folders->deleteMessages(
+            page,
+            [this, page, t] {
+                opMain->endWait();
+                // Delete names the count even when it is 0.
+                command([&] {
+                    opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+                });
+                commandDone();
+            },
+            result);
     });
     if (!ok) {
         opMain->endWait();
-        RefreshFolderPage(page);
+        commandDone();
     }
 }
 
 void TfrmMain::btnSpamClick()
 {
-    const int page = opMain->currentIndex();
-    if (page == Spam) return;
+    const int page = commandPage();
+    if (page < 0 || page == Spam) return;
     command([&] { session->folders->moveCurrent(page, *dm->Spam); });
-    RefreshFolderPage(page);
+    commandDone();
 }
 
 void TfrmMain::btnNSpamClick()
 {
-    const int page = opMain->currentIndex();
+    const int page = commandPage();
     if (page != Spam) return;
     command([&] { session->folders->moveCurrent(page, *dm->Inbox); });
-    RefreshFolderPage(page);
+    commandDone();
+}
+
+void TfrmMain::commandDone()
+{
+    if (opMain->currentIndex() == Search) search->dropIfGone();
+    RefreshFolderPage(opMain->currentIndex());
 }
 
 void TfrmMain::btnSpamAdrsClick()
 {
+    const int page = commandPage();
     bool added = false;
-    command(
-        [&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->BlockedSenders); });
-    if (added && opMain->currentIndex() == Inbox) btnSpamClick();
+    command([&] { added = session->folders->addSenderOfCurrent(page, *dm->BlockedSenders); });
+    if (added && page == Inbox) btnSpamClick();
 }
 
 void TfrmMain::btnNoSpamAdrsClick()
 {
     bool added = false;
-    command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->SafeSenders); });
+    command([&] { added = session->folders->addSenderOfCurrent(commandPage(), *dm->SafeSenders); });
     // The page's rule again: Not Spam stays on for Spam.
     if (added) SetActionButtons(opMain->currentIndex());
 }
@@ -400,6 +410,9 @@ void TfrmMain::btnNoSpamAdrsClick()
 void TfrmMain::ShowInPreview(int page, int row, int column)
 {
     Q_UNUSED(row);
+    // A result shows as its folder shows it: that folder's row, with its sender and its pictures.
+    if (page == Search && column >= 1)
+        if (const int source = search->pointAtSource(); source >= 0) page = source;
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
     session->folders->markRead(page);

@@ -79,6 +79,17 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QAction* CtrlA1;
 
     Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
+    // The page a command acts on: the page in view, or on the results page the folder searched, at the
+    // message the current result stands for (-1 when that message has left it).
+    int commandPage()
+    {
+        return opMain->currentIndex() == 5 ? search->pointAtSource() : opMain->currentIndex();
+    }
+    Dataset* commandTable()
+    {
+        const int page = commandPage();
+        return page < 0 ? nullptr : session->PageTables[size_t(page)];
+    }
 
     void RefreshFolderPage(int index);
     // Status panel 0: "1 Item", "2 Items".
@@ -93,7 +104,10 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
-    void printRow(Dataset* table, int mode) { preview->print(table ? *table : *activeTable(), mode == 1); }
+    void printRow(Dataset* table, int mode)
+    {
+        if (Dataset* t = table ? table : commandTable()) preview->print(*t, mode == 1);
+    }
     // Reply (0), Reply to All (1) or Forward (2) on the current row of table.
     void replyToRow(int kind, Dataset* table) { composers->reply(table, kind); }
     void btnPrintClick() { printRow(nullptr, 2); }
@@ -129,9 +143,9 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void AdvToolBarButton5Click();
     void AdvToolBarButton2Click();
     // Reply, Reply to All, Forward on the active page's current row.
-    void btnRClick() { replyToRow(0, activeTable()); }
-    void btnR2AClick() { replyToRow(1, activeTable()); }
-    void btnFClick() { replyToRow(2, activeTable()); }
+    void btnRClick() { replyToRow(0, commandTable()); }
+    void btnR2AClick() { replyToRow(1, commandTable()); }
+    void btnFClick() { replyToRow(2, commandTable()); }
     // A double click in the Drafts list reopens that draft.
     void dbgDraftsDblClick() { composers->openDraft(dm->Drafts); }
     // A composer started as start says (it waits while another one is open or asks something).
@@ -202,6 +216,8 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void buildStatusBar();
     void buildTray();
     void opMainChanging(int index);
+    // After a command: a result whose message left the folder searched goes too; the page in view follows.
+    void commandDone();
     void setPanelText(int panel, const QString& text);
     void wireDataModule();
 

@@ -3,8 +3,10 @@
 #include "FolderPager.h"
 #include "StoreGuard.h"
 #include "WindowParts.h"
+#include "folders/ResultSource.h"
 #include "folders/Search.h"
 #include "runs/Session.h"
+#include "store/MessageRows.h"
 
 namespace qv {
 
@@ -124,6 +126,32 @@ void SearchBox::pageChanging(int index)
     edtSearchChange(QString());
     m_pager.setTabVisible(FolderPager::Search, false);
     m_session.PageBeforeSearch = index;
+}
+
+Dataset* SearchBox::folderSearched() const
+{
+    return m_session.PageTables[size_t(qBound(0, m_session.PageBeforeSearch, 4))];
+}
+
+int SearchBox::pointAtSource()
+{
+    Dataset* folder = folderSearched();
+    qint64 row = 0;
+    command([&] {
+        row = resultSource(*m_session.dm.Search, *folder);
+        // Moved only when it is not there yet: the move makes the preview look again.
+        if (row && folder->currentRowId() != row && !folder->locateRowId(row)) row = 0;
+    });
+    return row ? qBound(0, m_session.PageBeforeSearch, 4) : -1;
+}
+
+void SearchBox::dropIfGone()
+{
+    Dataset* results = m_session.dm.Search;
+    command([&] {
+        if (results->active() && !results->isEmpty() && !resultSource(*results, *folderSearched()))
+            MessageRows::remove(*results, results->currentRowId());
+    });
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 namespace qv {
 
 class BulkJob;
+class Dataset;
 class FolderPager;
 class Session;
 class SessionView;
@@ -35,12 +36,18 @@ class SearchBox : public QObject
     void btnCSrchClick();
     // The pager is about to show page index: a folder chosen while results show ends the search.
     void pageChanging(int index);
+    // A result stands for a message of the folder searched: that folder's page, its current row made that
+    // message; -1 when there is no result or its message has left the folder.
+    int pointAtSource();
+    // After a command on a result: a result whose message has left the folder searched leaves the page too.
+    void dropIfGone();
 
   signals:
     // The clear button brought the folder page back: its buttons follow.
     void cleared(int page);
 
   private:
+    Dataset* folderSearched() const;
     bool command(const std::function<void()>& run);
     Session& m_session;
     FolderPager& m_pager;
