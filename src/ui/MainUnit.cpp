@@ -154,6 +154,7 @@ void TfrmMain::buildRight()
     preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
     preview->layout()->setContentsMargins(6, 4, 4, 0);
     preview->notice = [this](const QString& text) { showStatus(text); };
+    preview->openMailto = [this](const QString& uri) { openMailto(uri); };
     preview->dialogHook = [this](QDialog* d) {
         if (dialogHook) dialogHook(d);
     };

@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include "WindowParts.h"
+#include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
@@ -99,6 +100,7 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 
     wbMain = new HtmlView(this, deferStart);
     column->addWidget(wbMain, 1);
+    connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
 
     m_bodyTimer = new QTimer(this);
     m_bodyTimer->setInterval(200);
@@ -314,6 +316,23 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, wbMain, &HtmlView::start);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewPane::openLink(const QUrl& url)
+{
+    switch (linkAction(url)) {
+    case LinkAction::Browser:
+        // No browser for it: the user hears it here, not only on stderr.
+        if (!QDesktopServices::openUrl(url))
+            (notice ? notice : m_report)(
+                QStringLiteral("No program here opens web links: %1").arg(url.toDisplayString()));
+        break;
+    case LinkAction::Composer:
+        if (openMailto) openMailto(url.toString(QUrl::FullyEncoded));
+        break;
+    case LinkAction::None:
+        break;
+    }
 }
 
 } // namespace qv

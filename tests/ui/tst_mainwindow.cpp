@@ -8,19 +8,35 @@
 #include "folders/DateDisplay.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
+#include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 
 using namespace qv;
 using namespace qv::test;
+
+namespace {
+
+// Stands in for the desktop's browser: notes the addresses handed to it.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+  public:
+    QStringList opened;
+    Q_INVOKABLE void openUrl(const QUrl& url) { opened << url.toString(); }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -49,6 +65,7 @@ class TestMainWindow : public QObject
     void zoom_stepsThroughTheTable();
     void shortcuts_actOnlyThroughEnabledButtons();
     void hostileBody_runsNothingAndLoadsNothing();
+    void links_onlyWebAndMailtoDoAnything();
     void screenshot();
 };
 
@@ -320,6 +337,69 @@ void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
     win.w->AltA1->trigger();
     QCOMPARE(replyAll.count(), 0);
     QCOMPARE(win.w->AltA1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+// A click on a link of a shown message: web addresses go to the desktop's browser (also a link for a new
+// window), a mailto: link opens our composer on it, and file:, javascript: and other links do nothing.
+void TestMainWindow::links_onlyWebAndMailtoDoAnything()
+{
+    const QString body =
+        QStringLiteral("<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
+                       "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
+                       "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
+                       "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
+                       "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
+                       "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>");
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("links"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    BrowserStandIn browser;
+    for (const char* scheme : {"http", "https", "file", "javascript", "data"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &browser, "openUrl");
+    auto unset = qScopeGuard([] {
+        for (const char* scheme : {"http", "https", "file", "javascript", "data"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    });
+    QStringList composed;
+    win.w->dialogHook = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+            QTimer::singleShot(0, c, [&, c] {
+                composed << c->edtTo->text() + u'|' + c->edtSubject->text();
+                c->CloseAllowed = true;
+                c->close();
+            });
+        } else {
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    };
+    win.click(0, 0);
+    HtmlView* view = win.w->preview->wbMain;
+    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
+    for (const char* id : {"file", "script", "data", "web", "blank", "mail"}) {
+        // The user's click, on the middle of the link.
+        const QPointF at =
+            QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble(),
+                    view->evaluate(QStringLiteral("(function(r){return r.top + r.height / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble());
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(input, Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
+        QTest::qWait(150);
+    }
+    QTRY_COMPARE(composed, QStringList{QStringLiteral("ann@example.com|Hello")});
+    QTRY_COMPARE(browser.opened, (QStringList{QStringLiteral("https://example.com/a?b=1"),
+                                              QStringLiteral("http://example.org/new")}));
+    // The message is still the one shown, and nothing of it ran.
+    QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
+    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
 }
 
 void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
