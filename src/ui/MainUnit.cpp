@@ -70,7 +70,9 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         move(screen->availableGeometry().center() - rect().center());
 
     wireDataModule();
-    wirePreviewFollow();
+    // Commands act on the current row of the page in view: the preview shows that one.
+    follow = new PreviewFollow(
+        session->PageTables, *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
     FormCreate();
     session->timerRefresh->start();
 }
@@ -209,36 +211,6 @@ void TfrmMain::wireDataModule()
     });
 }
 
-void TfrmMain::wirePreviewFollow()
-{
-    // After the table has settled (a delete moves and resets it in one command): one look at where it is.
-    m_followTimer = new QTimer(this);
-    m_followTimer->setSingleShot(true);
-    m_followTimer->setInterval(0);
-    connect(m_followTimer, &QTimer::timeout, this, &TfrmMain::followCurrentRow);
-    for (Dataset* t : session->PageTables) {
-        connect(t, &Dataset::afterScroll, this, [this] { m_followTimer->start(); });
-        // A rewritten or re-read row may hold other text now (a draft saved again).
-        connect(t, &Dataset::rowsReset, this, [this] { m_followTimer->start(); });
-        connect(t, &Dataset::rowChanged, this, [this] { m_followTimer->start(); });
-    }
-}
-
-void TfrmMain::followCurrentRow()
-{
-    const int page = opMain->currentIndex();
-    if (page < 0 || page > 5) return;
-    // Silent on a store error: the list that failed tells the user once already.
-    try {
-        Dataset* t = session->PageTables[size_t(page)];
-        if (!t->active() || t->isEmpty())
-            preview->clear();
-        else
-            ShowInPreview(page, t->recNo() - 1, 1);
-    } catch (const StoreError&) {
-    }
-}
-
 void TfrmMain::FormCreate()
 {
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
@@ -261,8 +233,7 @@ void TfrmMain::opMainChanging(int index)
 {
     search->pageChanging(index);
     RefreshFolderPage(index);
-    // Commands act on this page's current row now: the preview shows that one.
-    m_followTimer->start();
+    follow->look();
     mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
@@ -338,17 +309,30 @@ void TfrmMain::btnDeleteClick()
     const int page = commandPage();
     Dataset* t = page < 0 ? nullptr : session->PageTables[size_t(page)];
     bool empty = true;
-    command([&] { empty = !t || !t->active() || t->isEmpty(); });
+    qint64 row = 0;
+    command([&] {
+        empty = !t || !t->active() || t->isEmpty();
+        row = empty ? 0 : t->currentRowId();
+    });
     if (empty || session->folders->marksPending()) return;
     const bool many = !result && page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
-    // Trash keeps nothing after this: asked once, No unless the user says otherwise.
-    if (page == Trash &&
-        !confirmPermanentDelete(
-            this,
-            many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
-                 : QStringLiteral("this message"),
-            dialogHook))
-        return;
+    if (page != Trash) return deleteRows(page, many, result);
+    // Trash keeps nothing after this: asked once, No unless the user says otherwise. The box runs no loop of
+    // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
+    askPermanentDelete(
+        this,
+        many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
+             : QStringLiteral("this message"),
+        dialogHook, [this, page, many, result, t, row] {
+            bool there = false;
+            command([&] { there = many || t->locateRowId(row); });
+            if (there && !session->folders->marksPending()) deleteRows(page, many, result);
+        });
+}
+
+void TfrmMain::deleteRows(int page, bool many, bool result)
+{
+    Dataset* t = session->PageTables[size_t(page)];
     if (many) opMain->showWait();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {

@@ -4,6 +4,7 @@
 #include "FolderPager.h"
 #include "MailExchangeWindow.h"
 #include "MainToolbar.h"
+#include "PreviewFollow.h"
 #include "PreviewPane.h"
 #include "SearchBox.h"
 #include "StoreGuard.h"
@@ -96,11 +97,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     static QString itemsText(int count);
     void SetActionButtons(int index);
     void ShowInPreview(int page, int row, int column);
-    // The preview shows the current row of the page in view, however it got there (keys, Delete, Spam,
-    // a click, another page, a rewrite of the row).
-    void wirePreviewFollow();
-    void followCurrentRow();
-    QTimer* m_followTimer = nullptr;
+    PreviewFollow* follow;
     void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
@@ -218,6 +215,9 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void opMainChanging(int index);
     // After a command: a result whose message left the folder searched goes too; the page in view follows.
     void commandDone();
+    // Delete, once asked where it must be: the current row of page, or its marked rows (many); a search
+    // result's message alone (result).
+    void deleteRows(int page, bool many, bool result);
     void setPanelText(int panel, const QString& text);
     void wireDataModule();
 

@@ -190,6 +190,22 @@ bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::fun
     return box.exec() == QMessageBox::Yes;
 }
 
+void askPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook,
+                        std::function<void()> yes)
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
+                                QStringLiteral("Delete %1 permanently?").arg(what),
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    QObject::connect(box, &QMessageBox::finished, box, [yes = std::move(yes)](int answer) {
+        if (answer == QMessageBox::Yes) yes();
+    });
+    if (hook) hook(box);
+    box->open();
+}
+
 void ActionButtonRow::apply(const ActionButtons& b) const
 {
     reply->setEnabled(b.reply);

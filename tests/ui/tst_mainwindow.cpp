@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -655,9 +656,11 @@ void TestMainWindow::permanentDeletes_askOnce()
         dm.AddressBook->post();
     });
     QStringList asked;
+    QPointer<QMessageBox> shown;
     const std::function<void(QDialog*)> answer = [&](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
         QVERIFY(box);
+        shown = box;
         asked << box->text();
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
         QTimer::singleShot(0, box,
@@ -681,6 +684,8 @@ void TestMainWindow::permanentDeletes_askOnce()
         book.btnDeleteClick();
     }
     QCOMPARE(asked, QStringList{question});
+    // The main window's box runs no loop of its own: its answer comes after the click has returned.
+    QTRY_VERIFY(!shown || !shown->isVisible());
     table->requery();
     QCOMPARE(table->recordCount(), yes ? 0 : 1);
 }
