@@ -154,7 +154,10 @@ std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar)
         } else {
             panel = new QLabel(bar);
         }
-        panel->setFixedWidth(widths[i]);
+        // The run's name is read whole ("Import Emails:"), whatever the font.
+        const int fits =
+            i == 2 ? panel->fontMetrics().horizontalAdvance(QStringLiteral("Export Emails:")) + 8 : 0;
+        panel->setFixedWidth(qMax(widths[i], fits));
         bar->addWidget(panel, i == 5 ? 1 : 0);
         panels[size_t(i)] = panel;
     }

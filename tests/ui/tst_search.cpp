@@ -224,6 +224,7 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
     w->exchange->timerImpExpTag = 1;
     const int ticksAtStart = ticks.count;
     w->exchange->timerImpExpTimer();
+    QCOMPARE(static_cast<QLabel*>(w->sbPanels[2])->text(), QStringLiteral("Import Emails:")); // whole
     win.settle();
     QCOMPARE(inbox->recordCount(), 4000);
     QVERIFY2(ticksAtEnd > ticksAtStart, "the window's timer fired while the rows were copied");
