@@ -255,22 +255,31 @@ void PreviewPane::buildWrittenMenu(const QStringList& files)
 
 void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
 {
-    QString folder = chosenFolder;
-    if (folder.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Select Directory"));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialogHook) dialogHook(&dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        folder = dialog.selectedFiles().first();
-    }
-    QString why;
+    // What to save is fixed now: while the folder is asked for, another message may rebuild the menu.
+    const QString name = item->text();
     const QString written = item->property("file").toString();
-    const QString saved = written.isEmpty()
-                              ? copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why)
-                              : copyWrittenAttachment(written, folder, &why);
+    const QString ran = m_attachmentRan;
+    if (!chosenFolder.isEmpty()) return saveFile(name, written, ran, chosenFolder);
+    // A dialog without a loop of its own: a hand-over or a timer meanwhile is answered as usual.
+    auto* dialog = new QFileDialog(this, QStringLiteral("Select Directory"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran] {
+        if (!dialog->selectedFiles().isEmpty()) saveFile(name, written, ran, dialog->selectedFiles().first());
+    });
+    if (dialogHook) dialogHook(dialog);
+    dialog->open();
+}
+
+void PreviewPane::saveFile(const QString& name, const QString& written, const QString& ran,
+                           const QString& folder)
+{
+    QString why;
+    const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), ran, name, folder, &why)
+                                            : copyWrittenAttachment(written, folder, &why);
     if (saved.isEmpty()) {
-        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
+        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(name, why));
         return;
     }
     // No program for the file: the user hears it here, not only on stderr.

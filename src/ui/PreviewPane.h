@@ -81,6 +81,8 @@ class PreviewPane : public QWidget
   private:
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
+    // Saves attachment name (of the message with ran, or the written file) into folder and opens it.
+    void saveFile(const QString& name, const QString& written, const QString& ran, const QString& folder);
 
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;

@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -298,6 +300,23 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     QTemporaryDir chosen;
     win.w->preview->saveAttachment(items[0], chosen.path());
     QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
+
+    // Asked where to save, the window goes on: another message shown meanwhile rebuilds the menu, and the
+    // file saved is still the one chosen from it.
+    QTemporaryDir asked;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        QTimer::singleShot(0, files, [&, files] {
+            win.click(3, 0);
+            QTRY_VERIFY(win.w->preview->mnuAtt->actions().isEmpty());
+            files->setDirectory(asked.path());
+            files->selectFile(asked.path());
+            static_cast<QDialog*>(files)->accept();
+        });
+    };
+    win.w->preview->saveAttachment(items[0]);
+    QTRY_VERIFY(QFile::exists(asked.filePath(QStringLiteral("report.pdf"))));
 
     // The bar belongs to the message shown: a Spam message has none here.
     win.click(3, 0);
