@@ -144,7 +144,8 @@ int main(int argc, char** argv)
     // The end: every command started and finished, the receive run over.
     bool ended = false;
     poll(&w, [&] {
-        const bool searching = w.timerWt4Search->isActive() || w.timerSearch->isActive() || w.searchJob;
+        const bool searching =
+            w.timerWt4Search->isActive() || w.timerSearch->isActive() || w.search->searchJob;
         if (!commandsStarted || searching || w.session->folders->busy() || w.session->runActive() ||
             w.session->timerSndRecv->isActive()) {
             if (clock.elapsed() < 20 * 60 * 1000) return false;

@@ -43,7 +43,7 @@ void ComposerWindows::reply(Dataset* t, int kind)
 {
     std::optional<ComposeStart> r;
     guarded(m_session->view(), [&] {
-        if (!t->active() || t->isEmpty()) return;
+        if (!t || !t->active() || t->isEmpty()) return;
         // Reply to All leaves out every address of the user's own.
         QStringList own = accountAddresses(m_session->dm.Account);
         own << m_session->MyAcc.EmailAddress;

@@ -36,7 +36,7 @@ class ComposerWindows : public QObject
 
     // A fresh composer started as start says, shown modally (or queued while another is busy).
     void open(const ComposeStart& start);
-    // Reply, Reply to All or Forward on the table's current row (nothing on an empty table).
+    // Reply, Reply to All or Forward on the table's current row (nothing without a table or on an empty one).
     void reply(Dataset* table, int kind);
     // The Drafts table's current row, reopened.
     void openDraft(Dataset* drafts);

@@ -219,6 +219,21 @@ void FolderPager::placePanel()
     pnNone->raise();
 }
 
+void FolderPager::showWait()
+{
+    placePanel();
+    pnNone->show();
+    gifWt->show();
+    lblMsg->hide();
+    pnNone->repaint();
+}
+
+void FolderPager::endWait()
+{
+    gifWt->hide();
+    lblMsg->show();
+}
+
 void FolderPager::stepRow(bool down)
 {
     const int page = currentIndex();

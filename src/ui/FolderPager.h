@@ -51,6 +51,11 @@ class FolderPager : public QTabWidget
     void showPanel(const QString& text);
     // Keeps the panel over the page in view only: the tab bar stays reachable.
     void placePanel();
+    // The wait panel (the moving bar, no text) over the page in view, painted at once without running other
+    // events: no run may start inside the command that follows.
+    void showWait();
+    // The bar goes and the panel's text is back; the panel itself stays as the command left it.
+    void endWait();
     // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
     void stepRow(bool down);
 

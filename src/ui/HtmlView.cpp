@@ -94,6 +94,42 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
     QStringList m_blocked;
 };
 
+// Keeps every document where it is: a clicked link is handed to the view's owner, a form is never sent,
+// and a link for a new window opens none (the owner hears of it the same way).
+class HtmlView::LinkPage : public QWebEnginePage
+{
+  public:
+    LinkPage(HtmlView* view, bool firstOnly) : QWebEnginePage(view), m_view(view), m_firstOnly(firstOnly) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (m_firstOnly) {
+            // The page that stood in for a new window: it only tells which link it was, once.
+            if (m_view && !m_reported) emit m_view->linkClicked(url);
+            m_reported = true;
+            deleteLater();
+            return false;
+        }
+        // A jump within the document itself (#section) stays allowed.
+        if (isMainFrame && url.matches(this->url(), QUrl::RemoveFragment) && url.hasFragment()) return true;
+        if (type == NavigationTypeLinkClicked) {
+            emit m_view->linkClicked(url);
+            return false;
+        }
+        return type != NavigationTypeFormSubmitted;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override
+    {
+        return m_firstOnly ? nullptr : new LinkPage(m_view, true);
+    }
+
+  private:
+    QPointer<HtmlView> m_view;
+    bool m_firstOnly;
+    bool m_reported = false;
+};
+
 HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWebEngineView(parent), m_guard(new Guard(this))
 {
     m_base = QUrl(QStringLiteral("about:blank"));
@@ -104,6 +140,7 @@ void HtmlView::start()
 {
     if (m_started) return;
     m_started = true;
+    setPage(new LinkPage(this, false));
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

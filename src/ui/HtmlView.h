@@ -58,10 +58,13 @@ class HtmlView : public QWebEngineView
 
   signals:
     void documentComplete();
+    // The user clicked a link of the document (or asked for it in a new window); the view never follows it.
+    void linkClicked(const QUrl& url);
 
   private:
     void whenLoaded(std::function<void()> call);
     class Guard;
+    class LinkPage;
     Guard* m_guard;
     void installEditTracking();
     bool m_loaded = false;

@@ -7,9 +7,7 @@
 #include "UnitfrmShwEml.h"
 #include "WindowParts.h"
 #include "desktop/InboxNotice.h"
-#include "folders/MailExchange.h"
 #include "folders/PreviewRules.h"
-#include "folders/Search.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
@@ -20,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -40,18 +37,6 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(themed("mail-message", QStyle::SP_DirIcon));
     session = new Session(*dm, this);
-    auto oneShot = [this](int ms) {
-        auto* t = new QTimer(this);
-        t->setInterval(ms);
-        t->setSingleShot(true);
-        return t;
-    };
-    timerWt4Search = oneShot(1500);
-    timerSearch = oneShot(2500);
-    timerImpExp = oneShot(1000);
-    connect(timerWt4Search, &QTimer::timeout, this, &TfrmMain::timerWt4SearchTimer);
-    connect(timerSearch, &QTimer::timeout, this, &TfrmMain::timerSearchTimer);
-    connect(timerImpExp, &QTimer::timeout, this, &TfrmMain::timerImpExpTimer);
     session->setView(this);
 
     buildToolbar(this);
@@ -62,6 +47,16 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     buildRight();
     spl = layOutMainWindow(this, tbPager, pnLeft_2, preview);
     buildStatusBar();
+    exchange = new MailExchangeWindow(
+        *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
+        static_cast<QProgressBar*>(sbPanels[3]), dialogHook);
+    timerImpExp = exchange->timerImpExp;
+    connect(AdvToolBarButton1, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton1Click);
+    connect(AdvToolBarButton4, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton4Click);
+    connect(exchange, &MailExchangeWindow::ended, this, [this] {
+        RefreshFolderPage(opMain->currentIndex());
+        opMain->refreshCaptions([this](const QString& text) { showError(text); });
+    });
     buildTray();
     Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete),
                            [this] { Delete1Click(); });
@@ -77,7 +72,9 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         move(screen->availableGeometry().center() - rect().center());
 
     wireDataModule();
-    wirePreviewFollow();
+    // Commands act on the current row of the page in view: the preview shows that one.
+    follow = new PreviewFollow(
+        session->PageTables, *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
     FormCreate();
     session->timerRefresh->start();
 }
@@ -105,8 +102,6 @@ void TfrmMain::wireToolbar()
         {toolBtnAccSettings, &TfrmMain::toolBtnAccSettingsClick},
         {btnCMsg, &TfrmMain::btnCMsgClick},
         {AdvToolBarButton5, &TfrmMain::AdvToolBarButton5Click},
-        {AdvToolBarButton1, &TfrmMain::AdvToolBarButton1Click},
-        {AdvToolBarButton4, &TfrmMain::AdvToolBarButton4Click},
         {AdvToolBarButton2, &TfrmMain::AdvToolBarButton2Click},
         {btnR, &TfrmMain::btnRClick},
         {btnR2A, &TfrmMain::btnR2AClick},
@@ -121,10 +116,15 @@ void TfrmMain::buildLeft()
     pnLeft_2->setMinimumWidth(240);
     auto* column = new QVBoxLayout(pnLeft_2);
     column->setContentsMargins(4, 4, 0, 0);
-    edtSearch = searchField(pnLeft_2, &btnCSrch);
-    column->addWidget(edtSearch);
     opMain = new FolderPager(
         *dm, [this](const QString& text) { showError(text); }, pnLeft_2);
+    search = new SearchBox(*session, *opMain, *this, pnLeft_2);
+    edtSearch = search->edtSearch;
+    btnCSrch = search->btnCSrch;
+    timerWt4Search = search->timerWt4Search;
+    timerSearch = search->timerSearch;
+    connect(search, &SearchBox::cleared, this, &TfrmMain::SetActionButtons);
+    column->addWidget(edtSearch);
     column->addWidget(opMain, 1);
     grids = opMain->grids;
     models = opMain->models;
@@ -150,8 +150,6 @@ void TfrmMain::buildLeft()
     connect(opMain, &FolderPager::menuRequested, this, [this](int page, int row) {
         if (row >= 0) command([&] { session->PageTables[size_t(page)]->setRecNo(row + 1); });
     });
-    connect(edtSearch, &QLineEdit::textChanged, this, &TfrmMain::edtSearchChange);
-    connect(btnCSrch, &QAction::triggered, this, &TfrmMain::btnCSrchClick);
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
 }
 
@@ -160,6 +158,7 @@ void TfrmMain::buildRight()
     preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
     preview->layout()->setContentsMargins(6, 4, 4, 0);
     preview->notice = [this](const QString& text) { showStatus(text); };
+    preview->openMailto = [this](const QString& uri) { openMailto(uri); };
     preview->dialogHook = [this](QDialog* d) {
         if (dialogHook) dialogHook(d);
     };
@@ -214,36 +213,6 @@ void TfrmMain::wireDataModule()
     });
 }
 
-void TfrmMain::wirePreviewFollow()
-{
-    // After the table has settled (a delete moves and resets it in one command): one look at where it is.
-    m_followTimer = new QTimer(this);
-    m_followTimer->setSingleShot(true);
-    m_followTimer->setInterval(0);
-    connect(m_followTimer, &QTimer::timeout, this, &TfrmMain::followCurrentRow);
-    for (Dataset* t : session->PageTables) {
-        connect(t, &Dataset::afterScroll, this, [this] { m_followTimer->start(); });
-        // A rewritten or re-read row may hold other text now (a draft saved again).
-        connect(t, &Dataset::rowsReset, this, [this] { m_followTimer->start(); });
-        connect(t, &Dataset::rowChanged, this, [this] { m_followTimer->start(); });
-    }
-}
-
-void TfrmMain::followCurrentRow()
-{
-    const int page = opMain->currentIndex();
-    if (page < 0 || page > 5) return;
-    // Silent on a store error: the list that failed tells the user once already.
-    try {
-        Dataset* t = session->PageTables[size_t(page)];
-        if (!t->active() || t->isEmpty())
-            preview->clear();
-        else
-            ShowInPreview(page, t->recNo() - 1, 1);
-    } catch (const StoreError&) {
-    }
-}
-
 void TfrmMain::FormCreate()
 {
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
@@ -264,22 +233,9 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::opMainChanging(int index)
 {
-    // Another folder chosen while a search shows: the search is over, so its text and its way back go too
-    // (else the clear button would take the user back to the folder searched).
-    if (index >= 0 && index != Search && opMain->isTabVisible(Search) && !edtSearch->text().isEmpty()) {
-        timerWt4Search->stop();
-        timerSearch->stop();
-        {
-            const QSignalBlocker quiet(edtSearch);
-            edtSearch->clear();
-        }
-        edtSearchChange(QString());
-        opMain->setTabVisible(Search, false);
-        session->PageBeforeSearch = index;
-    }
+    search->pageChanging(index);
     RefreshFolderPage(index);
-    // Commands act on this page's current row now: the preview shows that one.
-    m_followTimer->start();
+    follow->look();
     mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
 }
 
@@ -327,24 +283,7 @@ void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 
 void TfrmMain::Select1Click()
 {
-    const int page = opMain->currentIndex();
-    command([&] { session->folders->toggleMark(page); });
-}
-
-void TfrmMain::showWaitPanel()
-{
-    placeNoMailPanel();
-    pnNone_->show();
-    gifWt_->show();
-    lblMsg_pnNone_->hide();
-    // Painted now, without running other events: no run may start inside the command that follows.
-    pnNone_->repaint();
-}
-
-void TfrmMain::endWait()
-{
-    gifWt_->hide();
-    lblMsg_pnNone_->show();
+    command([&] { session->folders->toggleMark(commandPage()); });
 }
 
 void TfrmMain::mnuSelectAllClick()
@@ -356,77 +295,101 @@ void TfrmMain::mnuSelectAllClick()
     if (!t->active()) return;
     // Written on the worker; the page is drawn again once, when the marks are in.
     const bool ok = command([&] {
-        if (t->recordCount() > 3) showWaitPanel();
+        if (t->recordCount() > 3) opMain->showWait();
         mnuSelectAllTag = session->folders->toggleAllMarks(page, [this, page] {
-            endWait();
+            opMain->endWait();
             RefreshFolderPage(page);
         });
     });
-    if (!ok) endWait();
+    if (!ok) opMain->endWait();
 }
 
 void TfrmMain::btnDeleteClick()
 {
-    const int page = opMain->currentIndex();
-    Dataset* t = activeTable();
+    // A search result's message goes alone, whatever its folder has marked.
+    const bool result = opMain->currentIndex() == Search;
+    const int page = commandPage();
+    Dataset* t = page < 0 ? nullptr : session->PageTables[size_t(page)];
     bool empty = true;
-    command([&] { empty = !t->active() || t->isEmpty(); });
+    qint64 row = 0;
+    command([&] {
+        empty = !t || !t->active() || t->isEmpty();
+        row = empty ? 0 : t->currentRowId();
+    });
     if (empty || session->folders->marksPending()) return;
-    const bool many = page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
-    // Trash keeps nothing after this: asked once, No unless the user says otherwise.
-    if (page == Trash &&
-        !confirmPermanentDelete(
-            this,
-            many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
-                 : QStringLiteral("this message"),
-            dialogHook))
-        return;
-    if (many) showWaitPanel();
+    const bool many = !result && page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
+    if (page != Trash) return deleteRows(page, many, result);
+    // Trash keeps nothing after this: asked once, No unless the user says otherwise. The box runs no loop of
+    // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
+    askPermanentDelete(
+        this,
+        many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
+             : QStringLiteral("this message"),
+        dialogHook, [this, page, many, result, t, row] {
+            bool there = false;
+            command([&] { there = many || t->locateRowId(row); });
+            if (there && !session->folders->marksPending()) deleteRows(page, many, result);
+        });
+}
+
+void TfrmMain::deleteRows(int page, bool many, bool result)
+{
+    Dataset* t = session->PageTables[size_t(page)];
+    if (many) opMain->showWait();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {
-        session->folders->deleteMessages(page, [this, page, t] {
-            endWait();
-            // Delete names the count even when it is 0.
-            command([&] {
-                opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
-            });
-            RefreshFolderPage(page);
-        });
+        session->folders->deleteMessages(
+            page,
+            [this, page, t] {
+                opMain->endWait();
+                // Delete names the count even when it is 0.
+                command([&] {
+                    opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+                });
+                commandDone();
+            },
+            result);
     });
     if (!ok) {
-        endWait();
-        RefreshFolderPage(page);
+        opMain->endWait();
+        commandDone();
     }
 }
 
 void TfrmMain::btnSpamClick()
 {
-    const int page = opMain->currentIndex();
-    if (page == Spam) return;
+    const int page = commandPage();
+    if (page < 0 || page == Spam) return;
     command([&] { session->folders->moveCurrent(page, *dm->Spam); });
-    RefreshFolderPage(page);
+    commandDone();
 }
 
 void TfrmMain::btnNSpamClick()
 {
-    const int page = opMain->currentIndex();
+    const int page = commandPage();
     if (page != Spam) return;
     command([&] { session->folders->moveCurrent(page, *dm->Inbox); });
-    RefreshFolderPage(page);
+    commandDone();
+}
+
+void TfrmMain::commandDone()
+{
+    if (opMain->currentIndex() == Search) search->dropIfGone();
+    RefreshFolderPage(opMain->currentIndex());
 }
 
 void TfrmMain::btnSpamAdrsClick()
 {
+    const int page = commandPage();
     bool added = false;
-    command(
-        [&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->BlockedSenders); });
-    if (added && opMain->currentIndex() == Inbox) btnSpamClick();
+    command([&] { added = session->folders->addSenderOfCurrent(page, *dm->BlockedSenders); });
+    if (added && page == Inbox) btnSpamClick();
 }
 
 void TfrmMain::btnNoSpamAdrsClick()
 {
     bool added = false;
-    command([&] { added = session->folders->addSenderOfCurrent(opMain->currentIndex(), *dm->SafeSenders); });
+    command([&] { added = session->folders->addSenderOfCurrent(commandPage(), *dm->SafeSenders); });
     // The page's rule again: Not Spam stays on for Spam.
     if (added) SetActionButtons(opMain->currentIndex());
 }
@@ -434,6 +397,9 @@ void TfrmMain::btnNoSpamAdrsClick()
 void TfrmMain::ShowInPreview(int page, int row, int column)
 {
     Q_UNUSED(row);
+    // A result shows as its folder shows it: that folder's row, with its sender and its pictures.
+    if (page == Search && column >= 1)
+        if (const int source = search->pointAtSource(); source >= 0) page = source;
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
     session->folders->markRead(page);
@@ -584,154 +550,6 @@ void TfrmMain::openMessageWindow(int page)
     TfrmShwEml window(session, this, page, row);
     if (dialogHook) dialogHook(&window);
     window.exec();
-}
-
-void TfrmMain::edtSearchChange(const QString& text)
-{
-    // The scan under way was for an older text: its rows would mix with the new ones.
-    ++searchGeneration;
-    if (searchJob) std::exchange(searchJob, nullptr)->cancel();
-    if (!text.isEmpty()) {
-        btnCSrch->setVisible(true);
-        pnNone_->hide();
-        timerWt4Search->start(); // from this keystroke again
-    } else {
-        btnCSrch->setVisible(false);
-    }
-}
-
-void TfrmMain::timerWt4SearchTimer()
-{
-    showWaitPanel();
-    timerSearch->start();
-}
-
-void TfrmMain::timerSearchTimer()
-{
-    if (opMain->currentIndex() != Search) session->PageBeforeSearch = opMain->currentIndex();
-    Dataset* folder = session->PageTables[size_t(qBound(0, session->PageBeforeSearch, 4))];
-    const QString text = edtSearch->text();
-    const QString table = folder->tableName();
-    if (searchJob) searchJob->cancel();
-    command([this] { dm->Search->forgetAllRows(); });
-    // The results page shows with the first page of rows found (or at the end, when there is none).
-    auto shown = std::make_shared<bool>(false);
-    auto show = [this, shown](bool ended) {
-        if (!*shown) {
-            *shown = true;
-            opMain->setTabVisible(Search, true);
-            opMain->setCurrentIndex(Search);
-        }
-        bool empty = true;
-        command([&] { empty = dm->Search->isEmpty(); });
-        if (empty && ended) {
-            placeNoMailPanel();
-            lblMsg_pnNone_->setText(QStringLiteral("No results found."));
-            pnNone_->show();
-        } else if (!empty) {
-            pnNone_->hide();
-        }
-        endWait();
-    };
-    const quint64 generation = ++searchGeneration;
-    searchJob = session->folders->startSearch(
-        [this, table, text, show](BulkJob& work) {
-            SearchSink sink;
-            sink.stop = [&work] { return work.cancelled(); };
-            sink.page = [this, &work, show](const QVector<qint64>& added) {
-                work.post([this, added, show] {
-                    command([&] { dm->Search->appendRows(added); });
-                    show(false);
-                });
-            };
-            searchInto(work.db(), table, text, sink);
-        },
-        // The end belongs to this scan only while no newer text replaced it.
-        [this, show, generation](const QString& error) {
-            if (generation != searchGeneration) return;
-            searchJob.reset();
-            show(true);
-            if (!error.isEmpty()) showError(error);
-        });
-}
-
-void TfrmMain::btnCSrchClick()
-{
-    edtSearch->clear();
-    btnCSrch->setVisible(false);
-    opMain->setTabVisible(Search, false);
-    opMain->setCurrentIndex(session->PageBeforeSearch);
-    pnLeft_2->setFocus();
-    SetActionButtons(opMain->currentIndex());
-}
-
-void TfrmMain::AdvToolBarButton1Click()
-{
-    QFileDialog dialog(this, QStringLiteral("Export"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
-    if (dialogHook) dialogHook(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    impExpFile = dialog.selectedFiles().first();
-    timerImpExpTag = 2;
-    timerImpExp->start();
-}
-
-void TfrmMain::AdvToolBarButton4Click()
-{
-    QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
-    if (dialogHook) dialogHook(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    impExpFile = dialog.selectedFiles().first();
-    timerImpExpTag = 1;
-    timerImpExp->start();
-}
-
-void TfrmMain::timerImpExpTimer()
-{
-    // On the worker, after any bulk work before it; runs that come due wait until it ends.
-    const bool import = timerImpExpTag == 1;
-    const QString file = impExpFile;
-    const ExchangeFiles files = ExchangeFiles::of(*dm);
-    setPanelText(2, import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
-    QPointer<QProgressBar> progress = static_cast<QProgressBar*>(sbPanels[3]);
-    progress->setRange(0, 0);
-    progress->setValue(0);
-    progress->setVisible(true);
-    ++impExpRuns;
-    auto result = std::make_shared<MailExchange>();
-    session->folders->startBulk(
-        [import, file, files, result, progress](BulkJob& job) {
-            // The bar counts the rows copied.
-            const ExchangeProgress counted = [&job, progress](int done, int total) {
-                job.post([progress, done, total] {
-                    if (!progress) return;
-                    progress->setRange(0, qMax(total, 1));
-                    progress->setValue(qMin(done, total));
-                });
-            };
-            *result = import ? importMail(job.db(), files, file, counted)
-                             : exportMail(job.db(), files, file, counted);
-        },
-        [this, import, result, progress](const QString& error) {
-            if (--impExpRuns == 0) {
-                if (progress) progress->setVisible(false);
-                setPanelText(2, QString());
-            }
-            if (!error.isEmpty() || !result->ok)
-                showError(result->message.isEmpty() ? error : result->message);
-            if (import && result->ok)
-                command([this] {
-                    for (Dataset* t : {dm->Inbox, dm->Spam})
-                        t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
-                });
-            RefreshFolderPage(opMain->currentIndex());
-            opMain->refreshCaptions([this](const QString& text) { showError(text); });
-        });
 }
 
 void TfrmMain::AdvToolBarButton5Click()

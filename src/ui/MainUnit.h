@@ -2,8 +2,11 @@
 
 #include "ComposerWindows.h"
 #include "FolderPager.h"
+#include "MailExchangeWindow.h"
 #include "MainToolbar.h"
+#include "PreviewFollow.h"
 #include "PreviewPane.h"
+#include "SearchBox.h"
 #include "StoreGuard.h"
 #include "compose/ComposeStart.h"
 #include "folders/ActionButtons.h"
@@ -77,21 +80,31 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QAction* CtrlA1;
 
     Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
+    // The page a command acts on: the page in view, or on the results page the folder searched, at the
+    // message the current result stands for (-1 when that message has left it).
+    int commandPage()
+    {
+        return opMain->currentIndex() == 5 ? search->pointAtSource() : opMain->currentIndex();
+    }
+    Dataset* commandTable()
+    {
+        const int page = commandPage();
+        return page < 0 ? nullptr : session->PageTables[size_t(page)];
+    }
 
     void RefreshFolderPage(int index);
     // Status panel 0: "1 Item", "2 Items".
     static QString itemsText(int count);
     void SetActionButtons(int index);
     void ShowInPreview(int page, int row, int column);
-    // The preview shows the current row of the page in view, however it got there (keys, Delete, Spam,
-    // a click, another page, a rewrite of the row).
-    void wirePreviewFollow();
-    void followCurrentRow();
-    QTimer* m_followTimer = nullptr;
+    PreviewFollow* follow;
     void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
-    void printRow(Dataset* table, int mode) { preview->print(table ? *table : *activeTable(), mode == 1); }
+    void printRow(Dataset* table, int mode)
+    {
+        if (Dataset* t = table ? table : commandTable()) preview->print(*t, mode == 1);
+    }
     // Reply (0), Reply to All (1) or Forward (2) on the current row of table.
     void replyToRow(int kind, Dataset* table) { composers->reply(table, kind); }
     void btnPrintClick() { printRow(nullptr, 2); }
@@ -127,9 +140,9 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void AdvToolBarButton5Click();
     void AdvToolBarButton2Click();
     // Reply, Reply to All, Forward on the active page's current row.
-    void btnRClick() { replyToRow(0, activeTable()); }
-    void btnR2AClick() { replyToRow(1, activeTable()); }
-    void btnFClick() { replyToRow(2, activeTable()); }
+    void btnRClick() { replyToRow(0, commandTable()); }
+    void btnR2AClick() { replyToRow(1, commandTable()); }
+    void btnFClick() { replyToRow(2, commandTable()); }
     // A double click in the Drafts list reopens that draft.
     void dbgDraftsDblClick() { composers->openDraft(dm->Drafts); }
     // A composer started as start says (it waits while another one is open or asks something).
@@ -137,26 +150,14 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     ComposerWindows* composers;
     // The message of the active page's current row in a window of its own (double click).
     void openMessageWindow(int page);
-    // Search: the delay, the wait, the scan into the results page, and the clear button.
+    // The search box and its results page.
+    SearchBox* search;
     QTimer* timerWt4Search;
     QTimer* timerSearch;
     QAction* btnCSrch;
-    void edtSearchChange(const QString& text);
-    void timerWt4SearchTimer();
-    void timerSearchTimer();
-    void btnCSrchClick();
-    // The scan under way on the worker (a newer keystroke cancels it); its pages fill the results page.
-    std::shared_ptr<BulkJob> searchJob;
-    quint64 searchGeneration = 0;
     // Export... and Import... of the Inbox and Spam folders.
+    MailExchangeWindow* exchange;
     QTimer* timerImpExp;
-    int timerImpExpTag = 0;
-    QString impExpFile;
-    void AdvToolBarButton1Click();
-    void AdvToolBarButton4Click();
-    void timerImpExpTimer();
-    // Import and export runs started and not yet ended (they run one after another on the worker).
-    int impExpRuns = 0;
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
     void recreateSendPrgs();
@@ -196,8 +197,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void openAccountList() override { toolBtnAccSettingsClick(); }
     bool accountWindowsShowing() const override { return m_accountListOpen; }
 
-    void showWaitPanel();
-    void endWait();
     void Exit();
 
   protected:
@@ -213,8 +212,12 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void buildRight();
     void buildStatusBar();
     void buildTray();
-    void placeNoMailPanel() { opMain->placePanel(); }
     void opMainChanging(int index);
+    // After a command: a result whose message left the folder searched goes too; the page in view follows.
+    void commandDone();
+    // Delete, once asked where it must be: the current row of page, or its marked rows (many); a search
+    // result's message alone (result).
+    void deleteRows(int page, bool many, bool result);
     void setPanelText(int panel, const QString& text);
     void wireDataModule();
 

@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include "WindowParts.h"
+#include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
@@ -100,6 +101,7 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 
     wbMain = new HtmlView(this, deferStart);
     column->addWidget(wbMain, 1);
+    connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
 
     m_bodyTimer = new QTimer(this);
     m_bodyTimer->setInterval(200);
@@ -254,22 +256,31 @@ void PreviewPane::buildWrittenMenu(const QStringList& files)
 
 void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
 {
-    QString folder = chosenFolder;
-    if (folder.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Select Directory"));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialogHook) dialogHook(&dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        folder = dialog.selectedFiles().first();
-    }
-    QString why;
+    // What to save is fixed now: while the folder is asked for, another message may rebuild the menu.
+    const QString name = item->text();
     const QString written = item->property("file").toString();
-    const QString saved = written.isEmpty()
-                              ? copyAttachment(downloadsFolder(), m_attachmentRan, item->text(), folder, &why)
-                              : copyWrittenAttachment(written, folder, &why);
+    const QString ran = m_attachmentRan;
+    if (!chosenFolder.isEmpty()) return saveFile(name, written, ran, chosenFolder);
+    // A dialog without a loop of its own: a hand-over or a timer meanwhile is answered as usual.
+    auto* dialog = new QFileDialog(this, QStringLiteral("Select Directory"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran] {
+        if (!dialog->selectedFiles().isEmpty()) saveFile(name, written, ran, dialog->selectedFiles().first());
+    });
+    if (dialogHook) dialogHook(dialog);
+    dialog->open();
+}
+
+void PreviewPane::saveFile(const QString& name, const QString& written, const QString& ran,
+                           const QString& folder)
+{
+    QString why;
+    const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), ran, name, folder, &why)
+                                            : copyWrittenAttachment(written, folder, &why);
     if (saved.isEmpty()) {
-        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(item->text(), why));
+        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(name, why));
         return;
     }
     // No program for the file: the user hears it here, not only on stderr.
@@ -315,6 +326,23 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, wbMain, &HtmlView::start);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewPane::openLink(const QUrl& url)
+{
+    switch (linkAction(url)) {
+    case LinkAction::Browser:
+        // No browser for it: the user hears it here, not only on stderr.
+        if (!QDesktopServices::openUrl(url))
+            (notice ? notice : m_report)(
+                QStringLiteral("No program here opens web links: %1").arg(url.toDisplayString()));
+        break;
+    case LinkAction::Composer:
+        if (openMailto) openMailto(url.toString(QUrl::FullyEncoded));
+        break;
+    case LinkAction::None:
+        break;
+    }
 }
 
 } // namespace qv

@@ -68,6 +68,11 @@ class PreviewPane : public QWidget
     std::function<void(const QString&)> notice;
     // Each modal dialog before it shows (tests answer them).
     std::function<void(QDialog*)> dialogHook;
+    // A mailto: link clicked in the message: our composer opens on it.
+    std::function<void(const QString&)> openMailto;
+    // A link clicked in the message: web addresses go to the browser, mailto: to openMailto, the rest
+    // nowhere.
+    void openLink(const QUrl& url);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +81,8 @@ class PreviewPane : public QWidget
   private:
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
+    // Saves attachment name (of the message with ran, or the written file) into folder and opens it.
+    void saveFile(const QString& name, const QString& written, const QString& ran, const QString& folder);
 
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;

@@ -60,6 +60,7 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
     preview =
         new PreviewPane([this](const QString& text) { m_session->view().showError(text); }, false, this);
     preview->setBodyDelay(500);
+    preview->openMailto = [this](const QString& uri) { m_main->openMailto(uri); };
     lblSubject = preview->lblSubject;
     lblSentMail = preview->lblSentMail;
     lblFrom = preview->lblFrom;

@@ -186,7 +186,10 @@ std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar)
         } else {
             panel = new QLabel(bar);
         }
-        panel->setFixedWidth(widths[i]);
+        // The run's name is read whole ("Import Emails:"), whatever the font.
+        const int fits =
+            i == 2 ? panel->fontMetrics().horizontalAdvance(QStringLiteral("Export Emails:")) + 8 : 0;
+        panel->setFixedWidth(qMax(widths[i], fits));
         bar->addWidget(panel, i == 5 ? 1 : 0);
         panels[size_t(i)] = panel;
     }
@@ -220,6 +223,22 @@ bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::fun
     box.setEscapeButton(QMessageBox::No);
     if (hook) hook(&box);
     return box.exec() == QMessageBox::Yes;
+}
+
+void askPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook,
+                        std::function<void()> yes)
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
+                                QStringLiteral("Delete %1 permanently?").arg(what),
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    QObject::connect(box, &QMessageBox::finished, box, [yes = std::move(yes)](int answer) {
+        if (answer == QMessageBox::Yes) yes();
+    });
+    if (hook) hook(box);
+    box->open();
 }
 
 void ActionButtonRow::apply(const ActionButtons& b) const

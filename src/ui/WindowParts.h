@@ -60,6 +60,10 @@ QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width
 // Asks "Delete <what> permanently?" before something is gone for good; No is the default (and Escape).
 // hook sees the box before it shows (tests answer it).
 bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook);
+// The same question without a loop of its own (a hand-over or a timer meanwhile is answered as usual): yes
+// runs later, if the user says Yes.
+void askPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook,
+                        std::function<void()> yes);
 
 // The ten message buttons of a window (the main window's, the message window's), set from the one rule.
 struct ActionButtonRow

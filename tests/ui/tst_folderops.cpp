@@ -46,6 +46,7 @@ class TestFolderOps : public QObject
     void delete_threeMarkedInboxRowsGoTogether();
     void delete_oneMarkDeletesTheCurrentRow();
     void delete_inTrashIsForGood();
+    void delete_inTrashTakesTheMessageAskedAbout();
     void delete_keyWorksWhileTheButtonIsOff();
     void spamAddress_blocksAndMovesOnlyFromInbox();
     void trustedAddress_keepsTheMessage();
@@ -151,6 +152,30 @@ void TestFolderOps::delete_inTrashIsForGood()
     // Nothing to delete: nothing happens.
     win.w->Delete1->trigger();
     QCOMPARE(win.w->opMain->tabText(4), QStringLiteral("Trash (0)"));
+}
+
+// While the question is open, other events still run (a hand-over, a timer, a run's end) and may move the
+// table: Yes deletes the message the question was about, not the one current by then.
+void TestFolderOps::delete_inTrashTakesTheMessageAskedAbout()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Trash, QStringLiteral("a@x"), QStringLiteral("asked about"));
+        addMessage(dm.Trash, QStringLiteral("b@x"), QStringLiteral("moved to"));
+    });
+    Dataset* trash = win.store.dm->Trash;
+    QVERIFY(trash->locate(QStringLiteral("Subject"), QStringLiteral("asked about")));
+    current(win, 4, trash->recNo() - 1);
+    win.w->dialogHook = [trash](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box, trash] {
+                trash->locate(QStringLiteral("Subject"), QStringLiteral("moved to"));
+                box->button(QMessageBox::Yes)->click();
+            });
+    };
+    win.w->btnDelete->click();
+    QTRY_COMPARE(trash->recordCount(), 1);
+    win.settle();
+    QCOMPARE(subjects(trash), QStringList{QStringLiteral("moved to")});
 }
 
 void TestFolderOps::delete_keyWorksWhileTheButtonIsOff()

@@ -212,9 +212,9 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
                         .arg(QUrl::fromLocalFile(key).toString()));
         add.run();
     }
-    win->w->impExpFile = file;
-    win->w->timerImpExpTag = 1;
-    win->w->timerImpExpTimer();
+    win->w->exchange->impExpFile = file;
+    win->w->exchange->timerImpExpTag = 1;
+    win->w->exchange->timerImpExpTimer();
     win->settle();
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 

@@ -8,19 +8,38 @@
 #include "folders/DateDisplay.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAdrsBookUnit.h"
+#include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
+
+namespace {
+
+// Stands in for the desktop's browser: notes the addresses handed to it.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+  public:
+    QStringList opened;
+    Q_INVOKABLE void openUrl(const QUrl& url) { opened << url.toString(); }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -51,6 +70,7 @@ class TestMainWindow : public QObject
     void keys_clickTheirButtonsAndAreNamed_data();
     void keys_clickTheirButtonsAndAreNamed();
     void hostileBody_runsNothingAndLoadsNothing();
+    void links_onlyWebAndMailtoDoAnything();
     void screenshot();
 };
 
@@ -283,6 +303,23 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     win.w->preview->saveAttachment(items[0], chosen.path());
     QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
 
+    // Asked where to save, the window goes on: another message shown meanwhile rebuilds the menu, and the
+    // file saved is still the one chosen from it.
+    QTemporaryDir asked;
+    win.w->dialogHook = [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        QTimer::singleShot(0, files, [&, files] {
+            win.click(3, 0);
+            QTRY_VERIFY(win.w->preview->mnuAtt->actions().isEmpty());
+            files->setDirectory(asked.path());
+            files->selectFile(asked.path());
+            static_cast<QDialog*>(files)->accept();
+        });
+    };
+    win.w->preview->saveAttachment(items[0]);
+    QTRY_VERIFY(QFile::exists(asked.filePath(QStringLiteral("report.pdf"))));
+
     // The bar belongs to the message shown: a Spam message has none here.
     win.click(3, 0);
     QTRY_VERIFY(!win.w->preview->pnMsg->isVisible());
@@ -392,6 +429,69 @@ void TestMainWindow::keys_clickTheirButtonsAndAreNamed()
         QTest::keyClick(m.get(), Qt::Key_Escape);
         QVERIFY(!m->isVisible());
     }
+}
+
+// A click on a link of a shown message: web addresses go to the desktop's browser (also a link for a new
+// window), a mailto: link opens our composer on it, and file:, javascript: and other links do nothing.
+void TestMainWindow::links_onlyWebAndMailtoDoAnything()
+{
+    const QString body =
+        QStringLiteral("<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
+                       "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
+                       "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
+                       "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
+                       "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
+                       "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>");
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("links"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    BrowserStandIn browser;
+    for (const char* scheme : {"http", "https", "file", "javascript", "data"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &browser, "openUrl");
+    auto unset = qScopeGuard([] {
+        for (const char* scheme : {"http", "https", "file", "javascript", "data"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    });
+    QStringList composed;
+    win.w->dialogHook = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+            QTimer::singleShot(0, c, [&, c] {
+                composed << c->edtTo->text() + u'|' + c->edtSubject->text();
+                c->CloseAllowed = true;
+                c->close();
+            });
+        } else {
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    };
+    win.click(0, 0);
+    HtmlView* view = win.w->preview->wbMain;
+    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
+    for (const char* id : {"file", "script", "data", "web", "blank", "mail"}) {
+        // The user's click, on the middle of the link.
+        const QPointF at =
+            QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble(),
+                    view->evaluate(QStringLiteral("(function(r){return r.top + r.height / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble());
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(input, Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
+        QTest::qWait(150);
+    }
+    QTRY_COMPARE(composed, QStringList{QStringLiteral("ann@example.com|Hello")});
+    QTRY_COMPARE(browser.opened, (QStringList{QStringLiteral("https://example.com/a?b=1"),
+                                              QStringLiteral("http://example.org/new")}));
+    // The message is still the one shown, and nothing of it ran.
+    QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
+    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
 }
 
 void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
@@ -647,9 +747,11 @@ void TestMainWindow::permanentDeletes_askOnce()
         dm.AddressBook->post();
     });
     QStringList asked;
+    QPointer<QMessageBox> shown;
     const std::function<void(QDialog*)> answer = [&](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
         QVERIFY(box);
+        shown = box;
         asked << box->text();
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
         QTimer::singleShot(0, box,
@@ -673,6 +775,8 @@ void TestMainWindow::permanentDeletes_askOnce()
         book.btnDeleteClick();
     }
     QCOMPARE(asked, QStringList{question});
+    // The main window's box runs no loop of its own: its answer comes after the click has returned.
+    QTRY_VERIFY(!shown || !shown->isVisible());
     table->requery();
     QCOMPARE(table->recordCount(), yes ? 0 : 1);
 }

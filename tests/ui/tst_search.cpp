@@ -3,11 +3,13 @@
 #include "UnitfrmShwEml.h"
 #include "folders/MailExchange.h"
 #include "folders/PreviewRules.h"
+#include "folders/ResultSource.h"
 #include "frmComposMsgUnit.h"
 #include "msgSveDraftsUnit.h"
 #include "store/MessageRows.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -29,7 +31,47 @@ class TestSearchWindows : public QObject
     void messageWindow_deleteMovesToTrashForGoodOnlyFromTrash();
     void messageWindow_altROpensReplyToAll();
     void exchange_cancelledDialogsStartNothing();
+    void exchange_handOverWhileTheImportDialogIsOpen();
+    void results_commandsActOnTheFolderRow_data();
+    void results_commandsActOnTheFolderRow();
+    void results_showTheFolderRow();
 };
+
+namespace {
+
+// A message with its own Ran, as every stored message has one.
+qint64 addWithRan(Dataset* folder, const QString& from, const QString& subject, int ran)
+{
+    return MessageRows::insert(*folder, {{QStringLiteral("Number"), folder->recordCount() + 1},
+                                         {QStringLiteral("FromEmailAddress"), from},
+                                         {QStringLiteral("Subject"), subject},
+                                         {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(subject)},
+                                         {QStringLiteral("ImgIndex"), 0},
+                                         {QStringLiteral("Select"), false},
+                                         {QStringLiteral("Ran"), ran}});
+}
+
+int rowsWithRan(Dataset* folder, int ran)
+{
+    Statement st = folder->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE Ran = ?1").arg(folder->tableName()));
+    st.bind(1, ran);
+    return st.step() ? int(st.columnInt64(0)) : -1;
+}
+
+// Types text into the search box of window and waits for its results page.
+void searchFor(Window& win, int page, const QString& text)
+{
+    TfrmMain* w = win.w.get();
+    w->timerWt4Search->setInterval(10);
+    w->timerSearch->setInterval(10);
+    w->opMain->setCurrentIndex(page);
+    QTest::keyClicks(w->edtSearch, text);
+    QTRY_COMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    win.settle();
+}
+
+} // namespace
 
 void TestSearchWindows::search_showsResultsAndClearReturns()
 {
@@ -144,7 +186,7 @@ void TestSearchWindows::search_aNewKeystrokeLeavesOnlyTheNewTextsRows()
         w->edtSearch->setText(QStringLiteral("beta"));
     });
     QTest::keyClicks(w->edtSearch, QStringLiteral("alpha"));
-    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->searchJob && !w->timerSearch->isActive() &&
+    QTRY_VERIFY_WITH_TIMEOUT(alphaShown > 0 && !w->search->searchJob && !w->timerSearch->isActive() &&
                                  !w->timerWt4Search->isActive(),
                              60000);
     win.settle();
@@ -181,10 +223,11 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
     connect(inbox, &Dataset::afterInsert, this, [&] {
         if (ticksAtEnd < 0 && inbox->recordCount() == 4000) ticksAtEnd = ticks.count;
     });
-    w->impExpFile = file;
-    w->timerImpExpTag = 1;
+    w->exchange->impExpFile = file;
+    w->exchange->timerImpExpTag = 1;
     const int ticksAtStart = ticks.count;
-    w->timerImpExpTimer();
+    w->exchange->timerImpExpTimer();
+    QCOMPARE(static_cast<QLabel*>(w->sbPanels[2])->text(), QStringLiteral("Import Emails:")); // whole
     win.settle();
     QCOMPARE(inbox->recordCount(), 4000);
     QVERIFY2(ticksAtEnd > ticksAtStart, "the window's timer fired while the rows were copied");
@@ -332,6 +375,161 @@ void TestSearchWindows::exchange_cancelledDialogsStartNothing()
     QVERIFY(!win.w->timerImpExp->isActive());
     QCOMPARE(filters, (QStringList{QStringLiteral("Quorvane Emails File (*.eml)"),
                                    QStringLiteral("Quorvane Emails File (*.eml)|All Files (*)")}));
+}
+
+// A mailto: hand-over while the Import dialog is open gets its composer at once, and the import chosen
+// meanwhile runs while that composer is still open: no dialog holds the other up in a loop of its own.
+void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
+{
+    Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("kept")); });
+    TfrmMain* w = win.w.get();
+    w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    w->timerImpExp->setInterval(10);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mail.eml"));
+    QVERIFY(exportMail(*win.store.dm, file).ok);
+    QPointer<QFileDialog> chooser;
+    QPointer<TfrmComposMsg> composer;
+    bool openAtEnd = false;
+    auto closeComposer = [&] {
+        if (!composer) return;
+        composer->CloseAllowed = true;
+        composer->close();
+    };
+    connect(w->exchange, &MailExchangeWindow::ended, this, [&] {
+        openAtEnd = composer && composer->isVisible();
+        QTimer::singleShot(0, this, closeComposer);
+    });
+    w->dialogHook = [&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            chooser = f;
+            QTimer::singleShot(0, w, [w] {
+                w->openMailto(QStringLiteral("mailto:linked@b.example?subject=From%20the%20link"));
+            });
+        } else if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+            composer = c;
+            QTimer::singleShot(0, c, [&] {
+                QVERIFY(chooser && chooser->isVisible());
+                chooser->selectFile(file);
+                static_cast<QDialog*>(chooser.data())->accept();
+            });
+            // Closed later in any case, so a window that waits for it does not wait for ever.
+            QTimer::singleShot(10000, c, [c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+        }
+    };
+    w->AdvToolBarButton4->click();
+    QTRY_VERIFY_WITH_TIMEOUT(composer && !composer->isVisible(), 15000);
+    QCOMPARE(composer->edtSubject->text(), QStringLiteral("From the link"));
+    win.settle();
+    QCOMPARE(win.store.dm->Inbox->recordCount(), 2);
+    QVERIFY2(openAtEnd, "the import ran while the link's composer was open");
+    QVERIFY(!chooser);
+}
+
+void TestSearchWindows::results_commandsActOnTheFolderRow_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("target");      // where the result's message goes (-1: nowhere, -2: gone for good)
+    QTest::addColumn<int>("resultsLeft"); // rows on the results page afterwards
+    QTest::newRow("Spam on an Inbox result") << 0 << "spam" << 3 << 1;
+    QTest::newRow("Delete on an Inbox result") << 0 << "delete" << 4 << 1;
+    QTest::newRow("Delete with two marks in the folder") << 0 << "delete marked" << 4 << 1;
+    QTest::newRow("Not Spam on a Spam result") << 3 << "not spam" << 0 << 1;
+    QTest::newRow("Delete on a Trash result") << 4 << "delete" << -2 << 1;
+    QTest::newRow("Select on an Inbox result") << 0 << "select" << -1 << 2;
+}
+
+// On the results page a command acts on the message the result stands for, in the folder searched: it moves
+// from there (no copy stays behind), and the result leaves the page with it.
+void TestSearchWindows::results_commandsActOnTheFolderRow()
+{
+    QFETCH(int, folder);
+    QFETCH(QString, command);
+    QFETCH(int, target);
+    QFETCH(int, resultsLeft);
+    Window win([folder](Tdm& dm) {
+        Dataset* t = dm.folderOfPage(folder);
+        addWithRan(t, QStringLiteral("a@x"), QStringLiteral("lunch"), 13);
+        addWithRan(t, QStringLiteral("b@x"), QStringLiteral("invoice one"), 11);
+        addWithRan(t, QStringLiteral("c@x"), QStringLiteral("invoice two"), 12);
+    });
+    TfrmMain* w = win.w.get();
+    Tdm& dm = *win.store.dm;
+    Dataset* source = dm.folderOfPage(folder);
+    if (command == QLatin1String("delete marked")) {
+        // Two marks elsewhere in the folder: Delete on a result still takes that one message only.
+        for (int row : {1, 2}) {
+            source->setRecNo(row + 1);
+            w->Select1Click();
+            w->CheckBoxClick(folder, row, true);
+        }
+    }
+    w->dialogHook = [](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+        else
+            QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    searchFor(win, folder, QStringLiteral("invoice"));
+    QCOMPARE(dm.Search->recordCount(), 2);
+    win.click(Tdm::pgSearch, 0, 0); // "invoice two", the newest
+    QCOMPARE(dm.Search->value(QStringLiteral("Subject")).toString(), QStringLiteral("invoice two"));
+    if (command == QLatin1String("spam"))
+        w->btnSpamClick();
+    else if (command == QLatin1String("not spam"))
+        w->btnNSpamClick();
+    else if (command == QLatin1String("select"))
+        w->Select1Click();
+    else
+        w->btnDeleteClick();
+    win.settle();
+    QTRY_COMPARE(dm.Search->recordCount(), resultsLeft);
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    const bool moved = target != -1;
+    QCOMPARE(source->recordCount(), moved ? 2 : 3);
+    QCOMPARE(rowsWithRan(source, 12), moved ? 0 : 1);
+    QCOMPARE(rowsWithRan(source, 11), 1);
+    if (target >= 0) {
+        Dataset* to = dm.folderOfPage(target);
+        QCOMPARE(to->recordCount(), 1);
+        QCOMPARE(rowsWithRan(to, 12), 1);
+    }
+    for (int page = Tdm::pgInbox; page <= Tdm::pgTrash; ++page)
+        if (page != folder && page != target) QCOMPARE(dm.folderOfPage(page)->recordCount(), 0);
+    if (command == QLatin1String("select")) {
+        QVERIFY(source->locateRowId(resultSource(*dm.Search, *source)));
+        QVERIFY(source->value(QStringLiteral("Select")).toBool());
+        QCOMPARE(w->session->marks.CheckedCount[size_t(folder)], 1);
+    }
+}
+
+// A result is shown as its folder shows it (the folder's row, with the pictures its writer put in): a sent
+// message with the user's own address as its sender, whatever message was shown before; a click on its
+// subject shows it too.
+void TestSearchWindows::results_showTheFolderRow()
+{
+    Window win([](Tdm& dm) {
+        addWithRan(dm.Inbox, QStringLiteral("someone@else.example"), QStringLiteral("report from someone"),
+                   21);
+        const qint64 sent =
+            addWithRan(dm.Sent, QStringLiteral("me@home.example"), QStringLiteral("report"), 22);
+        MessageRows::update(*dm.Sent, sent,
+                            {{QStringLiteral("ToEmailAddress"), QStringLiteral("boss@work.example")},
+                             {QStringLiteral("MsgTo"), QStringLiteral("boss@work.example")}});
+    });
+    TfrmMain* w = win.w.get();
+    Tdm& dm = *win.store.dm;
+    win.click(Tdm::pgInbox, 0);
+    QTRY_COMPARE(w->preview->lblFrom->text(), QStringLiteral("someone@else.example"));
+    searchFor(win, Tdm::pgSent, QStringLiteral("report"));
+    win.click(Tdm::pgSearch, 0, 0); // on the subject
+    QTRY_VERIFY(w->preview->shows(QStringLiteral("Sent"), dm.Sent->currentRowId()));
+    QCOMPARE(w->preview->lblFrom->text(), QStringLiteral("me@home.example"));
+    QCOMPARE(w->preview->lblTo->text(), QStringLiteral("boss@work.example"));
 }
 
 QV_GUI_TEST_MAIN(TestSearchWindows)

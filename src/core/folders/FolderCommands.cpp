@@ -121,12 +121,12 @@ void FolderCommands::recount(int page)
     m_marks.CheckedCount[size_t(page)] = MessageRows::markedCount(*tableOf(page));
 }
 
-int FolderCommands::deleteMessages(int page, std::function<void()> then)
+int FolderCommands::deleteMessages(int page, std::function<void()> then, bool currentOnly)
 {
     Dataset* t = tableOf(page);
     if (!t || !t->active() || t->isEmpty()) return 0;
     Dataset* trash = page == Tdm::pgInbox ? m_dm.Trash : nullptr;
-    if (page > kTrash || m_marks.CheckedCount[size_t(page)] < 2) {
+    if (currentOnly || page > kTrash || m_marks.CheckedCount[size_t(page)] < 2) {
         Scope scope(*this);
         const qint64 id = t->currentRowId();
         if (!id) return 0;

@@ -53,8 +53,9 @@ class FolderCommands : public QObject
     // Delete: with fewer than two marks (or on the results page) the current row goes, from Inbox into Trash,
     // elsewhere for good, at once; otherwise every marked row goes the same way, in one transaction on the
     // worker. then runs when the rows are gone (or the delete failed: the error reaches Tdm::storeFailed).
-    // Returns how many rows went (or go).
-    int deleteMessages(int page, std::function<void()> then = {});
+    // Returns how many rows went (or go). currentOnly: the current row alone, whatever is marked (a search
+    // result's message).
+    int deleteMessages(int page, std::function<void()> then = {}, bool currentOnly = false);
     // Spam / Not Spam: the current row moves to target.
     bool moveCurrent(int page, Dataset& target);
     // Spam Address / Trusted Address: the current row's sender joins list. False when there is no row.

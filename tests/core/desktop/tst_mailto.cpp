@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "desktop/LinkRule.h"
 #include "desktop/Mailto.h"
 
 using namespace qv;
@@ -12,6 +13,8 @@ class TestMailto : public QObject
     void body_isTextNeverMarkup();
     void notice_data();
     void notice();
+    void linkClicked_data();
+    void linkClicked();
 };
 
 void TestMailto::parse_data()
@@ -111,6 +114,36 @@ void TestMailto::notice()
     if (!n) return;
     QCOMPARE(n->title, title);
     QCOMPARE(n->text, text);
+}
+
+void TestMailto::linkClicked_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("action");
+    const int none = int(LinkAction::None), browser = int(LinkAction::Browser),
+              composer = int(LinkAction::Composer);
+    QTest::newRow("http") << "http://example.com/a?b=c#d" << browser;
+    QTest::newRow("https, scheme in capitals") << "HTTPS://example.com/" << browser;
+    QTest::newRow("http without a host") << "http:///etc/passwd" << none;
+    QTest::newRow("mailto") << "mailto:ann@example.com?subject=Hi" << composer;
+    QTest::newRow("file") << "file:///etc/passwd" << none;
+    QTest::newRow("file with a host") << "file://server/share/x.exe" << none;
+    QTest::newRow("javascript") << "javascript:alert(1)" << none;
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << none;
+    QTest::newRow("cid") << "cid:part1@example.com" << none;
+    QTest::newRow("ftp") << "ftp://example.com/file" << none;
+    QTest::newRow("about") << "about:blank" << none;
+    QTest::newRow("a program's own scheme") << "ms-settings:network" << none;
+    QTest::newRow("relative") << "index.html" << none;
+    QTest::newRow("empty") << "" << none;
+}
+
+// Only web addresses and mailto: links do anything when clicked in a message.
+void TestMailto::linkClicked()
+{
+    QFETCH(QString, link);
+    QFETCH(int, action);
+    QCOMPARE(int(linkAction(QUrl(link))), action);
 }
 
 QV_TEST_MAIN(TestMailto)

@@ -1,0 +1,96 @@
+#include "MailExchangeWindow.h"
+
+#include "StoreGuard.h"
+#include "folders/MailExchange.h"
+#include "runs/Session.h"
+
+#include <QFileDialog>
+
+namespace qv {
+
+MailExchangeWindow::MailExchangeWindow(Session& session, SessionView& view, QWidget* window,
+                                       std::function<void(const QString&)> direction, QProgressBar* bar,
+                                       const std::function<void(QDialog*)>& hook)
+    : QObject(window), m_session(session), m_view(view), m_window(window), m_direction(std::move(direction)),
+      m_bar(bar), m_hook(hook)
+{
+    timerImpExp = new QTimer(this);
+    timerImpExp->setInterval(1000);
+    timerImpExp->setSingleShot(true);
+    connect(timerImpExp, &QTimer::timeout, this, &MailExchangeWindow::timerImpExpTimer);
+}
+
+void MailExchangeWindow::AdvToolBarButton1Click()
+{
+    chooseFile(QStringLiteral("Export"), QStringLiteral("Quorvane Emails File (*.eml)"), true, 2);
+}
+
+void MailExchangeWindow::AdvToolBarButton4Click()
+{
+    chooseFile(QStringLiteral("Import"), QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"), false,
+               1);
+}
+
+void MailExchangeWindow::chooseFile(const QString& title, const QString& filters, bool save, int tag)
+{
+    auto* dialog = new QFileDialog(m_window, title, QString(), filters);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (save)
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+    else
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QStringLiteral("eml"));
+    connect(dialog, &QFileDialog::accepted, this, [this, dialog, tag] {
+        if (dialog->selectedFiles().isEmpty()) return;
+        impExpFile = dialog->selectedFiles().first();
+        timerImpExpTag = tag;
+        timerImpExp->start();
+    });
+    if (m_hook) m_hook(dialog);
+    dialog->open();
+}
+
+void MailExchangeWindow::timerImpExpTimer()
+{
+    // On the worker, after any bulk work before it; runs that come due wait until it ends.
+    const bool import = timerImpExpTag == 1;
+    const QString file = impExpFile;
+    const ExchangeFiles files = ExchangeFiles::of(m_session.dm);
+    m_direction(import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
+    QPointer<QProgressBar> progress = m_bar;
+    progress->setRange(0, 0);
+    progress->setValue(0);
+    progress->setVisible(true);
+    ++m_runs;
+    auto result = std::make_shared<MailExchange>();
+    m_session.folders->startBulk(
+        [import, file, files, result, progress](BulkJob& job) {
+            // The bar counts the rows copied.
+            const ExchangeProgress counted = [&job, progress](int done, int total) {
+                job.post([progress, done, total] {
+                    if (!progress) return;
+                    progress->setRange(0, qMax(total, 1));
+                    progress->setValue(qMin(done, total));
+                });
+            };
+            *result = import ? importMail(job.db(), files, file, counted)
+                             : exportMail(job.db(), files, file, counted);
+        },
+        [this, import, result, progress](const QString& error) {
+            if (--m_runs == 0) {
+                if (progress) progress->setVisible(false);
+                m_direction(QString());
+            }
+            if (!error.isEmpty() || !result->ok)
+                m_view.showError(result->message.isEmpty() ? error : result->message);
+            Tdm& dm = m_session.dm;
+            if (import && result->ok)
+                guarded(m_view, [&dm] {
+                    for (Dataset* t : {dm.Inbox, dm.Spam})
+                        t->reloadAfter(Dataset::Change::Inserted, t->currentRowId(), t->recNo() - 1);
+                });
+            emit ended();
+        });
+}
+
+} // namespace qv

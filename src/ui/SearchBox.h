@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAction>
+#include <QLineEdit>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace qv {
+
+class BulkJob;
+class Dataset;
+class FolderPager;
+class Session;
+class SessionView;
+
+// The search box over the folder lists: typing waits a moment, shows the wait, then scans the folder in view
+// on a worker into the results page; the clear button, or another folder chosen, ends the search.
+class SearchBox : public QObject
+{
+    Q_OBJECT
+  public:
+    // The field is made in parent (the left side); errors are told through view.
+    SearchBox(Session& session, FolderPager& pager, SessionView& view, QWidget* parent);
+
+    QLineEdit* edtSearch;
+    QAction* btnCSrch;
+    QTimer* timerWt4Search;
+    QTimer* timerSearch;
+    // The scan under way on the worker (a newer keystroke cancels it); its pages fill the results page.
+    std::shared_ptr<BulkJob> searchJob;
+
+    void edtSearchChange(const QString& text);
+    void timerWt4SearchTimer();
+    void timerSearchTimer();
+    void btnCSrchClick();
+    // The pager is about to show page index: a folder chosen while results show ends the search.
+    void pageChanging(int index);
+    // A result stands for a message of the folder searched: that folder's page, its current row made that
+    // message; -1 when there is no result or its message has left the folder.
+    int pointAtSource();
+    // After a command on a result: a result whose message has left the folder searched leaves the page too.
+    void dropIfGone();
+
+  signals:
+    // The clear button brought the folder page back: its buttons follow.
+    void cleared(int page);
+
+  private:
+    Dataset* folderSearched() const;
+    bool command(const std::function<void()>& run);
+    Session& m_session;
+    FolderPager& m_pager;
+    SessionView& m_view;
+    QWidget* m_side;
+    quint64 m_generation = 0;
+};
+
+} // namespace qv
