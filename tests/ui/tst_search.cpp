@@ -388,6 +388,11 @@ void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mail.eml"));
     QVERIFY(exportMail(*win.store.dm, file).ok);
+    // The folder's own row changes, so the imported one is not the same message and is added.
+    win.store.dm->Inbox->first();
+    win.store.dm->Inbox->edit();
+    win.store.dm->Inbox->setValue(QStringLiteral("Subject"), QStringLiteral("kept, then changed"));
+    win.store.dm->Inbox->post();
     QPointer<QFileDialog> chooser;
     QPointer<TfrmComposMsg> composer;
     bool openAtEnd = false;
