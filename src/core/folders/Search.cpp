@@ -135,10 +135,11 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
         st.reset();
     }
     // A run of the folder's rows at a time, in that order: those the rule accepts become results.
-    Statement add =
-        db.prepare(QStringLiteral("INSERT INTO Search (%1) SELECT %2 FROM json_each(?1) j JOIN %3 f "
-                                  "ON f.rowid = j.value WHERE %4 ORDER BY j.key RETURNING rowid")
-                       .arg(into.join(u','), source.join(u','), folder, where));
+    // A row named by its negative rowid is known to match: its text is not read.
+    Statement add = db.prepare(
+        QStringLiteral("INSERT INTO Search (%1) SELECT %2 FROM json_each(?1) j JOIN %3 f "
+                       "ON f.rowid = abs(j.value) WHERE j.value < 0 OR %4 ORDER BY j.key RETURNING rowid")
+            .arg(into.join(u','), source.join(u','), folder, where));
     // The newest rows are read directly first, so a word found often shows at once; after that, with three
     // characters or more, the index names the candidates (the rule itself still decides each row).
     std::optional<QSet<qint64>> candidates;
@@ -146,22 +147,31 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
     // The index splits text into characters, so it knows nothing shorter than three of them (an emoji is one
     // character, two UTF-16 units).
     const bool indexed = text.toUcs4().size() >= 3 && db.hasTable(index);
+    // A text of ASCII letters and digits only is one word to the word index; rows holding it as a whole word
+    // are found without reading them.
+    std::optional<QSet<qint64>> certain;
+    const QString wordIndex = folderTable + QStringLiteral("_words");
+    const bool word = std::all_of(text.cbegin(), text.cend(),
+                                  [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }) &&
+                      db.hasTable(wordIndex);
     int found = 0;
     qsizetype at = 0;
     int pageSize = kFirstPage;
-    while (at < order.size() && !stopped()) {
-        if (indexed && !candidates && at > 0) {
-            Statement st = db.prepare(
-                QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?1").arg(quoteIdentifier(index)));
-            st.bind(1, indexQuery(text));
-            candidates.emplace();
-            while (st.step()) {
-                candidates->insert(st.columnInt64(0));
-                if ((candidates->size() & 4095) == 0 && stopped()) break;
-            }
-            st.reset();
-            if (stopped()) break;
+    auto ask = [&](std::optional<QSet<qint64>>& rows, const QString& table, const QString& query) {
+        Statement st =
+            db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?1").arg(quoteIdentifier(table)));
+        st.bind(1, query);
+        rows.emplace();
+        while (st.step()) {
+            rows->insert(st.columnInt64(0));
+            if ((rows->size() & 4095) == 0 && stopped()) break;
         }
+        st.reset();
+    };
+    bool direct = true;
+    while (at < order.size() && !stopped()) {
+        if (!direct && word && !certain) ask(certain, wordIndex, u'"' + text + u'"');
+        if (stopped()) break;
         QVector<qint64> added;
         QElapsedTimer clock;
         clock.start();
@@ -172,9 +182,14 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
                 int taken = 0;
                 for (; at < order.size() && taken < qMin(pageSize, kRun); ++at) {
                     const qint64 id = order.at(at);
-                    if (candidates && !candidates->contains(id)) continue;
+                    const bool known = certain && certain->contains(id);
+                    if (!direct && !known && indexed) {
+                        // Asked for only once a row is not known already.
+                        if (!candidates) ask(candidates, index, indexQuery(text));
+                        if (!candidates->contains(id)) continue;
+                    }
                     if (taken++) ids += ',';
-                    ids += QByteArray::number(id);
+                    ids += QByteArray::number(known ? -id : id);
                 }
                 ids += ']';
                 if (!taken) break;
@@ -194,6 +209,7 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
         found += int(added.size());
         if (!added.isEmpty() && sink.page) sink.page(added);
         pageSize = kPage;
+        direct = false;
         if (!stopped()) dropEarlier();
     }
     // A scan stopped early leaves them to the next one.

@@ -33,32 +33,48 @@ QString ranIndex(const QString& table)
 
 // How many index segments of a size wait before they are merged: more than the default 4, so adding a message
 // to a large folder does not rewrite big segments each time (a search reads a few more segments instead).
-QString indexMergeSetting(const QString& t)
+QString indexMergeSetting(const QString& index)
 {
-    return QStringLiteral("INSERT INTO %1_text(%1_text, rank) VALUES ('automerge', 16);\n").arg(t);
+    return QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('automerge', 16);\n").arg(index);
 }
 
-// The search index of a folder: trigrams of the searched columns, kept by triggers in step with every insert,
-// delete and change of the folder's rows. It names candidate rows only (no positions, no sizes: a third of
-// the size), and the search rule then decides each of them on the row's own text.
+// The search indexes of a folder, kept by triggers in step with every insert, delete and change of its rows.
+// %1_text holds the trigrams of the searched columns and names candidate rows only (no positions, no sizes:
+// a fraction of the text's size); the search rule decides each of them on the row's own text. %1_words holds
+// the words (runs of ASCII letters and digits and of other characters, folded from A to Z only) of the
+// columns the rule reads in this folder: a row holding the searched text as a whole word holds it for the
+// rule as well, so its text need not be read.
 QString searchIndex(const QString& t)
 {
-    const QString cols = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
-    const QString olds =
-        QStringLiteral("old.PureMsg, old.Subject, old.FromEmailAddress, old.ToEmailAddress, old.FromName");
-    const QString news =
-        QStringLiteral("new.PureMsg, new.Subject, new.FromEmailAddress, new.ToEmailAddress, new.FromName");
-    return QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1_text USING fts5(%2, content='%1', "
-                          "content_rowid='rowid', tokenize='trigram', detail=none, columnsize=0);\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN "
-                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN "
-                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); END;\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
-                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
-                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
-               .arg(t, cols, olds, news) +
-           indexMergeSetting(t);
+    const QString all = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
+    QString words = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress");
+    if (t != QLatin1String("Sent")) words += QStringLiteral(", FromName");
+    auto prefixed = [](QString cols, const QString& row) {
+        return row + cols.replace(QStringLiteral(", "), QStringLiteral(", ") + row);
+    };
+    const QString index =
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', "
+                       "content_rowid='rowid', tokenize='%4', detail=none, columnsize=0);\n");
+    auto add = [&](const QString& name, const QString& cols) {
+        return QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.rowid, %3); ")
+            .arg(name, cols, prefixed(cols, QStringLiteral("new.")));
+    };
+    auto drop = [&](const QString& name, const QString& cols) {
+        return QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.rowid, %3); ")
+            .arg(name, cols, prefixed(cols, QStringLiteral("old.")));
+    };
+    const QString text = t + QStringLiteral("_text");
+    const QString word = t + QStringLiteral("_words");
+    return index.arg(text, all, t, QStringLiteral("trigram")) +
+           index.arg(word, words, t, QStringLiteral("ascii")) +
+           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN %2%3END;\n")
+               .arg(t, add(text, all), add(word, words)) +
+           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN %2%3END;\n")
+               .arg(t, drop(text, all), drop(word, words)) +
+           QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN %3%4%5%6END;\n")
+               .arg(t, all, drop(text, all), drop(word, words), add(text, all), add(word, words)) +
+           indexMergeSetting(text) + indexMergeSetting(word);
 }
 
 // A search result refers to its message's row (the folder's table and rowid) instead of copying its body.
@@ -248,8 +264,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             for (const QString& c : recipientColumns())
                 if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), c))
                     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), c));
-    // 11 -> 12: a sent message's plain body, a search result's reference to its message, and the search index
-    // without positions, made again from the rows.
+    // 11 -> 12: a sent message's plain body, a search result's reference to its message, and the search
+    // indexes without positions, made again from the rows.
     if (version < 12 && kind == DataFileKind::Main) {
         const QStringList folders{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
                                   QStringLiteral("Spam"), QStringLiteral("Trash")};
@@ -258,6 +274,7 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                 db.exec(
                     QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
             db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(name));
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_words").arg(name));
         }
         fillSentPlainBodies(db);
         if (!hasColumn(db, QStringLiteral("Search"), QStringLiteral("Folder"))) db.exec(addResultColumns());
@@ -266,7 +283,9 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
         for (const QString& name : folders) {
             db.exec(searchIndex(name));
-            db.exec(QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')").arg(name));
+            for (const char* index : {"text", "words"})
+                db.exec(QStringLiteral("INSERT INTO %1_%2(%1_%2) VALUES ('rebuild')")
+                            .arg(name, QLatin1String(index)));
         }
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));

@@ -189,33 +189,58 @@ void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
     QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("hi")), 1);
 }
 
-// Beyond the first page the index names the rows holding every trigram of the text, anywhere in them; only
-// the rule's own reading finds the text itself.
+// Beyond the first page the indexes name the rows: the word index those holding the text as a whole word, the
+// trigram index those holding every trigram of it anywhere; the rule's own reading decides the rest.
 void TestSearch::index_namesCandidatesTheRuleStillDecides_data()
 {
-    QTest::addColumn<QString>("decoy");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QVariantHash>("older"); // ten rows below the first page's matches
     QTest::addColumn<QString>("query");
-    QTest::newRow("trigrams apart") << QStringLiteral("a voice of invalid ice") << QStringLiteral("invoice");
-    QTest::newRow("split across columns") << QStringLiteral("invo|voice") << QStringLiteral("invoice");
-    QTest::newRow("beyond A to Z in the row") << QString::fromUtf8("ÉCOLE") << QString::fromUtf8("école");
-    QTest::newRow("beyond A to Z in the text") << QString::fromUtf8("école") << QString::fromUtf8("ÉCOLE");
+    QTest::addColumn<bool>("found");
+    const QString body = QStringLiteral("PureMsg");
+    QTest::newRow("trigrams apart") << "Inbox"
+                                    << QVariantHash{{body, QStringLiteral("a voice of invalid ice")}}
+                                    << "invoice" << false;
+    QTest::newRow("trigrams split across columns")
+        << "Inbox"
+        << QVariantHash{{body, QStringLiteral("invo")}, {QStringLiteral("Subject"), QStringLiteral("voice")}}
+        << "invoice" << false;
+    QTest::newRow("inside a longer word")
+        << "Inbox" << QVariantHash{{body, QStringLiteral("two invoices due")}} << "INVOICE" << true;
+    QTest::newRow("a whole word") << "Inbox" << QVariantHash{{body, QStringLiteral("the Invoice, due")}}
+                                  << "invoice" << true;
+    QTest::newRow("a letter beyond A to Z folding to one")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("\u212Aelvin scale")}} << "kelvin" << false;
+    QTest::newRow("beyond A to Z in the row")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("ÉCOLE")}} << QString::fromUtf8("école") << false;
+    QTest::newRow("beyond A to Z in the text")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("école")}} << QString::fromUtf8("ÉCOLE") << false;
+    QTest::newRow("Sent: the sender's name as a word")
+        << "Sent" << QVariantHash{{QStringLiteral("FromName"), QStringLiteral("Invoice Desk")}} << "invoice"
+        << false;
+    QTest::newRow("Trash: the sender's name as a word")
+        << "Trash" << QVariantHash{{QStringLiteral("FromName"), QStringLiteral("Invoice Desk")}} << "invoice"
+        << true;
 }
 
 void TestSearch::index_namesCandidatesTheRuleStillDecides()
 {
-    QFETCH(QString, decoy);
+    QFETCH(QString, folder);
+    QFETCH(QVariantHash, older);
     QFETCH(QString, query);
+    QFETCH(bool, found);
     Store s;
-    // The decoys are the oldest rows, so only the index's candidates reach them.
+    Dataset* t = folder == QLatin1String("Sent")    ? s.dm->Sent
+                 : folder == QLatin1String("Trash") ? s.dm->Trash
+                                                    : s.dm->Inbox;
     for (int i = 1; i <= 10; ++i) {
-        const QStringList parts = decoy.split(u'|');
-        QVariantHash row{{QStringLiteral("Number"), i}, {QStringLiteral("PureMsg"), parts.first()}};
-        if (parts.size() > 1) row.insert(QStringLiteral("Subject"), parts.last());
-        add(s.dm->Inbox, row);
+        QVariantHash row = older;
+        row.insert(QStringLiteral("Number"), i);
+        add(t, row);
     }
     for (int i = 11; i <= 80; ++i)
-        add(s.dm->Inbox, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), query}});
-    QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, query), 70);
+        add(t, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), query}});
+    QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 80 : 70);
 }
 
 void TestSearch::sent_bodyIsFoundLikeInTheOtherFolders()

@@ -288,10 +288,14 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
         << 11
         << "DROP TABLE Inbox_text; CREATE VIRTUAL TABLE Inbox_text USING fts5(PureMsg, Subject, "
            "FromEmailAddress, ToEmailAddress, FromName, content='Inbox', content_rowid='rowid', "
-           "tokenize='trigram'); INSERT INTO Inbox_text(Inbox_text) VALUES ('rebuild'); ALTER TABLE Search "
-           "DROP "
-           "COLUMN Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON "
-           "Search(Number); UPDATE Sent SET PureMsg = NULL;";
+           "tokenize='trigram'); INSERT INTO Inbox_text(Inbox_text) VALUES ('rebuild'); DROP TRIGGER "
+           "Inbox_text_ai; DROP TRIGGER Inbox_text_ad; DROP TRIGGER Inbox_text_au; DROP TABLE Inbox_words; "
+           "CREATE TRIGGER Inbox_text_ai AFTER INSERT ON Inbox BEGIN INSERT INTO Inbox_text(rowid, PureMsg, "
+           "Subject, FromEmailAddress, ToEmailAddress, FromName) VALUES (new.rowid, new.PureMsg, "
+           "new.Subject, "
+           "new.FromEmailAddress, new.ToEmailAddress, new.FromName); END; ALTER TABLE Search DROP COLUMN "
+           "Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON Search(Number); "
+           "UPDATE Sent SET PureMsg = NULL;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -353,9 +357,10 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
     // Its search still finds everything, through the index too, and refers to the folder's rows.
     Statement indexed = dm.Inbox->database()->prepare(
-        QStringLiteral("SELECT count(*) FROM Inbox_text WHERE Inbox_text MATCH '\"kep\"'"));
+        QStringLiteral("SELECT (SELECT count(*) FROM Inbox_text WHERE Inbox_text MATCH '\"kep\"') + (SELECT "
+                       "count(*) FROM Inbox_words WHERE Inbox_words MATCH '\"KEPT\"')"));
     QVERIFY(indexed.step());
-    QCOMPARE(indexed.columnInt64(0), 1);
+    QCOMPARE(indexed.columnInt64(0), 2);
     indexed.reset();
     QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("KEPT")), 1);
     QCOMPARE(SearchFolder(dm, *dm.Sent, QStringLiteral("quarterly figures")), 1);
