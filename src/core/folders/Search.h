@@ -17,9 +17,10 @@ class Tdm;
 // how many rows were found.
 int SearchFolder(Tdm& dm, Dataset& folder, const QString& text);
 
-// The same search on a connection of its own (a worker's): Search is emptied, then filled in pages, newest
-// first, each page committed on its own; page receives the Search rows each page added, in their order.
-// Stops at the next row once stop() says so (the rows found so far stay). Returns how many rows were found.
+// The same search on a connection of its own (a worker's): Search is filled in pages, newest first, each page
+// committed on its own, and its earlier rows are removed once the first page is in; page receives the Search
+// rows each page added, in their order. Stops at the next run of rows once stop() says so (the rows found so
+// far stay, and so do earlier ones not yet removed). Returns how many rows were found.
 struct SearchSink
 {
     std::function<bool()> stop;
