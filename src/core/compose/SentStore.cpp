@@ -2,6 +2,7 @@
 
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
+#include "html/HtmlParse.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
@@ -26,6 +27,8 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
         {QStringLiteral("DateTimeStr"), writtenDateText(now)},
         {QStringLiteral("Msg"), m.html},
+        // The plain body, searched as in the other folders.
+        {QStringLiteral("PureMsg"), htmlToPlainText(m.html)},
         {QStringLiteral("Ran"), ran},
         {QStringLiteral("Number"), sent.recordCount() + 1},
         {QStringLiteral("FromName"), m.sender.YourName},

@@ -603,7 +603,45 @@ QVariant Dataset::value(const QString& field) const
     QVariant v;
     if (st.step()) v = fromStored(name, st.column(0));
     st.reset();
+    if (v.isNull() && m_referred.contains(name, Qt::CaseInsensitive)) v = referredValue(name);
     m_rowCache.insert(name, v);
+    return v;
+}
+
+void Dataset::setReferredColumns(const QStringList& columns, const QStringList& tables)
+{
+    m_referred = columns;
+    m_referTables = tables;
+}
+
+QVariant Dataset::referredValue(const QString& name) const
+{
+    if (!hasField(QStringLiteral("Folder")) || !hasField(QStringLiteral("FolderRow"))) return {};
+    Statement& ref = statementFor(QStringLiteral("ref:"),
+                                  QStringLiteral("SELECT Folder, FolderRow, Ran FROM ") +
+                                      quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?1"));
+    ref.bind(1, m_rowIds.at(m_cur));
+    QString folder;
+    QVariant folderRow;
+    QVariant ran;
+    if (ref.step()) {
+        folder = ref.column(0).toString();
+        folderRow = ref.column(1);
+        ran = ref.column(2);
+    }
+    ref.reset();
+    // Only a table this was told about, never whatever text the row holds.
+    const qsizetype known = m_referTables.indexOf(folder);
+    if (known < 0 || folderRow.isNull()) return {};
+    const QString table = m_referTables.at(known);
+    Statement& st = statementFor(QStringLiteral("refcol:") + table + u'.' + name,
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1 AND Ran IS ?2")
+                                     .arg(quoteIdentifier(name), quoteIdentifier(table)));
+    st.bind(1, folderRow);
+    st.bind(2, ran);
+    QVariant v;
+    if (st.step()) v = fromStored(name, st.column(0));
+    st.reset();
     return v;
 }
 

@@ -107,6 +107,10 @@ class Dataset : public QObject
     QString tableName() const { return m_table; }
     std::shared_ptr<SqliteDb> database() const { return m_db; }
 
+    // Columns a row may leave empty and then reads from the row it refers to: the row of the table its Folder
+    // column names (one of tables) at the rowid in its FolderRow, while that row still holds the same Ran.
+    void setReferredColumns(const QStringList& columns, const QStringList& tables);
+
   signals:
     void afterOpen();
     void afterClose();
@@ -148,6 +152,7 @@ class Dataset : public QObject
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;
     QString canonicalField(const QString& field) const;
+    QVariant referredValue(const QString& name) const;
 
     QString m_path;
     QString m_sql;
@@ -168,6 +173,8 @@ class Dataset : public QObject
     mutable QHash<QString, QVariant> m_rowCache;       // columns of the current row read so far
     QHash<QString, QVariant> m_buffer;                 // columns written in Edit/Insert
     mutable std::map<QString, Statement> m_statements; // prepared per shape, dropped at close
+    QStringList m_referred;                            // see setReferredColumns
+    QStringList m_referTables;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 
+#include "html/HtmlParse.h"
 #include "store/SqliteDb.h"
 
 #include <QFile>
@@ -32,31 +33,59 @@ QString ranIndex(const QString& table)
 
 // How many index segments of a size wait before they are merged: more than the default 4, so adding a message
 // to a large folder does not rewrite big segments each time (a search reads a few more segments instead).
-QString indexMergeSetting(const QString& t)
+QString indexMergeSetting(const QString& index)
 {
-    return QStringLiteral("INSERT INTO %1_text(%1_text, rank) VALUES ('automerge', 16);\n").arg(t);
+    return QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('automerge', 16);\n").arg(index);
 }
 
-// The search index of a folder: trigrams of the searched columns, kept by triggers in step with every insert,
-// delete and change of the folder's rows.
+// The search indexes of a folder, kept by triggers in step with every insert, delete and change of its rows.
+// %1_text holds the trigrams of the searched columns and names candidate rows only (no positions, no sizes:
+// a fraction of the text's size); the search rule decides each of them on the row's own text. %1_words holds
+// the words (runs of ASCII letters and digits and of other characters, folded from A to Z only) of the
+// columns the rule reads in this folder: a row holding the searched text as a whole word holds it for the
+// rule as well, so its text need not be read.
 QString searchIndex(const QString& t)
 {
-    const QString cols = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
-    const QString olds =
-        QStringLiteral("old.PureMsg, old.Subject, old.FromEmailAddress, old.ToEmailAddress, old.FromName");
-    const QString news =
-        QStringLiteral("new.PureMsg, new.Subject, new.FromEmailAddress, new.ToEmailAddress, new.FromName");
-    return QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1_text USING fts5(%2, content='%1', "
-                          "content_rowid='rowid', tokenize='trigram');\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN "
-                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN "
-                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); END;\n"
-                          "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN "
-                          "INSERT INTO %1_text(%1_text, rowid, %2) VALUES ('delete', old.rowid, %3); "
-                          "INSERT INTO %1_text(rowid, %2) VALUES (new.rowid, %4); END;\n")
-               .arg(t, cols, olds, news) +
-           indexMergeSetting(t);
+    const QString all = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
+    QString words = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress");
+    if (t != QLatin1String("Sent")) words += QStringLiteral(", FromName");
+    auto prefixed = [](QString cols, const QString& row) {
+        return row + cols.replace(QStringLiteral(", "), QStringLiteral(", ") + row);
+    };
+    const QString index =
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', "
+                       "content_rowid='rowid', tokenize='%4', detail=none, columnsize=0);\n");
+    auto add = [&](const QString& name, const QString& cols) {
+        return QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.rowid, %3); ")
+            .arg(name, cols, prefixed(cols, QStringLiteral("new.")));
+    };
+    auto drop = [&](const QString& name, const QString& cols) {
+        return QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.rowid, %3); ")
+            .arg(name, cols, prefixed(cols, QStringLiteral("old.")));
+    };
+    const QString text = t + QStringLiteral("_text");
+    const QString word = t + QStringLiteral("_words");
+    return index.arg(text, all, t, QStringLiteral("trigram")) +
+           index.arg(word, words, t, QStringLiteral("ascii")) +
+           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN %2%3END;\n")
+               .arg(t, add(text, all), add(word, words)) +
+           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN %2%3END;\n")
+               .arg(t, drop(text, all), drop(word, words)) +
+           QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN %3%4%5%6END;\n")
+               .arg(t, all, drop(text, all), drop(word, words), add(text, all), add(word, words)) +
+           indexMergeSetting(text) + indexMergeSetting(word);
+}
+
+// A search result refers to its message's row (the folder's table and rowid) instead of copying its body.
+const char* const kResultColumns = "Folder TEXT, FolderRow INTEGER";
+
+QString addResultColumns()
+{
+    QString sql;
+    for (QString part : QString::fromLatin1(kResultColumns).split(u','))
+        sql += QStringLiteral("ALTER TABLE Search ADD COLUMN %1;\n").arg(part.trimmed());
+    return sql;
 }
 
 // The marked rows only (normally none): counting and finding them never reads the whole folder.
@@ -90,6 +119,11 @@ QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
     if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
+    // The search results are listed in the order they were found and never located by sender: filling them
+    // keeps only the indexes their commands use.
+    if (withRecipients && name == QLatin1String("Search"))
+        return QStringLiteral("CREATE TABLE %1 (%2, %3);\n").arg(name, cols, QLatin1String(kResultColumns)) +
+               ranIndex(name) + markedIndex(name);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name);
 }
@@ -167,6 +201,23 @@ static bool hasColumn(SqliteDb& db, const QString& table, const QString& column)
     return false;
 }
 
+// Sent rows were stored without their plain body; the search reads it there as in the other folders.
+static void fillSentPlainBodies(SqliteDb& db)
+{
+    Statement read =
+        db.prepare(QStringLiteral("SELECT rowid, Msg FROM Sent WHERE PureMsg IS NULL AND Msg IS NOT NULL"));
+    QVector<QPair<qint64, QString>> bodies;
+    while (read.step())
+        bodies.append({read.columnInt64(0), read.column(1).toString()});
+    read.reset();
+    Statement write = db.prepare(QStringLiteral("UPDATE Sent SET PureMsg = ?2 WHERE rowid = ?1"));
+    for (const auto& [rowId, html] : bodies) {
+        write.bind(1, rowId);
+        write.bind(2, htmlToPlainText(html));
+        write.run();
+    }
+}
+
 void migrateDataFile(SqliteDb& db, DataFileKind kind)
 {
     Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
@@ -193,19 +244,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                 if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), QLatin1String(c)))
                     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
                                 .arg(QLatin1String(t), QLatin1String(c)));
-    // 3 -> 4: the search index of the five folders, built from the rows there.
-    if (version < 4 && kind == DataFileKind::Main)
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
-            const QString name = QLatin1String(t);
-            db.exec(searchIndex(name));
-            db.exec(QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')").arg(name));
-        }
+    // 3 -> 4: the search index of the five folders (made in its present form by the step to 12).
     // 4 -> 5: the server ids of stored messages.
     if (version < 5 && kind == DataFileKind::Main) db.exec(receivedTable());
-    // 5 -> 6: fewer merges of the search index while mail arrives (version 4 made the index).
-    if (version >= 4 && version < 6 && kind == DataFileKind::Main)
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
-            db.exec(indexMergeSetting(QLatin1String(t)));
+    // 5 -> 6: fewer merges of the search index while mail arrives (part of the index made by the step to 12).
     // 6 -> 7: an index of the marked rows.
     if (version < 7)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
@@ -222,6 +264,30 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             for (const QString& c : recipientColumns())
                 if (db.hasTable(QLatin1String(t)) && !hasColumn(db, QLatin1String(t), c))
                     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), c));
+    // 11 -> 12: a sent message's plain body, a search result's reference to its message, and the search
+    // indexes without positions, made again from the rows.
+    if (version < 12 && kind == DataFileKind::Main) {
+        const QStringList folders{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                                  QStringLiteral("Spam"), QStringLiteral("Trash")};
+        for (const QString& name : folders) {
+            for (const char* trigger : {"ai", "ad", "au"})
+                db.exec(
+                    QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(name));
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_words").arg(name));
+        }
+        fillSentPlainBodies(db);
+        if (!hasColumn(db, QStringLiteral("Search"), QStringLiteral("Folder"))) db.exec(addResultColumns());
+        for (const char* index :
+             {"Search_Number", "Search_FromEmailAddress_nocase", "Search_FromEmailAddress_folds"})
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+        for (const QString& name : folders) {
+            db.exec(searchIndex(name));
+            for (const char* index : {"text", "words"})
+                db.exec(QStringLiteral("INSERT INTO %1_%2(%1_%2) VALUES ('rebuild')")
+                            .arg(name, QLatin1String(index)));
+        }
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
@@ -242,6 +308,12 @@ const QStringList& messageColumns()
 const QStringList& recipientColumns()
 {
     static const QStringList cols{QStringLiteral("MsgTo"), QStringLiteral("MsgCc")};
+    return cols;
+}
+
+const QStringList& resultColumns()
+{
+    static const QStringList cols{QStringLiteral("Folder"), QStringLiteral("FolderRow")};
     return cols;
 }
 

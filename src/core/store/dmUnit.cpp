@@ -32,6 +32,11 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     BlockedSenders = table("BlockedSenders", "BlockedSenders");
     TstAcc = table("TstAcc", "TstAcc");
     Search = table("Search", "Search");
+    // A result holds the list's columns; its bodies and own recipients are read from the message's row.
+    Search->setReferredColumns(
+        {QStringLiteral("Msg"), QStringLiteral("PureMsg"), QStringLiteral("MsgTo"), QStringLiteral("MsgCc")},
+        {QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"), QStringLiteral("Spam"),
+         QStringLiteral("Trash")});
     SndRecv = table("SndRecv", "SndRecv");
     ImpExp = table("ImpExp", "Inbox");
     AppData = table("AppData", "AppData");

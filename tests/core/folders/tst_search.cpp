@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "compose/SentStore.h"
 #include "core/store/StoreFixture.h"
 #include "folders/MailExchange.h"
 #include "folders/Search.h"
@@ -38,6 +39,9 @@ class TestSearch : public QObject
     void scan_shortTextBeyondTheFirstPage_data();
     void scan_shortTextBeyondTheFirstPage();
     void index_followsEveryChangeAndTakesTextLiterally();
+    void index_namesCandidatesTheRuleStillDecides_data();
+    void index_namesCandidatesTheRuleStillDecides();
+    void sent_bodyIsFoundLikeInTheOtherFolders();
     void exchange_roundTripsInboxAndSpam();
     void import_refusesAFileThatIsNotOurs();
 };
@@ -138,6 +142,7 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
         add(s.dm->Inbox, {{QStringLiteral("Number"), i},
                           {QStringLiteral("Subject"), QStringLiteral("report %1").arg(i)},
                           {QStringLiteral("Ran"), 100 + i},
+                          {QStringLiteral("MsgTo"), QStringLiteral("team@x.example")},
                           {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(i)}});
     add(s.dm->Search, {{QStringLiteral("Subject"), QStringLiteral("an old result")}});
     QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, QStringLiteral("REPORT")), 4);
@@ -145,7 +150,18 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
              (QStringList{QStringLiteral("report 4"), QStringLiteral("report 3"), QStringLiteral("report 2"),
                           QStringLiteral("report 1")}));
     QCOMPARE(column(s.dm->Search, "Ran").first(), QStringLiteral("104"));
+    // The preview's body and Reply to All's recipients, read through the result from the message's row.
+    QCOMPARE(column(s.dm->Search, "Msg"),
+             (QStringList{QStringLiteral("<p>4</p>"), QStringLiteral("<p>3</p>"), QStringLiteral("<p>2</p>"),
+                          QStringLiteral("<p>1</p>")}));
+    QCOMPARE(column(s.dm->Search, "MsgTo").first(), QStringLiteral("team@x.example"));
     QCOMPARE(column(s.dm->Inbox, "Subject").size(), 4); // the folder is untouched
+    // A result whose message has gone (and whose rowid now holds another message) shows no body, never
+    // another message's.
+    s.dm->Inbox->requery();
+    QVERIFY(s.dm->Inbox->locate(QStringLiteral("Ran"), 104));
+    MessageRows::update(*s.dm->Inbox, s.dm->Inbox->currentRowId(), {{QStringLiteral("Ran"), 999}});
+    QCOMPARE(column(s.dm->Search, "Msg").first(), QString());
 }
 
 void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
@@ -171,6 +187,77 @@ void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
     QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("hi OR")), 0);
     // Shorter than the index can answer: the scan does.
     QCOMPARE(SearchFolder(*s.dm, *inbox, QStringLiteral("hi")), 1);
+}
+
+// Beyond the first page the indexes name the rows: the word index those holding the text as a whole word, the
+// trigram index those holding every trigram of it anywhere; the rule's own reading decides the rest.
+void TestSearch::index_namesCandidatesTheRuleStillDecides_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QVariantHash>("older"); // ten rows below the first page's matches
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+    const QString body = QStringLiteral("PureMsg");
+    QTest::newRow("trigrams apart") << "Inbox"
+                                    << QVariantHash{{body, QStringLiteral("a voice of invalid ice")}}
+                                    << "invoice" << false;
+    QTest::newRow("trigrams split across columns")
+        << "Inbox"
+        << QVariantHash{{body, QStringLiteral("invo")}, {QStringLiteral("Subject"), QStringLiteral("voice")}}
+        << "invoice" << false;
+    QTest::newRow("inside a longer word")
+        << "Inbox" << QVariantHash{{body, QStringLiteral("two invoices due")}} << "INVOICE" << true;
+    QTest::newRow("a whole word") << "Inbox" << QVariantHash{{body, QStringLiteral("the Invoice, due")}}
+                                  << "invoice" << true;
+    QTest::newRow("a letter beyond A to Z folding to one")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("\u212Aelvin scale")}} << "kelvin" << false;
+    QTest::newRow("beyond A to Z in the row")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("ÉCOLE")}} << QString::fromUtf8("école") << false;
+    QTest::newRow("beyond A to Z in the text")
+        << "Inbox" << QVariantHash{{body, QString::fromUtf8("école")}} << QString::fromUtf8("ÉCOLE") << false;
+    QTest::newRow("Sent: the sender's name as a word")
+        << "Sent" << QVariantHash{{QStringLiteral("FromName"), QStringLiteral("Invoice Desk")}} << "invoice"
+        << false;
+    QTest::newRow("Trash: the sender's name as a word")
+        << "Trash" << QVariantHash{{QStringLiteral("FromName"), QStringLiteral("Invoice Desk")}} << "invoice"
+        << true;
+}
+
+void TestSearch::index_namesCandidatesTheRuleStillDecides()
+{
+    QFETCH(QString, folder);
+    QFETCH(QVariantHash, older);
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    Store s;
+    Dataset* t = folder == QLatin1String("Sent")    ? s.dm->Sent
+                 : folder == QLatin1String("Trash") ? s.dm->Trash
+                                                    : s.dm->Inbox;
+    for (int i = 1; i <= 10; ++i) {
+        QVariantHash row = older;
+        row.insert(QStringLiteral("Number"), i);
+        add(t, row);
+    }
+    for (int i = 11; i <= 80; ++i)
+        add(t, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), query}});
+    QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 80 : 70);
+}
+
+void TestSearch::sent_bodyIsFoundLikeInTheOtherFolders()
+{
+    Store s;
+    ComposedMessage m;
+    m.to = QStringLiteral("bob@x.example");
+    m.subject = QStringLiteral("figures");
+    m.html = QStringLiteral("<html><body><p>The <b>quarterly</b> report.</p></body></html>");
+    m.sender.EmailAddress = QStringLiteral("me@x.example");
+    m.sender.YourName = QStringLiteral("Quarterly Desk");
+    fileSent(*s.dm, m);
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Sent, QStringLiteral("QUARTERLY REPORT")), 1);
+    // Markup is not text.
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Sent, QStringLiteral("<b>")), 0);
+    // Nor is the sender's name, in Sent.
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Sent, QStringLiteral("desk")), 0);
 }
 
 void TestSearch::exchange_roundTripsInboxAndSpam()

@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
+#include "folders/Search.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/Schema.h"
 
 #include <QCryptographicHash>
@@ -192,8 +194,9 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.SndRecv->recordCount(), 2);
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search})
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
+    QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
     QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
@@ -277,7 +280,22 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "DROP COLUMN MsgTo; ALTER TABLE Drafts DROP COLUMN MsgCc; ALTER TABLE Sent DROP COLUMN MsgTo; "
            "ALTER TABLE Sent DROP COLUMN MsgCc; ALTER TABLE Spam DROP COLUMN MsgTo; ALTER TABLE Spam DROP "
            "COLUMN MsgCc; ALTER TABLE Trash DROP COLUMN MsgTo; ALTER TABLE Trash DROP COLUMN MsgCc; ALTER "
-           "TABLE Search DROP COLUMN MsgTo; ALTER TABLE Search DROP COLUMN MsgCc;";
+           "TABLE Search DROP COLUMN MsgTo; ALTER TABLE Search DROP COLUMN MsgCc; ALTER TABLE Search DROP "
+           "COLUMN "
+           "Folder; ALTER TABLE Search DROP COLUMN FolderRow;";
+    // The index with positions, results that copied their message, a sent message without its plain body.
+    QTest::newRow("before the index without positions")
+        << 11
+        << "DROP TABLE Inbox_text; CREATE VIRTUAL TABLE Inbox_text USING fts5(PureMsg, Subject, "
+           "FromEmailAddress, ToEmailAddress, FromName, content='Inbox', content_rowid='rowid', "
+           "tokenize='trigram'); INSERT INTO Inbox_text(Inbox_text) VALUES ('rebuild'); DROP TRIGGER "
+           "Inbox_text_ai; DROP TRIGGER Inbox_text_ad; DROP TRIGGER Inbox_text_au; DROP TABLE Inbox_words; "
+           "CREATE TRIGGER Inbox_text_ai AFTER INSERT ON Inbox BEGIN INSERT INTO Inbox_text(rowid, PureMsg, "
+           "Subject, FromEmailAddress, ToEmailAddress, FromName) VALUES (new.rowid, new.PureMsg, "
+           "new.Subject, "
+           "new.FromEmailAddress, new.ToEmailAddress, new.FromName); END; ALTER TABLE Search DROP COLUMN "
+           "Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON Search(Number); "
+           "UPDATE Sent SET PureMsg = NULL;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -290,6 +308,10 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     {
         Store s;
         addMessage(s.dm->Inbox, QStringLiteral("a@x"), QStringLiteral("kept"));
+        MessageRows::insert(*s.dm->Sent,
+                            {{QStringLiteral("Number"), 1},
+                             {QStringLiteral("Msg"), QStringLiteral("<p>Quarterly <b>figures</b></p>")},
+                             {QStringLiteral("PureMsg"), QStringLiteral("Quarterly figures")}});
         s.dm->makeDurable();
         QVERIFY(QFile::copy(s.dm->mainFilePath(), folder.filePath(QStringLiteral("quorvane.mdb"))));
     }
@@ -330,8 +352,21 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QVERIFY(marked.step());
     QCOMPARE(marked.columnInt64(0), 3);
     marked.reset();
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search})
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
+    QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
+    // Its search still finds everything, through the index too, and refers to the folder's rows.
+    Statement indexed = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT (SELECT count(*) FROM Inbox_text WHERE Inbox_text MATCH '\"kep\"') + (SELECT "
+                       "count(*) FROM Inbox_words WHERE Inbox_words MATCH '\"KEPT\"')"));
+    QVERIFY(indexed.step());
+    QCOMPARE(indexed.columnInt64(0), 2);
+    indexed.reset();
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("KEPT")), 1);
+    QCOMPARE(SearchFolder(dm, *dm.Sent, QStringLiteral("quarterly figures")), 1);
+    dm.Search->first();
+    QCOMPARE(dm.Search->value(QStringLiteral("Msg")).toString(),
+             QStringLiteral("<p>Quarterly <b>figures</b></p>"));
 }
 
 QV_TEST_MAIN(TestDataModule)
