@@ -1,13 +1,13 @@
 #include "frmAccSettingsUnit.h"
+#include "accounts/AccountRemoval.h"
 
 #include "GridSync.h"
 #include "StoreGuard.h"
 #include "WindowParts.h"
 #include "accounts/AccountFile.h"
+#include "accounts/AccountRemoval.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
-#include "accounts/OAuthTokens.h"
-#include "accounts/PasswordStore.h"
 #include "frmAccUnit.h"
 #include "runs/Session.h"
 
@@ -227,14 +227,7 @@ void TfrmAccSettings::btnDeleteClick()
     });
     if (!any) return;
     if (!confirmPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), dialogHook)) return;
-    guarded(m_session->view(), [&] {
-        if (!a->active() || a->isEmpty()) return;
-        const QString key = accountKey(a);
-        a->deleteRecord();
-        if (!key.isEmpty()) PasswordStore::remove(key);
-        OAuthTokens::forget(key);
-        OAuthSettings::remove(key);
-    });
+    guarded(m_session->view(), [&] { removeCurrentAccount(*a); });
 }
 
 void TfrmAccSettings::btnExportClick()

@@ -1,11 +1,13 @@
 // Certificate exceptions against the test servers: a certificate from an unknown issuer, and the servers'
 // own certificate without their CA trusted (the self-signed case).
 #include "TestMain.h"
+#include "accounts/AccountRemoval.h"
 #include "accounts/CertificateCheck.h"
 #include "accounts/CertificatePins.h"
 #include "mail/MailServer.h"
 #include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
+#include "store/StoreFixture.h"
 
 #include <QCryptographicHash>
 
@@ -151,6 +153,45 @@ class TestCertificatePins : public QObject
         const QString error = logOn(false, server.pop3s, 1);
         CertificatePins::unpin(server.user, server.host, server.pop3s);
         QVERIFY2(error.contains(QLatin1String("certificate")), qPrintable(error));
+    }
+
+    // Removing an account forgets the certificates trusted for its servers, but not one another account still
+    // logs on with.
+    void removingAnAccount_forgetsItsPinsUnlessShared()
+    {
+        test::Store store;
+        Dataset* a = store.dm->Account;
+        auto add = [a](const QString& user, const QString& pop3, const QString& smtp) {
+            a->insert();
+            a->setValue(QStringLiteral("EmailAddress"), user);
+            a->setValue(QStringLiteral("Username"), user);
+            a->setValue(QStringLiteral("POP3"), pop3);
+            a->setValue(QStringLiteral("POP3Port"), QStringLiteral("995"));
+            a->setValue(QStringLiteral("SMTP"), smtp);
+            a->setValue(QStringLiteral("SMTPPort"), QStringLiteral("465"));
+            a->post();
+            return a->currentRowId();
+        };
+        const QString ann = QStringLiteral("ann@example.com"), bob = QStringLiteral("bob@example.com");
+        const QString print = QStringLiteral("AA:BB");
+        const qint64 first = add(ann, QStringLiteral("mail.example.com"), QStringLiteral("smtp.example.com"));
+        add(ann, QStringLiteral("mail.example.com"), QStringLiteral("other.example.com"));
+        add(bob, QStringLiteral("mail.example.com"), QStringLiteral("smtp.example.com"));
+        for (const auto& [user, host, port] :
+             {std::tuple{ann, "mail.example.com", 995}, std::tuple{ann, "smtp.example.com", 465},
+              std::tuple{bob, "mail.example.com", 995}, std::tuple{bob, "smtp.example.com", 465}})
+            CertificatePins::pin(user, QLatin1String(host), port, print);
+        QVERIFY(a->locateRowId(first));
+        removeCurrentAccount(*a);
+        QCOMPARE(a->recordCount(), 2);
+        // Ann's second account still reads mail there; nobody sends as Ann through smtp.example.com now.
+        QCOMPARE(CertificatePins::pinned(ann, QStringLiteral("mail.example.com"), 995), print);
+        QCOMPARE(CertificatePins::pinned(ann, QStringLiteral("smtp.example.com"), 465), QString());
+        QCOMPARE(CertificatePins::pinned(bob, QStringLiteral("smtp.example.com"), 465), print);
+        for (const auto& [user, host, port] :
+             {std::tuple{ann, "mail.example.com", 995}, std::tuple{bob, "mail.example.com", 995},
+              std::tuple{bob, "smtp.example.com", 465}})
+            CertificatePins::unpin(user, QLatin1String(host), port);
     }
 };
 
