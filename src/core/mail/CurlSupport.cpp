@@ -177,6 +177,18 @@ MailResult::Kind kindOfCurlError(CURLcode rc, bool refused)
     }
 }
 
+MailResult explainPinnedCertificate(MailResult result, const QString& user, const QString& host, int port)
+{
+    if (result.kind != MailResult::Kind::Tls) return result;
+    const QString pin = CertificatePins::pinned(user, host, port);
+    if (pin.isEmpty()) return result;
+    result.text = QStringLiteral("%1 presented another certificate than the one trusted for this account "
+                                 "(SHA-256 %2). Test the account's settings to see the new one before "
+                                 "trusting it (%3)")
+                      .arg(host, pin, result.text);
+    return result;
+}
+
 QThreadPool& mailWorkers()
 {
     static QThreadPool pool;

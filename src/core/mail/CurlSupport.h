@@ -71,6 +71,9 @@ class CurlSession
 
 // The kind of failure a libcurl error is; refused: the server answered with a refusal.
 MailResult::Kind kindOfCurlError(CURLcode rc, bool refused);
+// A secure connection refused while a certificate is trusted for this log-on: the server presents another one
+// now, which the library's words do not say. Any other result comes back as it was.
+MailResult explainPinnedCertificate(MailResult result, const QString& user, const QString& host, int port);
 
 // The threads mail clients block on, a little nicer than the window's thread. A run keeps its calls in order
 // by starting each only when the one before has answered.

@@ -288,8 +288,10 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
         applyBearer(h, m_bearer, m_mechanism);
     const CURLcode rc = session->login();
     if (rc != CURLE_OK)
-        return MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()),
-                                   session->errorText(rc, 4));
+        return explainPinnedCertificate(
+            MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()),
+                                session->errorText(rc, 4)),
+            user, server, port);
     m_session = std::move(session);
     return MailResult::success();
 }

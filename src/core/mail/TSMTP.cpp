@@ -49,7 +49,8 @@ MailResult TSMTP::failed(CURLcode rc) const
     if (refused && (text.startsWith(QLatin1String("535")) || text.startsWith(QLatin1String("534")) ||
                     text.startsWith(QLatin1String("530"))))
         return MailResult::failure(MailResult::Kind::LoginRefused, text);
-    return MailResult::failure(kindOfCurlError(rc, refused), text);
+    return explainPinnedCertificate(MailResult::failure(kindOfCurlError(rc, refused), text), UserName,
+                                    ServerName, PortNumber);
 }
 
 MailResult TSMTP::Connect()

@@ -131,9 +131,13 @@ class TestCertificatePins : public QObject
             !CertificateCheck::checkOne(service, QStringLiteral("someone-else"), server.host, port, sslMode)
                  .trusted);
 
-        // Another certificate than the pinned one: refused again, both fingerprints at hand.
+        // Another certificate than the pinned one: refused again, saying so with the trusted fingerprint,
+        // and both fingerprints at hand for the check.
         CertificatePins::pin(server.user, server.host, port, otherPrint);
-        QVERIFY(!logOn(smtp, port, sslMode).isEmpty());
+        const QString refusal = logOn(smtp, port, sslMode);
+        QVERIFY2(refusal.contains(QLatin1String("presented another certificate")) &&
+                     refusal.contains(otherPrint),
+                 qPrintable(refusal));
         s = CertificateCheck::checkOne(service, server.user, server.host, port, sslMode);
         QVERIFY(!s.trusted);
         QVERIFY(s.needsDecision);
