@@ -318,6 +318,11 @@ void SqliteDb::exec(const QString& sql)
     }
 }
 
+bool SqliteDb::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
 int SqliteDb::changes() const
 {
     return sqlite3_changes(m_db);

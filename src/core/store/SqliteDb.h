@@ -84,6 +84,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     Statement prepare(const QString& sql);
     void exec(const QString& sql);
     qint64 lastInsertRowId() const;
+    // A transaction is open on this connection.
+    bool inTransaction() const;
     // Rows the last statement changed.
     int changes() const;
     bool hasTable(const QString& table);
