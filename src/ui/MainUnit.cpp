@@ -665,10 +665,12 @@ void TfrmMain::btnCSrchClick()
 
 void TfrmMain::AdvToolBarButton1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Export"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
+    QFileDialog& dialog = *keptFileDialog(this, QStringLiteral("exportDialog"), [](QFileDialog& d) {
+        d.setWindowTitle(QStringLiteral("Export"));
+        d.setNameFilter(QStringLiteral("Quorvane Emails File (*.eml)"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(QStringLiteral("eml"));
+    });
     if (dialogHook) dialogHook(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     impExpFile = dialog.selectedFiles().first();
@@ -678,10 +680,12 @@ void TfrmMain::AdvToolBarButton1Click()
 
 void TfrmMain::AdvToolBarButton4Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                       QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("eml"));
+    QFileDialog& dialog = *keptFileDialog(this, QStringLiteral("importDialog"), [](QFileDialog& d) {
+        d.setWindowTitle(QStringLiteral("Import"));
+        d.setNameFilter(QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setDefaultSuffix(QStringLiteral("eml"));
+    });
     if (dialogHook) dialogHook(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     impExpFile = dialog.selectedFiles().first();
