@@ -427,33 +427,36 @@ void ReceiveJob::makeDurable()
         return;
     }
     emit progress(Stage::MakingDurable, 0, m_count);
-    // Syncing waits on the disk: off the window's thread.
+    // Syncing waits on the disk: off the window's thread, and off Qt's global pool, whose threads the
+    // window's painting waits for.
     const QStringList files = std::exchange(m_written, {});
     const QStringList folders{m_downloads, m_temp};
     const QString mainFile = m_dm.mainFilePath();
-    whenDone(this, QtConcurrent::run([files, folders, mainFile] {
-                 Durability o;
-                 QSet<QString> dirs(folders.begin(), folders.end());
-                 for (const QString& f : files) {
-                     if (!syncPath(f, false)) {
-                         o.errorNumber = errno;
-                         o.detail = QStringLiteral("%1: %2").arg(
-                             f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
-                         o.ok = false;
-                         return o;
-                     }
-                     dirs.insert(QFileInfo(f).absolutePath());
-                 }
-                 for (const QString& d : std::as_const(dirs))
-                     syncPath(d, true);
-                 try {
-                     SqliteDb::syncFile(mainFile);
-                 } catch (const StoreError& e) {
-                     o.ok = false;
-                     o.detail = e.text();
-                 }
-                 return o;
-             }),
+    whenDone(this,
+             QtConcurrent::run(&m_filingWorker,
+                               [files, folders, mainFile] {
+                                   Durability o;
+                                   QSet<QString> dirs(folders.begin(), folders.end());
+                                   for (const QString& f : files) {
+                                       if (!syncPath(f, false)) {
+                                           o.errorNumber = errno;
+                                           o.detail = QStringLiteral("%1: %2").arg(
+                                               f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
+                                           o.ok = false;
+                                           return o;
+                                       }
+                                       dirs.insert(QFileInfo(f).absolutePath());
+                                   }
+                                   for (const QString& d : std::as_const(dirs))
+                                       syncPath(d, true);
+                                   try {
+                                       SqliteDb::syncFile(mainFile);
+                                   } catch (const StoreError& e) {
+                                       o.ok = false;
+                                       o.detail = e.text();
+                                   }
+                                   return o;
+                               }),
              [this](const Durability& o) {
                  if (!o.ok) {
                      noteStoreFault(o.errorNumber, o.detail);
