@@ -6,16 +6,12 @@
 #include "store/DataFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QVariantHash>
 
 namespace qv {
 
 namespace {
-
-// How long one transaction of a batch may hold the write lock before the others of the process get a turn.
-constexpr qint64 kHeldMs = 25;
 
 // A message that could not be written whole: the errno the system gave, when it gave one, and why.
 struct NotWritten
@@ -140,41 +136,67 @@ void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const Q
 
 void ReceivedFiler::commit(QList<Prepared>& rows)
 {
+    if (rows.isEmpty()) return;
     SqliteDb& d = db();
+    Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
+    // One statement per folder for the whole batch: the search index's triggers write their pending terms
+    // out at the end of every statement inside a transaction, once per statement instead of once per row.
+    for (const bool spam : {false, true}) {
+        QList<Prepared*> mine;
+        for (Prepared& p : rows)
+            if (p.spam == spam) mine << &p;
+        if (mine.isEmpty()) continue;
+        const QString table = quoteIdentifier(spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
+        QStringList cols = mine.first()->row.keys();
+        cols.sort();
+        // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
+        Statement top = d.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
+        qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
+        top.reset();
+        QStringList names{QStringLiteral("rowid")};
+        for (const QString& c : std::as_const(cols))
+            names << quoteIdentifier(c);
+        const int width = int(names.size());
+        // Within SQLite's limit of bound values per statement.
+        const int perStatement = qMax(1, 30000 / width);
+        for (qsizetype from = 0; from < mine.size(); from += perStatement) {
+            const qsizetype n = qMin<qsizetype>(perStatement, mine.size() - from);
+            QStringList tuples;
+            for (qsizetype r = 0; r < n; ++r) {
+                QStringList marks;
+                for (int c = 0; c < width; ++c)
+                    marks << QStringLiteral("?%1").arg(r * width + c + 1);
+                tuples << u'(' + marks.join(u',') + u')';
+            }
+            Statement insert = d.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                             .arg(table, names.join(u','), tuples.join(u',')));
+            for (qsizetype r = 0; r < n; ++r) {
+                Prepared& p = *mine[from + r];
+                p.rowId = next++;
+                const int base = int(r) * width;
+                insert.bind(base + 1, p.rowId);
+                for (int c = 1; c < width; ++c)
+                    insert.bind(base + c + 1, p.row.value(cols[c - 1]));
+            }
+            insert.run();
+        }
+    }
+    // Each server id in the same transaction as its row: a later run knows the message exactly when its row
+    // is there.
     Statement id =
         d.prepare(QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
-    qsizetype next = 0;
-    while (next < rows.size()) {
-        const qsizetype first = next;
-        {
-            Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
-            QElapsedTimer held;
-            held.start();
-            do {
-                Prepared& p = rows[next];
-                const QStringList cols = p.row.keys();
-                Statement insert = d.prepare(insertStatement(
-                    quoteIdentifier(p.spam ? QStringLiteral("Spam") : QStringLiteral("Inbox")), cols));
-                for (int i = 0; i < cols.size(); ++i)
-                    insert.bind(i + 1, p.row.value(cols[i]));
-                insert.run();
-                p.rowId = d.lastInsertRowId();
-                // The server id in the same transaction as its row: a later run knows the message exactly
-                // when its row is there.
-                if (!p.uidl.isEmpty()) {
-                    id.bind(1, m_place.mailbox);
-                    id.bind(2, p.uidl);
-                    id.run();
-                }
-                if (m_filed) m_filed(p.index);
-                ++next;
-            } while (next < rows.size() && held.elapsed() < kHeldMs);
-            tx.commit();
-        }
-        for (qsizetype i = first; i < next; ++i)
-            rows[i].committed = true;
-        Transaction::letWaitingWritersIn();
+    for (const Prepared& p : std::as_const(rows)) {
+        if (p.uidl.isEmpty()) continue;
+        id.bind(1, m_place.mailbox);
+        id.bind(2, p.uidl);
+        id.run();
     }
+    if (m_filed)
+        for (const Prepared& p : std::as_const(rows))
+            m_filed(p.index);
+    tx.commit();
+    for (Prepared& p : rows)
+        p.committed = true;
 }
 
 ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)

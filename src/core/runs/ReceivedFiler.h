@@ -13,8 +13,8 @@ namespace qv {
 
 // Files received messages on a worker thread, through a connection of its own to the main data file, so the
 // window's thread never waits for the write lock or the disk. A batch's attachments and pictures are written
-// first; then its rows, each with its server id, are committed in as few short transactions as keep other
-// writers of the process from waiting long. One batch at a time, from one thread.
+// first; then its rows, each with its server id, are committed in one transaction. One batch at a time, from
+// one thread.
 class ReceivedFiler
 {
   public:
