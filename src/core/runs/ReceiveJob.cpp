@@ -335,6 +335,8 @@ void ReceiveJob::fetched(int index, const Fetched& fetched)
     m_pending << ReceivedFiler::Incoming{index, m_ids.value(index - 1), fetched.value};
     m_pendingSizes << (listed > 0 ? listed : kUnlistedSize);
     m_pendingBytes += m_pendingSizes.last();
+    // The next RETR first: the connection waits for nothing else.
+    fetchMore();
     fileMore();
     fetchMore();
 }
