@@ -25,7 +25,8 @@ class PrintStatus : public qv::ReceiveStatus
     void reached(Step step, int index) override
     {
         static const QByteArray at = qgetenv("QV_KILL_AT");
-        static const char* names[] = {"Retrieving", "Stored", "Durable", "Deleted", "Quitting", "Quit"};
+        static const char* names[] = {"Retrieving", "Stored", "Durable", "Deleted",
+                                      "Quitting",   "Quit",   "Filed"};
         if (at != QByteArray(names[int(step)]) + ':' + QByteArray::number(index)) return;
         if (step != Step::Retrieving) ::raise(SIGKILL);
         std::thread([] {

@@ -1,6 +1,7 @@
 #include "MailExchangeWindow.h"
 
 #include "StoreGuard.h"
+#include "WindowParts.h"
 #include "folders/MailExchange.h"
 #include "runs/Session.h"
 
@@ -33,19 +34,25 @@ void MailExchangeWindow::AdvToolBarButton4Click()
 
 void MailExchangeWindow::chooseFile(const QString& title, const QString& filters, bool save, int tag)
 {
-    auto* dialog = new QFileDialog(m_window, title, QString(), filters);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (save)
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-    else
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QStringLiteral("eml"));
-    connect(dialog, &QFileDialog::accepted, this, [this, dialog, tag] {
-        if (dialog->selectedFiles().isEmpty()) return;
-        impExpFile = dialog->selectedFiles().first();
-        timerImpExpTag = tag;
-        timerImpExp->start();
-    });
+    // Kept for the next time: a file dialog going away writes and syncs Qt's settings file on the window
+    // thread, which waits long while an import or export fills the disk.
+    QFileDialog* dialog =
+        keptFileDialog(m_window, save ? QStringLiteral("exportDialog") : QStringLiteral("importDialog"),
+                       [this, title, filters, save, tag](QFileDialog& d) {
+                           d.setWindowTitle(title);
+                           d.setNameFilters(filters.split(QStringLiteral(";;")));
+                           if (save)
+                               d.setAcceptMode(QFileDialog::AcceptSave);
+                           else
+                               d.setFileMode(QFileDialog::ExistingFile);
+                           d.setDefaultSuffix(QStringLiteral("eml"));
+                           connect(&d, &QFileDialog::accepted, this, [this, &d, tag] {
+                               if (d.selectedFiles().isEmpty()) return;
+                               impExpFile = d.selectedFiles().first();
+                               timerImpExpTag = tag;
+                               timerImpExp->start();
+                           });
+                       });
     if (m_hook) m_hook(dialog);
     dialog->open();
 }

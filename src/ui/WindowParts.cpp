@@ -1,5 +1,7 @@
 #include "WindowParts.h"
 
+#include <QFileDialog>
+
 #include <QEvent>
 #include <QMessageBox>
 #include <QPalette>
@@ -280,6 +282,19 @@ std::optional<QByteArray> readChosenFile(SessionView& view, const QString& path,
         return std::nullopt;
     }
     return file.read(limit);
+}
+
+QFileDialog* keptFileDialog(QWidget* owner, const QString& name,
+                            const std::function<void(QFileDialog&)>& setUp)
+{
+    auto* dialog = owner->findChild<QFileDialog*>(name, Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        dialog = new QFileDialog(owner);
+        dialog->setObjectName(name);
+        setUp(*dialog);
+    }
+    dialog->selectFile(QString());
+    return dialog;
 }
 
 } // namespace qv

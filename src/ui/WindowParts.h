@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+class QFileDialog;
 class QMainWindow;
 class QSplitter;
 class QStatusBar;
@@ -53,6 +54,12 @@ QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left
 
 // The main window's six status panels: labels, a progress bar (3) and a busy marker (4); the last stretches.
 std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar);
+
+// The file dialog of owner named name, set up by setUp when first made and kept for the next time, its
+// selection cleared. A file dialog writes Qt's settings file and syncs it to disk as it goes, which holds up
+// the window thread while the disk is busy (an import writing): kept, it does so once, when owner goes.
+QFileDialog* keptFileDialog(QWidget* owner, const QString& name,
+                            const std::function<void(QFileDialog&)>& setUp);
 
 // text as a label of width shows it: whole, or cut after a whole word with an ellipsis.
 QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width);

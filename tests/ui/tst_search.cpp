@@ -431,7 +431,7 @@ void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
     win.settle();
     QCOMPARE(win.store.dm->Inbox->recordCount(), 2);
     QVERIFY2(openAtEnd, "the import ran while the link's composer was open");
-    QVERIFY(!chooser);
+    QVERIFY(chooser && !chooser->isVisible()); // closed, and kept for the next time
 }
 
 void TestSearchWindows::results_commandsActOnTheFolderRow_data()

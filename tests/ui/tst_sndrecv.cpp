@@ -148,7 +148,8 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
 
 void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
 {
-    for (int i = 1; i <= 10; ++i)
+    const int total = 20;
+    for (int i = 1; i <= total; ++i)
         server.deliver(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
@@ -158,8 +159,10 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
     });
     win->w->btnSndRecv->click();
     QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->receiving(), 10000);
-    QCOMPARE(win->store.dm->Inbox->recordCount(), 3);
-    QCOMPARE(server.waiting(), 7);
+    // What was fetched by then is filed; nothing more is fetched.
+    QVERIFY2(filed < total, qPrintable(QString::number(filed)));
+    QCOMPARE(win->store.dm->Inbox->recordCount(), filed);
+    QCOMPARE(server.waiting(), total - filed);
     win->w->session->timerRecvMail->stop();
 }
 

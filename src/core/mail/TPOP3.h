@@ -44,6 +44,8 @@ class TPOP3
     // Message index (1-based), whole or not at all. A message that cannot be parsed still comes back, as its
     // raw text (TMessage::parse).
     MailAnswer<std::shared_ptr<TMessage>> RetrieveSingleMessage(int index);
+    // The size LIST gave message index, or -1.
+    qint64 ListedSize(int index) const { return m_sizes.value(index, -1); }
     // Marks message index for deletion; the server deletes it when the session ends with QUIT.
     MailResult DeleteMessage(int index);
     // Ends the session with QUIT, which commits the deletions; on a lost connection nothing is sent.

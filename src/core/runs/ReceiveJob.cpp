@@ -1,11 +1,7 @@
 #include "runs/ReceiveJob.h"
 
 #include "accounts/PortNumber.h"
-#include "folders/MessageFiles.h"
-#include "store/MessageRows.h"
-
 #include "mail/MimeSupport.h"
-#include "runs/JunkRule.h"
 #include "runs/LogOn.h"
 #include "runs/Worker.h"
 #include "store/DataFolder.h"
@@ -29,6 +25,12 @@ namespace qv {
 
 namespace {
 
+// A batch grows to this many messages; fetched messages wait for the filer up to this many bytes.
+constexpr int kMaxBatch = 64;
+constexpr qint64 kPendingBytes = 16 * 1024 * 1024;
+// Counted for a message whose size the server did not list.
+constexpr qint64 kUnlistedSize = 256 * 1024;
+
 bool syncPath(const QString& path, bool folder)
 {
     const int fd =
@@ -37,12 +39,6 @@ bool syncPath(const QString& path, bool folder)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-void removeFiles(const QStringList& files)
-{
-    for (const QString& f : files)
-        QFile::remove(f);
 }
 
 ReceiveJob::WriteFault faultOfErrno(int err)
@@ -89,90 +85,13 @@ ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& statu
     : QObject(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()),
       m_temp(tempFolder())
 {
+    // One batch after the other, in order.
+    m_filingWorker.setMaxThreadCount(1);
 }
 
-ReceiveJob::~ReceiveJob() = default;
-
-bool ReceiveJob::IsJunkSender(const QString& address)
+ReceiveJob::~ReceiveJob()
 {
-    return isJunkSender(m_dm.SafeSenders, m_dm.BlockedSenders, address);
-}
-
-bool ReceiveJob::StoreInInbox(const TMessage& message)
-{
-    return store(m_dm.Inbox, message, false);
-}
-
-bool ReceiveJob::StoreInSpam(const TMessage& message)
-{
-    return store(m_dm.Spam, message, true);
-}
-
-bool ReceiveJob::store(Dataset* folder, const TMessage& message, bool spam)
-{
-    QStringList written;
-    QString pictures; // this message's own folder of inline pictures
-    int errorNumber = 0;
-    try {
-        // The folders may have been removed since start-up; never lose attachments for that.
-        ensurePrivateFolder(m_downloads);
-        ensurePrivateFolder(m_temp);
-        // Two messages never share a file prefix or an inline-image folder.
-        const int ran = MessageFiles::freeRan(m_dm);
-        QVariantHash row{
-            {QStringLiteral("Select"), false},
-            {QStringLiteral("FromName"), message.FromFriendlyName()},
-            {QStringLiteral("FromEmailAddress"), message.FromAddr()},
-            {QStringLiteral("ToEmailAddress"), m_account.EmailAddress},
-            {QStringLiteral("Subject"), message.Subject()},
-            {QStringLiteral("ImgIndex"), 0},
-            {QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText()},
-            {QStringLiteral("Number"), folder->recordCount() + 1},
-            {QStringLiteral("Ran"), ran},
-            {QStringLiteral("PureMsg"),
-             message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
-            {QStringLiteral("MessageId"), message.MessageID()},
-            // Its own recipients, for Reply to All (ToEmailAddress names the account it came to).
-            {QStringLiteral("MsgTo"), message.ToList().join(u'\n')},
-            {QStringLiteral("MsgCc"), message.CcList().join(u'\n')},
-        };
-        // Each message's embedded parts get a folder of their own, so equal names never collide.
-        QString bodyError;
-        if (!spam) pictures = QDir(m_temp).filePath(QString::number(ran));
-        const QString body =
-            spam ? message.BodyText()
-                 : message.GetBodyWithEmbeddedObjects(pictures, &written, &bodyError, &errorNumber);
-        if (!bodyError.isEmpty()) throw StoreError(bodyError);
-        row.insert(QStringLiteral("Msg"), body);
-        const auto& attachments = message.Attachments();
-        row.insert(QStringLiteral("AttCount"), int(attachments.size()));
-        row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
-        const QString prefix = QString::number(ran);
-        QStringList names;
-        for (const TAttachment& a : attachments) {
-            QString why;
-            const QString file = a.SaveFile(m_downloads, prefix, &why, &errorNumber);
-            if (file.isEmpty())
-                throw StoreError(QStringLiteral("The attachment \"%1\" could not be saved: %2")
-                                     .arg(safeFileName(a.FileName()), why));
-            written << QDir(m_downloads).filePath(file);
-            names << file.mid(prefix.size());
-        }
-        row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
-        // By identity: the row the user has selected stays selected.
-        MessageRows::insertReceived(*folder, row, m_mailbox, m_uidl);
-    } catch (const StoreError& e) {
-        // Nothing of a message that could not be stored whole stays; it stays on the server instead.
-        removeFiles(written);
-        if (!pictures.isEmpty()) QDir().rmdir(pictures);
-        ++m_storeFailures;
-        noteStoreFault(errorNumber, e.text());
-        return false;
-    }
-    m_written << written;
-    ++m_stored;
-    m_status.messageStored(spam);
-    return true;
+    m_filingWorker.waitForDone();
 }
 
 void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
@@ -209,6 +128,12 @@ struct ReceiveJob::Listing
     QStringList ids;
 };
 
+struct ReceiveJob::Known
+{
+    QSet<QString> ids;
+    QString error;
+};
+
 struct ReceiveJob::Durability
 {
     bool ok = true;
@@ -231,6 +156,15 @@ void ReceiveJob::start()
     m_ids.clear();
     m_known.clear();
     m_storedNumbers.clear();
+    m_nextFetch = 1;
+    m_fetching = false;
+    m_fetchDone = false;
+    m_filing = false;
+    m_drained = false;
+    m_batchCap = 1;
+    m_pending.clear();
+    m_pendingSizes.clear();
+    m_pendingBytes = 0;
     m_error = {};
     m_storedButKept = 0;
     m_stored = 0;
@@ -263,6 +197,9 @@ void ReceiveJob::start()
     }
     m_mailbox =
         QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+    m_filer = std::make_shared<ReceivedFiler>(
+        ReceivedFiler::Place{m_dm.mainFilePath(), m_downloads, m_temp, m_account.EmailAddress, m_mailbox},
+        [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });
     m_pop3 = std::make_shared<TPOP3>();
     m_pop3->setTls(tlsModeFrom(m_account.SSLMode));
     connectAndList();
@@ -322,71 +259,72 @@ void ReceiveJob::listIds(const Listing& listing)
     for (QString& id : ids)
         if (uses.value(id) > 1) id.clear();
     m_ids = ids;
-    try {
-        if (!ids.isEmpty()) {
-            MessageRows::forgetReceived(*m_dm.Inbox, m_mailbox, ids);
-            m_known = MessageRows::receivedIds(*m_dm.Inbox, m_mailbox);
-        }
-    } catch (const StoreError& e) {
-        fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
+    if (ids.isEmpty()) {
+        knownIdsRead({});
+        return;
+    }
+    const auto filer = m_filer;
+    whenDone(this,
+             QtConcurrent::run(&m_filingWorker,
+                               [filer, ids] {
+                                   Known k;
+                                   try {
+                                       k.ids = filer->knownIds(ids);
+                                   } catch (const StoreError& e) {
+                                       k.error = e.text();
+                                   }
+                                   return k;
+                               }),
+             [this](const Known& k) { knownIdsRead(k); });
+}
+
+void ReceiveJob::knownIdsRead(const Known& known)
+{
+    if (!known.error.isEmpty()) {
+        fail(MailResult::failure(MailResult::Kind::StoreFault, known.error));
         quit();
         return;
     }
+    m_known = known.ids;
     if (m_count <= 0) {
         quit();
         return;
     }
     m_status.showReceiving(true);
-    fetchNext(1);
+    fetchMore();
 }
 
-QFuture<ReceiveJob::Fetched> ReceiveJob::fetch(int index)
+// One RETR at a time, while the filer works on what came before.
+void ReceiveJob::fetchMore()
 {
-    // RETR and parsing both run on the worker: a large message never holds up the window.
-    const auto pop3 = m_pop3;
-    return onMailWorker([pop3, index] { return pop3->RetrieveSingleMessage(index); });
-}
-
-void ReceiveJob::afterPrefetch(std::function<void()> next)
-{
-    if (m_prefetchIndex == 0) {
-        next();
-        return;
-    }
-    m_prefetchIndex = 0;
-    // The message fetched ahead is not filed: it stays on the server.
-    whenDone(this, std::exchange(m_prefetch, {}), [this, next = std::move(next)](const Fetched&) {
-        m_connected = m_pop3->Connected();
-        next();
-    });
-}
-
-void ReceiveJob::fetchNext(int index)
-{
+    if (m_fetching || m_fetchDone) return;
     // Stored by an earlier run: only removed.
-    while (index <= m_count && !m_cancelled) {
-        m_uidl = m_ids.value(index - 1);
-        if (m_uidl.isEmpty() || !m_known.contains(m_uidl)) break;
-        m_storedNumbers << index;
-        ++index;
+    while (m_nextFetch <= m_count && !m_cancelled) {
+        const QString id = m_ids.value(m_nextFetch - 1);
+        if (id.isEmpty() || !m_known.contains(id)) break;
+        m_storedNumbers << m_nextFetch++;
     }
-    if (index > m_count || m_cancelled) {
-        m_uidl.clear();
-        makeDurable();
+    if (m_nextFetch > m_count || m_cancelled) {
+        m_fetchDone = true;
+        drain();
         return;
     }
+    // At most the next batch waits in memory: the filer catches up first.
+    if (!m_pending.isEmpty() && (m_pending.size() >= m_batchCap || m_pendingBytes >= kPendingBytes)) return;
+    const int index = m_nextFetch++;
     emit progress(Stage::Fetching, index, m_count);
     reached(ReceiveStatus::Step::Retrieving, index);
-    if (m_prefetchIndex == index) {
-        m_prefetchIndex = 0;
-        whenDone(this, std::exchange(m_prefetch, {}), [this, index](const Fetched& f) { file(index, f); });
-        return;
-    }
-    afterPrefetch(
-        [this, index] { whenDone(this, fetch(index), [this, index](const Fetched& f) { file(index, f); }); });
+    m_fetching = true;
+    // RETR and parsing both run on the worker: a large message never holds up the window.
+    const auto pop3 = m_pop3;
+    whenDone(this, onMailWorker([pop3, index] { return pop3->RetrieveSingleMessage(index); }),
+             [this, index](const Fetched& f) {
+                 m_fetching = false;
+                 fetched(index, f);
+             });
 }
 
-void ReceiveJob::file(int index, const Fetched& fetched)
+void ReceiveJob::fetched(int index, const Fetched& fetched)
 {
     m_connected = m_pop3->Connected();
     if (!fetched.ok() && fetched.result.kind == MailResult::Kind::StoreFault && m_connected && !m_cancelled) {
@@ -394,30 +332,104 @@ void ReceiveJob::file(int index, const Fetched& fetched)
         // could not be filed, and the next is tried.
         ++m_storeFailures;
         noteStoreFault(fetched.result.errorNumber, fetched.result.text);
-        m_uidl.clear();
-        fetchNext(index + 1);
+        fetchMore();
+        fileMore();
         return;
     }
     if (!fetched.ok()) {
+        // What came whole before is still filed; it stays on the server until a run deletes it.
         fail(fetched.result);
-        m_uidl.clear();
-        makeDurable();
+        m_fetchDone = true;
+        drain();
         return;
     }
-    // The next one comes over the network while this one is filed.
-    if (index < m_count && m_connected && !m_cancelled) {
-        m_prefetchIndex = index + 1;
-        m_prefetch = fetch(index + 1);
+    // Also after cancel(): the message that was on its way is filed.
+    const qint64 listed = m_pop3->ListedSize(index);
+    m_pending << ReceivedFiler::Incoming{index, m_ids.value(index - 1), fetched.value};
+    m_pendingSizes << (listed > 0 ? listed : kUnlistedSize);
+    m_pendingBytes += m_pendingSizes.last();
+    // The next RETR first: the connection waits for nothing else.
+    fetchMore();
+    fileMore();
+    fetchMore();
+}
+
+// What waits goes to the filer as one batch, once the batch before it is done.
+void ReceiveJob::fileMore()
+{
+    if (m_filing || m_pending.isEmpty()) return;
+    ReceivedFiler::Batch batch;
+    qint64 bytes = 0;
+    while (!m_pending.isEmpty() && batch.messages.size() < m_batchCap &&
+           (batch.messages.isEmpty() || bytes < kPendingBytes)) {
+        batch.messages << m_pending.takeFirst();
+        bytes += m_pendingSizes.takeFirst();
     }
-    m_uidl = m_ids.value(index - 1);
-    const TMessage& message = *fetched.value;
-    const bool spam = IsJunkSender(message.FromAddr());
-    if (spam ? StoreInSpam(message) : StoreInInbox(message)) {
-        m_storedNumbers << index;
-        reached(ReceiveStatus::Step::Stored, index);
+    m_pendingBytes -= bytes;
+    m_batchCap = qMin(m_batchCap * 2, kMaxBatch);
+    try {
+        batch.inboxCount = m_dm.Inbox->recordCount();
+        batch.spamCount = m_dm.Spam->recordCount();
+    } catch (const StoreError& e) {
+        // The messages stay on the server.
+        m_storeFailures += int(batch.messages.size());
+        noteStoreFault(0, e.text());
+        fetchMore();
+        drain();
+        return;
     }
-    m_uidl.clear();
-    fetchNext(index + 1);
+    m_filing = true;
+    const auto filer = m_filer;
+    whenDone(this,
+             QtConcurrent::run(&m_filingWorker,
+                               [filer, batch] {
+                                   // Filing yields the processor to the window's thread when both want it.
+                                   thread_local const bool nice =
+                                       ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5) == 0;
+                                   (void)nice;
+                                   return filer->file(batch);
+                               }),
+             [this](const ReceivedFiler::Filed& f) {
+                 m_filing = false;
+                 filed(f);
+             });
+}
+
+void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
+{
+    for (const ReceivedFiler::Stored& stored : filed.stored) {
+        Dataset* folder = stored.spam ? m_dm.Spam : m_dm.Inbox;
+        try {
+            // By identity: the row the user has selected stays selected.
+            folder->rowInserted(stored.rowId);
+        } catch (const StoreError& e) {
+            fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
+        }
+        m_storedNumbers << stored.index;
+        ++m_stored;
+        m_status.messageStored(stored.spam);
+        reached(ReceiveStatus::Step::Stored, stored.index);
+    }
+    m_written << filed.written;
+    if (filed.failures > 0) {
+        m_storeFailures += filed.failures;
+        noteStoreFault(filed.errorNumber, filed.detail);
+    }
+    fileMore();
+    fetchMore();
+    drain();
+}
+
+// Once nothing more is fetched and everything fetched is filed, what is stored is made durable.
+void ReceiveJob::drain()
+{
+    if (!m_fetchDone || m_fetching || m_filing || m_drained) return;
+    if (!m_pending.isEmpty()) {
+        fileMore();
+        return;
+    }
+    m_drained = true;
+    makeDurable();
 }
 
 // Deletions go to the server only once everything stored is safely on disk; until the QUIT that commits
@@ -430,33 +442,36 @@ void ReceiveJob::makeDurable()
         return;
     }
     emit progress(Stage::MakingDurable, 0, m_count);
-    // Syncing waits on the disk: off the window's thread.
+    // Syncing waits on the disk: off the window's thread, and off Qt's global pool, whose threads the
+    // window's painting waits for.
     const QStringList files = std::exchange(m_written, {});
     const QStringList folders{m_downloads, m_temp};
     const QString mainFile = m_dm.mainFilePath();
-    whenDone(this, QtConcurrent::run([files, folders, mainFile] {
-                 Durability o;
-                 QSet<QString> dirs(folders.begin(), folders.end());
-                 for (const QString& f : files) {
-                     if (!syncPath(f, false)) {
-                         o.errorNumber = errno;
-                         o.detail = QStringLiteral("%1: %2").arg(
-                             f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
-                         o.ok = false;
-                         return o;
-                     }
-                     dirs.insert(QFileInfo(f).absolutePath());
-                 }
-                 for (const QString& d : std::as_const(dirs))
-                     syncPath(d, true);
-                 try {
-                     SqliteDb::syncFile(mainFile);
-                 } catch (const StoreError& e) {
-                     o.ok = false;
-                     o.detail = e.text();
-                 }
-                 return o;
-             }),
+    whenDone(this,
+             QtConcurrent::run(&m_filingWorker,
+                               [files, folders, mainFile] {
+                                   Durability o;
+                                   QSet<QString> dirs(folders.begin(), folders.end());
+                                   for (const QString& f : files) {
+                                       if (!syncPath(f, false)) {
+                                           o.errorNumber = errno;
+                                           o.detail = QStringLiteral("%1: %2").arg(
+                                               f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
+                                           o.ok = false;
+                                           return o;
+                                       }
+                                       dirs.insert(QFileInfo(f).absolutePath());
+                                   }
+                                   for (const QString& d : std::as_const(dirs))
+                                       syncPath(d, true);
+                                   try {
+                                       SqliteDb::syncFile(mainFile);
+                                   } catch (const StoreError& e) {
+                                       o.ok = false;
+                                       o.detail = e.text();
+                                   }
+                                   return o;
+                               }),
              [this](const Durability& o) {
                  if (!o.ok) {
                      noteStoreFault(o.errorNumber, o.detail);
@@ -482,34 +497,30 @@ void ReceiveJob::deleteNext(int position)
     }
     const int index = m_storedNumbers.at(position);
     emit progress(Stage::Deleting, index, m_count);
-    afterPrefetch([this, position, index] {
-        const auto pop3 = m_pop3;
-        whenDone(this, onMailWorker([pop3, index] { return pop3->DeleteMessage(index); }),
-                 [this, position, index](const MailResult& r) {
-                     m_connected = m_pop3->Connected();
-                     if (!r.ok()) {
-                         // Stored all the same; the next run knows it by its id and only removes it.
-                         fail(r);
-                         quit();
-                         return;
-                     }
-                     reached(ReceiveStatus::Step::Deleted, index);
-                     deleteNext(position + 1);
-                 });
-    });
+    const auto pop3 = m_pop3;
+    whenDone(this, onMailWorker([pop3, index] { return pop3->DeleteMessage(index); }),
+             [this, position, index](const MailResult& r) {
+                 m_connected = m_pop3->Connected();
+                 if (!r.ok()) {
+                     // Stored all the same; the next run knows it by its id and only removes it.
+                     fail(r);
+                     quit();
+                     return;
+                 }
+                 reached(ReceiveStatus::Step::Deleted, index);
+                 deleteNext(position + 1);
+             });
 }
 
 void ReceiveJob::quit()
 {
     emit progress(Stage::Quitting, 0, m_count);
     reached(ReceiveStatus::Step::Quitting);
-    afterPrefetch([this] {
-        const auto pop3 = m_pop3;
-        whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult&) {
-            m_connected = false;
-            reached(ReceiveStatus::Step::Quit);
-            finish();
-        });
+    const auto pop3 = m_pop3;
+    whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult&) {
+        m_connected = false;
+        reached(ReceiveStatus::Step::Quit);
+        finish();
     });
 }
 
@@ -527,6 +538,7 @@ void ReceiveJob::UpdateNoMailPanel()
 void ReceiveJob::finish()
 {
     m_pop3.reset();
+    m_filer.reset(); // its connection closes: the filing worker is idle by now
     UpdateNoMailPanel();
     m_status.showReceiving(false);
     m_running = false;

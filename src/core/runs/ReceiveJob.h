@@ -3,6 +3,7 @@
 #include "accounts/MailAccount.h"
 #include "mail/TPOP3.h"
 #include "runs/ReceiveStatus.h"
+#include "runs/ReceivedFiler.h"
 #include "runs/RunResult.h"
 #include "store/dmUnit.h"
 
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 
@@ -17,8 +19,10 @@ namespace qv {
 
 // The receive job: fetch every waiting message of an account, file it in Inbox or Spam, save its
 // attachments, and remove it from the server once it is safely stored. The POP3 calls run on a mail worker
-// one after the other; the window's thread only files each message as it arrives (a short write) and never
-// waits for the server. finished() comes exactly once per start(), also after cancel().
+// one after the other; the messages are filed in batches on a filing worker of their own (ReceivedFiler)
+// while the next ones come over the network. The window's thread only tells its lists of the new rows and
+// never waits for the server, the write lock or the disk. finished() comes exactly once per start(), also
+// after cancel().
 class ReceiveJob : public QObject
 {
     Q_OBJECT
@@ -30,15 +34,10 @@ class ReceiveJob : public QObject
     Q_ENUM(Stage)
 
     void start();
-    // Stops before the next message: what is stored stays and leaves the server once it is on disk; the rest
-    // stays on the server.
+    // Fetches nothing more: what was fetched already is filed, and what is stored leaves the server once it
+    // is on disk; the rest stays on the server.
     void cancel();
     bool running() const { return m_running; }
-
-    bool IsJunkSender(const QString& address);
-    // Append one row; false (and nothing left behind) when the message could not be stored completely.
-    bool StoreInInbox(const TMessage& message);
-    bool StoreInSpam(const TMessage& message);
     int storedCount() const { return m_stored; }
 
     // Why something could not be written, as far as the system tells.
@@ -53,23 +52,23 @@ class ReceiveJob : public QObject
     using Fetched = MailAnswer<std::shared_ptr<TMessage>>;
     struct Listing;
     struct Durability;
+    struct Known;
 
     // The steps, in order.
     void connectAndList();
     void listIds(const Listing& listing);
-    void fetchNext(int index);
-    void file(int index, const Fetched& fetched);
+    void knownIdsRead(const Known& known);
+    void fetchMore();
+    void fetched(int index, const Fetched& fetched);
+    void fileMore();
+    void filed(const ReceivedFiler::Filed& filed);
+    void drain();
     void makeDurable();
     void deleteNext(int position);
     void quit();
     void finish();
 
-    // Network work in order: what was fetched ahead is waited for (and dropped) first.
-    void afterPrefetch(std::function<void()> next);
-    QFuture<Fetched> fetch(int index);
     void fail(const MailResult& error);
-
-    bool store(Dataset* folder, const TMessage& message, bool spam);
     void noteStoreFault(int errorNumber, const QString& detail);
     QString storeFailureText(int stay) const;
     void UpdateNoMailPanel();
@@ -79,6 +78,7 @@ class ReceiveJob : public QObject
     const MailAccount m_account;
     ReceiveStatus& m_status;
     std::shared_ptr<TPOP3> m_pop3;
+    std::shared_ptr<ReceivedFiler> m_filer;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_connected = false;
@@ -86,8 +86,15 @@ class ReceiveJob : public QObject
     QStringList m_ids;     // server ids by message number, or empty
     QSet<QString> m_known; // ids stored by an earlier run
     QList<int> m_storedNumbers;
-    int m_prefetchIndex = 0;
-    QFuture<Fetched> m_prefetch;
+    int m_nextFetch = 1;      // the next message number to look at
+    bool m_fetching = false;  // a RETR is under way
+    bool m_fetchDone = false; // nothing more is fetched (all there, cancelled, or the connection failed)
+    bool m_filing = false;    // a batch is on the filing worker
+    bool m_drained = false;   // everything fetched is filed; making durable has begun
+    int m_batchCap = 1;       // messages in the next batch at most: the first rows show at once
+    QList<ReceivedFiler::Incoming> m_pending; // fetched, waiting for the filer
+    QList<qint64> m_pendingSizes;
+    qint64 m_pendingBytes = 0;
     MailResult m_error;      // what ended the run early
     int m_storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString m_downloads;
@@ -98,7 +105,8 @@ class ReceiveJob : public QObject
     WriteFault m_fault = WriteFault::Other;
     QString m_faultDetail;
     QString m_mailbox; // the account's mailbox, as the server ids are recorded
-    QString m_uidl;    // the server id of the message being filed, when the server keeps ids
+    // Last: it goes first, waiting for the batch under way, which reaches m_status.
+    QThreadPool m_filingWorker;
 };
 
 } // namespace qv

@@ -20,7 +20,9 @@ class ReceiveStatus
     virtual void messageStored(bool spam) { (void)spam; }
 
     // The steps of a run that change what is on disk or on the server, for tests that stop a run there.
-    enum class Step { Retrieving, Stored, Durable, Deleted, Quitting, Quit };
+    // Filed (a message's row written, its batch not yet committed) comes from the filing worker's thread,
+    // every other step from the window's.
+    enum class Step { Retrieving, Stored, Durable, Deleted, Quitting, Quit, Filed };
     virtual void reached(Step step, int index) { (void)step, (void)index; }
 };
 

@@ -691,7 +691,7 @@ void Dataset::post()
                                      insertStatement(quoteIdentifier(m_table), cols));
         for (int i = 0; i < cols.size(); ++i)
             st.bind(i + 1, m_buffer.value(cols[i]));
-        st.run();
+        write(st);
         const qint64 id = m_db->lastInsertRowId();
         m_rowIds.append(id);
         if (!m_positions.isEmpty()) m_positions.insert(id, int(m_rowIds.size()) - 1);
@@ -712,7 +712,7 @@ void Dataset::post()
             for (int i = 0; i < cols.size(); ++i)
                 st.bind(i + 1, m_buffer.value(cols[i]));
             st.bind(int(cols.size()) + 1, m_rowIds.at(m_cur));
-            st.run();
+            write(st);
             for (const QString& c : cols)
                 m_rowCache.insert(c, fromStored(c, m_buffer.value(c)));
         }
@@ -737,7 +737,7 @@ void Dataset::deleteRecord()
         statementFor(QStringLiteral("del"),
                      QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_table)));
     st.bind(1, m_rowIds.at(m_cur));
-    st.run();
+    write(st);
     const int removed = m_cur;
     m_rowIds.removeAt(removed);
     m_positions.clear();
@@ -833,6 +833,19 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
     return rows;
 }
 
+void Dataset::write(Statement& st)
+{
+    // In a transaction of its own (unless the caller has one open): a writer waiting in one is let in by
+    // bulk work between its batches instead of racing them for the lock.
+    if (m_db->inTransaction()) {
+        st.run();
+        return;
+    }
+    Transaction tx(m_db);
+    st.run();
+    tx.commit();
+}
+
 void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
 {
     requireActive();
@@ -842,7 +855,7 @@ void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
                                  QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
                                      .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
     st.bind(1, value).bind(2, m_rowIds.at(index));
-    st.run();
+    write(st);
     if (index == m_cur) m_rowCache.insert(name, fromStored(name, value));
     emit rowChanged(index);
     emit afterPost();

@@ -149,6 +149,7 @@ class Dataset : public QObject
     // allows it (rows found are then checked by the same rule); nothing to scan the table instead.
     std::optional<qint64> locateByIndex(const QString& column, const QString& key) const;
     Statement& statementFor(const QString& key, const QString& sql) const;
+    void write(Statement& st);
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;
     QString canonicalField(const QString& field) const;

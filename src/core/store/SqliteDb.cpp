@@ -318,6 +318,11 @@ void SqliteDb::exec(const QString& sql)
     }
 }
 
+bool SqliteDb::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
 int SqliteDb::changes() const
 {
     return sqlite3_changes(m_db);
@@ -398,8 +403,9 @@ void SqliteDb::syncFile(const QString& path)
 }
 
 namespace {
-// Writers on the window thread waiting for the write lock right now: workers let them go first.
-std::atomic<int> waitingWindowWriters{0};
+// Prompt writers (every writer on the window thread, and the workers that ask to be) waiting for the write
+// lock right now: bulk work lets them go first.
+std::atomic<int> waitingPromptWriters{0};
 
 bool onWindowThread()
 {
@@ -407,28 +413,28 @@ bool onWindowThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// A worker never takes the lock from under a window-thread writer that waits for it (SQLite's busy wait is
-// a race that the one polling last wins); bounded, so a stuck waiter holds nothing up for long.
-void waitForWindowWriters()
+// Bulk work never takes the lock from under a prompt writer that waits for it (SQLite's busy wait is a race
+// that the one polling last wins); bounded, so a stuck waiter holds nothing up for long.
+void waitForPromptWriters()
 {
-    for (int waited = 0; waitingWindowWriters.load() > 0 && waited < 1000; ++waited)
+    for (int waited = 0; waitingPromptWriters.load() > 0 && waited < 1000; ++waited)
         QThread::msleep(1);
 }
 } // namespace
 
-Transaction::Transaction(std::shared_ptr<SqliteDb> db) : m_db(std::move(db))
+Transaction::Transaction(std::shared_ptr<SqliteDb> db, Priority priority) : m_db(std::move(db))
 {
     // IMMEDIATE takes the write lock now, so a busy file fails here, before anything was changed.
-    const bool window = onWindowThread();
-    if (!window) waitForWindowWriters();
-    if (window) ++waitingWindowWriters;
+    const bool prompt = priority == Priority::Prompt || onWindowThread();
+    if (!prompt) waitForPromptWriters();
+    if (prompt) ++waitingPromptWriters;
     try {
         m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (...) {
-        if (window) --waitingWindowWriters;
+        if (prompt) --waitingPromptWriters;
         throw;
     }
-    if (window) --waitingWindowWriters;
+    if (prompt) --waitingPromptWriters;
     m_open = true;
 }
 
@@ -444,7 +450,7 @@ Transaction::~Transaction()
 
 void Transaction::letWaitingWritersIn()
 {
-    waitForWindowWriters();
+    waitForPromptWriters();
 }
 
 void Transaction::commit()

@@ -84,6 +84,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     Statement prepare(const QString& sql);
     void exec(const QString& sql);
     qint64 lastInsertRowId() const;
+    // A transaction is open on this connection.
+    bool inTransaction() const;
     // Rows the last statement changed.
     int changes() const;
     bool hasTable(const QString& table);
@@ -117,15 +119,19 @@ QString insertStatement(const QString& table, const QStringList& columns);
 class Transaction
 {
   public:
-    explicit Transaction(std::shared_ptr<SqliteDb> db);
+    // Bulk: a worker's long work in many transactions, which lets prompt writers go first. Prompt: short
+    // writes someone waits for (the window thread's always are, and a receive run's filing): bulk work lets
+    // them in between its batches, so they never starve behind it.
+    enum class Priority { Bulk, Prompt };
+    explicit Transaction(std::shared_ptr<SqliteDb> db, Priority priority = Priority::Bulk);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
     // For long work in many transactions (a worker's batches): called between two of them, it waits while a
-    // writer on the window thread waits for the lock (bounded), so the window never starves behind batches.
-    // A transaction begun off the window thread waits the same way first.
+    // prompt writer waits for the lock (bounded), so the window never starves behind batches. A bulk
+    // transaction waits the same way first.
     static void letWaitingWritersIn();
 
   private:

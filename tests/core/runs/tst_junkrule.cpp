@@ -66,6 +66,8 @@ void TestJunkRule::junk()
         }
     }
     QCOMPARE(isJunkSender(s.dm->SafeSenders, s.dm->BlockedSenders, sender), junk);
+    // The receive run's filer asks through a connection of its own: the same answer.
+    QCOMPARE(isJunkSender(*SqliteDb::openWorker(s.dm->mainFilePath()), sender), junk);
 }
 
 void TestJunkRule::failingLookup_isNotJunk()

@@ -10,18 +10,22 @@
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <curl/curl.h>
 #include <functional>
+#include <sqlite3.h>
 #include <sys/mount.h>
+#include <thread>
 
 using namespace qv;
 using namespace qv::test;
@@ -236,7 +240,9 @@ class TestReceive : public QObject
     void receive_filesBlockedSendersInSpam();
     void receive_storesAttachmentsAndInlineImages();
     void receive_hostileNamesStayInDownloads();
-    void receive_cancelAfterThreeOfTenLeavesSeven();
+    void receive_filesOffTheWindowConnection_listsFollow();
+    void receive_besideABulkWriter_storesEverything();
+    void receive_cancelAfterThreeStoresWhatWasFetched();
     void receive_serverDroppingMidRunLosesNothing();
     void receive_killedAnywhere_eachMessageOnce_data();
     void receive_killedAnywhere_eachMessageOnce();
@@ -504,9 +510,97 @@ void TestReceive::receive_hostileNamesStayInDownloads()
     QCOMPARE(QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
-void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
+// The window's own connection writes nothing while mail is filed (a batch on a worker's connection cannot
+// hold up its painting), and its lists show each message, in the order a fresh read gives, once told of it.
+void TestReceive::receive_filesOffTheWindowConnection_listsFollow()
 {
-    for (int i = 1; i <= 10; ++i)
+    const int total = 12;
+    for (int i = 1; i <= total; ++i)
+        server.deliver(MailServer::simpleMessage(i % 5 == 0 ? QStringLiteral("spammer@junk.example")
+                                                            : QStringLiteral("a@example.com"),
+                                                 QStringLiteral("m%1").arg(i)));
+    Run run(server.account(2));
+    Dataset* inbox = run.store.dm->Inbox;
+    Dataset* spam = run.store.dm->Spam;
+    run.store.dm->BlockedSenders->insert();
+    run.store.dm->BlockedSenders->setValue(QStringLiteral("Adrs"), QStringLiteral("junk.example"));
+    run.store.dm->BlockedSenders->post();
+    QCOMPARE(inbox->recordCount(), 0); // the lists are read before the run
+    QCOMPARE(spam->recordCount(), 0);
+    sqlite3* window = inbox->database()->handle();
+    const int changesBefore = sqlite3_total_changes(window);
+    QList<int> shown;
+    run.status.onStored = [&](int) { shown << inbox->recordCount() + spam->recordCount(); };
+    run.go();
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    QCOMPARE(sqlite3_total_changes(window), changesBefore);
+    QList<int> expected;
+    for (int n = 1; n <= total; ++n)
+        expected << n;
+    QCOMPARE(shown, expected);
+    auto listed = [](Dataset* folder) {
+        QStringList subjects;
+        for (folder->first(); !folder->eof(); folder->next())
+            subjects << folder->value(QStringLiteral("Subject")).toString();
+        return subjects;
+    };
+    const QStringList inboxShown = listed(inbox);
+    const QStringList spamShown = listed(spam);
+    QCOMPARE(inboxShown.size(), total - 2);
+    QCOMPARE(inboxShown.first(), QStringLiteral("m12"));
+    QCOMPARE(spamShown, (QStringList{QStringLiteral("m10"), QStringLiteral("m5")}));
+    QCOMPARE(column(inbox, QStringLiteral("Subject")), inboxShown);
+    QCOMPARE(column(spam, QStringLiteral("Subject")), spamShown);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// Another connection of the process writing in back-to-back short transactions all along (as an import
+// does) never makes filing fail for want of the lock.
+void TestReceive::receive_besideABulkWriter_storesEverything()
+{
+    const int total = 40;
+    for (int i = 1; i <= total; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
+    Run run(server.account(0));
+    std::atomic<bool> stop{false};
+    std::atomic<int> batches{0};
+    QString writerError;
+    std::thread writer([&, file = run.store.dm->mainFilePath()] {
+        try {
+            auto db = SqliteDb::openWorker(file);
+            Statement add = db->prepare(QStringLiteral("INSERT INTO AddressBook (ContactName) VALUES (?1)"));
+            while (!stop) {
+                Transaction tx(db);
+                QElapsedTimer held;
+                held.start();
+                while (held.elapsed() < 20) {
+                    add.bind(1, QStringLiteral("contact"));
+                    add.run();
+                }
+                tx.commit();
+                ++batches;
+            }
+        } catch (const StoreError& e) {
+            writerError = e.text();
+        }
+    });
+    QVERIFY(QTest::qWaitFor([&] { return batches > 0 || !writerError.isEmpty(); }));
+    run.go();
+    stop = true;
+    writer.join();
+    QVERIFY2(writerError.isEmpty(), qPrintable(writerError));
+    QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
+    QCOMPARE(run.store.dm->Inbox->recordCount(), total);
+    QCOMPARE(server.waiting(), 0);
+}
+
+// Cancel stops the fetching; what was already fetched is filed and leaves the server, the rest stays there
+// for the next run, and nothing comes twice.
+void TestReceive::receive_cancelAfterThreeStoresWhatWasFetched()
+{
+    const int total = 20;
+    for (int i = 1; i <= total; ++i)
         server.deliver(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Run run(server.account(2));
@@ -514,13 +608,17 @@ void TestReceive::receive_cancelAfterThreeOfTenLeavesSeven()
         if (n == 3) run.receiver->cancel();
     };
     run.go();
-    QCOMPARE(run.store.dm->Inbox->recordCount(), 3);
-    QCOMPARE(server.waiting(), 7);
+    const int stored = run.store.dm->Inbox->recordCount();
+    QVERIFY2(stored >= 3 && stored < total, qPrintable(QString::number(stored)));
+    QCOMPARE(run.result.count, stored);
+    QCOMPARE(server.waiting(), total - stored);
     QVERIFY(!run.receiver->running());
     // The next run fetches the rest.
     run.status.onStored = nullptr;
     run.go();
-    QCOMPARE(run.store.dm->Inbox->recordCount(), 10);
+    QStringList subjects = column(run.store.dm->Inbox, QStringLiteral("Subject"));
+    QCOMPARE(subjects.size(), total);
+    QCOMPARE(QSet<QString>(subjects.begin(), subjects.end()).size(), total);
     QCOMPARE(server.waiting(), 0);
 }
 
@@ -539,6 +637,14 @@ void TestReceive::receive_serverDroppingMidRunLosesNothing()
     QCOMPARE(run.status.errors.size(), 1); // the transfer error is shown
     QCOMPARE(server.waiting(), 10);        // nothing was deleted
     QVERIFY(run.store.dm->Inbox->recordCount() >= 3);
+    // What was fetched whole before the hang-up is stored once; the next run only removes it.
+    run.status.onStored = nullptr;
+    run.go();
+    QVERIFY2(run.status.errors.size() == 1, qPrintable(run.status.errors.join(u'\n')));
+    QStringList subjects = column(run.store.dm->Inbox, QStringLiteral("Subject"));
+    QCOMPARE(subjects.size(), 10);
+    QCOMPARE(QSet<QString>(subjects.begin(), subjects.end()).size(), 10);
+    QCOMPARE(server.waiting(), 0);
 }
 
 namespace {
@@ -591,9 +697,10 @@ void checkNoCutOffFiles()
 void TestReceive::receive_killedAnywhere_eachMessageOnce_data()
 {
     QTest::addColumn<QString>("killAt");
-    for (const char* at :
-         {"Retrieving:1", "Retrieving:20", "Retrieving:50", "Stored:1", "Stored:25", "Stored:50", "Durable:0",
-          "Deleted:1", "Deleted:25", "Deleted:50", "Quitting:0", "Quit:0"})
+    // Filed: the message's row is written, the transaction of its batch not yet committed.
+    for (const char* at : {"Retrieving:1", "Retrieving:20", "Retrieving:50", "Filed:1", "Filed:30",
+                           "Filed:50", "Stored:1", "Stored:25", "Stored:50", "Durable:0", "Deleted:1",
+                           "Deleted:25", "Deleted:50", "Quitting:0", "Quit:0"})
         QTest::newRow(at) << QString::fromLatin1(at);
 }
 

@@ -1,0 +1,263 @@
+#include "runs/ReceivedFiler.h"
+
+#include "folders/MessageFiles.h"
+#include "mail/MimeSupport.h"
+#include "runs/JunkRule.h"
+#include "store/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QVariantHash>
+
+namespace qv {
+
+namespace {
+
+// A message that could not be written whole: the errno the system gave, when it gave one, and why.
+struct NotWritten
+{
+    int errorNumber = 0;
+    QString text;
+};
+
+void removeFiles(const QStringList& files)
+{
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
+} // namespace
+
+struct ReceivedFiler::Prepared
+{
+    int index = 0;
+    QString uidl;
+    bool spam = false;
+    QVariantHash row;
+    QStringList written;
+    QString pictures; // the message's own folder of inline pictures, or empty
+    qint64 rowId = 0;
+    bool committed = false;
+
+    void discard() const
+    {
+        removeFiles(written);
+        if (!pictures.isEmpty()) QDir().rmdir(pictures);
+    }
+};
+
+ReceivedFiler::ReceivedFiler(Place place, std::function<void(int)> filed)
+    : m_place(std::move(place)), m_filed(std::move(filed))
+{
+}
+
+SqliteDb& ReceivedFiler::db()
+{
+    if (!m_db) m_db = SqliteDb::openWorker(m_place.mainFile);
+    return *m_db;
+}
+
+QSet<QString> ReceivedFiler::knownIds(const QStringList& onServer)
+{
+    const QSet<QString> present(onServer.begin(), onServer.end());
+    auto read = [this] {
+        Statement st = db().prepare(QStringLiteral("SELECT Uidl FROM Received WHERE Mailbox = ?1"));
+        st.bind(1, m_place.mailbox);
+        QSet<QString> ids;
+        while (st.step())
+            ids.insert(st.column(0).toString());
+        st.reset();
+        return ids;
+    };
+    const QSet<QString> recorded = read();
+    QStringList gone;
+    for (const QString& id : recorded)
+        if (!present.contains(id)) gone << id;
+    if (gone.isEmpty()) return recorded;
+    {
+        Transaction tx(db().shared_from_this(), Transaction::Priority::Prompt);
+        Statement st = db().prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
+        for (const QString& id : std::as_const(gone)) {
+            st.bind(1, m_place.mailbox);
+            st.bind(2, id);
+            st.run();
+        }
+        tx.commit();
+    }
+    return read();
+}
+
+void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const QSet<int>& rans)
+{
+    const TMessage& message = *in.message;
+    int errorNumber = 0;
+    // Two messages never share a file prefix or an inline-image folder, also within one batch.
+    const int ran = MessageFiles::freeRan(db(), [&rans](int r) { return rans.contains(r); });
+    p.row = QVariantHash{
+        {QStringLiteral("Select"), false},
+        {QStringLiteral("FromName"), message.FromFriendlyName()},
+        {QStringLiteral("FromEmailAddress"), message.FromAddr()},
+        {QStringLiteral("ToEmailAddress"), m_place.accountAddress},
+        {QStringLiteral("Subject"), message.Subject()},
+        {QStringLiteral("ImgIndex"), 0},
+        {QStringLiteral("DateTimeStr"), p.spam ? message.RawDateText() : message.DateText()},
+        {QStringLiteral("Number"), number},
+        {QStringLiteral("Ran"), ran},
+        {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
+        {QStringLiteral("MessageId"), message.MessageID()},
+        // Its own recipients, for Reply to All (ToEmailAddress names the account it came to).
+        {QStringLiteral("MsgTo"), message.ToList().join(u'\n')},
+        {QStringLiteral("MsgCc"), message.CcList().join(u'\n')},
+    };
+    // Each message's embedded parts get a folder of their own, so equal names never collide.
+    QString bodyError;
+    if (!p.spam) p.pictures = QDir(m_place.temp).filePath(QString::number(ran));
+    const QString body =
+        p.spam ? message.BodyText()
+               : message.GetBodyWithEmbeddedObjects(p.pictures, &p.written, &bodyError, &errorNumber);
+    if (!bodyError.isEmpty()) throw NotWritten{errorNumber, bodyError};
+    p.row.insert(QStringLiteral("Msg"), body);
+    const auto& attachments = message.Attachments();
+    p.row.insert(QStringLiteral("AttCount"), int(attachments.size()));
+    p.row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
+    const QString prefix = QString::number(ran);
+    QStringList names;
+    for (const TAttachment& a : attachments) {
+        QString why;
+        const QString file = a.SaveFile(m_place.downloads, prefix, &why, &errorNumber);
+        if (file.isEmpty())
+            throw NotWritten{errorNumber, QStringLiteral("The attachment \"%1\" could not be saved: %2")
+                                              .arg(safeFileName(a.FileName()), why)};
+        p.written << QDir(m_place.downloads).filePath(file);
+        names << file.mid(prefix.size());
+    }
+    p.row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+}
+
+void ReceivedFiler::commit(QList<Prepared>& rows)
+{
+    if (rows.isEmpty()) return;
+    SqliteDb& d = db();
+    Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
+    // One statement per folder for the whole batch: the search index's triggers write their pending terms
+    // out at the end of every statement inside a transaction, once per statement instead of once per row.
+    for (const bool spam : {false, true}) {
+        QList<Prepared*> mine;
+        for (Prepared& p : rows)
+            if (p.spam == spam) mine << &p;
+        if (mine.isEmpty()) continue;
+        const QString table = quoteIdentifier(spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
+        QStringList cols = mine.first()->row.keys();
+        cols.sort();
+        // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
+        Statement top = d.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
+        qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
+        top.reset();
+        QStringList names{QStringLiteral("rowid")};
+        for (const QString& c : std::as_const(cols))
+            names << quoteIdentifier(c);
+        const int width = int(names.size());
+        // Within SQLite's limit of bound values per statement.
+        const int perStatement = qMax(1, 30000 / width);
+        for (qsizetype from = 0; from < mine.size(); from += perStatement) {
+            const qsizetype n = qMin<qsizetype>(perStatement, mine.size() - from);
+            QStringList tuples;
+            for (qsizetype r = 0; r < n; ++r) {
+                QStringList marks;
+                for (int c = 0; c < width; ++c)
+                    marks << QStringLiteral("?%1").arg(r * width + c + 1);
+                tuples << u'(' + marks.join(u',') + u')';
+            }
+            Statement insert = d.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                             .arg(table, names.join(u','), tuples.join(u',')));
+            for (qsizetype r = 0; r < n; ++r) {
+                Prepared& p = *mine[from + r];
+                p.rowId = next++;
+                const int base = int(r) * width;
+                insert.bind(base + 1, p.rowId);
+                for (int c = 1; c < width; ++c)
+                    insert.bind(base + c + 1, p.row.value(cols[c - 1]));
+            }
+            insert.run();
+        }
+    }
+    // Each server id in the same transaction as its row: a later run knows the message exactly when its row
+    // is there.
+    Statement id =
+        d.prepare(QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
+    for (const Prepared& p : std::as_const(rows)) {
+        if (p.uidl.isEmpty()) continue;
+        id.bind(1, m_place.mailbox);
+        id.bind(2, p.uidl);
+        id.run();
+    }
+    if (m_filed)
+        for (const Prepared& p : std::as_const(rows))
+            m_filed(p.index);
+    tx.commit();
+    for (Prepared& p : rows)
+        p.committed = true;
+}
+
+ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
+{
+    Filed out;
+    auto failed = [&out](int errorNumber, const QString& detail) {
+        ++out.failures;
+        if (!out.detail.isEmpty()) return;
+        out.errorNumber = errorNumber;
+        out.detail = detail;
+    };
+    QList<Prepared> rows;
+    try {
+        // The folders may have been removed since start-up; never lose attachments for that.
+        ensurePrivateFolder(m_place.downloads);
+        ensurePrivateFolder(m_place.temp);
+        db();
+    } catch (const StoreError& e) {
+        for (qsizetype i = 0; i < batch.messages.size(); ++i)
+            failed(0, e.text());
+        return out;
+    }
+    int inbox = batch.inboxCount;
+    int spam = batch.spamCount;
+    QSet<int> rans;
+    for (const Incoming& in : batch.messages) {
+        Prepared p;
+        p.index = in.index;
+        p.uidl = in.uidl;
+        try {
+            p.spam = isJunkSender(db(), in.message->FromAddr());
+            prepare(in, p, (p.spam ? spam : inbox) + 1, rans);
+        } catch (const NotWritten& e) {
+            // Nothing of a message that could not be stored whole stays; it stays on the server instead.
+            p.discard();
+            failed(e.errorNumber, e.text);
+            continue;
+        } catch (const StoreError& e) {
+            p.discard();
+            failed(0, e.text());
+            continue;
+        }
+        ++(p.spam ? spam : inbox);
+        rans.insert(p.row.value(QStringLiteral("Ran")).toInt());
+        rows << std::move(p);
+    }
+    try {
+        commit(rows);
+    } catch (const StoreError& e) {
+        for (const Prepared& p : std::as_const(rows))
+            if (!p.committed) {
+                p.discard();
+                failed(0, e.text());
+            }
+    }
+    for (const Prepared& p : std::as_const(rows)) {
+        if (!p.committed) continue;
+        out.stored << Stored{p.index, p.spam, p.rowId};
+        out.written << p.written;
+    }
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "mail/TMessage.h"
+#include "store/SqliteDb.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+// Files received messages on a worker thread, through a connection of its own to the main data file, so the
+// window's thread never waits for the write lock or the disk. A batch's attachments and pictures are written
+// first; then its rows, each with its server id, are committed in one transaction. One batch at a time, from
+// one thread.
+class ReceivedFiler
+{
+  public:
+    struct Place
+    {
+        QString mainFile;
+        QString downloads;
+        QString temp;
+        QString accountAddress; // ToEmailAddress of every row
+        QString mailbox;        // the account's mailbox, as the server ids are recorded
+    };
+    struct Incoming
+    {
+        int index = 0; // the message number on the server
+        QString uidl;  // its server id, or empty
+        std::shared_ptr<TMessage> message;
+    };
+    struct Batch
+    {
+        QList<Incoming> messages;
+        // How many rows the window's lists hold: a new row's Number is its folder's count plus one.
+        int inboxCount = 0;
+        int spamCount = 0;
+    };
+    struct Stored
+    {
+        int index = 0;
+        bool spam = false;
+        qint64 rowId = 0;
+    };
+    struct Filed
+    {
+        QList<Stored> stored; // committed, in message order
+        QStringList written;  // files of the stored messages, not yet synced to disk
+        int failures = 0;     // messages that could not be stored whole (nothing of them is left)
+        int errorNumber = 0;  // the first failure's errno, when the system named one
+        QString detail;       // and its words
+    };
+
+    // filed(index) is called on the worker once message index's row is written in its open transaction.
+    ReceivedFiler(Place place, std::function<void(int)> filed);
+
+    // The ids of the mailbox an earlier run stored, after forgetting those no longer on the server. Throws
+    // StoreError.
+    QSet<QString> knownIds(const QStringList& onServer);
+    Filed file(const Batch& batch);
+
+  private:
+    struct Prepared;
+    SqliteDb& db();
+    void prepare(const Incoming& in, Prepared& out, int number, const QSet<int>& rans);
+    void commit(QList<Prepared>& rows);
+
+    Place m_place;
+    std::function<void(int)> m_filed;
+    std::shared_ptr<SqliteDb> m_db;
+};
+
+} // namespace qv
