@@ -54,6 +54,9 @@ int anonymousFile()
     return -1;
 }
 
+// Messages listed at this size or more are read through a file.
+constexpr qint64 kSpoolFrom = 1 << 20;
+
 int writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -398,8 +401,11 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
     // The most the server is believed for a message: some servers count bare line ends, so a message may
     // arrive up to twice its announced size; beyond that nothing more is read.
     const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
-    const int spool = anonymousFile();
-    if (spool < 0) {
+    // A message the server lists as small is read in memory (a file per message costs more than it saves);
+    // any other goes through a file. A server lying about the size is cut off at most above.
+    const bool inMemory = size >= 0 && size < kSpoolFrom;
+    const int spool = inMemory ? -1 : anonymousFile();
+    if (!inMemory && spool < 0) {
         const int err = errno;
         answer.result = MailResult::failure(MailResult::Kind::StoreFault,
                                             QStringLiteral("No room for message %1 on its way in: %2")
@@ -408,7 +414,9 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
         answer.result.errorNumber = err;
         return answer;
     }
-    const auto closeSpool = qScopeGuard([spool] { ::close(spool); });
+    const auto closeSpool = qScopeGuard([spool] {
+        if (spool >= 0) ::close(spool);
+    });
     const Reply reply = s.command("RETR " + QByteArray::number(index), true, most, spool);
     if (!reply.answered) {
         if (reply.ended || !reply.ok) return fail(s.lostKind, s.lost);
@@ -453,7 +461,7 @@ MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
                     .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
                     .arg(size));
     }
-    std::unique_ptr<TMessage> message = TMessage::parseFile(spool);
+    std::unique_ptr<TMessage> message = inMemory ? TMessage::parse(reply.body) : TMessage::parseFile(spool);
     if (!message)
         return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
     answer.value = std::move(message);
