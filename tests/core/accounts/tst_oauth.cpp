@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "accounts/AccountFile.h"
+#include "accounts/AccountRemoval.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/OAuthSignIn.h"
 #include "accounts/OAuthTokens.h"
@@ -15,6 +16,7 @@
 #include "runs/SessionView.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -172,6 +174,7 @@ class TestOAuth : public QObject
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds_data();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds();
     void twoRunsAtOnce_refreshOneAfterTheOther();
+    void accountRemovedWhileRefreshing_noTokenStays();
     void revokedSignIn_asksToSignInAgain();
     void automaticCheck_asksNoPasswordOfAnOAuthAccount();
     void tokens_neverInAFile();
@@ -364,6 +367,30 @@ void TestOAuth::twoRunsAtOnce_refreshOneAfterTheOther()
     QCOMPARE(browser.stat("refresh_token"), refreshes + 2);
     QVERIFY(OAuthTokens::signedIn(account.AuthKey));
     OAuthTokens::forget(account.AuthKey);
+}
+
+// A run renewing the token while the account is removed: the grant that comes back afterwards is the removed
+// account's, and is not kept anywhere.
+void TestOAuth::accountRemovedWhileRefreshing_noTokenStays()
+{
+    const MailAccount account = oauthAccount();
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    const int delayed = browser.stat("delayed");
+    browser.post(QStringLiteral("/control/delay"), "seconds=2");
+    const auto undelay = qScopeGuard([this] { browser.post(QStringLiteral("/control/delay"), "seconds=0"); });
+    QFuture<MailResult> run = QtConcurrent::run([account] {
+        return OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username, true).result;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return browser.stat("delayed") > delayed; }, 10000));
+    Dataset* a = store->dm->Account;
+    a->first();
+    removeCurrentAccount(*a);
+    QVERIFY(!OAuthTokens::signedIn(account.AuthKey));
+    run.waitForFinished();
+    QVERIFY(!OAuthTokens::signedIn(account.AuthKey));
+    QVERIFY(PasswordStore::read(OAuthTokens::refreshKey(account.AuthKey)).value_or(QString()).isEmpty());
+    // Nor is its access token handed to a later run.
+    QVERIFY(!OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username).ok());
 }
 
 void TestOAuth::revokedSignIn_asksToSignInAgain()
