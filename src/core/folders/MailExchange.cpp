@@ -473,7 +473,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             same.bind(5, body);
                             if (key[3].isEmpty())
                                 key << QString::fromLatin1(
-                                    QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256).toHex());
+                                    QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256)
+                                        .toHex());
                             const bool there = same.step();
                             same.reset();
                             if (there || !firstTime(thisImport, key.join(QChar(0x1f)))) {

@@ -206,7 +206,8 @@ class TestCertificatePins : public QObject
         Dataset* a = store.dm->Account;
         const QString ann = QStringLiteral("ann@example.com"), print = QStringLiteral("AA:BB");
         qint64 first = 0;
-        for (const QString& host : {QStringLiteral("mail.example.com"), QStringLiteral(" Mail.EXAMPLE.com")}) {
+        for (const QString& host :
+             {QStringLiteral("mail.example.com"), QStringLiteral(" Mail.EXAMPLE.com")}) {
             a->insert();
             a->setValue(QStringLiteral("EmailAddress"), ann);
             a->setValue(QStringLiteral("Username"), ann);

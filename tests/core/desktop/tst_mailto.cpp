@@ -135,7 +135,8 @@ void TestMailto::linkClicked_data()
     QTest::newRow("filesystem") << "filesystem:https://example.com/temporary/x" << none;
     QTest::newRow("view-source") << "view-source:https://example.com/" << none;
     // The host is what follows the '@': the bank's name in front only misleads the reader.
-    QTest::newRow("https with a user name before the host") << "https://bank.example.com@evil.example/" << none;
+    QTest::newRow("https with a user name before the host")
+        << "https://bank.example.com@evil.example/" << none;
     QTest::newRow("http with a user name and password") << "http://user:secret@example.com/" << none;
     QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << none;
     QTest::newRow("cid") << "cid:part1@example.com" << none;
