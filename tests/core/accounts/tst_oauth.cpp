@@ -14,11 +14,13 @@
 #include "runs/SendJob.h"
 #include "runs/Session.h"
 #include "runs/SessionView.h"
+#include "store/Settings.h"
 
 #include <QDirIterator>
 #include <QScopeGuard>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+#include <sys/stat.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -178,6 +180,7 @@ class TestOAuth : public QObject
     void revokedSignIn_asksToSignInAgain();
     void automaticCheck_asksNoPasswordOfAnOAuthAccount();
     void tokens_neverInAFile();
+    void clientSecret_readableByTheUserOnly();
 };
 
 void TestOAuth::signIn_codeBoundToItsVerifierAndOnlyOurStateAccepted()
@@ -477,5 +480,25 @@ void TestOAuth::tokens_neverInAFile()
     OAuthTokens::forget(account.AuthKey);
 }
 
+// A custom provider's client secret is kept with the account's settings: that file is the user's alone,
+// however open the system makes new files, and stays so when other settings are written after.
+void TestOAuth::clientSecret_readableByTheUserOnly()
+{
+    const mode_t was = ::umask(022);
+    const auto restore = qScopeGuard([was] { ::umask(was); });
+    const QString file = Settings::open()->fileName();
+    QFile::remove(file);
+    OAuthSettings o = settings();
+    o.clientSecret = QStringLiteral("not-for-other-users");
+    const QString key = OAuthTokens::unsavedKey();
+    OAuthSettings::save(key, o);
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+    Settings::setAddSignature(!Settings::addSignature());
+    QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+    OAuthSettings::remove(key);
+}
 QV_TEST_MAIN(TestOAuth)
 #include "tst_oauth.moc"
