@@ -176,6 +176,7 @@ class TestOAuth : public QObject
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds_data();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds();
     void twoRunsAtOnce_refreshOneAfterTheOther();
+    void endlessLifetime_tokenServesWithoutRefreshing();
     void accountRemovedWhileRefreshing_noTokenStays();
     void revokedSignIn_asksToSignInAgain();
     void automaticCheck_asksNoPasswordOfAnOAuthAccount();
@@ -350,6 +351,22 @@ void TestOAuth::expiredAccessToken_refreshedOnceAndTheRunSucceeds()
     // And the new access token serves the next run without another refresh.
     QVERIFY(send(account, QStringLiteral("again")).ok());
     QCOMPARE(browser.stat("refresh_token"), refreshes + 1);
+    OAuthTokens::forget(account.AuthKey);
+}
+
+// A provider that gives its tokens a lifetime too long to count in milliseconds: the token is good, not
+// taken as spent (and renewed on every run).
+void TestOAuth::endlessLifetime_tokenServesWithoutRefreshing()
+{
+    const MailAccount account = oauthAccount();
+    browser.post(QStringLiteral("/control/lifetime"), "seconds=9223372036854776");
+    const auto reset =
+        qScopeGuard([this] { browser.post(QStringLiteral("/control/lifetime"), "seconds=3600"); });
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    const int refreshes = browser.stat("refresh_token");
+    for (int run = 0; run < 2; ++run)
+        QVERIFY(OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username).ok());
+    QCOMPARE(browser.stat("refresh_token"), refreshes);
     OAuthTokens::forget(account.AuthKey);
 }
 
