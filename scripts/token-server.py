@@ -10,6 +10,7 @@ HTTPS, one port for the client, dovecot and the tests:
   POST /control/expire         every access token issued so far expires now
   POST /control/revoke         every refresh token issued so far is revoked
   POST /control/lifetime       seconds=N: lifetime of access tokens issued from now on
+  POST /control/delay          seconds=N: refresh grants answer N seconds late (counted as "delayed")
   GET  /control/stats          JSON counts of the grants served
 Tokens live in memory; a restart forgets them. Started and stopped by scripts/mail-servers.
 """
@@ -30,8 +31,8 @@ lock = threading.Lock()
 codes = {}  # code -> dict(client_id, redirect_uri, challenge, user, scope, expires)
 access = {}  # token -> dict(user, expires)
 refresh = {}  # token -> dict(user, client_id, scope)
-stats = {"authorization_code": 0, "refresh_token": 0, "refused": 0, "introspect": 0}
-settings = {"lifetime": 3600}
+stats = {"authorization_code": 0, "refresh_token": 0, "refused": 0, "introspect": 0, "delayed": 0}
+settings = {"lifetime": 3600, "delay": 0}
 
 
 def loopback_redirect(uri):
@@ -110,6 +111,10 @@ class Handler(Base):
         if self.path != "/token":
             return self.control(f)
         grant = f.get("grant_type")
+        if grant == "refresh_token" and settings["delay"] > 0:
+            with lock:
+                stats["delayed"] += 1
+            time.sleep(settings["delay"])
         with lock:
             if grant == "authorization_code":
                 c = codes.pop(f.get("code", ""), None)
@@ -149,6 +154,9 @@ class Handler(Base):
                 return self.reply(200, {})
             if self.path == "/control/lifetime":
                 settings["lifetime"] = int(f.get("seconds", "3600"))
+                return self.reply(200, {})
+            if self.path == "/control/delay":
+                settings["delay"] = float(f.get("seconds", "0"))
                 return self.reply(200, {})
         self.reply(404, {"error": "not_found"})
 

@@ -105,8 +105,9 @@ class HtmlView::LinkPage : public QWebEnginePage
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         if (m_firstOnly) {
-            // The page that stood in for a new window: it only tells which link it was, once.
-            if (m_view && !m_reported) emit m_view->linkClicked(url);
+            // The page that stood in for a new window: it only tells which link it was, once. A form sent
+            // to a new window is still a form, and is never sent.
+            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) emit m_view->linkClicked(url);
             m_reported = true;
             deleteLater();
             return false;

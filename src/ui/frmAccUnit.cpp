@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qv {
 
@@ -220,6 +221,14 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     connect(this, &QDialog::rejected, this, [this] {
         signIn->cancel();
         if (m_tokenKey.startsWith(QLatin1String("unsaved/"))) OAuthTokens::forget(m_tokenKey);
+        // Nor is a certificate trusted here: what was trusted before stands again.
+        for (const PinBefore& p : std::as_const(m_pinsBefore)) {
+            if (p.sha256.isEmpty())
+                CertificatePins::unpin(p.user, p.host, p.port);
+            else
+                CertificatePins::pin(p.user, p.host, p.port, p.sha256);
+        }
+        m_pinsBefore.clear();
     });
     FormShow();
     cbAuthChange();
@@ -552,20 +561,25 @@ void TfrmAcc::askNextCertificate()
     }
     auto* w = new TfrmCert(m_undecided.takeFirst(), this);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &QDialog::finished, this,
-            [this, w](int result) {
-                const ServerCertificate& s = w->server();
-                const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
-                if (result == QDialog::Accepted && s.presented.valid()) {
-                    CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
-                    m_certificateNotes << QStringLiteral("%1: trusted for this account (SHA-256 %2).")
-                                              .arg(name, s.presented.sha256);
-                } else {
-                    m_certificateNotes
-                        << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
-                }
-                askNextCertificate();
+    connect(w, &QDialog::finished, this, [this, w](int result) {
+        const ServerCertificate& s = w->server();
+        const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+        if (result == QDialog::Accepted && s.presented.valid()) {
+            const bool seen = std::any_of(m_pinsBefore.cbegin(), m_pinsBefore.cend(), [&s](const auto& p) {
+                return p.user == s.user && p.host == s.host && p.port == s.port;
             });
+            if (!seen)
+                m_pinsBefore.append(
+                    {s.user, s.host, s.port, CertificatePins::pinned(s.user, s.host, s.port)});
+            CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
+            m_certificateNotes
+                << QStringLiteral("%1: trusted for this account (SHA-256 %2).").arg(name, s.presented.sha256);
+        } else {
+            m_certificateNotes
+                << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
+        }
+        askNextCertificate();
+    });
     if (certificateHook) certificateHook(w);
     w->open();
 }

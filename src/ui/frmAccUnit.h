@@ -103,6 +103,15 @@ class TfrmAcc : public QDialog
     FoundSettings m_found;
     QList<ServerCertificate> m_undecided;
     QStringList m_certificateNotes;
+    // The certificates trusted here, each with what was trusted for its log-on before (put back on Cancel).
+    struct PinBefore
+    {
+        QString user;
+        QString host;
+        int port = 0;
+        QString sha256;
+    };
+    QList<PinBefore> m_pinsBefore;
     void signedIn(const MailResult& result, const QString& identity);
     void showSignInState();
     Session* m_session;

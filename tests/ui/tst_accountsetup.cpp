@@ -202,6 +202,40 @@ class TestAccountSetup : public QObject
         CertificatePins::unpin(server.user, server.host, port);
     }
 
+    // A certificate trusted in an editor that is then cancelled is not trusted afterwards: no account was
+    // kept to use it. One trusted before the editor opened stays as it was.
+    void certificate_trustedInACancelledEditorIsNotKept()
+    {
+        const int port = qEnvironmentVariableIntValue("QV_UNKNOWN_TLS_PORT");
+        for (const bool before : {false, true}) {
+            CertificatePins::unpin(server.user, server.host, port);
+            if (before) CertificatePins::pin(server.user, server.host, port, QStringLiteral("AA:BB"));
+            Window win;
+            TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+            editor.show();
+            editor.edtInMS->setText(server.host);
+            editor.edtOutMS->setText(server.host);
+            editor.edtUserName->setText(server.user);
+            editor.cbSSLMode->setCurrentIndex(1);
+            editor.edtPOP3Port->setText(QString::number(port));
+            editor.edtSMTPPort->setText(QString::number(server.smtps));
+            int shown = 0;
+            editor.certificateHook = [&shown](TfrmCert* w) {
+                ++shown;
+                QTimer::singleShot(0, w->btnTrust, &QPushButton::click);
+            };
+            editor.btnCertificates->click();
+            QTRY_VERIFY_WITH_TIMEOUT(editor.btnCertificates->isEnabled(), 30000);
+            QCOMPARE(shown, 1);
+            QVERIFY(!CertificatePins::pinned(server.user, server.host, port).isEmpty());
+            QVERIFY(CertificatePins::pinned(server.user, server.host, port) != QLatin1String("AA:BB"));
+            editor.reject();
+            QCOMPARE(CertificatePins::pinned(server.user, server.host, port),
+                     before ? QStringLiteral("AA:BB") : QString());
+        }
+        CertificatePins::unpin(server.user, server.host, port);
+    }
+
     // An OAuth account made in the editor: no password, signed in through the browser, kept on OK; its
     // account test logs on with the token; once the provider revokes the sign-in the test says to sign in
     // again, and so does the editor.

@@ -20,7 +20,8 @@ QSet<QString> logOnsOf(const Dataset& a)
     const QString user = a.value(QStringLiteral("Username")).toString();
     QSet<QString> out;
     for (const auto& [host, port] : {std::pair{"POP3", "POP3Port"}, std::pair{"SMTP", "SMTPPort"}}) {
-        const QString h = a.value(QLatin1String(host)).toString().trimmed();
+        // Spelt as the pins' keys spell it: "Mail.Example.com" is the server "mail.example.com" is.
+        const QString h = a.value(QLatin1String(host)).toString().trimmed().toLower();
         const int p = portNumber(a.value(QLatin1String(port)).toString().trimmed());
         if (!h.isEmpty() && p > 0) out.insert(user + u'\n' + h + u'\n' + QString::number(p));
     }

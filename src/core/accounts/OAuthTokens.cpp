@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QUuid>
 #include <memory>
 
@@ -26,6 +27,11 @@ struct Memory
     QHash<QString, Access> access;
     QHash<QString, QString> unsavedRefresh;
     QHash<QString, std::shared_ptr<QMutex>> refreshing; // one refresh per account at a time
+    // Bumped by each forget(): a refresh that began before it holds a grant nobody may keep.
+    QHash<QString, quint64> forgotten;
+    // Taken around a forget() and the storing of a refresh's answer, so neither lands between the other's
+    // check and write.
+    QRecursiveMutex storing;
 };
 
 Memory& memory()
@@ -85,6 +91,7 @@ QString OAuthTokens::unsavedKey()
 void OAuthTokens::keep(const QString& key, const TokenAnswer& granted)
 {
     if (key.isEmpty() || !granted.granted()) return;
+    QMutexLocker storing(&memory().storing);
     {
         QMutexLocker lock(&memory().lock);
         memory().access.insert(key, {granted.accessToken, granted.expiresAtMs});
@@ -100,10 +107,12 @@ bool OAuthTokens::signedIn(const QString& key)
 void OAuthTokens::forget(const QString& key)
 {
     if (key.isEmpty()) return;
+    QMutexLocker storing(&memory().storing);
     {
         QMutexLocker lock(&memory().lock);
         memory().access.remove(key);
         memory().unsavedRefresh.remove(key);
+        ++memory().forgotten[key];
     }
     if (!isUnsaved(key)) PasswordStore::remove(refreshKey(key));
 }
@@ -111,6 +120,7 @@ void OAuthTokens::forget(const QString& key)
 void OAuthTokens::move(const QString& from, const QString& to)
 {
     if (from == to || from.isEmpty() || to.isEmpty()) return;
+    QMutexLocker storing(&memory().storing);
     const auto refresh = readRefresh(from);
     Access access;
     {
@@ -139,8 +149,10 @@ MailAnswer<QString> OAuthTokens::accessToken(const QString& key, const OAuthSett
     MailAnswer<QString> answer;
     const auto serial = refreshLock(key);
     QMutexLocker refreshing(serial.get());
+    quint64 generation = 0;
     {
         QMutexLocker lock(&memory().lock);
+        generation = memory().forgotten.value(key);
         const Access a = memory().access.value(key);
         if (!renew && !a.token.isEmpty() &&
             a.expiresAtMs - QDateTime::currentMSecsSinceEpoch() > kRenewBeforeMs) {
@@ -149,17 +161,27 @@ MailAnswer<QString> OAuthTokens::accessToken(const QString& key, const OAuthSett
         }
     }
     const auto refreshToken = readRefresh(key);
-    if (!refreshToken) {
-        answer.result = MailResult::failure(
+    const auto notSignedIn = [&user] {
+        return MailResult::failure(
             MailResult::Kind::LoginRefused,
             QStringLiteral("%1 is not signed in. Sign in: Accounts..., Change..., \"Sign in\".").arg(user));
+    };
+    if (!refreshToken) {
+        answer.result = notSignedIn();
         return answer;
     }
     const TokenAnswer t = TokenRequest::refresh(settings.effective(), settings.effectiveClientId(),
                                                 settings.clientSecret, *refreshToken);
     if (t.outcome == TokenAnswer::Outcome::Refused) {
-        // A dead refresh token is never tried again: the next run asks for a sign-in at once.
-        forget(key);
+        // A dead refresh token is never tried again: the next run asks for a sign-in at once. A sign-in
+        // made meanwhile is not the one refused.
+        QMutexLocker storing(&memory().storing);
+        bool same = false;
+        {
+            QMutexLocker lock(&memory().lock);
+            same = memory().forgotten.value(key) == generation;
+        }
+        if (same) forget(key);
         answer.result = MailResult::failure(MailResult::Kind::LoginRefused, signInAgainText(user, t.text));
         return answer;
     }
@@ -167,8 +189,14 @@ MailAnswer<QString> OAuthTokens::accessToken(const QString& key, const OAuthSett
         answer.result = MailResult::failure(MailResult::Kind::Unreachable, t.text);
         return answer;
     }
+    QMutexLocker storing(&memory().storing);
     {
         QMutexLocker lock(&memory().lock);
+        // The account was removed or signed in anew while we asked: this grant belongs to nobody now.
+        if (memory().forgotten.value(key) != generation) {
+            answer.result = notSignedIn();
+            return answer;
+        }
         memory().access.insert(key, {t.accessToken, t.expiresAtMs});
     }
     // Rotated (RFC 6749 6, 10.4): the old one is spent, the new one replaces it.

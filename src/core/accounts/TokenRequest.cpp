@@ -92,8 +92,11 @@ TokenAnswer post(const QString& endpoint, const Form& form)
         answer.accessToken = o.value(QLatin1String("access_token")).toString();
         answer.refreshToken = o.value(QLatin1String("refresh_token")).toString();
         // RFC 6749 leaves expires_in optional; without it an hour is assumed, and a refusal still refreshes.
-        const qint64 lifetime = o.value(QLatin1String("expires_in")).toVariant().toLongLong();
-        answer.expiresAtMs = QDateTime::currentMSecsSinceEpoch() + (lifetime > 0 ? lifetime : 3600) * 1000;
+        // More than a year is taken as a year: the milliseconds of a larger number do not fit.
+        constexpr double kYear = 365.0 * 24 * 3600;
+        const double lifetime = o.value(QLatin1String("expires_in")).toVariant().toDouble();
+        const qint64 seconds = lifetime >= 1 ? qint64(qMin(lifetime, kYear)) : 3600;
+        answer.expiresAtMs = QDateTime::currentMSecsSinceEpoch() + seconds * 1000;
         answer.identity = identityOf(o.value(QLatin1String("id_token")).toString());
         return answer;
     }

@@ -10,6 +10,7 @@
 #include "store/dmUnit.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -417,10 +418,13 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             .arg(table, written.join(u','), marks.join(u','))
                             .arg(columns.size() + 1));
                     // A message the folder has: the same sender, subject, date and identifier (an empty one
-                    // the same as none). The sender finds it through the folder's index.
+                    // the same as none); without an identifier also the same body, as two messages of one
+                    // minute from one sender under one subject are not the same message for that. The
+                    // sender finds it through the folder's index.
                     const QString rest =
                         QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
-                                       "= ?3 AND coalesce(MessageId,'') = ?4 LIMIT 1");
+                                       "= ?3 AND coalesce(MessageId,'') = ?4 AND (?4 <> '' OR "
+                                       "coalesce(Msg,'') = ?5) LIMIT 1");
                     Statement sameFrom = db.prepare(
                         QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
                                        "FromEmailAddress = ?1")
@@ -462,9 +466,15 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             QStringList key;
                             for (const int i : sameAs)
                                 key << row.values[i].toString();
+                            const QString body = row.values[msg].toString();
                             Statement& same = key[0].isEmpty() ? sameNoFrom : sameFrom;
                             for (int i = 0; i < 4; ++i)
                                 same.bind(i + 1, key[i]);
+                            same.bind(5, body);
+                            if (key[3].isEmpty())
+                                key << QString::fromLatin1(
+                                    QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256)
+                                        .toHex());
                             const bool there = same.step();
                             same.reset();
                             if (there || !firstTime(thisImport, key.join(QChar(0x1f)))) {

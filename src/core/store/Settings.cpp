@@ -1,5 +1,12 @@
 #include "store/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
@@ -9,8 +16,22 @@ const QString kAddSignature = QStringLiteral("AddSignature");
 
 std::unique_ptr<QSettings> Settings::open()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                         QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    // A provider's client secret is kept here: the file is the user's alone before anything is written to
+    // it, whatever the umask (a rewrite keeps the file's mode).
+    const QString file = s->fileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    return s;
 }
 
 std::optional<QString> Settings::dbLocation()

@@ -197,6 +197,32 @@ class TestCertificatePins : public QObject
               std::tuple{bob, "smtp.example.com", 465}})
             CertificatePins::unpin(user, QLatin1String(host), port);
     }
+
+    // Host names are the same whatever their case, as the pins' own keys are: removing one account must not
+    // take the pin another account still logs on with.
+    void removingAnAccount_keepsAPinAnotherSpellingStillUses()
+    {
+        test::Store store;
+        Dataset* a = store.dm->Account;
+        const QString ann = QStringLiteral("ann@example.com"), print = QStringLiteral("AA:BB");
+        qint64 first = 0;
+        for (const QString& host :
+             {QStringLiteral("mail.example.com"), QStringLiteral(" Mail.EXAMPLE.com")}) {
+            a->insert();
+            a->setValue(QStringLiteral("EmailAddress"), ann);
+            a->setValue(QStringLiteral("Username"), ann);
+            a->setValue(QStringLiteral("POP3"), host);
+            a->setValue(QStringLiteral("POP3Port"), QStringLiteral("995"));
+            a->post();
+            if (!first) first = a->currentRowId();
+        }
+        CertificatePins::pin(ann, QStringLiteral("mail.example.com"), 995, print);
+        QVERIFY(a->locateRowId(first));
+        removeCurrentAccount(*a);
+        QCOMPARE(a->recordCount(), 1);
+        QCOMPARE(CertificatePins::pinned(ann, QStringLiteral("Mail.EXAMPLE.com"), 995), print);
+        CertificatePins::unpin(ann, QStringLiteral("mail.example.com"), 995);
+    }
 };
 
 QV_TEST_MAIN(TestCertificatePins)

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "accounts/AccountFile.h"
+#include "accounts/AccountRemoval.h"
 #include "accounts/DefaultAccount.h"
 #include "accounts/OAuthSignIn.h"
 #include "accounts/OAuthTokens.h"
@@ -13,10 +14,13 @@
 #include "runs/SendJob.h"
 #include "runs/Session.h"
 #include "runs/SessionView.h"
+#include "store/Settings.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+#include <sys/stat.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -172,9 +176,12 @@ class TestOAuth : public QObject
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds_data();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds();
     void twoRunsAtOnce_refreshOneAfterTheOther();
+    void endlessLifetime_tokenServesWithoutRefreshing();
+    void accountRemovedWhileRefreshing_noTokenStays();
     void revokedSignIn_asksToSignInAgain();
     void automaticCheck_asksNoPasswordOfAnOAuthAccount();
     void tokens_neverInAFile();
+    void clientSecret_readableByTheUserOnly();
 };
 
 void TestOAuth::signIn_codeBoundToItsVerifierAndOnlyOurStateAccepted()
@@ -347,6 +354,22 @@ void TestOAuth::expiredAccessToken_refreshedOnceAndTheRunSucceeds()
     OAuthTokens::forget(account.AuthKey);
 }
 
+// A provider that gives its tokens a lifetime too long to count in milliseconds: the token is good, not
+// taken as spent (and renewed on every run).
+void TestOAuth::endlessLifetime_tokenServesWithoutRefreshing()
+{
+    const MailAccount account = oauthAccount();
+    browser.post(QStringLiteral("/control/lifetime"), "seconds=9223372036854776");
+    const auto reset =
+        qScopeGuard([this] { browser.post(QStringLiteral("/control/lifetime"), "seconds=3600"); });
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    const int refreshes = browser.stat("refresh_token");
+    for (int run = 0; run < 2; ++run)
+        QVERIFY(OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username).ok());
+    QCOMPARE(browser.stat("refresh_token"), refreshes);
+    OAuthTokens::forget(account.AuthKey);
+}
+
 // An account test in the editor while a receive runs: both renew, and neither may spend the refresh token
 // the other is about to use (the second would look revoked and drop the sign-in).
 void TestOAuth::twoRunsAtOnce_refreshOneAfterTheOther()
@@ -364,6 +387,30 @@ void TestOAuth::twoRunsAtOnce_refreshOneAfterTheOther()
     QCOMPARE(browser.stat("refresh_token"), refreshes + 2);
     QVERIFY(OAuthTokens::signedIn(account.AuthKey));
     OAuthTokens::forget(account.AuthKey);
+}
+
+// A run renewing the token while the account is removed: the grant that comes back afterwards is the removed
+// account's, and is not kept anywhere.
+void TestOAuth::accountRemovedWhileRefreshing_noTokenStays()
+{
+    const MailAccount account = oauthAccount();
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    const int delayed = browser.stat("delayed");
+    browser.post(QStringLiteral("/control/delay"), "seconds=2");
+    const auto undelay = qScopeGuard([this] { browser.post(QStringLiteral("/control/delay"), "seconds=0"); });
+    QFuture<MailResult> run = QtConcurrent::run([account] {
+        return OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username, true).result;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return browser.stat("delayed") > delayed; }, 10000));
+    Dataset* a = store->dm->Account;
+    a->first();
+    removeCurrentAccount(*a);
+    QVERIFY(!OAuthTokens::signedIn(account.AuthKey));
+    run.waitForFinished();
+    QVERIFY(!OAuthTokens::signedIn(account.AuthKey));
+    QVERIFY(PasswordStore::read(OAuthTokens::refreshKey(account.AuthKey)).value_or(QString()).isEmpty());
+    // Nor is its access token handed to a later run.
+    QVERIFY(!OAuthTokens::accessToken(account.AuthKey, account.OAuth, account.Username).ok());
 }
 
 void TestOAuth::revokedSignIn_asksToSignInAgain()
@@ -450,5 +497,25 @@ void TestOAuth::tokens_neverInAFile()
     OAuthTokens::forget(account.AuthKey);
 }
 
+// A custom provider's client secret is kept with the account's settings: that file is the user's alone,
+// however open the system makes new files, and stays so when other settings are written after.
+void TestOAuth::clientSecret_readableByTheUserOnly()
+{
+    const mode_t was = ::umask(022);
+    const auto restore = qScopeGuard([was] { ::umask(was); });
+    const QString file = Settings::open()->fileName();
+    QFile::remove(file);
+    OAuthSettings o = settings();
+    o.clientSecret = QStringLiteral("not-for-other-users");
+    const QString key = OAuthTokens::unsavedKey();
+    OAuthSettings::save(key, o);
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+    Settings::setAddSignature(!Settings::addSignature());
+    QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+    OAuthSettings::remove(key);
+}
 QV_TEST_MAIN(TestOAuth)
 #include "tst_oauth.moc"

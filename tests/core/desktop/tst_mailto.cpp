@@ -129,6 +129,15 @@ void TestMailto::linkClicked_data()
     QTest::newRow("file") << "file:///etc/passwd" << none;
     QTest::newRow("file with a host") << "file://server/share/x.exe" << none;
     QTest::newRow("javascript") << "javascript:alert(1)" << none;
+    QTest::newRow("javascript, spaced and in capitals") << " JaVaScRiPt:alert(1)" << none;
+    QTest::newRow("javascript, a tab inside") << "java\tscript:alert(1)" << none;
+    QTest::newRow("blob") << "blob:https://example.com/1b2c" << none;
+    QTest::newRow("filesystem") << "filesystem:https://example.com/temporary/x" << none;
+    QTest::newRow("view-source") << "view-source:https://example.com/" << none;
+    // The host is what follows the '@': the bank's name in front only misleads the reader.
+    QTest::newRow("https with a user name before the host")
+        << "https://bank.example.com@evil.example/" << none;
+    QTest::newRow("http with a user name and password") << "http://user:secret@example.com/" << none;
     QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << none;
     QTest::newRow("cid") << "cid:part1@example.com" << none;
     QTest::newRow("ftp") << "ftp://example.com/file" << none;

@@ -192,6 +192,9 @@ void TestMailExchange::import_addsNoMessageTheFolderHas_data()
     QTest::newRow("sender in other letter case") << QStringList{"FromEmailAddress:case"} << 1;
     QTest::newRow("another subject") << QStringList{"Subject"} << 1;
     QTest::newRow("another date") << QStringList{"DateTimeStr"} << 1;
+    // "MessageId:none": the message has no identifier, here and in the file.
+    QTest::newRow("no identifier, the same body") << QStringList{"MessageId:none"} << 0;
+    QTest::newRow("no identifier, another body") << QStringList{"MessageId:none", "Msg"} << 1;
 }
 
 void TestMailExchange::import_addsNoMessageTheFolderHas()
@@ -204,8 +207,16 @@ void TestMailExchange::import_addsNoMessageTheFolderHas()
     for (int i = 1; i <= 7; ++i)
         received(s.dm->Inbox, 525250 + i, QStringLiteral("m%1").arg(i), {});
     received(s.dm->Spam, 525260, QStringLiteral("junk"), {});
+    if (changed.contains(QStringLiteral("MessageId:none"))) {
+        for (s.dm->Inbox->first(); !s.dm->Inbox->eof(); s.dm->Inbox->next())
+            if (s.dm->Inbox->value(QStringLiteral("Subject")).toString() == QLatin1String("m1")) break;
+        s.dm->Inbox->edit();
+        s.dm->Inbox->setValue(QStringLiteral("MessageId"), QVariant());
+        s.dm->Inbox->post();
+    }
     QVERIFY(exportMail(*s.dm, file).ok);
     for (const QString& c : changed) {
+        if (c == QLatin1String("MessageId:none")) continue;
         const bool upper = c.endsWith(QLatin1String(":case"));
         const QString column = c.section(u':', 0, 0);
         edit(file,
