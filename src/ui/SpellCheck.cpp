@@ -1,5 +1,6 @@
 #include "SpellCheck.h"
 
+#include "runs/Worker.h"
 #include "store/DataFolder.h"
 
 #include <QDir>
@@ -33,6 +34,18 @@ QString languageOf(const QFileInfo& dic)
 }
 
 } // namespace
+
+// A pool of its own: the global one is waited for by painting, and by the application's end.
+QThreadPool& SpellCheck::conversions()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+void SpellCheck::waitForConversion()
+{
+    conversions().waitForDone();
+}
 
 QString SpellCheck::folder()
 {
@@ -107,12 +120,11 @@ void SpellCheck::start()
     started = true;
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     apply(profile);
-    QThreadPool::globalInstance()->start([profile] {
-        if (convertMissing().isEmpty()) return;
-        // The default profile lives as long as the program.
-        QMetaObject::invokeMethod(
-            profile, [profile] { apply(profile); }, Qt::QueuedConnection);
-    });
+    // Only files are touched there; the profile hears of the result only while it still exists.
+    whenDone(profile, QtConcurrent::run(&conversions(), &SpellCheck::convertMissing),
+             [profile](const QStringList& done) {
+                 if (!done.isEmpty()) apply(profile);
+             });
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QThreadPool;
 class QWebEngineProfile;
 
 namespace qv {
@@ -24,6 +25,11 @@ class SpellCheck
     static QString folder();
     // Converts what is missing now, on the calling thread; the languages converted.
     static QStringList convertMissing();
+    // Until a conversion start() began has ended.
+    static void waitForConversion();
+
+  private:
+    static QThreadPool& conversions();
 };
 
 } // namespace qv

@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QWebEngineProfile>
 #include <Qsci/qsciscintilla.h>
 
@@ -193,7 +192,7 @@ void TestComposer::droppedFiles_areAttachedWithTheirSizes()
 
 void TestComposer::spellCheck_onWithADictionaryOffWithout()
 {
-    QThreadPool::globalInstance()->waitForDone(); // an earlier composer's conversion
+    SpellCheck::waitForConversion(); // an earlier composer's
     QTemporaryDir hunspell;
     qputenv("QV_HUNSPELL_DIR", QFile::encodeName(hunspell.path()));
     auto restore = qScopeGuard([] { qunsetenv("QV_HUNSPELL_DIR"); });
