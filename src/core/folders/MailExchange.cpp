@@ -390,6 +390,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
             const auto at = [&columns](const char* c) { return int(columns.indexOf(QLatin1String(c))); };
             const int attName = at("AttName");
             const int msg = at("Msg");
+            // The plain text: the HTML body's picture references are rewritten on import, the text is not.
+            const int plain = at("PureMsg");
             const int sameAs[] = {at("FromEmailAddress"), at("Subject"), at("DateTimeStr"), at("MessageId")};
             const qint64 total =
                 rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
@@ -418,13 +420,13 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             .arg(table, written.join(u','), marks.join(u','))
                             .arg(columns.size() + 1));
                     // A message the folder has: the same sender, subject, date and identifier (an empty one
-                    // the same as none); without an identifier also the same body, as two messages of one
+                    // the same as none); without an identifier also the same text, as two messages of one
                     // minute from one sender under one subject are not the same message for that. The
                     // sender finds it through the folder's index.
                     const QString rest =
                         QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
                                        "= ?3 AND coalesce(MessageId,'') = ?4 AND (?4 <> '' OR "
-                                       "coalesce(Msg,'') = ?5) LIMIT 1");
+                                       "coalesce(PureMsg,'') = ?5) LIMIT 1");
                     Statement sameFrom = db.prepare(
                         QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
                                        "FromEmailAddress = ?1")
@@ -466,7 +468,7 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             QStringList key;
                             for (const int i : sameAs)
                                 key << row.values[i].toString();
-                            const QString body = row.values[msg].toString();
+                            const QString body = plain >= 0 ? row.values[plain].toString() : QString();
                             Statement& same = key[0].isEmpty() ? sameNoFrom : sameFrom;
                             for (int i = 0; i < 4; ++i)
                                 same.bind(i + 1, key[i]);

@@ -193,8 +193,9 @@ void TestMailExchange::import_addsNoMessageTheFolderHas_data()
     QTest::newRow("another subject") << QStringList{"Subject"} << 1;
     QTest::newRow("another date") << QStringList{"DateTimeStr"} << 1;
     // "MessageId:none": the message has no identifier, here and in the file.
-    QTest::newRow("no identifier, the same body") << QStringList{"MessageId:none"} << 0;
-    QTest::newRow("no identifier, another body") << QStringList{"MessageId:none", "Msg"} << 1;
+    QTest::newRow("no identifier, the same text") << QStringList{"MessageId:none"} << 0;
+    // The text, not the HTML: import rewrites the HTML's picture references, so that differs anyway.
+    QTest::newRow("no identifier, another text") << QStringList{"MessageId:none", "PureMsg"} << 1;
 }
 
 void TestMailExchange::import_addsNoMessageTheFolderHas()
