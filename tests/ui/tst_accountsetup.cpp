@@ -28,6 +28,19 @@ class TestAccountSetup : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(editor.btnFindSettings->isEnabled(), 30000);
     }
 
+    // The editor set to log on at the test servers: address, both servers, the SSL mode and its ports.
+    void fillIn(TfrmAcc& editor, int sslMode, int pop3Port, int smtpPort) const
+    {
+        editor.edtEmailAddress->setText(server.address);
+        editor.edtInMS->setText(server.host);
+        editor.edtOutMS->setText(server.host);
+        editor.edtUserName->setText(server.user);
+        editor.cbSSLMode->setCurrentIndex(sslMode);
+        // After the mode, which proposes its own ports.
+        editor.edtPOP3Port->setText(QString::number(pop3Port));
+        editor.edtSMTPPort->setText(QString::number(smtpPort));
+    }
+
     // Runs the editor's account test to its end; what it reported as errors.
     static QString runAccountTest(TfrmAcc& editor)
     {
@@ -89,13 +102,7 @@ class TestAccountSetup : public QObject
         Window win;
         TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
         editor.show();
-        editor.edtEmailAddress->setText(server.address);
-        editor.edtInMS->setText(server.host);
-        editor.edtOutMS->setText(server.host);
-        editor.cbSSLMode->setCurrentIndex(2);
-        editor.edtPOP3Port->setText(QString::number(server.pop3));
-        editor.edtSMTPPort->setText(QString::number(server.smtp));
-        editor.edtUserName->setText(server.user);
+        fillIn(editor, 2, server.pop3, server.smtp);
         editor.edtPassword->setText(server.password);
         int asked = 0;
         editor.certificateHook = [&asked](TfrmCert* w) {
@@ -172,14 +179,7 @@ class TestAccountSetup : public QObject
         Window win;
         TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
         editor.show();
-        editor.edtInMS->setText(server.host);
-        editor.edtPOP3Port->setText(QString::number(port));
-        editor.edtOutMS->setText(server.host);
-        editor.edtSMTPPort->setText(QString::number(server.smtps));
-        editor.edtUserName->setText(server.user);
-        editor.cbSSLMode->setCurrentIndex(1);
-        editor.edtPOP3Port->setText(QString::number(port));
-        editor.edtSMTPPort->setText(QString::number(server.smtps));
+        fillIn(editor, 1, port, server.smtps);
         QStringList shown;
         editor.certificateHook = [&shown](TfrmCert* w) {
             shown << w->lblDetails->text();
@@ -213,12 +213,7 @@ class TestAccountSetup : public QObject
             Window win;
             TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
             editor.show();
-            editor.edtInMS->setText(server.host);
-            editor.edtOutMS->setText(server.host);
-            editor.edtUserName->setText(server.user);
-            editor.cbSSLMode->setCurrentIndex(1);
-            editor.edtPOP3Port->setText(QString::number(port));
-            editor.edtSMTPPort->setText(QString::number(server.smtps));
+            fillIn(editor, 1, port, server.smtps);
             int shown = 0;
             editor.certificateHook = [&shown](TfrmCert* w) {
                 ++shown;
@@ -247,13 +242,7 @@ class TestAccountSetup : public QObject
         {
             TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
             editor.show();
-            editor.edtEmailAddress->setText(server.address);
-            editor.edtInMS->setText(server.host);
-            editor.edtOutMS->setText(server.host);
-            editor.cbSSLMode->setCurrentIndex(1);
-            editor.edtPOP3Port->setText(QString::number(server.pop3s));
-            editor.edtSMTPPort->setText(QString::number(server.smtps));
-            editor.edtUserName->setText(server.user);
+            fillIn(editor, 1, server.pop3s, server.smtps);
             editor.cbAuth->setCurrentIndex(1);
             QVERIFY(!editor.edtPassword->isEnabled());
             QVERIFY(editor.edtClientId->isVisible());

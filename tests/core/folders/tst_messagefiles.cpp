@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "compose/InlineImages.h"
 #include "compose/Reply.h"
@@ -30,15 +31,6 @@ const QByteArray kPng = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 const QByteArray kSecret = "-----BEGIN OPENSSH PRIVATE KEY----- not for mail";
 const QByteArray kOther = "OTHER-MESSAGES-PICTURE";
-
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-    return path;
-}
 
 QString fileUrl(const QString& path)
 {
