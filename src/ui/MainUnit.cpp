@@ -6,6 +6,7 @@
 #include "TrayIcon.h"
 #include "UnitfrmShwEml.h"
 #include "WindowParts.h"
+#include "WindowState.h"
 #include "desktop/InboxNotice.h"
 #include "folders/PreviewRules.h"
 #include "frmAccSettingsUnit.h"
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    new WindowState(this, spl, grids); // as the user left it, when there is a last time
 
     wireDataModule();
     // Commands act on the current row of the page in view: the preview shows that one.

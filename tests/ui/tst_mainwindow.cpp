@@ -12,15 +12,16 @@
 #include "frmLoginUnit.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
+#include "store/Settings.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ class TestMainWindow : public QObject
     void itemCount_followsADraftSentElsewhere();
     void zoom_stepsThroughTheTable();
     void shortcuts_actOnlyThroughEnabledButtons();
+    void windowState_keptAcrossStarts();
     void keys_clickTheirButtonsAndAreNamed_data();
     void keys_clickTheirButtonsAndAreNamed();
     void hostileBody_runsNothingAndLoadsNothing();
@@ -359,6 +361,32 @@ void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
     win.w->AltA1->trigger();
     QCOMPARE(replyAll.count(), 0);
     QCOMPARE(win.w->AltA1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+// Size, split and column widths as the user left them come back at the next start; the window's size the
+// first time is the program's own.
+void TestMainWindow::windowState_keptAcrossStarts()
+{
+    auto settings = Settings::open();
+    settings->remove(QStringLiteral("Window"));
+    settings.reset();
+    QSize firstSize;
+    {
+        Window win;
+        firstSize = win.w->size();
+        win.w->resize(firstSize + QSize(120, 80));
+        win.w->spl->setSizes({250, 700});
+        win.w->grids[Tdm::pgInbox]->horizontalHeader()->resizeSection(3, 321);
+        QCoreApplication::processEvents();
+        win.w->hide(); // to the tray, or closed: either keeps what is shown
+    }
+    Window again;
+    QCOMPARE(again.w->size(), firstSize + QSize(120, 80));
+    QCOMPARE(again.w->spl->sizes().first(), 250);
+    QCOMPARE(again.w->grids[Tdm::pgInbox]->horizontalHeader()->sectionSize(3), 321);
+    again.w->hide();
+    settings = Settings::open();
+    settings->remove(QStringLiteral("Window"));
 }
 
 void TestMainWindow::keys_clickTheirButtonsAndAreNamed_data()
