@@ -2,7 +2,7 @@
 // and its files: the whole receive path short of the network.
 #include "FuzzSupport.h"
 
-#include "runs/ReceiveJob.h"
+#include "runs/ReceivedFiler.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
@@ -11,10 +11,6 @@
 using namespace qv;
 
 namespace {
-
-struct Quiet : ReceiveStatus
-{
-};
 
 // Every file the run may create lies in "downloads" or "temp".
 void checkFilesStayInside(const QString& home)
@@ -39,19 +35,28 @@ void checkFilesStayInside(const QString& home)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& h = fuzz::FuzzHome::instance();
-    static MailAccount account;
-    static Quiet status;
-    static ReceiveJob receiver(*h.dm, account, status);
+    // The receive's own filer, on this thread: the same rows and files a run writes.
+    static ReceivedFiler filer(ReceivedFiler::Place{h.dm->mainFilePath(), downloadsFolder(), tempFolder(),
+                                                    QStringLiteral("me@example.com"), QStringLiteral("fuzz")},
+                               [](int) {});
     static int runs = 0;
 
-    const auto message = TMessage::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    std::shared_ptr<TMessage> message =
+        TMessage::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!message) return 0;
-    const bool spam = receiver.IsJunkSender(message->FromAddr());
-    const int before = (spam ? h.dm->Spam : h.dm->Inbox)->recordCount();
-    const bool stored = spam ? receiver.StoreInSpam(*message) : receiver.StoreInInbox(*message);
-    const int after = (spam ? h.dm->Spam : h.dm->Inbox)->recordCount();
-    fuzz::require(after == before + (stored ? 1 : 0), "a stored message is one row, a refused one none");
-    (void)message->AltBodyText();
+    const int before = h.dm->Inbox->recordCount() + h.dm->Spam->recordCount();
+    ReceivedFiler::Batch batch;
+    batch.messages << ReceivedFiler::Incoming{1, QString(), message};
+    batch.inboxCount = h.dm->Inbox->recordCount();
+    batch.spamCount = h.dm->Spam->recordCount();
+    const ReceivedFiler::Filed filed = filer.file(batch);
+    for (const ReceivedFiler::Stored& stored : filed.stored)
+        (stored.spam ? h.dm->Spam : h.dm->Inbox)->rowInserted(stored.rowId);
+    const int after = h.dm->Inbox->recordCount() + h.dm->Spam->recordCount();
+    fuzz::require(after == before + int(filed.stored.size()),
+                  "a stored message is one row, a refused one none");
+    fuzz::require(int(filed.stored.size()) + filed.failures == 1, "a message is stored or refused, once");
+    (void)batch.messages.first().message->AltBodyText();
 
     // Keep the store and the folders small, and look at what was written now and then.
     if (++runs % 200 == 0) {
