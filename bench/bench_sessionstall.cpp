@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -52,10 +53,9 @@ int main(int argc, char** argv)
             const bool contacts = files->nameFilters().join(u'|').contains(QLatin1String("adb"));
             const bool saving = files->acceptMode() == QFileDialog::AcceptSave;
             const QString chosen = contacts ? contactFile : saving ? exportFile : importFile;
-            QTimer::singleShot(0, d, [d, files, chosen] {
-                files->selectFile(chosen);
-                d->accept();
-            });
+            // Chosen before the dialog shows: a shown dialog whose name field has focus ignores selectFile.
+            files->selectFile(chosen);
+            QTimer::singleShot(0, d, &QDialog::accept);
             return;
         }
         if (auto* book = qobject_cast<qv::TfrmAdrsBook*>(d)) {
@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     clock.start();
     bool receiveStarted = false;
     bool commandsStarted = false;
+    int impExpFired = 0;
     double searchFirstMs = -1, searchStartMs = -1;
     // The results page shows the first rows found.
     QObject::connect(dm.Search, &qv::Dataset::rowsAppended, &w, [&] {
@@ -123,14 +124,20 @@ int main(int argc, char** argv)
                 searchStartMs = double(clock.nsecsElapsed()) / 1e6;
                 mark("search started");
             });
+            // Export and import share one timer: the next command waits until the last one's has fired
+            // (its dialog answers only after the click returns).
+            QObject::connect(w.timerImpExp, &QTimer::timeout, &w, [&] {
+                ++impExpFired;
+                mark(impExpFired == 1 ? "export gone to the worker" : "import gone to the worker");
+            });
             mark("export");
             w.AdvToolBarButton1->click(); // Export...
             poll(&w, [&] {
-                if (w.timerImpExp->isActive()) return false; // the export has gone to the worker
+                if (impExpFired < 1) return false;
                 mark("import");
                 w.AdvToolBarButton4->click(); // Import...
                 poll(&w, [&] {
-                    if (w.timerImpExp->isActive()) return false;
+                    if (impExpFired < 2) return false;
                     mark("address book");
                     w.AdvToolBarButton5->click(); // the address book, modal until its import is under way
                     commandsStarted = true;

@@ -233,6 +233,11 @@ void TfrmAdrsBook::B1Click()
     accept();
 }
 
+QFileDialog& TfrmAdrsBook::fileDialog(const QString& name, const std::function<void(QFileDialog&)>& setUp)
+{
+    return *keptFileDialog(parentWidget() ? parentWidget()->window() : this, name, setUp);
+}
+
 void TfrmAdrsBook::timerExeDlgTimer()
 {
     timerExeDlg->stop();
@@ -241,21 +246,27 @@ void TfrmAdrsBook::timerExeDlgTimer()
     auto hide = qScopeGuard([this] { pnWt->hide(); });
     Dataset* book = m_session->dm.AddressBook;
     if (command == FileCommand::Export) {
-        QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("MyContacts"),
-                           QStringLiteral("Quorvane Config File (*.adb)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("adb"));
+        QFileDialog& dialog = fileDialog(QStringLiteral("contactExportDialog"), [](QFileDialog& d) {
+            d.setWindowTitle(QStringLiteral("Export"));
+            d.setNameFilter(QStringLiteral("Quorvane Config File (*.adb)"));
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setDefaultSuffix(QStringLiteral("adb"));
+        });
+        dialog.selectFile(QStringLiteral("MyContacts"));
         if (dialogHook) dialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         QByteArray bytes;
         if (!guarded(m_session->view(), [&] { bytes = exportContacts(book); })) return;
         writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
-        QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                           QStringLiteral("Email Address List (*.adb *.txt);;Quorvane Config File "
-                                          "(*.adb);;Text File (*.txt);;All Files (*)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("adb"));
+        QFileDialog& dialog = fileDialog(QStringLiteral("contactImportDialog"), [](QFileDialog& d) {
+            d.setWindowTitle(QStringLiteral("Import"));
+            d.setNameFilters({QStringLiteral("Email Address List (*.adb *.txt)"),
+                              QStringLiteral("Quorvane Config File (*.adb)"),
+                              QStringLiteral("Text File (*.txt)"), QStringLiteral("All Files (*)")});
+            d.setFileMode(QFileDialog::ExistingFile);
+            d.setDefaultSuffix(QStringLiteral("adb"));
+        });
         if (dialogHook) dialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         const QString chosen = dialog.selectedFiles().first();

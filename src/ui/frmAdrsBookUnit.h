@@ -55,6 +55,9 @@ class TfrmAdrsBook : public QDialog
 
   private:
     void setButtons(bool rows);
+    // Kept by the main window for the next time: a file dialog going away writes and syncs Qt's settings
+    // file on the window thread.
+    QFileDialog& fileDialog(const QString& name, const std::function<void(QFileDialog&)>& setUp);
     Session* m_session;
     QLineEdit* m_target;
     DatasetModel* m_model;

@@ -1,5 +1,6 @@
 #include "folders/DateDisplay.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -48,12 +49,19 @@ QString listDateText(const QVariant& stored)
     if (stored.typeId() == QMetaType::QDateTime)
         return local.toString(stored.toDateTime().toLocalTime(), QLocale::ShortFormat);
     const QString text = stored.toString();
+    // Reading a date asks the C library for the time zone, which looks at the zone file each time: a list
+    // repaints the same few screens of dates over and over.
+    thread_local QCache<QString, QString> shown(2048);
+    const QString key = local.name() + u'|' + text;
+    if (const QString* known = shown.object(key)) return *known;
+    QString result = text;
     // A bare date as the store keeps it (YYYY-MM-DD).
-    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
-    if (date.isValid()) return local.toString(date, QLocale::ShortFormat);
-    const QDateTime when = parsedDate(text);
-    if (when.isValid()) return local.toString(when, QLocale::ShortFormat);
-    return text;
+    if (const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate); date.isValid())
+        result = local.toString(date, QLocale::ShortFormat);
+    else if (const QDateTime when = parsedDate(text); when.isValid())
+        result = local.toString(when, QLocale::ShortFormat);
+    shown.insert(key, new QString(result));
+    return result;
 }
 
 } // namespace qv

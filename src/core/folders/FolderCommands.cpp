@@ -1,5 +1,6 @@
 #include "folders/FolderCommands.h"
 
+#include "store/BackgroundThread.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 
@@ -73,6 +74,7 @@ std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork wor
     job->setDataFile(m_dm.mainFilePath());
     m_jobs.append(job);
     worker.start([this, job, work = std::move(work), done = std::move(done)]() mutable {
+        lowerThreadPriority();
         QString error;
         if (!job->cancelled()) {
             try {

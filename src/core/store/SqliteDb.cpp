@@ -1,5 +1,6 @@
 #include "store/SqliteDb.h"
 
+#include "store/BackgroundThread.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>
@@ -361,6 +362,7 @@ int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
         const QString path = db->m_path;
         std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
         (void)QtConcurrent::run(checkpointThread(), [path, flag] {
+            lowerThreadPriority();
             try {
                 QMutexLocker lock(&checkpointLock);
                 openExisting(path)->checkpoint(false);

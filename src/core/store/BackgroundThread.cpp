@@ -1,0 +1,20 @@
+#include "BackgroundThread.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
+
+namespace qv {
+
+void lowerThreadPriority()
+{
+    // On Linux the nice value belongs to the thread, not the process.
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && current < 19) (void)::setpriority(PRIO_PROCESS, 0, std::min(current + 10, 19));
+}
+
+} // namespace qv
