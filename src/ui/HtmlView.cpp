@@ -67,6 +67,13 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
         QMutexLocker lock(&m_mutex);
         return m_blocked;
     }
+    void setRemote(bool on)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_remote = on;
+    }
+    // Told (on the view's thread) when a picture or style sheet from the web was refused.
+    std::function<void()> remoteRefused;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
@@ -74,17 +81,33 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
         const QString scheme = url.scheme();
         bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") ||
                      scheme == QLatin1String("cid");
+        bool refusedPicture = false;
         if (scheme == QLatin1String("file")) {
             QMutexLocker lock(&m_mutex);
             const QString path = QDir::cleanPath(url.toLocalFile());
             allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) ||
                     m_files.contains(path);
+        } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+            // Only what draws the message: no script, frame, font, media, form, ping or request of a script.
+            const auto type = info.resourceType();
+            const bool picture = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+                                 type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
+            QMutexLocker lock(&m_mutex);
+            allow = picture && m_remote;
+            refusedPicture = picture && !m_remote;
         }
         if (!allow) {
             info.block(true);
             QMutexLocker lock(&m_mutex);
             if (m_blocked.size() < 100) m_blocked << url.toString();
         }
+        if (refusedPicture)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (remoteRefused) remoteRefused();
+                },
+                Qt::QueuedConnection);
     }
 
   private:
@@ -92,6 +115,7 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
     QString m_folder;
     QSet<QString> m_files;
     QStringList m_blocked;
+    bool m_remote = false;
 };
 
 // Keeps every document where it is: a clicked link is handed to the view's owner, a form is never sent,
@@ -134,6 +158,9 @@ class HtmlView::LinkPage : public QWebEnginePage
 HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWebEngineView(parent), m_guard(new Guard(this))
 {
     m_base = QUrl(QStringLiteral("about:blank"));
+    m_guard->remoteRefused = [this] {
+        if (!std::exchange(m_remoteRefused, true)) emit remotePicturesBlocked();
+    };
     if (!deferStart) start();
 }
 
@@ -182,6 +209,11 @@ void HtmlView::whenLoaded(std::function<void()> call)
         m_pending.enqueue(std::move(call));
 }
 
+void HtmlView::allowRemotePictures()
+{
+    m_guard->setRemote(true);
+}
+
 void HtmlView::allowLocalFile(const QString& path)
 {
     m_guard->allowFile(path);
@@ -192,6 +224,8 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_loaded = false;
     m_pending.clear();
     m_guard->setFolder(folder, allowFolder);
+    m_guard->setRemote(false);
+    m_remoteRefused = false;
     m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
                               : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
     if (!m_started) return; // start() loads it

@@ -8,12 +8,15 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QPushButton;
 
 namespace qv {
 
 class Dataset;
+class SqliteDb;
 
 // One message shown: its header block, its body in a mail-safe HTML view, the bar and menu of its
 // attachments, the zoom, and printing. The main window's preview and the message window are both one of
@@ -34,6 +37,11 @@ class PreviewPane : public QWidget
     QWidget* pnMsg;       // the attachment bar
     QToolButton* btnBold; // "Attachments"
     QMenu* mnuAtt;
+    // Above a message whose pictures from the web were refused: load them this once, or always for its
+    // sender.
+    QWidget* pnRemote;
+    QPushButton* btnLoadRemote;
+    QPushButton* btnAlwaysRemote;
     HtmlView* wbMain;
 
     // Whether the pane shows this row of that table already.
@@ -74,11 +82,16 @@ class PreviewPane : public QWidget
     // nowhere.
     void openLink(const QUrl& url);
 
+    // The shown message again with its pictures from the web; always: also every later message of its sender.
+    void loadRemotePictures(bool always);
+
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The shown message's body into a fresh document, its pictures from the web only when remote is set.
+    void loadBody(bool remote);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
     // Saves attachment name (of the message with ran, or the written file) into folder and opens it.
@@ -87,7 +100,12 @@ class PreviewPane : public QWidget
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;
     QString m_body;
-    bool m_bodyWaits = false; // showRow ran before the pane showed
+    QString m_bodyFolder;                    // the shown message's own folder of inline parts
+    QStringList m_bodyFiles;                 // and the pictures its writer put into it
+    QString m_sender;                        // its sender's address, for "Always for this sender"
+    std::shared_ptr<SqliteDb> m_senderStore; // where that choice is kept
+    bool m_remoteShown = false;              // its pictures from the web are let in
+    bool m_bodyWaits = false;                // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;
     QString m_attachmentRan;         // the message the attachment menu was built for
