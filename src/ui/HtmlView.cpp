@@ -131,7 +131,7 @@ class HtmlView::LinkPage : public QWebEnginePage
         if (m_firstOnly) {
             // The page that stood in for a new window: it only tells which link it was, once. A form sent
             // to a new window is still a form, and is never sent.
-            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) emit m_view->linkClicked(url);
+            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) m_view->reportLink(url);
             m_reported = true;
             deleteLater();
             return false;
@@ -139,7 +139,7 @@ class HtmlView::LinkPage : public QWebEnginePage
         // A jump within the document itself (#section) stays allowed.
         if (isMainFrame && url.matches(this->url(), QUrl::RemoveFragment) && url.hasFragment()) return true;
         if (type == NavigationTypeLinkClicked) {
-            emit m_view->linkClicked(url);
+            m_view->reportLink(url);
             return false;
         }
         return type != NavigationTypeFormSubmitted;
@@ -181,6 +181,7 @@ void HtmlView::start()
     page()->setUrlRequestInterceptor(m_guard);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         m_loaded = true;
+        installLinkTracking();
         if (m_trackEdits) installEditTracking();
         while (!m_pending.isEmpty())
             m_pending.dequeue()();
@@ -303,6 +304,30 @@ void HtmlView::installEditTracking()
             "window.__qvEdited = false;"
             "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
         kOwnWorld);
+}
+
+void HtmlView::installLinkTracking()
+{
+    // Which link the user clicked, and the text they saw on it (hidden text is not part of it).
+    page()->runJavaScript(
+        QStringLiteral(
+            "(function () { var note = function (e) {"
+            " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
+            " window.__qvLink = a ? (a.innerText || a.getAttribute('title') || '') : null; };"
+            " document.addEventListener('click', note, true);"
+            " document.addEventListener('auxclick', note, true); })();"),
+        kOwnWorld);
+}
+
+void HtmlView::reportLink(const QUrl& url)
+{
+    QPointer<HtmlView> self(this);
+    // Our listener noted the click before the engine asked where to go.
+    page()->runJavaScript(
+        QStringLiteral("(function () { var t = window.__qvLink; window.__qvLink = null; return t; })()"),
+        kOwnWorld, [self, url](const QVariant& text) {
+            if (self) emit self->linkClicked(url, text.toString());
+        });
 }
 
 bool HtmlView::edited()

@@ -62,7 +62,8 @@ class HtmlView : public QWebEngineView
   signals:
     void documentComplete();
     // The user clicked a link of the document (or asked for it in a new window); the view never follows it.
-    void linkClicked(const QUrl& url);
+    // text: what the link showed.
+    void linkClicked(const QUrl& url, const QString& text);
     // A picture or style sheet from the web was refused in the document on display (once per document).
     void remotePicturesBlocked();
 
@@ -72,6 +73,8 @@ class HtmlView : public QWebEngineView
     class LinkPage;
     Guard* m_guard;
     void installEditTracking();
+    void installLinkTracking();
+    void reportLink(const QUrl& url);
     bool m_loaded = false;
     bool m_started = false;
     QUrl m_base;

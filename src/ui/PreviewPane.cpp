@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
@@ -396,9 +397,34 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PreviewPane::openLink(const QUrl& url)
+void PreviewPane::openLink(const QUrl& url, const QString& text)
 {
-    switch (linkAction(url)) {
+    const LinkAction action = linkAction(url);
+    if (action == LinkAction::None) return;
+    const QString shown = misleadingLinkText(text, url);
+    if (shown.isEmpty()) return followLink(url, action);
+    // The text shows another address than the link's: the user sees where it really goes first. The address
+    // in its encoded form, so a look-alike letter shows as what it is.
+    QString target = url.toString(QUrl::FullyEncoded);
+    if (target.size() > 300) target = target.left(300) + QChar(0x2026);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Open Link"),
+        QStringLiteral("This link shows \"%1\", but it leads somewhere else:\n\n%2\n\nOpen it?")
+            .arg(shown.left(300), target),
+        QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* open = box->addButton(QStringLiteral("Open Link"), QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    connect(box, &QMessageBox::buttonClicked, this, [this, open, url, action](QAbstractButton* clicked) {
+        if (clicked == open) followLink(url, action);
+    });
+    if (dialogHook) dialogHook(box);
+    box->open();
+}
+
+void PreviewPane::followLink(const QUrl& url, LinkAction action)
+{
+    switch (action) {
     case LinkAction::Browser:
         // No browser for it: the user hears it here, not only on stderr.
         if (!QDesktopServices::openUrl(url))

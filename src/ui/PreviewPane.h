@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlView.h"
+#include "desktop/LinkRule.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -79,8 +80,9 @@ class PreviewPane : public QWidget
     // A mailto: link clicked in the message: our composer opens on it.
     std::function<void(const QString&)> openMailto;
     // A link clicked in the message: web addresses go to the browser, mailto: to openMailto, the rest
-    // nowhere.
-    void openLink(const QUrl& url);
+    // nowhere. A link whose text shows another address than its own is followed only after the user saw
+    // where it leads and agreed.
+    void openLink(const QUrl& url, const QString& text = QString());
 
     // The shown message again with its pictures from the web; always: also every later message of its sender.
     void loadRemotePictures(bool always);
@@ -92,6 +94,7 @@ class PreviewPane : public QWidget
   private:
     // The shown message's body into a fresh document, its pictures from the web only when remote is set.
     void loadBody(bool remote);
+    void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
     // Saves attachment name (of the message with ran, or the written file) into folder and opens it.

@@ -537,20 +537,24 @@ void TestMainWindow::keys_clickTheirButtonsAndAreNamed()
 
 // A click on a link of a shown message: web addresses go to the desktop's browser (also a link for a new
 // window), a mailto: link opens our composer on it, and file:, javascript: and other links and forms do
-// nothing.
+// nothing. A link whose text shows another address opens only after the user saw its target and agreed.
 void TestMainWindow::links_onlyWebAndMailtoDoAnything()
 {
-    const QString body =
-        QStringLiteral("<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
-                       "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
-                       "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
-                       "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
-                       "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
-                       "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>"
-                       // A form sent to a new window is still a form sent.
-                       "<form target=\"_blank\" action=\"http://example.net/steal\" method=\"get\">"
-                       "<input name=\"pw\" value=\"secret\"><input type=\"submit\" id=\"send\" "
-                       "value=\"Send\"></form>");
+    const QString body = QStringLiteral(
+        "<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
+        "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
+        "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
+        "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
+        "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
+        "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>"
+        // Text that shows another address than the link's own: asked first.
+        "<p><a id=\"fakeno\" href=\"https://evil.example/no\">https://bank.example.com/</a></p>"
+        "<p><a id=\"fakeyes\" href=\"https://evil.example/yes\">www.bank.example.com</a></p>"
+        "<p><a id=\"same\" href=\"https://www.example.com/same\">example.com</a></p>"
+        // A form sent to a new window is still a form sent.
+        "<form target=\"_blank\" action=\"http://example.net/steal\" method=\"get\">"
+        "<input name=\"pw\" value=\"secret\"><input type=\"submit\" id=\"send\" "
+        "value=\"Send\"></form>");
     Window win([&](Tdm& dm) {
         addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("links"));
         dm.Inbox->edit();
@@ -566,8 +570,17 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     });
     QStringList composed;
+    QStringList asked;
     win.w->dialogHook = [&](QDialog* d) {
-        if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            QTimer::singleShot(0, box, [&, box] {
+                asked << box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() ==
+                        QLatin1String(box->text().contains(QLatin1String("/yes")) ? "Open Link" : "Cancel"))
+                        return b->click();
+            });
+        } else if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
             QTimer::singleShot(0, c, [&, c] {
                 composed << c->edtTo->text() + u'|' + c->edtSubject->text();
                 c->CloseAllowed = true;
@@ -580,7 +593,8 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
     QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
-    for (const char* id : {"file", "script", "data", "send", "web", "blank", "mail"}) {
+    for (const char* id :
+         {"file", "script", "data", "send", "web", "blank", "mail", "fakeno", "fakeyes", "same"}) {
         // The user's click, on the middle of the link.
         const QPointF at =
             QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
@@ -597,7 +611,14 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     }
     QTRY_COMPARE(composed, QStringList{QStringLiteral("ann@example.com|Hello")});
     QTRY_COMPARE(browser.opened, (QStringList{QStringLiteral("https://example.com/a?b=1"),
-                                              QStringLiteral("http://example.org/new")}));
+                                              QStringLiteral("http://example.org/new"),
+                                              QStringLiteral("https://evil.example/yes"),
+                                              QStringLiteral("https://www.example.com/same")}));
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[0].contains(QLatin1String("\"https://bank.example.com/\"")) &&
+                 asked[0].contains(QLatin1String("https://evil.example/no")),
+             qPrintable(asked[0]));
+    QVERIFY2(asked[1].contains(QLatin1String("https://evil.example/yes")), qPrintable(asked[1]));
     // The message is still the one shown, and nothing of it ran.
     QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
     QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
