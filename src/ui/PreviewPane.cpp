@@ -174,11 +174,11 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
                 m_bodyFiles << p;
         }
     m_sender = t.value(QStringLiteral("FromEmailAddress")).toString();
-    m_senderStore = t.database();
+    m_senderStore = &t;
     const QVariant msg = t.value(QStringLiteral("Msg"));
     // The body of this row, never what another row left waiting; no body leaves the view blank.
     m_body = msg.isNull() ? QString() : msg.toString();
-    loadBody(m_senderStore && remoteAllowedFor(*m_senderStore, m_sender));
+    loadBody(t.database() && remoteAllowedFor(*t.database(), m_sender));
     auto set = [&t](QLineEdit* field, const char* column) {
         const QVariant v = t.value(QLatin1String(column));
         if (!v.isNull()) {
@@ -252,9 +252,9 @@ void PreviewPane::loadBody(bool remote)
 void PreviewPane::loadRemotePictures(bool always)
 {
     if (m_shownTable.isEmpty()) return;
-    if (always && m_senderStore) {
+    if (always && m_senderStore && m_senderStore->database()) {
         try {
-            allowRemoteFor(*m_senderStore, m_sender);
+            allowRemoteFor(*m_senderStore->database(), m_sender);
         } catch (const StoreError& e) {
             m_report(e.text());
         }
@@ -273,7 +273,7 @@ void PreviewPane::clear()
     m_bodyFolder.clear();
     m_bodyFiles.clear();
     m_sender.clear();
-    m_senderStore.reset();
+    m_senderStore = nullptr;
     m_remoteShown = false;
     pnRemote->hide();
     wbMain->navigateBlank();

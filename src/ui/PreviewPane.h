@@ -5,11 +5,11 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QDialog;
 class QPushButton;
@@ -17,7 +17,6 @@ class QPushButton;
 namespace qv {
 
 class Dataset;
-class SqliteDb;
 
 // One message shown: its header block, its body in a mail-safe HTML view, the bar and menu of its
 // attachments, the zoom, and printing. The main window's preview and the message window are both one of
@@ -103,12 +102,12 @@ class PreviewPane : public QWidget
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;
     QString m_body;
-    QString m_bodyFolder;                    // the shown message's own folder of inline parts
-    QStringList m_bodyFiles;                 // and the pictures its writer put into it
-    QString m_sender;                        // its sender's address, for "Always for this sender"
-    std::shared_ptr<SqliteDb> m_senderStore; // where that choice is kept
-    bool m_remoteShown = false;              // its pictures from the web are let in
-    bool m_bodyWaits = false;                // showRow ran before the pane showed
+    QString m_bodyFolder;                  // the shown message's own folder of inline parts
+    QStringList m_bodyFiles;               // and the pictures its writer put into it
+    QString m_sender;                      // its sender's address, for "Always for this sender"
+    QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
+    bool m_remoteShown = false;            // its pictures from the web are let in
+    bool m_bodyWaits = false;              // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;
     QString m_attachmentRan;         // the message the attachment menu was built for
