@@ -174,7 +174,11 @@ void TfrmMain::buildRight()
     column->setSpacing(0);
     pnAddAccount = new AccountOffer(pnRight);
     pnAddAccount->hide();
-    column->addWidget(pnAddAccount);
+    // In line with the preview's header.
+    auto* offerRow = new QHBoxLayout;
+    offerRow->setContentsMargins(6, 4, 4, 0);
+    offerRow->addWidget(pnAddAccount);
+    column->addLayout(offerRow);
     column->addWidget(preview, 1);
     connect(pnAddAccount, &AccountOffer::addAccount, this, &TfrmMain::addFirstAccount);
 }

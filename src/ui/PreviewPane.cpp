@@ -113,7 +113,10 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     auto* picture = new QLabel(pnRemote);
     picture->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     remoteBar->addWidget(picture);
-    remoteBar->addWidget(new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote), 1);
+    // It wraps rather than widening the pane (and moving the splitter) while the bar shows.
+    auto* remoteText = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
+    remoteText->setWordWrap(true);
+    remoteBar->addWidget(remoteText, 1);
     btnLoadRemote = new QPushButton(QStringLiteral("Load for this message"), pnRemote);
     btnAlwaysRemote = new QPushButton(QStringLiteral("Always for this sender"), pnRemote);
     remoteBar->addWidget(btnLoadRemote);
