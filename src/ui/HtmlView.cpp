@@ -67,6 +67,13 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
         QMutexLocker lock(&m_mutex);
         return m_blocked;
     }
+    void setRemote(bool on)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_remote = on;
+    }
+    // Told (on the view's thread) when a picture or style sheet from the web was refused.
+    std::function<void()> remoteRefused;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
@@ -74,17 +81,33 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
         const QString scheme = url.scheme();
         bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") ||
                      scheme == QLatin1String("cid");
+        bool refusedPicture = false;
         if (scheme == QLatin1String("file")) {
             QMutexLocker lock(&m_mutex);
             const QString path = QDir::cleanPath(url.toLocalFile());
             allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) ||
                     m_files.contains(path);
+        } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+            // Only what draws the message: no script, frame, font, media, form, ping or request of a script.
+            const auto type = info.resourceType();
+            const bool picture = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+                                 type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
+            QMutexLocker lock(&m_mutex);
+            allow = picture && m_remote;
+            refusedPicture = picture && !m_remote;
         }
         if (!allow) {
             info.block(true);
             QMutexLocker lock(&m_mutex);
             if (m_blocked.size() < 100) m_blocked << url.toString();
         }
+        if (refusedPicture)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (remoteRefused) remoteRefused();
+                },
+                Qt::QueuedConnection);
     }
 
   private:
@@ -92,6 +115,7 @@ class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
     QString m_folder;
     QSet<QString> m_files;
     QStringList m_blocked;
+    bool m_remote = false;
 };
 
 // Keeps every document where it is: a clicked link is handed to the view's owner, a form is never sent,
@@ -107,7 +131,7 @@ class HtmlView::LinkPage : public QWebEnginePage
         if (m_firstOnly) {
             // The page that stood in for a new window: it only tells which link it was, once. A form sent
             // to a new window is still a form, and is never sent.
-            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) emit m_view->linkClicked(url);
+            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) m_view->reportLink(url);
             m_reported = true;
             deleteLater();
             return false;
@@ -115,7 +139,7 @@ class HtmlView::LinkPage : public QWebEnginePage
         // A jump within the document itself (#section) stays allowed.
         if (isMainFrame && url.matches(this->url(), QUrl::RemoveFragment) && url.hasFragment()) return true;
         if (type == NavigationTypeLinkClicked) {
-            emit m_view->linkClicked(url);
+            m_view->reportLink(url);
             return false;
         }
         return type != NavigationTypeFormSubmitted;
@@ -134,6 +158,9 @@ class HtmlView::LinkPage : public QWebEnginePage
 HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWebEngineView(parent), m_guard(new Guard(this))
 {
     m_base = QUrl(QStringLiteral("about:blank"));
+    m_guard->remoteRefused = [this] {
+        if (!std::exchange(m_remoteRefused, true)) emit remotePicturesBlocked();
+    };
     if (!deferStart) start();
 }
 
@@ -154,6 +181,7 @@ void HtmlView::start()
     page()->setUrlRequestInterceptor(m_guard);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         m_loaded = true;
+        installLinkTracking();
         if (m_trackEdits) installEditTracking();
         while (!m_pending.isEmpty())
             m_pending.dequeue()();
@@ -182,6 +210,11 @@ void HtmlView::whenLoaded(std::function<void()> call)
         m_pending.enqueue(std::move(call));
 }
 
+void HtmlView::allowRemotePictures()
+{
+    m_guard->setRemote(true);
+}
+
 void HtmlView::allowLocalFile(const QString& path)
 {
     m_guard->allowFile(path);
@@ -192,6 +225,8 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_loaded = false;
     m_pending.clear();
     m_guard->setFolder(folder, allowFolder);
+    m_guard->setRemote(false);
+    m_remoteRefused = false;
     m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
                               : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
     if (!m_started) return; // start() loads it
@@ -269,6 +304,30 @@ void HtmlView::installEditTracking()
             "window.__qvEdited = false;"
             "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
         kOwnWorld);
+}
+
+void HtmlView::installLinkTracking()
+{
+    // Which link the user clicked, and the text they saw on it (hidden text is not part of it).
+    page()->runJavaScript(
+        QStringLiteral(
+            "(function () { var note = function (e) {"
+            " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
+            " window.__qvLink = a ? (a.innerText || a.getAttribute('title') || '') : null; };"
+            " document.addEventListener('click', note, true);"
+            " document.addEventListener('auxclick', note, true); })();"),
+        kOwnWorld);
+}
+
+void HtmlView::reportLink(const QUrl& url)
+{
+    QPointer<HtmlView> self(this);
+    // Our listener noted the click before the engine asked where to go.
+    page()->runJavaScript(
+        QStringLiteral("(function () { var t = window.__qvLink; window.__qvLink = null; return t; })()"),
+        kOwnWorld, [self, url](const QVariant& text) {
+            if (self) emit self->linkClicked(url, text.toString());
+        });
 }
 
 bool HtmlView::edited()

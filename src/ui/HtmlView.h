@@ -29,6 +29,9 @@ class HtmlView : public QWebEngineView
     // and from the files allowed one by one afterwards. Nothing else local, nothing remote.
     void navigateBlank(const QString& folder = QString(), bool allowFolder = true);
     void allowLocalFile(const QString& path);
+    // Until the next navigateBlank, pictures and style sheets of the document may come from the web (http and
+    // https only); scripts stay off and nothing else loads.
+    void allowRemotePictures();
     // Pastes html at the end of the body.
     void AppendHtml(const QString& html);
     // The caret at the start of the document (after what was appended so far).
@@ -59,7 +62,10 @@ class HtmlView : public QWebEngineView
   signals:
     void documentComplete();
     // The user clicked a link of the document (or asked for it in a new window); the view never follows it.
-    void linkClicked(const QUrl& url);
+    // text: what the link showed.
+    void linkClicked(const QUrl& url, const QString& text);
+    // A picture or style sheet from the web was refused in the document on display (once per document).
+    void remotePicturesBlocked();
 
   private:
     void whenLoaded(std::function<void()> call);
@@ -67,10 +73,13 @@ class HtmlView : public QWebEngineView
     class LinkPage;
     Guard* m_guard;
     void installEditTracking();
+    void installLinkTracking();
+    void reportLink(const QUrl& url);
     bool m_loaded = false;
     bool m_started = false;
     QUrl m_base;
     bool m_trackEdits = false;
+    bool m_remoteRefused = false;
     QQueue<std::function<void()>> m_pending;
 };
 

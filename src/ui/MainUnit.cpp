@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 #include "AccessibleNames.h"
+#include "AccountOffer.h"
 
 #include "ComposerWindows.h"
 #include "StoreGuard.h"
@@ -10,6 +11,7 @@
 #include "desktop/InboxNotice.h"
 #include "folders/PreviewRules.h"
 #include "frmAccSettingsUnit.h"
+#include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
@@ -46,7 +48,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     connect(composers, &ComposerWindows::sendPressed, this, &TfrmMain::recreateSendPrgs);
     buildLeft();
     buildRight();
-    spl = layOutMainWindow(this, tbPager, pnLeft_2, preview);
+    spl = layOutMainWindow(this, tbPager, pnLeft_2, pnRight);
     buildStatusBar();
     exchange = new MailExchangeWindow(
         *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
@@ -165,6 +167,37 @@ void TfrmMain::buildRight()
         if (dialogHook) dialogHook(d);
     };
     preview->startAfterPaint(this);
+
+    pnRight = new QWidget(this);
+    auto* column = new QVBoxLayout(pnRight);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    pnAddAccount = new AccountOffer(pnRight);
+    pnAddAccount->hide();
+    // In line with the preview's header.
+    auto* offerRow = new QHBoxLayout;
+    offerRow->setContentsMargins(6, 4, 4, 0);
+    offerRow->addWidget(pnAddAccount);
+    column->addLayout(offerRow);
+    column->addWidget(preview, 1);
+    connect(pnAddAccount, &AccountOffer::addAccount, this, &TfrmMain::addFirstAccount);
+}
+
+void TfrmMain::addFirstAccount()
+{
+    if (m_accountListOpen) return;
+    // The automatic check opens no account list over the editor meanwhile.
+    m_accountListOpen = true;
+    {
+        TfrmAcc editor(session, TfrmAcc::Mode::Add, this);
+        if (dialogHook) dialogHook(&editor);
+        editor.exec();
+    }
+    m_accountListOpen = false;
+    // As the account list does when it closes: the account added is the current one.
+    command([&] {
+        if (dm->Account->active() && !dm->Account->isEmpty()) session->LoadCurrentAccount();
+    });
 }
 
 void TfrmMain::buildStatusBar()
@@ -203,6 +236,7 @@ void TfrmMain::wireDataModule()
     for (DatasetModel* model : models)
         connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
+    connect(dm, &Tdm::accountCountChanged, this, [this](int count) { pnAddAccount->setVisible(count == 0); });
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
         // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
@@ -219,6 +253,7 @@ void TfrmMain::FormCreate()
 {
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
     session->FormCreate();
+    command([this] { pnAddAccount->setVisible(dm->Account->active() && dm->Account->isEmpty()); });
     opMain->setTabVisible(Search, false);
     // 6: captions.
     opMain->refreshCaptions([this](const QString& text) { showError(text); });

@@ -32,6 +32,7 @@
 
 namespace qv {
 
+class AccountOffer;
 class ComposerWindows;
 class TfrmSndRecv;
 class TfrmComposMsg;
@@ -62,8 +63,10 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QAction* mnuSelectAll;
     int mnuSelectAllTag = 0;
 
-    // Right side: the message shown.
+    // Right side: the message shown, under the offer to add an account while there is none.
     QSplitter* spl;
+    QWidget* pnRight;
+    AccountOffer* pnAddAccount;
     PreviewPane* preview;
 
     QStatusBar* sbMain;
@@ -173,6 +176,8 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 
     // Opens the account list modally (toolbar, the automatic check with no accounts).
     void toolBtnAccSettingsClick();
+    // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
+    void addFirstAccount();
 
     // Runs with each account list before it is shown (tests drive it).
     std::function<void(QDialog*)> accountListHook;

@@ -9,6 +9,7 @@
 #include "store/Dataset.h"
 #include "store/dmUnit.h"
 
+#include "store/RemoteSenders.h"
 #include "store/SqliteDb.h"
 
 #include <QApplication>
@@ -19,8 +20,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QUrl>
@@ -99,9 +102,39 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     pnMsg->hide();
     column->addWidget(pnMsg);
 
+    pnRemote = new QWidget(this);
+    pnRemote->setObjectName(QStringLiteral("pnRemote"));
+    pnRemote->setAutoFillBackground(true);
+    pnRemote->setStyleSheet(
+        QStringLiteral("#pnRemote, #pnRemote QLabel { background: #eef3fb; color: #1a1a1a; "
+                       "border-radius: 3px; }"));
+    auto* remoteBar = new QHBoxLayout(pnRemote);
+    remoteBar->setContentsMargins(6, 2, 6, 2);
+    auto* picture = new QLabel(pnRemote);
+    picture->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    remoteBar->addWidget(picture);
+    // It wraps rather than widening the pane (and moving the splitter) while the bar shows.
+    auto* remoteText = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
+    remoteText->setWordWrap(true);
+    remoteBar->addWidget(remoteText, 1);
+    btnLoadRemote = new QPushButton(QStringLiteral("Load for this message"), pnRemote);
+    btnAlwaysRemote = new QPushButton(QStringLiteral("Always for this sender"), pnRemote);
+    remoteBar->addWidget(btnLoadRemote);
+    remoteBar->addWidget(btnAlwaysRemote);
+    pnRemote->hide();
+    column->addWidget(pnRemote);
+    connect(btnLoadRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(false); });
+    connect(btnAlwaysRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(true); });
+
     wbMain = new HtmlView(this, deferStart);
     column->addWidget(wbMain, 1);
     connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
+    connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
+        // A refusal left over from the message shown before cannot raise the bar over one without web links.
+        if (m_remoteShown || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+        btnAlwaysRemote->setVisible(!remoteSenderKey(m_sender).isEmpty() && m_senderStore);
+        pnRemote->show();
+    });
 
     m_bodyTimer = new QTimer(this);
     m_bodyTimer->setInterval(200);
@@ -131,26 +164,24 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     m_shownKey = key;
     const QString ran = MessageFiles::ranName(t.value(QStringLiteral("Ran")));
     // Inline images of this message (and nothing else) may load.
-    wbMain->navigateBlank(MessageFiles::imagesFolder(tempFolder(), ran));
+    m_bodyFolder = MessageFiles::imagesFolder(tempFolder(), ran);
+    m_bodyFiles.clear();
     // A written message shows the pictures its writer put into it.
     if (t.hasField(QStringLiteral("Pictures")))
         for (const QString& p :
              MessageFiles::pictures(t.value(QStringLiteral("Pictures")).toString(), tempFolder())) {
             if (QFileInfo(p).isDir())
                 for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files))
-                    wbMain->allowLocalFile(inside.absoluteFilePath());
+                    m_bodyFiles << inside.absoluteFilePath();
             else
-                wbMain->allowLocalFile(p);
+                m_bodyFiles << p;
         }
+    m_sender = t.value(QStringLiteral("FromEmailAddress")).toString();
+    m_senderStore = &t;
     const QVariant msg = t.value(QStringLiteral("Msg"));
-    if (!msg.isNull()) {
-        // The body of this row, never what another row left waiting.
-        m_body = msg.toString();
-        if (isVisible())
-            m_bodyTimer->start();
-        else
-            m_bodyWaits = true;
-    }
+    // The body of this row, never what another row left waiting; no body leaves the view blank.
+    m_body = msg.isNull() ? QString() : msg.toString();
+    loadBody(t.database() && remoteAllowedFor(*t.database(), m_sender));
     auto set = [&t](QLineEdit* field, const char* column) {
         const QVariant v = t.value(QLatin1String(column));
         if (!v.isNull()) {
@@ -202,11 +233,52 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     }
 }
 
+void PreviewPane::loadBody(bool remote)
+{
+    m_remoteShown = remote;
+    pnRemote->hide();
+    wbMain->navigateBlank(m_bodyFolder);
+    for (const QString& file : m_bodyFiles)
+        wbMain->allowLocalFile(file);
+    if (remote) wbMain->allowRemotePictures();
+    if (m_body.isNull()) {
+        m_bodyTimer->stop();
+        m_bodyWaits = false;
+        return;
+    }
+    if (isVisible())
+        m_bodyTimer->start();
+    else
+        m_bodyWaits = true;
+}
+
+void PreviewPane::loadRemotePictures(bool always)
+{
+    if (m_shownTable.isEmpty()) return;
+    if (always && m_senderStore && m_senderStore->database()) {
+        try {
+            allowRemoteFor(*m_senderStore->database(), m_sender);
+        } catch (const StoreError& e) {
+            m_report(e.text());
+        }
+    }
+    // The same view, zoomed as the user left it.
+    const double zoom = wbMain->zoomFactor();
+    loadBody(true);
+    wbMain->SetZoom(zoom);
+}
+
 void PreviewPane::clear()
 {
     m_bodyTimer->stop();
     m_bodyWaits = false;
     m_body.clear();
+    m_bodyFolder.clear();
+    m_bodyFiles.clear();
+    m_sender.clear();
+    m_senderStore = nullptr;
+    m_remoteShown = false;
+    pnRemote->hide();
     wbMain->navigateBlank();
     for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo})
         field->setText(QStringLiteral("-"));
@@ -328,9 +400,34 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PreviewPane::openLink(const QUrl& url)
+void PreviewPane::openLink(const QUrl& url, const QString& text)
 {
-    switch (linkAction(url)) {
+    const LinkAction action = linkAction(url);
+    if (action == LinkAction::None) return;
+    const QString shown = misleadingLinkText(text, url);
+    if (shown.isEmpty()) return followLink(url, action);
+    // The text shows another address than the link's: the user sees where it really goes first. The address
+    // in its encoded form, so a look-alike letter shows as what it is.
+    QString target = url.toString(QUrl::FullyEncoded);
+    if (target.size() > 300) target = target.left(300) + QChar(0x2026);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Open Link"),
+        QStringLiteral("This link shows \"%1\", but it leads somewhere else:\n\n%2\n\nOpen it?")
+            .arg(shown.left(300), target),
+        QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* open = box->addButton(QStringLiteral("Open Link"), QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    connect(box, &QMessageBox::buttonClicked, this, [this, open, url, action](QAbstractButton* clicked) {
+        if (clicked == open) followLink(url, action);
+    });
+    if (dialogHook) dialogHook(box);
+    box->open();
+}
+
+void PreviewPane::followLink(const QUrl& url, LinkAction action)
+{
+    switch (action) {
     case LinkAction::Browser:
         // No browser for it: the user hears it here, not only on stderr.
         if (!QDesktopServices::openUrl(url))

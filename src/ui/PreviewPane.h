@@ -1,15 +1,18 @@
 #pragma once
 
 #include "HtmlView.h"
+#include "desktop/LinkRule.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
 
 class QDialog;
+class QPushButton;
 
 namespace qv {
 
@@ -34,6 +37,11 @@ class PreviewPane : public QWidget
     QWidget* pnMsg;       // the attachment bar
     QToolButton* btnBold; // "Attachments"
     QMenu* mnuAtt;
+    // Above a message whose pictures from the web were refused: load them this once, or always for its
+    // sender.
+    QWidget* pnRemote;
+    QPushButton* btnLoadRemote;
+    QPushButton* btnAlwaysRemote;
     HtmlView* wbMain;
 
     // Whether the pane shows this row of that table already.
@@ -71,14 +79,21 @@ class PreviewPane : public QWidget
     // A mailto: link clicked in the message: our composer opens on it.
     std::function<void(const QString&)> openMailto;
     // A link clicked in the message: web addresses go to the browser, mailto: to openMailto, the rest
-    // nowhere.
-    void openLink(const QUrl& url);
+    // nowhere. A link whose text shows another address than its own is followed only after the user saw
+    // where it leads and agreed.
+    void openLink(const QUrl& url, const QString& text = QString());
+
+    // The shown message again with its pictures from the web; always: also every later message of its sender.
+    void loadRemotePictures(bool always);
 
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The shown message's body into a fresh document, its pictures from the web only when remote is set.
+    void loadBody(bool remote);
+    void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
     // Saves attachment name (of the message with ran, or the written file) into folder and opens it.
@@ -87,7 +102,12 @@ class PreviewPane : public QWidget
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;
     QString m_body;
-    bool m_bodyWaits = false; // showRow ran before the pane showed
+    QString m_bodyFolder;                  // the shown message's own folder of inline parts
+    QStringList m_bodyFiles;               // and the pictures its writer put into it
+    QString m_sender;                      // its sender's address, for "Always for this sender"
+    QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
+    bool m_remoteShown = false;            // its pictures from the web are let in
+    bool m_bodyWaits = false;              // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;
     QString m_attachmentRan;         // the message the attachment menu was built for

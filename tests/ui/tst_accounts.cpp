@@ -1,3 +1,4 @@
+#include "AccountOffer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
 #include "accounts/PasswordStore.h"
@@ -28,6 +29,7 @@ class TestAccounts : public QObject
     void password_inAnOlderFileIsMigrated();
     void password_callerRunsNoEventWhileTheKeyringAnswers();
     void noAccounts_theCheckOpensTheList();
+    void noAccounts_theMainWindowOffersTheEditor();
     void newDefaultWithoutPassword_neverKeepsTheOldOne();
     void exportThenImport_throughTheListsDialogs();
     void import_intoAList_keepsOneDefaultAndSaysWhenItIsThere();
@@ -425,6 +427,49 @@ void TestAccounts::noAccounts_theCheckOpensTheList()
     win.w->session->timerMyAccTimer();
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
     QVERIFY(!win.w->accountWindowsShowing());
+}
+
+// With no account the main window offers the editor at once; the account added there is the current one, and
+// the offer comes back when the last account goes.
+void TestAccounts::noAccounts_theMainWindowOffersTheEditor()
+{
+    Window win;
+    QVERIFY(win.w->pnAddAccount->isVisible());
+    QVERIFY(win.w->preview->isVisible());
+    QStringList opened;
+    bool typeIt = false;
+    win.w->dialogHook = [&](QDialog* d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        auto* editor = qobject_cast<TfrmAcc*>(d);
+        QTimer::singleShot(0, d, [&, d, editor] {
+            if (!editor || !typeIt) return d->reject();
+            // The editor's own find-settings step is there for a new user.
+            QVERIFY(editor->btnFindSettings->isVisibleTo(editor));
+            QVERIFY(win.w->accountWindowsShowing());
+            editor->edtName->setText(QStringLiteral("Ann"));
+            editor->edtEmailAddress->setText(QStringLiteral("ann@example.com"));
+            editor->edtInMS->setText(QStringLiteral("pop.example.com"));
+            editor->edtOutMS->setText(QStringLiteral("smtp.example.com"));
+            editor->edtUserName->setText(QStringLiteral("ann"));
+            editor->edtPassword->setText(QStringLiteral("pw"));
+            editor->btnOK->click();
+        });
+    };
+    QTest::mouseClick(win.w->pnAddAccount->btnAddAccount, Qt::LeftButton);
+    QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAcc")});
+    QVERIFY(win.w->pnAddAccount->isVisible()); // cancelled: nothing changed
+    QVERIFY(win.w->session->MyAcc.EmailAddress.isEmpty());
+    typeIt = true;
+    QTest::mouseClick(win.w->pnAddAccount->btnAddAccount, Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(!win.w->pnAddAccount->isVisible());
+    QVERIFY(!win.w->accountWindowsShowing());
+    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("ann@example.com"));
+    QCOMPARE(types(win.store.dm->Account),
+             QStringList{QStringLiteral("ann@example.com=POP/SMTP (Send from this account by default)")});
+    win.store.dm->Account->first();
+    win.store.dm->Account->deleteRecord();
+    QVERIFY(win.w->pnAddAccount->isVisible());
 }
 
 QV_GUI_TEST_MAIN(TestAccounts)

@@ -12,9 +12,11 @@
 #include "frmLoginUnit.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
+#include "store/RemoteSenders.h"
 #include "store/Settings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -39,6 +42,78 @@ class BrowserStandIn : public QObject
     QStringList opened;
     Q_INVOKABLE void openUrl(const QUrl& url) { opened << url.toString(); }
 };
+
+// A web server on 127.0.0.1 that notes the path of every request and answers with a small picture, a style
+// sheet or a script, by the name's ending.
+class Canary : public QTcpServer
+{
+  public:
+    QStringList seen;
+    Canary()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray head = s->peek(8192);
+                    if (!head.contains("\r\n\r\n")) return;
+                    s->readAll();
+                    const QByteArray path = head.split(' ').value(1);
+                    seen << QString::fromLatin1(path);
+                    QByteArray type = "application/octet-stream", body = "x";
+                    if (path.endsWith(".png")) {
+                        type = "image/png";
+                        QImage dot(4, 4, QImage::Format_RGB32);
+                        dot.fill(Qt::blue);
+                        QBuffer b(&body);
+                        body.clear();
+                        b.open(QIODevice::WriteOnly);
+                        dot.save(&b, "PNG");
+                    } else if (path.endsWith(".css")) {
+                        type = "text/css";
+                        body = "#styled { width: 77px; background: url(/from-css.png); }";
+                    } else if (path.endsWith(".js")) {
+                        type = "text/javascript";
+                        body = "document.title = 'pwned';";
+                    }
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+    // Requests for paths beginning with prefix.
+    QStringList of(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& p : seen)
+            if (p.startsWith(prefix)) out << p;
+        return out;
+    }
+};
+
+// A message with pictures, a style sheet, a script, a frame, a font and media from the canary, under the path
+// prefix tag.
+QString remoteBody(const Canary& c, const QString& tag)
+{
+    const QString at = c.url(u'/' + tag);
+    return QStringLiteral(
+               "<p id=\"marker\">pictures</p><img id=\"pic\" src=\"%1-pic.png\">"
+               "<link rel=\"stylesheet\" href=\"%1-style.css\"><div id=\"styled\">styled</div>"
+               "<script src=\"%1-script.js\"></script><iframe src=\"%1-frame.html\"></iframe>"
+               "<style>@font-face { font-family: canary; src: url(%1-font.woff); }</style>"
+               "<p style=\"font-family: canary\">font</p><video src=\"%1-media.mp4\" autoplay></video>"
+               "<img src=\"ftp://127.0.0.1:%2/%3-ftp.png\">")
+        .arg(at)
+        .arg(c.serverPort())
+        .arg(tag);
+}
 
 } // namespace
 
@@ -73,6 +148,7 @@ class TestMainWindow : public QObject
     void keys_clickTheirButtonsAndAreNamed();
     void hostileBody_runsNothingAndLoadsNothing();
     void links_onlyWebAndMailtoDoAnything();
+    void remotePictures_loadOnlyWhenAskedAndOnlyPictures();
     void screenshot();
 };
 
@@ -461,20 +537,24 @@ void TestMainWindow::keys_clickTheirButtonsAndAreNamed()
 
 // A click on a link of a shown message: web addresses go to the desktop's browser (also a link for a new
 // window), a mailto: link opens our composer on it, and file:, javascript: and other links and forms do
-// nothing.
+// nothing. A link whose text shows another address opens only after the user saw its target and agreed.
 void TestMainWindow::links_onlyWebAndMailtoDoAnything()
 {
-    const QString body =
-        QStringLiteral("<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
-                       "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
-                       "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
-                       "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
-                       "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
-                       "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>"
-                       // A form sent to a new window is still a form sent.
-                       "<form target=\"_blank\" action=\"http://example.net/steal\" method=\"get\">"
-                       "<input name=\"pw\" value=\"secret\"><input type=\"submit\" id=\"send\" "
-                       "value=\"Send\"></form>");
+    const QString body = QStringLiteral(
+        "<p id=\"marker\">links</p><a id=\"web\" href=\"https://example.com/a?b=1\">web</a>"
+        "<a id=\"blank\" target=\"_blank\" href=\"http://example.org/new\">new window</a>"
+        "<a id=\"mail\" href=\"mailto:ann@example.com?subject=Hello\">mail</a>"
+        "<a id=\"file\" href=\"file:///etc/passwd\">file</a>"
+        "<a id=\"script\" href=\"javascript:document.title='pwned'\">script</a>"
+        "<a id=\"data\" href=\"data:text/html,<p id=replaced>x</p>\">data</a>"
+        // Text that shows another address than the link's own: asked first.
+        "<p><a id=\"fakeno\" href=\"https://evil.example/no\">https://bank.example.com/</a></p>"
+        "<p><a id=\"fakeyes\" href=\"https://evil.example/yes\">www.bank.example.com</a></p>"
+        "<p><a id=\"same\" href=\"https://www.example.com/same\">example.com</a></p>"
+        // A form sent to a new window is still a form sent.
+        "<form target=\"_blank\" action=\"http://example.net/steal\" method=\"get\">"
+        "<input name=\"pw\" value=\"secret\"><input type=\"submit\" id=\"send\" "
+        "value=\"Send\"></form>");
     Window win([&](Tdm& dm) {
         addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("links"));
         dm.Inbox->edit();
@@ -490,8 +570,17 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     });
     QStringList composed;
+    QStringList asked;
     win.w->dialogHook = [&](QDialog* d) {
-        if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            QTimer::singleShot(0, box, [&, box] {
+                asked << box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() ==
+                        QLatin1String(box->text().contains(QLatin1String("/yes")) ? "Open Link" : "Cancel"))
+                        return b->click();
+            });
+        } else if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
             QTimer::singleShot(0, c, [&, c] {
                 composed << c->edtTo->text() + u'|' + c->edtSubject->text();
                 c->CloseAllowed = true;
@@ -504,7 +593,8 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
     QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
-    for (const char* id : {"file", "script", "data", "send", "web", "blank", "mail"}) {
+    for (const char* id :
+         {"file", "script", "data", "send", "web", "blank", "mail", "fakeno", "fakeyes", "same"}) {
         // The user's click, on the middle of the link.
         const QPointF at =
             QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
@@ -521,7 +611,14 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     }
     QTRY_COMPARE(composed, QStringList{QStringLiteral("ann@example.com|Hello")});
     QTRY_COMPARE(browser.opened, (QStringList{QStringLiteral("https://example.com/a?b=1"),
-                                              QStringLiteral("http://example.org/new")}));
+                                              QStringLiteral("http://example.org/new"),
+                                              QStringLiteral("https://evil.example/yes"),
+                                              QStringLiteral("https://www.example.com/same")}));
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[0].contains(QLatin1String("\"https://bank.example.com/\"")) &&
+                 asked[0].contains(QLatin1String("https://evil.example/no")),
+             qPrintable(asked[0]));
+    QVERIFY2(asked[1].contains(QLatin1String("https://evil.example/yes")), qPrintable(asked[1]));
     // The message is still the one shown, and nothing of it ran.
     QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
     QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
@@ -569,6 +666,107 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
     const QStringList blocked = view->blockedRequests();
     QVERIFY2(blocked.contains(QStringLiteral("file:///etc/passwd")), qPrintable(blocked.join(u' ')));
     QVERIFY(!blocked.contains(okUrl));
+}
+
+// Pictures and style sheets from the web load only after the user asks, for this message or for its sender
+// (kept in the data file); scripts, frames, fonts and media never load.
+void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
+{
+    Canary canary;
+    QVERIFY(canary.isListening());
+    auto win = std::make_unique<Window>([&](Tdm& dm) {
+        const std::pair<const char*, const char*> rows[] = {
+            {"ann@example.com", "a"}, {"Bob@Example.com", "b"}, {"bob@EXAMPLE.com", "c"}, {"", "d"}};
+        for (const auto& [from, tag] : rows) {
+            addMessage(dm.Inbox, QLatin1String(from), QLatin1String(tag));
+            dm.Inbox->edit();
+            dm.Inbox->setValue(QStringLiteral("Msg"), remoteBody(canary, QLatin1String(tag)));
+            dm.Inbox->post();
+        }
+    });
+    PreviewPane* pane = win->w->preview;
+    HtmlView* view = pane->wbMain;
+    auto showing = [&](const QString& tag) {
+        QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('pic') && "
+                                                  "document.getElementById('pic').src.indexOf('/%1-') > 0")
+                                       .arg(tag))
+                        .toBool());
+    };
+    auto loaded = [&] {
+        return view->evaluate(QStringLiteral("(function (p) { return p && p.complete && p.naturalWidth; })"
+                                             "(document.getElementById('pic'))"))
+                   .toInt() == 4;
+    };
+    // Newest first: row 3 is "a".
+    win->click(0, 3);
+    showing(QStringLiteral("a"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QCOMPARE(pane->pnRemote->findChildren<QLabel*>().last()->text(),
+             QStringLiteral("Remote pictures were not loaded."));
+    QCOMPARE(pane->btnLoadRemote->text(), QStringLiteral("Load for this message"));
+    QCOMPARE(pane->btnAlwaysRemote->text(), QStringLiteral("Always for this sender"));
+    QTest::qWait(300);
+    QCOMPARE(canary.seen, QStringList());
+
+    QTest::mouseClick(pane->btnLoadRemote, Qt::LeftButton);
+    showing(QStringLiteral("a"));
+    QTRY_VERIFY(loaded());
+    QTRY_COMPARE(view->evaluate(QStringLiteral("document.getElementById('styled').offsetWidth")).toInt(), 77);
+    QTRY_VERIFY(canary.seen.contains(QStringLiteral("/from-css.png")));
+    QVERIFY(!pane->pnRemote->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(canary.seen.count(), 3); // the picture, the style sheet and the style sheet's picture
+    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+
+    // Another sender: blocked again; "Always" loads it and every message of that sender, in any letter case.
+    win->click(0, 2);
+    showing(QStringLiteral("b"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/b-")), QStringList());
+    QVERIFY(pane->btnAlwaysRemote->isVisible());
+    QTest::mouseClick(pane->btnAlwaysRemote, Qt::LeftButton);
+    QTRY_VERIFY(loaded());
+    QCOMPARE(canary.of(QStringLiteral("/b-")).count(), 2);
+    win->click(0, 1);
+    showing(QStringLiteral("c"));
+    QTRY_VERIFY(loaded());
+    QVERIFY(!pane->pnRemote->isVisible());
+    // Without a sender there is nobody to remember.
+    win->click(0, 0);
+    showing(QStringLiteral("d"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QVERIFY(!pane->btnAlwaysRemote->isVisible());
+    // Back to the first: "for this message" was for that showing only.
+    win->click(0, 3);
+    showing(QStringLiteral("a"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/a-")).count(), 2);
+
+    // The message window shows the same bar and loads the same way.
+    {
+        TfrmShwEml window(win->w->session, win->w.get(), Tdm::pgInbox, win->store.dm->Inbox->currentRowId());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.preview->pnRemote->isVisible());
+        QCOMPARE(canary.of(QStringLiteral("/a-")).count(), 2);
+        QTest::mouseClick(window.preview->btnLoadRemote, Qt::LeftButton);
+        QTRY_COMPARE(canary.of(QStringLiteral("/a-")).count(), 4);
+    }
+    for (const QString& p : canary.seen)
+        QVERIFY2(p.endsWith(QLatin1String(".png")) || p.endsWith(QLatin1String(".css")), qPrintable(p));
+
+    // The sender's choice is in the data file: it holds after the file is opened again.
+    win->store.dir.setAutoRemove(false);
+    const QString data = win->store.dir.path();
+    auto removeData = qScopeGuard([&] { QDir(data).removeRecursively(); });
+    win.reset();
+    Settings::setDbLocation(data);
+    Tdm again;
+    QVERIFY2(again.DataModuleCreate(), qPrintable(again.lastError()));
+    QVERIFY(remoteAllowedFor(*again.Inbox->database(), QStringLiteral(" BOB@example.COM")));
+    QVERIFY(!remoteAllowedFor(*again.Inbox->database(), QStringLiteral("ann@example.com")));
 }
 
 void TestMainWindow::screenshot()

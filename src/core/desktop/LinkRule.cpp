@@ -2,7 +2,63 @@
 
 #include "desktop/Mailto.h"
 
+#include <QRegularExpression>
+
 namespace qv {
+
+namespace {
+
+// A host as compared: ASCII form, lower case, without a final dot or a leading "www.".
+QString comparedHost(const QString& host)
+{
+    QString h = QString::fromLatin1(QUrl::toAce(host.trimmed()));
+    if (h.isEmpty()) h = host.trimmed();
+    h = h.toLower();
+    if (h.endsWith(u'.')) h.chop(1);
+    if (h.startsWith(QLatin1String("www."))) h.remove(0, 4);
+    return h;
+}
+
+QString comparedAddress(const QString& address)
+{
+    const qsizetype at = address.lastIndexOf(u'@');
+    return at < 0 ? address.trimmed().toCaseFolded()
+                  : address.left(at).trimmed().toCaseFolded() + u'@' + comparedHost(address.mid(at + 1));
+}
+
+// What the text shows: a web host or a mail address (as compared), or nothing.
+struct Shown
+{
+    enum Kind { None, Web, Mail } kind = None;
+    QString value;
+};
+
+Shown shownAddress(QString text)
+{
+    text = text.trimmed();
+    if (text.size() > 2 && text.front() == u'<' && text.back() == u'>') text = text.mid(1, text.size() - 2);
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (text.isEmpty() || text.contains(space)) return {};
+    if (text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        const auto link = parseMailto(text);
+        return link && link->to.size() == 1 ? Shown{Shown::Mail, comparedAddress(link->to.first())} : Shown{};
+    }
+    static const QRegularExpression scheme(QStringLiteral("^[a-z][a-z0-9+.-]*://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (scheme.match(text).hasMatch()) {
+        const QUrl url(text);
+        return url.host().isEmpty() ? Shown{} : Shown{Shown::Web, comparedHost(url.host())};
+    }
+    static const QRegularExpression mail(QStringLiteral("^[^@/:]+@[^@/:]+\\.[^@/:.]+$"));
+    if (mail.match(text).hasMatch()) return {Shown::Mail, comparedAddress(text)};
+    // Labels of letters, digits and hyphens, the last of letters; a port and a path may follow.
+    static const QRegularExpression domain(
+        QStringLiteral("^((?:[\\p{L}\\p{N}-]+\\.)+\\p{L}[\\p{L}\\p{N}-]*)\\.?(?::\\d+)?(?:[/?#].*)?$"));
+    if (const auto m = domain.match(text); m.hasMatch()) return {Shown::Web, comparedHost(m.captured(1))};
+    return {};
+}
+
+} // namespace
 
 LinkAction linkAction(const QUrl& url)
 {
@@ -14,6 +70,21 @@ LinkAction linkAction(const QUrl& url)
     if (scheme == QLatin1String("mailto"))
         return parseMailto(url.toString(QUrl::FullyEncoded)) ? LinkAction::Composer : LinkAction::None;
     return LinkAction::None;
+}
+
+QString misleadingLinkText(const QString& text, const QUrl& target)
+{
+    const Shown shown = shownAddress(text);
+    if (shown.kind == Shown::None) return {};
+    if (target.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0) {
+        const auto link = parseMailto(target.toString(QUrl::FullyEncoded));
+        if (shown.kind == Shown::Mail && link && link->to.size() == 1 &&
+            comparedAddress(link->to.first()) == shown.value)
+            return {};
+    } else if (shown.kind == Shown::Web && shown.value == comparedHost(target.host())) {
+        return {};
+    }
+    return text.trimmed();
 }
 
 } // namespace qv

@@ -12,4 +12,9 @@ enum class LinkAction { None, Browser, Composer };
 
 LinkAction linkAction(const QUrl& url);
 
+// The address a link's text shows ("www.bank.example", "https://bank.example/login", "ann@example.com") when
+// it is not where the link leads, else empty: ordinary words show no address. Hosts are compared in their
+// ASCII form (a look-alike letter is another host) and without a leading "www.".
+QString misleadingLinkText(const QString& text, const QUrl& target);
+
 } // namespace qv

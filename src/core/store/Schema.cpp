@@ -135,6 +135,10 @@ QString receivedTable()
                           "PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n");
 }
 
+// The senders whose messages may load remote pictures, by case-folded address.
+const char* const kRemoteSendersTable =
+    "CREATE TABLE IF NOT EXISTS RemoteSenders (Address TEXT NOT NULL PRIMARY KEY) WITHOUT ROWID;\n";
+
 QString mainSchema()
 {
     QString sql;
@@ -158,7 +162,8 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
     ('Send test e-mail message', 'Pending');
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
-)") + receivedTable();
+)") + receivedTable() +
+           QLatin1String(kRemoteSendersTable);
     return sql;
 }
 
@@ -288,6 +293,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                             .arg(name, QLatin1String(index)));
         }
     }
+    // 13 -> 14: the senders whose remote pictures may load.
+    if (version < 14 && kind == DataFileKind::Main) db.exec(QLatin1String(kRemoteSendersTable));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -15,6 +15,8 @@ class TestMailto : public QObject
     void notice();
     void linkClicked_data();
     void linkClicked();
+    void linkText_data();
+    void linkText();
 };
 
 void TestMailto::parse_data()
@@ -153,6 +155,57 @@ void TestMailto::linkClicked()
     QFETCH(QString, link);
     QFETCH(int, action);
     QCOMPARE(int(linkAction(QUrl(link))), action);
+}
+
+void TestMailto::linkText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("misleads");
+    QTest::newRow("words") << "Click here"
+                           << "https://evil.example/" << false;
+    QTest::newRow("no text") << ""
+                             << "https://evil.example/" << false;
+    QTest::newRow("a version number") << "version 2.0"
+                                      << "https://evil.example/" << false;
+    QTest::newRow("web address elsewhere") << "https://bank.example.com/login"
+                                           << "https://evil.example/login" << true;
+    QTest::newRow("in angle brackets") << " <https://bank.example.com> "
+                                       << "https://evil.example/" << true;
+    QTest::newRow("domain, same host") << "bank.example.com"
+                                       << "https://bank.example.com/x" << false;
+    QTest::newRow("www, case and port") << "WWW.Bank.Example.com:8443/x"
+                                        << "https://bank.example.com:8443/x?y" << false;
+    QTest::newRow("the host only begins alike") << "bank.example.com"
+                                                << "https://bank.example.com.evil.example/" << true;
+    QTest::newRow("a user name dresses the host") << "https://bank.example.com@evil.example/"
+                                                  << "https://bank.example.com/" << true;
+    QTest::newRow("look-alike letter")
+        << QString::fromUtf8("p\xd0\xb0ypal.com") << "https://paypal.com/" << true;
+    QTest::newRow("international name, same host") << QString::fromUtf8("b\xc3\xbc"
+                                                                        "cher.example")
+                                                   << "https://xn--bcher-kva.example/" << false;
+    QTest::newRow("a file name is a host too") << "report.zip"
+                                               << "https://evil.example/report.zip" << true;
+    QTest::newRow("mail address, same") << "Ann@Example.com"
+                                        << "mailto:ann@example.com?subject=Hi" << false;
+    QTest::newRow("mailto text, same") << "mailto:ann@example.com"
+                                       << "mailto:ann@example.com" << false;
+    QTest::newRow("mail address elsewhere") << "ann@example.com"
+                                            << "mailto:eve@evil.example" << true;
+    QTest::newRow("mail address, web target") << "ann@example.com"
+                                              << "https://evil.example/" << true;
+    QTest::newRow("web address, mail target") << "www.example.com"
+                                              << "mailto:ann@example.com" << true;
+}
+
+// A link whose text shows an address other than its target's is told apart, before the user goes there.
+void TestMailto::linkText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(bool, misleads);
+    QCOMPARE(misleadingLinkText(text, QUrl(target)), misleads ? text.trimmed() : QString());
 }
 
 QV_TEST_MAIN(TestMailto)

@@ -296,6 +296,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "new.FromEmailAddress, new.ToEmailAddress, new.FromName); END; ALTER TABLE Search DROP COLUMN "
            "Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON Search(Number); "
            "UPDATE Sent SET PureMsg = NULL;";
+    QTest::newRow("before the remote-picture senders") << 13 << "DROP TABLE RemoteSenders;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -341,6 +342,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     st.reset();
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("Received")));
+    QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("RemoteSenders")));
     Statement merge = dm.Inbox->database()->prepare(
         QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
     QVERIFY(merge.step());
