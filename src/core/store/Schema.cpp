@@ -128,12 +128,25 @@ QString messageTable(const QString& name, bool withRecipients)
            ranIndex(name) + markedIndex(name) + senderIndex(name);
 }
 
-// The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox.
+// The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox; each
+// with the Ran of the row it was stored as and when (seconds since 1970, UTC), so a message left on the
+// server can be removed once its row is gone or it is old enough.
+const char* const kReceivedDetails = "Ran INTEGER, StoredAt INTEGER";
+
 QString receivedTable()
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS Received (Mailbox TEXT NOT NULL, Uidl TEXT NOT NULL, "
-                          "PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n");
+                          "%1, PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n")
+        .arg(QLatin1String(kReceivedDetails));
 }
+
+// Per account: whether received mail stays on the server, after how many days it is removed there (0: never)
+// and whether it is removed once its row is deleted for good. Off for every account at first.
+const char* const kAccountKeepColumns =
+    "LeaveOnServer INTEGER DEFAULT 0, RemoveAfterDays INTEGER DEFAULT 0, RemoveWhenDeleted INTEGER DEFAULT 0";
+
+// Adds the columns of a "Name TYPE ..., ..." list that table lacks.
+void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
 QString mainSchema()
 {
@@ -146,7 +159,7 @@ QString mainSchema()
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
-    Username TEXT, Password TEXT, Type TEXT);
+    Username TEXT, Password TEXT, Type TEXT, %1);
 CREATE TABLE AddressBook (ContactName TEXT, EmailAddress TEXT, PhoneNumber TEXT, "Select" BOOLEAN);
 CREATE TABLE SafeSenders (Adrs TEXT);
 CREATE TABLE BlockedSenders (Adrs TEXT);
@@ -158,7 +171,9 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
     ('Send test e-mail message', 'Pending');
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
-)") + receivedTable();
+)")
+               .arg(QLatin1String(kAccountKeepColumns)) +
+           receivedTable();
     return sql;
 }
 
@@ -200,6 +215,20 @@ static bool hasColumn(SqliteDb& db, const QString& table, const QString& column)
         if (c.first.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+namespace {
+
+void addMissingColumns(SqliteDb& db, const QString& table, const char* columns)
+{
+    if (!db.hasTable(table)) return;
+    for (QString column : QString::fromLatin1(columns).split(u',')) {
+        column = column.trimmed();
+        if (!hasColumn(db, table, column.left(column.indexOf(u' '))))
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column));
+    }
+}
+
+} // namespace
 
 // Sent rows were stored without their plain body; the search reads it there as in the other folders.
 static void fillSentPlainBodies(SqliteDb& db)
@@ -287,6 +316,14 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                 db.exec(QStringLiteral("INSERT INTO %1_%2(%1_%2) VALUES ('rebuild')")
                             .arg(name, QLatin1String(index)));
         }
+    }
+    // 14 -> 15: the leave-on-server settings of an account, and what a left message's removal is decided on.
+    // Ids recorded before are counted as stored now.
+    if (version < 15 && kind == DataFileKind::Main) {
+        addMissingColumns(db, QStringLiteral("Accounts"), kAccountKeepColumns);
+        addMissingColumns(db, QStringLiteral("Received"), kReceivedDetails);
+        db.exec(QStringLiteral(
+            "UPDATE Received SET StoredAt = CAST(strftime('%s', 'now') AS INTEGER) WHERE StoredAt IS NULL"));
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
