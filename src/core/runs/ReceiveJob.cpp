@@ -196,8 +196,7 @@ void ReceiveJob::start()
         QTimer::singleShot(0, this, &ReceiveJob::finish);
         return;
     }
-    m_mailbox =
-        QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+    m_mailbox = ServerKeep::mailboxOf(m_account);
     m_filer = std::make_shared<ReceivedFiler>(
         ReceivedFiler::Place{m_dm.mainFilePath(), m_downloads, m_temp, m_account.EmailAddress, m_mailbox},
         [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });

@@ -49,6 +49,11 @@ QList<int> ServerKeep::toRemove() const
     return out;
 }
 
+QString ServerKeep::mailboxOf(const MailAccount& account)
+{
+    return account.Username + u'@' + account.POP3.trimmed().toLower();
+}
+
 ServerKeep::RecordedIds ServerKeep::recorded(SqliteDb& db, const QString& mailbox,
                                              const QStringList& onServer)
 {

@@ -43,6 +43,10 @@ class ServerKeep
     QList<int> toFetch() const;
     QList<int> toRemove() const;
 
+    // The mailbox the ids of account are recorded for: its user at its incoming server. Not its port: another
+    // port (another SSL mode) reaches the same mailbox, whose messages must not come twice.
+    static QString mailboxOf(const MailAccount& account);
+
     // The ids recorded for mailbox, after forgetting those no longer on its server (onServer: its whole list
     // of ids). Throws StoreError.
     static RecordedIds recorded(SqliteDb& db, const QString& mailbox, const QStringList& onServer);

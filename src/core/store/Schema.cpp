@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 #include <cerrno>
@@ -228,6 +229,32 @@ void addMissingColumns(SqliteDb& db, const QString& table, const char* columns)
     }
 }
 
+// The ids were recorded for "user@server:port"; now for "user@server", as every port reaches the same
+// mailbox.
+void recordWithoutPorts(SqliteDb& db)
+{
+    if (!db.hasTable(QStringLiteral("Received"))) return;
+    static const QRegularExpression port(QStringLiteral(":[0-9]+$"));
+    QStringList boxes;
+    Statement read = db.prepare(QStringLiteral("SELECT DISTINCT Mailbox FROM Received"));
+    while (read.step())
+        boxes << read.column(0).toString();
+    read.reset();
+    Statement move =
+        db.prepare(QStringLiteral("UPDATE OR IGNORE Received SET Mailbox = ?2 WHERE Mailbox = ?1"));
+    // What was recorded under two ports of one mailbox is kept once.
+    Statement drop = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1"));
+    for (const QString& box : std::as_const(boxes)) {
+        QString plain = box;
+        plain.remove(port);
+        if (plain == box) continue;
+        move.bind(1, box).bind(2, plain);
+        move.run();
+        drop.bind(1, box);
+        drop.run();
+    }
+}
+
 } // namespace
 
 // Sent rows were stored without their plain body; the search reads it there as in the other folders.
@@ -324,6 +351,7 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         addMissingColumns(db, QStringLiteral("Received"), kReceivedDetails);
         db.exec(QStringLiteral(
             "UPDATE Received SET StoredAt = CAST(strftime('%s', 'now') AS INTEGER) WHERE StoredAt IS NULL"));
+        recordWithoutPorts(db);
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();

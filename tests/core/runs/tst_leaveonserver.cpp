@@ -203,6 +203,9 @@ void TestLeaveOnServer::leave_eachMessageOnceOverThreeRuns()
     QVERIFY(runs.go());
     QCOMPARE(subjects(runs.store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
     deliver({QStringLiteral("m3")});
+    // The same mailbox through another port (TLS on its own port).
+    runs.account = server.account(1);
+    runs.account.LeaveOnServer = true;
     QVERIFY(runs.go());
     QCOMPARE(runs.result.count, 1);
     // Deleted for good by the user: without the setting that follows deletions it stays on the server and is

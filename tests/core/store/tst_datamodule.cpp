@@ -303,7 +303,8 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "RemoveAfterDays; "
            "ALTER TABLE Accounts DROP COLUMN RemoveWhenDeleted; ALTER TABLE Received DROP COLUMN Ran; ALTER "
            "TABLE Received DROP COLUMN StoredAt; INSERT INTO Accounts (Username) VALUES ('u'); INSERT INTO "
-           "Received (Mailbox, Uidl) VALUES ('u@pop:110', 'id1');";
+           "Received (Mailbox, Uidl) VALUES ('u@pop:110', 'id1'), ('u@pop:995', 'id1'), ('u@pop:995', "
+           "'id2');";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
