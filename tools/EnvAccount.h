@@ -14,5 +14,7 @@ inline qv::MailAccount accountFromEnvironment()
     a.Username = qEnvironmentVariable("QV_MAIL_USER");
     a.Password = qEnvironmentVariable("QV_MAIL_PASSWORD");
     a.EmailAddress = qEnvironmentVariable("QV_MAIL_ADDRESS");
+    // QV_RECEIVE_LEAVE=1: received mail stays on the server.
+    a.LeaveOnServer = qEnvironmentVariableIntValue("QV_RECEIVE_LEAVE") != 0;
     return a;
 }

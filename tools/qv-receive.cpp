@@ -1,7 +1,7 @@
 // Runs one receive run headless. The data folder comes from the settings ("DBLocation") or the program
 // folder, the account from the environment:
 //   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD,
-//   QV_MAIL_ADDRESS
+//   QV_MAIL_ADDRESS, QV_RECEIVE_LEAVE (1: received mail stays on the server)
 // Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open, 2 when the run ended with
 // an error (said on stderr). QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number;
 // Durable, Quitting, Quit with 0) kills the process with SIGKILL at that step, for the crash tests;

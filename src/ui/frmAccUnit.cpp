@@ -168,6 +168,34 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     testColumn->addWidget(lblCertificates);
     testColumn->addStretch(1);
 
+    auto* delivery = new QGroupBox(QStringLiteral("Delivery:"), this);
+    auto* deliveryColumn = new QVBoxLayout(delivery);
+    chkLeaveOnServer = new QCheckBox(QStringLiteral("Leave a copy of messages on the server"), delivery);
+    chkLeaveOnServer->setToolTip(
+        QStringLiteral("Received messages stay on the incoming mail server; each one is still received "
+                       "only once"));
+    chkRemoveAfter = new QCheckBox(QStringLiteral("Remove from server after"), delivery);
+    spnRemoveDays = new QSpinBox(delivery);
+    spnRemoveDays->setRange(1, 3650);
+    spnRemoveDays->setValue(14);
+    spnRemoveDays->setSuffix(QStringLiteral(" days"));
+    spnRemoveDays->setAccessibleName(QStringLiteral("Days before a message is removed from the server"));
+    chkRemoveWhenDeleted =
+        new QCheckBox(QStringLiteral("Remove from server when deleted from Trash"), delivery);
+    chkRemoveWhenDeleted->setToolTip(
+        QStringLiteral("A message you delete for good here is removed from the server by the next receive"));
+    auto* daysRow = new QHBoxLayout;
+    daysRow->setContentsMargins(20, 0, 0, 0);
+    daysRow->addWidget(chkRemoveAfter);
+    daysRow->addWidget(spnRemoveDays);
+    daysRow->addStretch(1);
+    auto* deletedRow = new QHBoxLayout;
+    deletedRow->setContentsMargins(20, 0, 0, 0);
+    deletedRow->addWidget(chkRemoveWhenDeleted);
+    deliveryColumn->addWidget(chkLeaveOnServer);
+    deliveryColumn->addLayout(daysRow);
+    deliveryColumn->addLayout(deletedRow);
+
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setEnabled(false);
     btnOK->setDefault(true);
@@ -181,9 +209,12 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     left->addWidget(user);
     left->addWidget(servers);
     left->addWidget(logon);
+    auto* right = new QVBoxLayout;
+    right->addWidget(test, 1);
+    right->addWidget(delivery);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
-    columns->addWidget(test, 2);
+    columns->addLayout(right, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
@@ -207,6 +238,8 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     connect(certificateCheck, &CertificateCheck::finished, this, &TfrmAcc::certificatesChecked);
     connect(cbSSLMode, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbSSLModeChange);
     connect(cbAuth, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
+    connect(chkLeaveOnServer, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
+    connect(chkRemoveAfter, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
     connect(cbProvider, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
     connect(edtClientId, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
     connect(btnSignIn, &QPushButton::clicked, this, &TfrmAcc::btnSignInClick);
@@ -232,6 +265,15 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     });
     FormShow();
     cbAuthChange();
+    chkLeaveOnServerClick();
+}
+
+void TfrmAcc::chkLeaveOnServerClick()
+{
+    const bool leave = chkLeaveOnServer->isChecked();
+    chkRemoveAfter->setEnabled(leave);
+    spnRemoveDays->setEnabled(leave && chkRemoveAfter->isChecked());
+    chkRemoveWhenDeleted->setEnabled(leave);
 }
 
 void TfrmAcc::FormShow()
@@ -256,6 +298,11 @@ void TfrmAcc::FormShow()
             load(edtUserName, "Username");
             if (const auto password = storedPassword(a)) edtPassword->setText(*password);
             m_tokenKey = accountKey(a);
+            chkLeaveOnServer->setChecked(a->value(QStringLiteral("LeaveOnServer")).toInt() != 0);
+            const int days = a->value(QStringLiteral("RemoveAfterDays")).toInt();
+            chkRemoveAfter->setChecked(days > 0);
+            if (days > 0) spnRemoveDays->setValue(days);
+            chkRemoveWhenDeleted->setChecked(a->value(QStringLiteral("RemoveWhenDeleted")).toInt() != 0);
         });
     if (!m_tokenKey.isEmpty()) {
         const OAuthSettings o = OAuthSettings::load(m_tokenKey);
@@ -287,6 +334,9 @@ MailAccount TfrmAcc::typedAccount() const
     a.AuthKey = m_tokenKey;
     a.OAuth = typedOAuth();
     if (a.OAuth.enabled) a.Password.clear();
+    a.LeaveOnServer = chkLeaveOnServer->isChecked();
+    a.RemoveAfterDays = chkRemoveAfter->isChecked() ? spnRemoveDays->value() : 0;
+    a.RemoveWhenDeleted = chkRemoveWhenDeleted->isChecked();
     return a;
 }
 
@@ -613,6 +663,11 @@ void TfrmAcc::btnOKClick()
         a->setValue(QStringLiteral("Username"), edtUserName->text());
         // The password goes to the keyring, never into the data file.
         a->setValue(QStringLiteral("Password"), QVariant());
+        // The removals are kept as set, and count only while a copy is left.
+        a->setValue(QStringLiteral("LeaveOnServer"), chkLeaveOnServer->isChecked() ? 1 : 0);
+        a->setValue(QStringLiteral("RemoveAfterDays"),
+                    chkRemoveAfter->isChecked() ? spnRemoveDays->value() : 0);
+        a->setValue(QStringLiteral("RemoveWhenDeleted"), chkRemoveWhenDeleted->isChecked() ? 1 : 0);
         a->post();
         const QString key = accountKey(a);
         const OAuthSettings oauth = typedOAuth();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <functional>
 
 #include "accounts/CertificateCheck.h"
@@ -46,6 +48,12 @@ class TfrmAcc : public QDialog
     QLabel* lblKeyring;
     // Says which port is not one (1-65535, digits only); OK stays off meanwhile.
     QLabel* lblPortError;
+    // Received mail stays on the server; it can be removed there after some days and once deleted for good.
+    // The two removals apply only while a copy is left.
+    QCheckBox* chkLeaveOnServer;
+    QCheckBox* chkRemoveAfter;
+    QSpinBox* spnRemoveDays;
+    QCheckBox* chkRemoveWhenDeleted;
     // "Find settings": looks the servers up from the address; lblFound says what was found and where.
     QPushButton* btnFindSettings;
     QLabel* lblFound;
@@ -90,6 +98,7 @@ class TfrmAcc : public QDialog
     // A new SSL mode proposes its usual ports where the fields still hold another mode's.
     void cbSSLModeChange(int mode);
     void cbAuthChange();
+    void chkLeaveOnServerClick();
     void btnSignInClick();
     // The OAuth settings as typed now (enabled when "OAuth 2.0" is chosen).
     OAuthSettings typedOAuth() const;

@@ -25,6 +25,7 @@ class TestAccounts : public QObject
     void ports_data();
     void ports();
     void edit_opensWithTheStoredValues();
+    void leaveOnServer_offAtFirst_keptPerAccount();
     void password_isInTheKeyringAndNotInTheFile();
     void password_inAnOlderFileIsMigrated();
     void password_callerRunsNoEventWhileTheKeyringAnswers();
@@ -353,6 +354,53 @@ void TestAccounts::edit_opensWithTheStoredValues()
     QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("tls@x"));
     QCOMPARE(editor.edtPassword->text(), QStringLiteral("secret"));
     QVERIFY(editor.btnOK->isEnabled());
+}
+
+void TestAccounts::leaveOnServer_offAtFirst_keptPerAccount()
+{
+    Window win;
+    TfrmAccSettings list(win.w->session);
+    addThroughList(list, {QStringLiteral("a@x")});
+    addThroughList(list, {QStringLiteral("b@x")});
+    {
+        TfrmAcc fresh(win.w->session, TfrmAcc::Mode::Add);
+        QVERIFY(!fresh.chkLeaveOnServer->isChecked());
+        // The removals mean something only while a copy is left.
+        QVERIFY(!fresh.chkRemoveAfter->isEnabled() && !fresh.spnRemoveDays->isEnabled() &&
+                !fresh.chkRemoveWhenDeleted->isEnabled());
+    }
+    list.dbgAccClickCell(0);
+    list.editorHook = [](TfrmAcc* editor) {
+        QTimer::singleShot(0, editor, [editor] {
+            editor->chkLeaveOnServer->click();
+            QVERIFY(editor->chkRemoveAfter->isEnabled() && !editor->spnRemoveDays->isEnabled());
+            editor->chkRemoveAfter->click();
+            editor->spnRemoveDays->setValue(30);
+            editor->chkRemoveWhenDeleted->click();
+            editor->btnOK->click();
+        });
+    };
+    list.btnEdt->click();
+    {
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
+        QVERIFY(editor.chkLeaveOnServer->isChecked() && editor.chkRemoveAfter->isChecked() &&
+                editor.chkRemoveWhenDeleted->isChecked());
+        QCOMPARE(editor.spnRemoveDays->value(), 30);
+        QVERIFY(editor.spnRemoveDays->isEnabled());
+    }
+    list.accept();
+    const MailAccount& a = win.w->session->MyAcc;
+    QCOMPARE(a.EmailAddress, QStringLiteral("a@x"));
+    QVERIFY(a.LeaveOnServer && a.RemoveWhenDeleted);
+    QCOMPARE(a.RemoveAfterDays, 30);
+    // The other account is as it was: off.
+    MailAccount b;
+    Dataset* accounts = win.store.dm->Account;
+    accounts->last();
+    QVERIFY(readAccount(accounts, accounts->currentRowId(), b));
+    QCOMPARE(b.EmailAddress, QStringLiteral("b@x"));
+    QVERIFY(!b.LeaveOnServer && !b.RemoveWhenDeleted);
+    QCOMPARE(b.RemoveAfterDays, 0);
 }
 
 void TestAccounts::password_isInTheKeyringAndNotInTheFile()

@@ -7,6 +7,17 @@
 
 namespace qv {
 
+namespace {
+
+void readKeepSettings(const Dataset* Account, MailAccount& account)
+{
+    account.LeaveOnServer = Account->value(QStringLiteral("LeaveOnServer")).toInt() != 0;
+    account.RemoveAfterDays = qMax(0, Account->value(QStringLiteral("RemoveAfterDays")).toInt());
+    account.RemoveWhenDeleted = Account->value(QStringLiteral("RemoveWhenDeleted")).toInt() != 0;
+}
+
+} // namespace
+
 const QString kDefaultAccountType = QStringLiteral("POP/SMTP (Send from this account by default)");
 const QString kAccountType = QStringLiteral("POP/SMTP");
 
@@ -32,6 +43,7 @@ bool loadCurrentAccount(Dataset* Account, MailAccount& account)
     copy("POP3Port", account.POP3Port);
     account.AuthKey = accountKey(Account);
     account.OAuth = OAuthSettings::load(account.AuthKey);
+    readKeepSettings(Account, account);
     return true;
 }
 
@@ -50,6 +62,7 @@ bool readAccount(Dataset* Account, qint64 rowId, MailAccount& account)
     account.Password = storedPassword(Account).value_or(QString());
     account.AuthKey = accountKey(Account);
     account.OAuth = OAuthSettings::load(account.AuthKey);
+    readKeepSettings(Account, account);
     return true;
 }
 

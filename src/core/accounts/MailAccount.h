@@ -23,6 +23,11 @@ struct MailAccount
     QString AuthKey;
     // How it logs on: the password, or an OAuth 2.0 access token (OAuth.enabled).
     OAuthSettings OAuth;
+    // Received mail stays on the server; it is removed there after RemoveAfterDays days (0: never) and, with
+    // RemoveWhenDeleted, once its row is deleted for good.
+    bool LeaveOnServer = false;
+    int RemoveAfterDays = 0;
+    bool RemoveWhenDeleted = false;
 };
 
 } // namespace qv

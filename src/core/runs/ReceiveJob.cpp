@@ -8,6 +8,7 @@
 #include "store/DataFolderLock.h"
 #include "store/SqliteDb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ struct ReceiveJob::Listing
 
 struct ReceiveJob::Known
 {
-    QSet<QString> ids;
+    ServerKeep::RecordedIds ids;
     QString error;
 };
 
@@ -154,7 +155,7 @@ void ReceiveJob::start()
     m_connected = false;
     m_count = 0;
     m_ids.clear();
-    m_known.clear();
+    m_keep = {};
     m_storedNumbers.clear();
     m_nextFetch = 1;
     m_fetching = false;
@@ -195,8 +196,7 @@ void ReceiveJob::start()
         QTimer::singleShot(0, this, &ReceiveJob::finish);
         return;
     }
-    m_mailbox =
-        QStringLiteral("%1@%2:%3").arg(m_account.Username, m_account.POP3.trimmed().toLower()).arg(port);
+    m_mailbox = ServerKeep::mailboxOf(m_account);
     m_filer = std::make_shared<ReceivedFiler>(
         ReceivedFiler::Place{m_dm.mainFilePath(), m_downloads, m_temp, m_account.EmailAddress, m_mailbox},
         [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });
@@ -285,7 +285,7 @@ void ReceiveJob::knownIdsRead(const Known& known)
         quit();
         return;
     }
-    m_known = known.ids;
+    m_keep = ServerKeep(m_account, m_ids, known.ids, QDateTime::currentSecsSinceEpoch());
     if (m_count <= 0) {
         quit();
         return;
@@ -298,11 +298,10 @@ void ReceiveJob::knownIdsRead(const Known& known)
 void ReceiveJob::fetchMore()
 {
     if (m_fetching || m_fetchDone) return;
-    // Stored by an earlier run: only removed.
-    while (m_nextFetch <= m_count && !m_cancelled) {
-        const QString id = m_ids.value(m_nextFetch - 1);
-        if (id.isEmpty() || !m_known.contains(id)) break;
-        m_storedNumbers << m_nextFetch++;
+    // Stored by an earlier run: never fetched again, removed when the account's rule says so.
+    while (m_nextFetch <= m_count && !m_cancelled && !m_keep.fetches(m_nextFetch)) {
+        if (m_keep.removes(m_nextFetch)) m_storedNumbers << m_nextFetch;
+        ++m_nextFetch;
     }
     if (m_nextFetch > m_count || m_cancelled) {
         m_fetchDone = true;
@@ -405,7 +404,7 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         } catch (const StoreError& e) {
             fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
         }
-        m_storedNumbers << stored.index;
+        if (m_keep.removesOnceStored(stored.index)) m_storedNumbers << stored.index;
         ++m_stored;
         m_status.messageStored(stored.spam);
         reached(ReceiveStatus::Step::Stored, stored.index);

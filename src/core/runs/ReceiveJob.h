@@ -5,6 +5,7 @@
 #include "runs/ReceiveStatus.h"
 #include "runs/ReceivedFiler.h"
 #include "runs/RunResult.h"
+#include "runs/ServerKeep.h"
 #include "store/dmUnit.h"
 
 #include <QFuture>
@@ -83,8 +84,8 @@ class ReceiveJob : public QObject
     bool m_cancelled = false;
     bool m_connected = false;
     int m_count = 0;
-    QStringList m_ids;     // server ids by message number, or empty
-    QSet<QString> m_known; // ids stored by an earlier run
+    QStringList m_ids; // server ids by message number, or empty
+    ServerKeep m_keep; // which messages are fetched and which removed
     QList<int> m_storedNumbers;
     int m_nextFetch = 1;      // the next message number to look at
     bool m_fetching = false;  // a RETR is under way

@@ -5,6 +5,7 @@
 #include "runs/JunkRule.h"
 #include "store/DataFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QVariantHash>
@@ -57,34 +58,9 @@ SqliteDb& ReceivedFiler::db()
     return *m_db;
 }
 
-QSet<QString> ReceivedFiler::knownIds(const QStringList& onServer)
+ServerKeep::RecordedIds ReceivedFiler::knownIds(const QStringList& onServer)
 {
-    const QSet<QString> present(onServer.begin(), onServer.end());
-    auto read = [this] {
-        Statement st = db().prepare(QStringLiteral("SELECT Uidl FROM Received WHERE Mailbox = ?1"));
-        st.bind(1, m_place.mailbox);
-        QSet<QString> ids;
-        while (st.step())
-            ids.insert(st.column(0).toString());
-        st.reset();
-        return ids;
-    };
-    const QSet<QString> recorded = read();
-    QStringList gone;
-    for (const QString& id : recorded)
-        if (!present.contains(id)) gone << id;
-    if (gone.isEmpty()) return recorded;
-    {
-        Transaction tx(db().shared_from_this(), Transaction::Priority::Prompt);
-        Statement st = db().prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
-        for (const QString& id : std::as_const(gone)) {
-            st.bind(1, m_place.mailbox);
-            st.bind(2, id);
-            st.run();
-        }
-        tx.commit();
-    }
-    return read();
+    return ServerKeep::recorded(db(), m_place.mailbox, onServer);
 }
 
 void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const QSet<int>& rans)
@@ -182,13 +158,16 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
         }
     }
     // Each server id in the same transaction as its row: a later run knows the message exactly when its row
-    // is there.
-    Statement id =
-        d.prepare(QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
+    // is there. With the row's Ran and the time, for a message left on the server.
+    Statement id = d.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO Received (Mailbox, Uidl, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const Prepared& p : std::as_const(rows)) {
         if (p.uidl.isEmpty()) continue;
         id.bind(1, m_place.mailbox);
         id.bind(2, p.uidl);
+        id.bind(3, p.row.value(QStringLiteral("Ran")));
+        id.bind(4, now);
         id.run();
     }
     if (m_filed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/TMessage.h"
+#include "runs/ServerKeep.h"
 #include "store/SqliteDb.h"
 
 #include <QList>
@@ -59,7 +60,7 @@ class ReceivedFiler
 
     // The ids of the mailbox an earlier run stored, after forgetting those no longer on the server. Throws
     // StoreError.
-    QSet<QString> knownIds(const QStringList& onServer);
+    ServerKeep::RecordedIds knownIds(const QStringList& onServer);
     Filed file(const Batch& batch);
 
   private:

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 #include <cerrno>
@@ -128,16 +129,28 @@ QString messageTable(const QString& name, bool withRecipients)
            ranIndex(name) + markedIndex(name) + senderIndex(name);
 }
 
-// The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox.
+// The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox; each
+// with the Ran of the row it was stored as and when (seconds since 1970, UTC), so a message left on the
+// server can be removed once its row is gone or it is old enough.
+const char* const kReceivedDetails = "Ran INTEGER, StoredAt INTEGER";
+
 QString receivedTable()
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS Received (Mailbox TEXT NOT NULL, Uidl TEXT NOT NULL, "
-                          "PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n");
+                          "%1, PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n")
+        .arg(QLatin1String(kReceivedDetails));
 }
 
 // The senders whose messages may load remote pictures, by case-folded address.
 const char* const kRemoteSendersTable =
     "CREATE TABLE IF NOT EXISTS RemoteSenders (Address TEXT NOT NULL PRIMARY KEY) WITHOUT ROWID;\n";
+// Per account: whether received mail stays on the server, after how many days it is removed there (0: never)
+// and whether it is removed once its row is deleted for good. Off for every account at first.
+const char* const kAccountKeepColumns =
+    "LeaveOnServer INTEGER DEFAULT 0, RemoveAfterDays INTEGER DEFAULT 0, RemoveWhenDeleted INTEGER DEFAULT 0";
+
+// Adds the columns of a "Name TYPE ..., ..." list that table lacks.
+void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
 QString mainSchema()
 {
@@ -150,7 +163,7 @@ QString mainSchema()
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
-    Username TEXT, Password TEXT, Type TEXT);
+    Username TEXT, Password TEXT, Type TEXT, %1);
 CREATE TABLE AddressBook (ContactName TEXT, EmailAddress TEXT, PhoneNumber TEXT, "Select" BOOLEAN);
 CREATE TABLE SafeSenders (Adrs TEXT);
 CREATE TABLE BlockedSenders (Adrs TEXT);
@@ -162,8 +175,9 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
     ('Send test e-mail message', 'Pending');
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
-)") + receivedTable() +
-           QLatin1String(kRemoteSendersTable);
+)")
+               .arg(QLatin1String(kAccountKeepColumns)) +
+           receivedTable() + QLatin1String(kRemoteSendersTable);
     return sql;
 }
 
@@ -205,6 +219,46 @@ static bool hasColumn(SqliteDb& db, const QString& table, const QString& column)
         if (c.first.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+namespace {
+
+void addMissingColumns(SqliteDb& db, const QString& table, const char* columns)
+{
+    if (!db.hasTable(table)) return;
+    for (QString column : QString::fromLatin1(columns).split(u',')) {
+        column = column.trimmed();
+        if (!hasColumn(db, table, column.left(column.indexOf(u' '))))
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column));
+    }
+}
+
+// The ids were recorded for "user@server:port"; now for "user@server", as every port reaches the same
+// mailbox.
+void recordWithoutPorts(SqliteDb& db)
+{
+    if (!db.hasTable(QStringLiteral("Received"))) return;
+    static const QRegularExpression port(QStringLiteral(":[0-9]+$"));
+    QStringList boxes;
+    Statement read = db.prepare(QStringLiteral("SELECT DISTINCT Mailbox FROM Received"));
+    while (read.step())
+        boxes << read.column(0).toString();
+    read.reset();
+    Statement move =
+        db.prepare(QStringLiteral("UPDATE OR IGNORE Received SET Mailbox = ?2 WHERE Mailbox = ?1"));
+    // What was recorded under two ports of one mailbox is kept once.
+    Statement drop = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1"));
+    for (const QString& box : std::as_const(boxes)) {
+        QString plain = box;
+        plain.remove(port);
+        if (plain == box) continue;
+        move.bind(1, box).bind(2, plain);
+        move.run();
+        drop.bind(1, box);
+        drop.run();
+    }
+}
+
+} // namespace
 
 // Sent rows were stored without their plain body; the search reads it there as in the other folders.
 static void fillSentPlainBodies(SqliteDb& db)
@@ -295,6 +349,15 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     }
     // 13 -> 14: the senders whose remote pictures may load.
     if (version < 14 && kind == DataFileKind::Main) db.exec(QLatin1String(kRemoteSendersTable));
+    // 14 -> 15: the leave-on-server settings of an account, and what a left message's removal is decided on.
+    // Ids recorded before are counted as stored now.
+    if (version < 15 && kind == DataFileKind::Main) {
+        addMissingColumns(db, QStringLiteral("Accounts"), kAccountKeepColumns);
+        addMissingColumns(db, QStringLiteral("Received"), kReceivedDetails);
+        db.exec(QStringLiteral(
+            "UPDATE Received SET StoredAt = CAST(strftime('%s', 'now') AS INTEGER) WHERE StoredAt IS NULL"));
+        recordWithoutPorts(db);
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

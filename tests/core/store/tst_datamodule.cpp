@@ -297,6 +297,15 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON Search(Number); "
            "UPDATE Sent SET PureMsg = NULL;";
     QTest::newRow("before the remote-picture senders") << 13 << "DROP TABLE RemoteSenders;";
+    // An account and a recorded server id of a file from before mail could stay on the server.
+    QTest::newRow("before leave-on-server")
+        << 14
+        << "ALTER TABLE Accounts DROP COLUMN LeaveOnServer; ALTER TABLE Accounts DROP COLUMN "
+           "RemoveAfterDays; "
+           "ALTER TABLE Accounts DROP COLUMN RemoveWhenDeleted; ALTER TABLE Received DROP COLUMN Ran; ALTER "
+           "TABLE Received DROP COLUMN StoredAt; INSERT INTO Accounts (Username) VALUES ('u'); INSERT INTO "
+           "Received (Mailbox, Uidl) VALUES ('u@pop:110', 'id1'), ('u@pop:995', 'id1'), ('u@pop:995', "
+           "'id2');";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -343,6 +352,15 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("StoreIdentity")));
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("Received")));
     QVERIFY(dm.Inbox->database()->hasTable(QStringLiteral("RemoteSenders")));
+    // Every account leaves nothing on the server until asked to; an id recorded before counts as stored now.
+    Statement keep = dm.Inbox->database()->prepare(QStringLiteral(
+        "SELECT (SELECT count(*) FROM Accounts WHERE LeaveOnServer != 0 OR RemoveAfterDays != 0 "
+        "OR RemoveWhenDeleted != 0 OR LeaveOnServer IS NULL), (SELECT count(*) FROM Received "
+        "WHERE StoredAt IS NULL OR StoredAt < strftime('%s', 'now') - 60)"));
+    QVERIFY(keep.step());
+    QCOMPARE(keep.columnInt64(0), 0);
+    QCOMPARE(keep.columnInt64(1), 0);
+    keep.reset();
     Statement merge = dm.Inbox->database()->prepare(
         QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
     QVERIFY(merge.step());

@@ -1,0 +1,97 @@
+#include "runs/ServerKeep.h"
+
+#include "store/SqliteDb.h"
+
+#include <QSet>
+
+namespace qv {
+
+ServerKeep::ServerKeep(const MailAccount& account, const QStringList& ids, RecordedIds recorded, qint64 now)
+    : m_leave(account.LeaveOnServer), m_days(qMax(0, account.RemoveAfterDays)),
+      m_whenDeleted(account.RemoveWhenDeleted), m_ids(ids), m_recorded(std::move(recorded)), m_now(now)
+{
+}
+
+bool ServerKeep::fetches(int number) const
+{
+    const QString id = idOf(number);
+    return id.isEmpty() || !m_recorded.contains(id);
+}
+
+bool ServerKeep::removes(int number) const
+{
+    if (fetches(number)) return false;
+    if (!m_leave) return true;
+    const Recorded r = m_recorded.value(idOf(number));
+    if (m_whenDeleted && r.rowGone) return true;
+    // A day is 24 hours from the moment it was stored; a date from the future never counts as old.
+    return m_days > 0 && r.storedAt > 0 && m_now - r.storedAt >= qint64(m_days) * 86400;
+}
+
+bool ServerKeep::removesOnceStored(int number) const
+{
+    return !m_leave || idOf(number).isEmpty();
+}
+
+QList<int> ServerKeep::toFetch() const
+{
+    QList<int> out;
+    for (int n = 1; n <= m_ids.size(); ++n)
+        if (fetches(n)) out << n;
+    return out;
+}
+
+QList<int> ServerKeep::toRemove() const
+{
+    QList<int> out;
+    for (int n = 1; n <= m_ids.size(); ++n)
+        if (removes(n)) out << n;
+    return out;
+}
+
+QString ServerKeep::mailboxOf(const MailAccount& account)
+{
+    return account.Username + u'@' + account.POP3.trimmed().toLower();
+}
+
+ServerKeep::RecordedIds ServerKeep::recorded(SqliteDb& db, const QString& mailbox,
+                                             const QStringList& onServer)
+{
+    // A row keeps its Ran through every move between folders: no folder holding it means deleted for good.
+    auto read = [&] {
+        Statement st = db.prepare(QStringLiteral(
+            "SELECT r.Uidl, r.StoredAt, r.Ran IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.Inbox WHERE Ran "
+            "= "
+            "r.Ran) AND NOT EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = r.Ran) AND NOT EXISTS (SELECT 1 "
+            "FROM "
+            "main.Sent WHERE Ran = r.Ran) AND NOT EXISTS (SELECT 1 FROM main.Spam WHERE Ran = r.Ran) AND NOT "
+            "EXISTS (SELECT 1 FROM main.Trash WHERE Ran = r.Ran) FROM Received r WHERE r.Mailbox = ?1"));
+        st.bind(1, mailbox);
+        RecordedIds ids;
+        while (st.step())
+            ids.insert(st.column(0).toString(), Recorded{st.columnInt64(1), st.columnInt64(2) != 0});
+        st.reset();
+        return ids;
+    };
+    RecordedIds ids = read();
+    const QSet<QString> present(onServer.begin(), onServer.end());
+    QStringList gone;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        if (!present.contains(it.key())) gone << it.key();
+    if (gone.isEmpty()) return ids;
+    // Gone from the server: no run can meet it again.
+    {
+        Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+        Statement st = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
+        for (const QString& id : std::as_const(gone)) {
+            st.bind(1, mailbox);
+            st.bind(2, id);
+            st.run();
+            ids.remove(id);
+        }
+        tx.commit();
+    }
+    return ids;
+}
+
+} // namespace qv
