@@ -27,9 +27,6 @@ void MainToolbar::buildToolbar(QWidget* w)
                         QStringLiteral("Alt + R"));
     btnDelete = toolButton(w, QStringLiteral("Delete"), "edit-delete", QStyle::SP_TrashIcon,
                            QStringLiteral("Ctrl + D"));
-    btnRestore = toolButton(w, QStringLiteral("Restore"), "edit-undo", QStyle::SP_ArrowBack,
-                            QStringLiteral("Back to the folder it was deleted from"));
-    btnRestore->setEnabled(false);
     btnPrintP = toolButton(w, QStringLiteral("Preview"), "document-print-preview",
                            QStyle::SP_FileDialogInfoView, QStringLiteral("Print Preview"));
     btnPrint = toolButton(w, QStringLiteral("Print"), "document-print", QStyle::SP_DialogSaveButton,
@@ -55,7 +52,7 @@ void MainToolbar::buildToolbar(QWidget* w)
                                  {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv}}}),
                     QStringLiteral("Home"));
     tbPager->addTab(ribbonPage({{QStringLiteral("Tools"),
-                                 {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnCMsg}},
+                                 {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnCMsg}},
                                 {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
                     QStringLiteral("Actions"));
     tbPager->addTab(ribbonPage({{QStringLiteral("Zoom"), {btnZoom, btnZoomIn, btnZoomOut}}}),

@@ -22,7 +22,6 @@ struct MainToolbar
     QToolButton* btnR = nullptr;
     QToolButton* btnR2A = nullptr;
     QToolButton* btnDelete = nullptr;
-    QToolButton* btnRestore = nullptr; // Trash's messages back where they came from
     QToolButton* btnPrintP = nullptr;
     QToolButton* btnPrint = nullptr;
     QToolButton* btnCMsg = nullptr;

@@ -70,7 +70,6 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
                           [this] { mnuSelectAll->trigger(); });
     CtrlU1 = hiddenAction(this, QStringLiteral("CtrlU1"), QKeySequence(Qt::CTRL | Qt::Key_U),
                           [this] { mnuMarkUnreadClick(); });
-    connect(btnRestore, &QToolButton::clicked, this, &TfrmMain::btnRestoreClick);
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -233,15 +232,7 @@ void TfrmMain::wireDataModule()
         }
         // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
         if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
-        if (page == Trash) updateRestoreButton();
     });
-}
-
-void TfrmMain::updateRestoreButton()
-{
-    bool rows = false;
-    if (opMain->currentIndex() == Trash) command([&] { rows = opMain->rowCount(Trash) > 0; });
-    btnRestore->setEnabled(rows);
 }
 
 void TfrmMain::FormCreate()
@@ -293,7 +284,6 @@ void TfrmMain::RefreshFolderPage(int index)
     else
         applyActionButtons({});
     setPanelText(0, itemsText(count));
-    updateRestoreButton();
 }
 
 QString TfrmMain::itemsText(int count)

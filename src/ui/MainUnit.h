@@ -126,7 +126,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void btnSpamClick();
     void btnNSpamClick();
     void btnSpamAdrsClick();
-    // Trash's current message back to the folder it came from (the toolbar's Restore, the list's menu).
+    // Trash's current message back to the folder it came from (Restore in Trash's list menu).
     void btnRestoreClick();
     // The current message of the Inbox or Spam shows as unread again (the list's menu, Ctrl+U).
     void mnuMarkUnreadClick();
@@ -219,7 +219,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QTimer* m_unreadTimer;
     // A row the user marked unread stays so while the preview follows it; the next row shown is read.
     qint64 m_keptUnread = 0;
-    void updateRestoreButton();
 
     void FormCreate();
     void wireToolbar();

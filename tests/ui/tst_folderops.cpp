@@ -522,11 +522,9 @@ void TestFolderOps::restore_returnsToTheFolderItCameFrom()
         Dataset* t = win.w->session->PageTables[size_t(from)];
         MessageRows::move(*t, t->currentRowId(), *trash);
     }
-    QVERIFY(!win.w->btnRestore->isEnabled());
     QVERIFY(locateSubject(win, 4, QStringLiteral("gone")));
-    QVERIFY(win.w->btnRestore->isEnabled());
     const int number = trash->value(QStringLiteral("Number")).toInt();
-    win.w->btnRestore->click();
+    win.w->opMain->mnuRestore->trigger();
     win.settle();
     QVERIFY(!subjects(trash).contains(QStringLiteral("gone")));
     Dataset* target = win.store.dm->folderOfPage(back);

@@ -127,6 +127,36 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const QVariant v = value.column(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
+    if (m_listOrder.key != ListOrder::Default) {
+        // Halving through the snapshot, a row at a time: counting through a sorted column would read a large
+        // part of its index for every row that arrives.
+        const QString cmp =
+            desc ? QStringLiteral(
+                       "CASE WHEN %1 IS NULL THEN 0 WHEN %1 > ?1 THEN 1 WHEN %1 = ?1 THEN rowid > ?2 "
+                       "ELSE 0 END")
+                 : QStringLiteral(
+                       "CASE WHEN %1 IS NULL THEN 1 WHEN %1 < ?1 THEN 1 WHEN %1 = ?1 THEN rowid < ?2 "
+                       "ELSE 0 END");
+        const QString probeSql = QStringLiteral("SELECT ") + cmp.arg(col) + QStringLiteral(" FROM ") + table +
+                                 QStringLiteral(" WHERE rowid = ?3");
+        Statement& probe = statementFor(probeSql, probeSql);
+        int lo = 0, hi = int(m_rowIds.size());
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            probe.bind(1, v);
+            probe.bind(2, rowId);
+            probe.bind(3, m_rowIds.at(mid));
+            const bool found = probe.step();
+            const bool before = found && probe.columnInt64(0) != 0;
+            probe.reset();
+            if (!found) return std::nullopt; // the snapshot is behind the table: read it again
+            if (before)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
     const QString before = desc
                                ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
                                : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
