@@ -265,6 +265,8 @@ void FolderPager::sortOnHeader(int i, QTableView* grid, DatasetModel* model)
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this,
             [this, i, header, model](int section, Qt::SortOrder order) {
+                // Until the window has taken its saved look, a sort named there is not taken.
+                if (!m_sortFollows) return;
                 auto& shown = m_sorted[size_t(i)];
                 if (section >= 0 && !model->sortable(section)) {
                     // A picture or check-box column: the list stays as it is.
@@ -296,6 +298,7 @@ void FolderPager::showDefaultOrder()
         m_sorted[size_t(page)] = {-1, Qt::AscendingOrder};
         models[size_t(page)]->sort(-1);
     }
+    m_sortFollows = true;
 }
 
 int FolderPager::rowCount(int page) const

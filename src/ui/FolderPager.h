@@ -64,7 +64,8 @@ class FolderPager : public QTabWidget
     void showWait();
     // The bar goes and the panel's text is back; the panel itself stays as the command left it.
     void endWait();
-    // Every folder list in its own order (newest first), its header showing no sort.
+    // Every folder list in its own order (newest first), its header showing no sort; from then on a header
+    // click sorts.
     void showDefaultOrder();
     // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
     void stepRow(bool down);
@@ -91,6 +92,7 @@ class FolderPager : public QTabWidget
     Tdm& m_dm;
     // The sort each folder list shows: column (-1 none) and direction.
     std::array<std::pair<int, Qt::SortOrder>, 6> m_sorted{};
+    bool m_sortFollows = false;
 };
 
 } // namespace qv

@@ -38,11 +38,8 @@ void WindowState::restore()
     if (const QByteArray sp = s->value(QStringLiteral("Window/split")).toByteArray(); !sp.isEmpty())
         m_split->restoreState(sp);
     for (size_t i = 0; i < m_lists.size(); ++i)
-        if (const QByteArray h = s->value(listKey(i)).toByteArray(); m_lists[i] && !h.isEmpty()) {
-            // The widths only: the sort it names is not taken (a list starts in its own order).
-            const QSignalBlocker quiet(m_lists[i]->horizontalHeader());
+        if (const QByteArray h = s->value(listKey(i)).toByteArray(); m_lists[i] && !h.isEmpty())
             m_lists[i]->horizontalHeader()->restoreState(h);
-        }
 }
 
 void WindowState::save() const

@@ -481,6 +481,10 @@ void TestFolderOps::drop_onATabRunsTheCommandThatMovesThere()
     const QString after = folders(*win.store.dm);
     QCOMPARE(after, folders(*byButton.store.dm));
     if (button.isEmpty()) QCOMPARE(after, before);
+    // Trash knows where each came from.
+    if (button == QLatin1String("Delete"))
+        for (const QString& subject : rows)
+            QVERIFY2(after.contains(subject + QStringLiteral("<Inbox")), qPrintable(after));
     QVERIFY(!win.w->gifWt_->isVisible());
 }
 
