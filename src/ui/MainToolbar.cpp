@@ -51,10 +51,10 @@ void MainToolbar::buildToolbar(QWidget* w)
                                 {QStringLiteral("General"),
                                  {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv}}}),
                     QStringLiteral("Home"));
-    tbPager->addTab(ribbonPage({{QStringLiteral("Tools"),
-                                 {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnCMsg}},
-                                {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
-                    QStringLiteral("Actions"));
+    tbPager->addTab(
+        ribbonPage({{QStringLiteral("Tools"), {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnCMsg}},
+                    {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
+        QStringLiteral("Actions"));
     tbPager->addTab(ribbonPage({{QStringLiteral("Zoom"), {btnZoom, btnZoomIn, btnZoomOut}}}),
                     QStringLiteral("View"));
 
