@@ -133,8 +133,22 @@ int measure(const QString& folder, const QString& key)
     // Leave the file as it was for the next round.
     inbox.deleteRecord();
 
+    // (e) sorting the list by a column (and back), up to its first screen of rows drawn.
+    auto sortMs = [&](const ListOrder& order) {
+        t.restart();
+        inbox.setListOrder(order);
+        for (int r = 0; r < 60 && r < inbox.recordCount(); ++r)
+            model.data(model.index(r, 4), Qt::DisplayRole);
+        return ms(t);
+    };
+    const double bySender = sortMs({ListOrder::Sender, false});
+    const double bySubjectDown = sortMs({ListOrder::Subject, true});
+    const double byDefault = sortMs({});
+
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
+    std::printf("sort_sender_ms=%.3f\nsort_subject_desc_ms=%.3f\nsort_default_ms=%.3f\n", bySender,
+                bySubjectDown, byDefault);
     std::printf(
         "module_open_ms=%.3f\nopen_ms=%.3f\ncount=%d\ncount_ms=%.4f\nlocate_found=%d\nlocate_ms=%.3f\n"
         "append_ms=%.3f\npeak_rss_mb=%.1f\n",

@@ -6,10 +6,13 @@
 #include "store/dmUnit.h"
 
 #include <QDateTime>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeData>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -19,10 +22,14 @@ namespace {
 const ModelColumn check{QStringLiteral("Select"), QString(), ModelColumn::Check};
 const ModelColumn status{QStringLiteral("ImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
 const ModelColumn attIcon{QStringLiteral("AttImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
-const ModelColumn from{QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Text};
-const ModelColumn to{QStringLiteral("ToEmailAddress"), QStringLiteral("To"), ModelColumn::Text};
-const ModelColumn subject{QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text};
-const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Date};
+const ModelColumn from{QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Sender,
+                       ListOrder::Sender};
+const ModelColumn to{QStringLiteral("ToEmailAddress"), QStringLiteral("To"), ModelColumn::Text,
+                     ListOrder::Recipient};
+const ModelColumn subject{QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text,
+                          ListOrder::Subject};
+const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Date,
+                       ListOrder::Date};
 
 QVector<ModelColumn> columnsOf(int page)
 {
@@ -39,9 +46,10 @@ QVector<ModelColumn> columnsOf(int page)
     case FolderPager::Trash:
         return {check, status, from, subject, date};
     default:
-        return {subject,
+        // The results keep the order they were found in (the folder's): their headers do not sort.
+        return {{subject.field, subject.title, subject.kind},
                 {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text},
-                date};
+                {date.field, date.title, date.kind}};
     }
 }
 
@@ -82,6 +90,76 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     AdvPopupMenu1 = new QMenu(this);
     Select1 = AdvPopupMenu1->addAction(QStringLiteral("Select"));
     mnuSelectAll = AdvPopupMenu1->addAction(QStringLiteral("Select or deselect all messages"));
+    AdvPopupMenu1->addSeparator();
+    mnuMarkUnread = AdvPopupMenu1->addAction(QStringLiteral("Mark as Unread"));
+    mnuMarkUnread->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuMarkUnread->setShortcutContext(Qt::WidgetShortcut); // the window's own key runs it (shown here)
+    mnuRestore = AdvPopupMenu1->addAction(QStringLiteral("Restore"));
+
+    lblUnread = new QLabel(this);
+    lblUnread->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: "
+                                            "palette(highlighted-text); border-radius: 7px; padding: 0 5px; "
+                                            "font-weight: bold; }"));
+    tabBar()->setTabButton(Inbox, QTabBar::RightSide, lblUnread);
+    lblUnread->hide();
+    tabBar()->setAcceptDrops(true);
+    tabBar()->installEventFilter(this);
+}
+
+void FolderPager::showUnread(int count)
+{
+    lblUnread->setText(QString::number(count));
+    lblUnread->setToolTip(QStringLiteral("%1 unread").arg(count));
+    lblUnread->setVisible(count > 0);
+    tabBar()->setTabToolTip(Inbox, count > 0 ? lblUnread->toolTip() : QString());
+}
+
+std::pair<int, int> FolderPager::dropOf(const QMimeData* data, const QPoint& pos) const
+{
+    const auto rows = DatasetModel::draggedRows(data);
+    if (!rows) return {-1, -1};
+    int from = -1;
+    for (int page = Inbox; page <= Trash; ++page)
+        if (tableOf(m_dm, page)->tableName() == rows->first) from = page;
+    const int to = tabBar()->tabAt(pos);
+    if (from < 0 || to < Inbox || to > Trash || !acceptsDrop || !acceptsDrop(from, to)) return {-1, -1};
+    return {from, to};
+}
+
+bool FolderPager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tabBar()) return QTabWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Over a tab that takes them, the drop is offered; anywhere else it is refused.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (dropOf(drag->mimeData(), drag->position().toPoint()).first >= 0) {
+            drag->setDropAction(Qt::MoveAction);
+            drag->accept();
+        } else if (event->type() == QEvent::DragEnter && DatasetModel::draggedRows(drag->mimeData())) {
+            drag->accept(); // moves over the other tabs are asked about one by one
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const auto [from, to] = dropOf(drop->mimeData(), drop->position().toPoint());
+        if (from < 0) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::MoveAction);
+        drop->accept();
+        const auto rows = DatasetModel::draggedRows(drop->mimeData());
+        emit rowsDropped(from, to, rows->second);
+        return true;
+    }
+    default:
+        return QTabWidget::eventFilter(watched, event);
+    }
 }
 
 void FolderPager::buildPage(int i, const std::function<void(const QString&)>& report)
@@ -141,6 +219,13 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
                                 : isDate ? qMax(118, dateWidth)
                                          : 130);
     }
+    if (i != Search) sortOnHeader(i, grid, model);
+    // Messages are dragged onto a folder's tab from the folders whose commands move them.
+    if (i == Inbox || i == Spam || i == Trash) {
+        grid->setDragEnabled(true);
+        grid->setDragDropMode(QAbstractItemView::DragOnly);
+        grid->setDefaultDropAction(Qt::MoveAction);
+    }
     layout->addWidget(grid);
     pages[size_t(i)] = page;
     grids[size_t(i)] = grid;
@@ -158,10 +243,62 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, i](const QPoint& pos) {
             const QModelIndex index = grid->indexAt(pos);
             if (index.isValid()) grid->setCurrentIndex(index);
+            mnuMarkUnread->setVisible(i == Inbox || i == Spam);
+            mnuRestore->setVisible(i == Trash);
+            for (QAction* a : {mnuMarkUnread, mnuRestore})
+                a->setEnabled(index.isValid());
             emit menuRequested(i, index.isValid() ? index.row() : -1);
             AdvPopupMenu1->popup(grid->viewport()->mapToGlobal(pos));
         });
     }
+}
+
+void FolderPager::sortOnHeader(int i, QTableView* grid, DatasetModel* model)
+{
+    // A click sorts by the column, a second click the other way round, a third goes back to the folder's own
+    // order (newest first); the header's menu goes back too.
+    QHeaderView* header = grid->horizontalHeader();
+    m_sorted[size_t(i)] = {-1, Qt::AscendingOrder};
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this, i, header, model](int section, Qt::SortOrder order) {
+                // Until the window has taken its saved look, a sort named there is not taken.
+                if (!m_sortFollows) return;
+                auto& shown = m_sorted[size_t(i)];
+                if (section >= 0 && !model->sortable(section)) {
+                    // A picture or check-box column: the list stays as it is.
+                    const QSignalBlocker quiet(header);
+                    header->setSortIndicator(shown.first, shown.second);
+                    return;
+                }
+                shown = {section, order};
+                model->sort(section, order);
+            });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+        QMenu menu(header);
+        QAction* back = menu.addAction(QStringLiteral("Newest First (Default Order)"));
+        back->setEnabled(header->sortIndicatorSection() >= 0);
+        if (menu.exec(header->mapToGlobal(pos)) == back) header->setSortIndicator(-1, Qt::AscendingOrder);
+    });
+}
+
+void FolderPager::showDefaultOrder()
+{
+    for (int page = Inbox; page < Search; ++page) {
+        QHeaderView* header = grids[size_t(page)]->horizontalHeader();
+        {
+            // What a header's saved state says of sorting is not taken: every start shows the folders' order.
+            const QSignalBlocker quiet(header);
+            header->setSortIndicator(-1, Qt::AscendingOrder);
+        }
+        m_sorted[size_t(page)] = {-1, Qt::AscendingOrder};
+        models[size_t(page)]->sort(-1);
+    }
+    m_sortFollows = true;
 }
 
 int FolderPager::rowCount(int page) const

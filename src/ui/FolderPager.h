@@ -36,6 +36,14 @@ class FolderPager : public QTabWidget
     QMenu* AdvPopupMenu1;
     QAction* Select1;
     QAction* mnuSelectAll;
+    // Beside those: the read state back to unread (Inbox, Spam), and Trash's way back.
+    QAction* mnuMarkUnread;
+    QAction* mnuRestore;
+    // The Inbox tab's count of unread messages, beside its caption (hidden at 0).
+    QLabel* lblUnread;
+    void showUnread(int count);
+    // Whether messages of folder page from may be dropped on the tab of page to.
+    std::function<bool(int from, int to)> acceptsDrop;
 
     // The rows a page's table holds now (0 when closed); the store may throw.
     int rowCount(int page) const;
@@ -56,6 +64,9 @@ class FolderPager : public QTabWidget
     void showWait();
     // The bar goes and the panel's text is back; the panel itself stays as the command left it.
     void endWait();
+    // Every folder list in its own order (newest first), its header showing no sort; from then on a header
+    // click sorts.
+    void showDefaultOrder();
     // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
     void stepRow(bool down);
 
@@ -65,14 +76,23 @@ class FolderPager : public QTabWidget
     void checkToggled(int page, int row, bool checked);
     // A right click on a folder list, on row (-1: below the rows), before its menu opens.
     void menuRequested(int page, int row);
+    // Messages of page from (rowIds, the dragged rows) were dropped on the tab of page to.
+    void rowsDropped(int from, int to, const QVector<qint64>& rowIds);
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildPage(int page, const std::function<void(const QString&)>& report);
+    void sortOnHeader(int page, QTableView* grid, DatasetModel* model);
+    // The folder page and the tab under a drag's data and place; -1 each when it is no drop of ours.
+    std::pair<int, int> dropOf(const QMimeData* data, const QPoint& pos) const;
     Tdm& m_dm;
+    // The sort each folder list shows: column (-1 none) and direction.
+    std::array<std::pair<int, Qt::SortOrder>, 6> m_sorted{};
+    bool m_sortFollows = false;
 };
 
 } // namespace qv

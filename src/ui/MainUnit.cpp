@@ -18,6 +18,7 @@
 #include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
 #include "frmSndRecvUnit.h"
+#include "store/MessageRows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,11 +70,14 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
                              [this] { ArrowDownClick(); });
     CtrlA1 = hiddenAction(this, QStringLiteral("CtrlA1"), QKeySequence(Qt::CTRL | Qt::Key_A),
                           [this] { mnuSelectAll->trigger(); });
+    CtrlU1 = hiddenAction(this, QStringLiteral("CtrlU1"), QKeySequence(Qt::CTRL | Qt::Key_U),
+                          [this] { mnuMarkUnreadClick(); });
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     new WindowState(this, spl, grids); // as the user left it, when there is a last time
+    opMain->showDefaultOrder();
 
     wireDataModule();
     // Commands act on the current row of the page in view: the preview shows that one.
@@ -137,6 +141,12 @@ void TfrmMain::buildLeft()
     gifWt_ = opMain->gifWt;
     mnuSelectAll = opMain->mnuSelectAll;
     connect(opMain->Select1, &QAction::triggered, this, &TfrmMain::Select1Click);
+    connect(opMain->mnuMarkUnread, &QAction::triggered, this, &TfrmMain::mnuMarkUnreadClick);
+    connect(opMain->mnuRestore, &QAction::triggered, this, &TfrmMain::btnRestoreClick);
+    opMain->acceptsDrop = [](int from, int to) {
+        return FolderCommands::dropCommand(from, to) != FolderCommands::Drop::None;
+    };
+    connect(opMain, &FolderPager::rowsDropped, this, &TfrmMain::dropRows);
     connect(mnuSelectAll, &QAction::triggered, this, &TfrmMain::mnuSelectAllClick);
     connect(opMain, &FolderPager::rowClicked, this, [this](int page, const QModelIndex& index) {
         command([&] {
@@ -237,6 +247,16 @@ void TfrmMain::wireDataModule()
         connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::accountCountChanged, this, [this](int count) { pnAddAccount->setVisible(count == 0); });
+    // Counted once for a burst of changes (a thousand messages arriving), through the unread rows' index.
+    m_unreadTimer = new QTimer(this);
+    m_unreadTimer->setSingleShot(true);
+    m_unreadTimer->setInterval(100);
+    connect(m_unreadTimer, &QTimer::timeout, this, &TfrmMain::updateUnreadTip);
+    auto unreadMayChange = [this] {
+        if (!m_unreadTimer->isActive()) m_unreadTimer->start();
+    };
+    for (auto signal : {&Dataset::rowsReset, &Dataset::afterPost, &Dataset::afterDelete})
+        connect(dm->Inbox, signal, this, unreadMayChange);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
         // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
@@ -266,6 +286,7 @@ void TfrmMain::FormCreate()
     });
     // 8
     preview->wbMain->navigateBlank();
+    updateUnreadTip();
 }
 
 void TfrmMain::opMainChanging(int index)
@@ -409,6 +430,76 @@ void TfrmMain::btnNSpamClick()
     commandDone();
 }
 
+void TfrmMain::btnRestoreClick()
+{
+    if (opMain->currentIndex() != Trash || session->folders->marksPending()) return;
+    command([&] { session->folders->restoreCurrent(Trash); });
+    commandDone();
+}
+
+void TfrmMain::mnuMarkUnreadClick()
+{
+    const int page = opMain->currentIndex();
+    if (page != Inbox && page != Spam) return;
+    command([&] {
+        Dataset* t = session->PageTables[size_t(page)];
+        if (!t->active() || t->isEmpty()) return;
+        m_keptUnread = t->currentRowId();
+        session->folders->markUnread(page);
+    });
+}
+
+void TfrmMain::dropRows(int from, int to, const QVector<qint64>& rowIds)
+{
+    const auto drop = FolderCommands::dropCommand(from, to);
+    if (drop == FolderCommands::Drop::None || rowIds.isEmpty() || session->folders->marksPending()) return;
+    Dataset* t = session->PageTables[size_t(from)];
+    bool there = false;
+    bool marked = false;
+    command([&] {
+        there = t->locateRowId(rowIds.first());
+        marked = there && t->value(QStringLiteral("Select")).toBool();
+    });
+    if (!there) return;
+    // The marked rows go together when the one dragged is among them, as Delete takes them.
+    const bool many = marked && session->marks.CheckedCount[size_t(from)] >= 2;
+    if (drop == FolderCommands::Drop::Delete) {
+        // From the Inbox only: into Trash, never for good, so nothing to ask.
+        if (many) opMain->showWait();
+        const bool ok = command([&] {
+            session->folders->deleteMessages(
+                from,
+                [this] {
+                    opMain->endWait();
+                    commandDone();
+                },
+                !many);
+        });
+        if (!ok) {
+            opMain->endWait();
+            commandDone();
+        }
+        return;
+    }
+    Dataset* target = drop == FolderCommands::Drop::Spam ? dm->Spam : dm->Inbox;
+    if (!many) {
+        command([&] { session->folders->moveCurrent(from, *target); });
+        commandDone();
+        return;
+    }
+    opMain->showWait();
+    const bool ok = command([&] {
+        session->folders->moveMarked(from, target, [this] {
+            opMain->endWait();
+            commandDone();
+        });
+    });
+    if (!ok) {
+        opMain->endWait();
+        commandDone();
+    }
+}
+
 void TfrmMain::commandDone()
 {
     if (opMain->currentIndex() == Search) search->dropIfGone();
@@ -439,7 +530,12 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
         if (const int source = search->pointAtSource(); source >= 0) page = source;
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
-    session->folders->markRead(page);
+    // A row marked unread stays so while the preview only follows it; a click on it, or another row, reads.
+    const qint64 current = t->currentRowId();
+    if (row >= 0 || current != m_keptUnread) {
+        m_keptUnread = 0;
+        session->folders->markRead(page);
+    }
     // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
     // again only when its text changed.
     preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);
@@ -501,7 +597,20 @@ void TfrmMain::runFinished(bool sending)
 
 void TfrmMain::updateUnreadTip()
 {
-    command([&] { SysTray->setToolTip(unreadTip(*session->dm.Inbox)); });
+    m_unreadTimer->stop();
+    int unread = 0;
+    command([&] {
+        if (session->dm.Inbox->active()) unread = MessageRows::unreadCount(*session->dm.Inbox);
+        SysTray->setToolTip(unreadTip(*session->dm.Inbox));
+    });
+    setWindowTitle(titleFor(unread));
+    opMain->showUnread(unread);
+}
+
+QString TfrmMain::titleFor(int unread)
+{
+    return unread > 0 ? QStringLiteral("Inbox (%1 unread) \u2013 Quorvane").arg(unread)
+                      : QStringLiteral("Quorvane");
 }
 
 void TfrmMain::bringToFront()

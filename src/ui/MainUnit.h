@@ -129,6 +129,14 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void btnSpamClick();
     void btnNSpamClick();
     void btnSpamAdrsClick();
+    // Trash's current message back to the folder it came from (Restore in Trash's list menu).
+    void btnRestoreClick();
+    // The current message of the Inbox or Spam shows as unread again (the list's menu, Ctrl+U).
+    void mnuMarkUnreadClick();
+    QAction* CtrlU1;
+    // Messages dragged from folder page from onto the tab of page to: the command that moves them there, as
+    // its button does, on the marked rows when the dragged row is one of two or more marked.
+    void dropRows(int from, int to, const QVector<qint64>& rowIds);
     void btnNoSpamAdrsClick();
 
     void btnSndRecvClick();
@@ -192,8 +200,11 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void clearStatusPanels() override;
     void showNoMailPanel(int page) override { opMain->showNoMail(page); }
     void folderFilled(int page) override;
-    // The tray's tip follows the Inbox's unread count.
+    // The window's title, the Inbox tab and the tray's tip follow the Inbox's unread count (soon after it
+    // changes, once for many changes).
     void updateUnreadTip();
+    // "Inbox (3 unread) – Quorvane", or the name alone with nothing unread.
+    static QString titleFor(int unread);
     void runFinished(bool sending) override;
     void askPassword() override;
     void sendFailed(const QString& error) override;
@@ -210,6 +221,9 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 
   private:
     int m_newInInbox = 0; // filed in the Inbox by the receive run under way
+    QTimer* m_unreadTimer;
+    // A row the user marked unread stays so while the preview follows it; the next row shown is read.
+    qint64 m_keptUnread = 0;
 
     void FormCreate();
     void wireToolbar();

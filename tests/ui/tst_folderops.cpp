@@ -5,7 +5,12 @@
 #include "html/PrintHeader.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTabBar>
 
 #include <QDir>
 
@@ -35,6 +40,61 @@ void current(Window& win, int page, int row)
     win.w->session->PageTables[size_t(page)]->setRecNo(row + 1);
 }
 
+// A message as a sender wrote it: name (null for none), address, subject; Number = count + 1, unread.
+void addFrom(Dataset* folder, const QVariant& name, const QString& address, const QString& subject)
+{
+    MessageRows::insert(*folder, {{QStringLiteral("Number"), folder->recordCount() + 1},
+                                  {QStringLiteral("FromName"), name},
+                                  {QStringLiteral("FromEmailAddress"), address},
+                                  {QStringLiteral("ToEmailAddress"), address},
+                                  {QStringLiteral("Subject"), subject},
+                                  {QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(subject)},
+                                  {QStringLiteral("ImgIndex"), 0},
+                                  {QStringLiteral("Select"), false}});
+}
+
+// The subjects a list shows, top to bottom.
+QStringList shown(Window& win, int page)
+{
+    QAbstractItemModel* m = win.w->grids[size_t(page)]->model();
+    int column = 0;
+    while (m->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() != QLatin1String("Subject"))
+        ++column;
+    QStringList out;
+    for (int row = 0; row < m->rowCount(); ++row)
+        out << m->index(row, column).data().toString();
+    return out;
+}
+
+void clickHeader(Window& win, int page, int column)
+{
+    QHeaderView* header = win.w->grids[size_t(page)]->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Every folder's subjects, and where each Trash row came from.
+QString folders(Tdm& dm)
+{
+    QStringList out;
+    for (Dataset* t : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash}) {
+        QStringList rows;
+        t->requery();
+        for (t->first(); !t->eof(); t->next())
+            rows << t->value(QStringLiteral("Subject")).toString() +
+                        (t == dm.Trash ? u'<' + t->value(QStringLiteral("Origin")).toString() : QString());
+        out << t->name() + u':' + rows.join(u',');
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+bool locateSubject(Window& win, int page, const QString& subject)
+{
+    win.w->opMain->setCurrentIndex(page);
+    return win.w->session->PageTables[size_t(page)]->locate(QStringLiteral("Subject"), subject);
+}
+
 } // namespace
 
 class TestFolderOps : public QObject
@@ -51,6 +111,14 @@ class TestFolderOps : public QObject
     void spamAddress_blocksAndMovesOnlyFromInbox();
     void trustedAddress_keepsTheMessage();
     void movedMessage_attachmentsStillOpen();
+    void sort_headerClicksAndBackToNewestFirst_data();
+    void sort_headerClicksAndBackToNewestFirst();
+    void from_showsTheNameWithTheAddressOnHover();
+    void drop_onATabRunsTheCommandThatMovesThere_data();
+    void drop_onATabRunsTheCommandThatMovesThere();
+    void restore_returnsToTheFolderItCameFrom_data();
+    void restore_returnsToTheFolderItCameFrom();
+    void unread_titleAndInboxTabFollowTheCount();
 };
 
 void TestFolderOps::copy_carriesItsColumnsKeepsNumberAndRan()
@@ -253,6 +321,264 @@ void TestFolderOps::movedMessage_attachmentsStillOpen()
     QVERIFY(!copyAttachment(downloadsFolder(), trash->value(QStringLiteral("Ran")).toString(),
                             trash->value(QStringLiteral("AttName")).toString(), chosen.path())
                  .isEmpty());
+}
+
+void TestFolderOps::sort_headerClicksAndBackToNewestFirst_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("order"); // the subjects, top to bottom
+    // And once "aa" from "Ann" <new@x> arrived.
+    QTest::addColumn<QString>("arrived");
+
+    // Newest first, the folders' own order: e C a D b.
+    QTest::newRow("From: by name, the address where there is none, any case") << 0 << 3 << 1 << "a b D C e"
+                                                                              << "a aa b D C e";
+    QTest::newRow("From: second click the other way") << 0 << 3 << 2 << "e C D b a"
+                                                      << "e C D b aa a";
+    QTest::newRow("From: third click back to newest first") << 0 << 3 << 3 << "e C a D b"
+                                                            << "aa e C a D b";
+    QTest::newRow("Subject, any case") << 0 << 4 << 1 << "a b C D e"
+                                       << "a aa b C D e";
+    QTest::newRow("Date: oldest first") << 0 << 5 << 1 << "b D a C e"
+                                        << "b D a C e aa";
+    QTest::newRow("Date: then newest first") << 0 << 5 << 2 << "e C a D b"
+                                             << "aa e C a D b";
+    QTest::newRow("unread picture: no sort") << 0 << 1 << 1 << "e C a D b"
+                                             << "aa e C a D b";
+    QTest::newRow("check box: no sort") << 0 << 0 << 2 << "e C a D b"
+                                        << "aa e C a D b";
+    QTest::newRow("Spam: From") << 3 << 2 << 1 << "a b D C e"
+                                << "a aa b D C e";
+    QTest::newRow("Sent: To") << 2 << 1 << 1 << "D C e a b"
+                              << "D C e aa a b";
+    QTest::newRow("Sent: To, back") << 2 << 1 << 3 << "e C a D b"
+                                    << "aa e C a D b";
+}
+
+void TestFolderOps::sort_headerClicksAndBackToNewestFirst()
+{
+    QFETCH(int, page);
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(QString, order);
+    QFETCH(QString, arrived);
+    Window win([](Tdm& dm) {
+        for (Dataset* t : {dm.Inbox, dm.Sent, dm.Spam}) {
+            addFrom(t, QStringLiteral("bob"), QStringLiteral("zed@x"), QStringLiteral("b"));
+            addFrom(t, QStringLiteral(""), QStringLiteral("Carol@x"), QStringLiteral("D"));
+            addFrom(t, QStringLiteral("Alice"), QStringLiteral("y@x"), QStringLiteral("a"));
+            addFrom(t, QVariant(), QStringLiteral("dave@x"), QStringLiteral("C"));
+            addFrom(t, QStringLiteral("  "), QStringLiteral("eve@x"), QStringLiteral("e"));
+        }
+    });
+    win.w->opMain->setCurrentIndex(page);
+    Dataset* t = win.w->session->PageTables[size_t(page)];
+    QVERIFY(locateSubject(win, page, QStringLiteral("a")));
+    for (int i = 0; i < clicks; ++i)
+        clickHeader(win, page, column);
+    QTRY_COMPARE(shown(win, page).join(u' '), order);
+    // The same message stays the one commands act on, and the one highlighted.
+    QCOMPARE(t->value(QStringLiteral("Subject")).toString(), QStringLiteral("a"));
+    QCOMPARE(highlightedRow(win.w->grids[size_t(page)]), t->recNo() - 1);
+    // Mail arriving takes its place in the order shown.
+    addFrom(t, QStringLiteral("Ann"), QStringLiteral("new@x"), QStringLiteral("aa"));
+    QTRY_COMPARE(shown(win, page).join(u' '), arrived);
+}
+
+void TestFolderOps::from_showsTheNameWithTheAddressOnHover()
+{
+    Window win([](Tdm& dm) {
+        addFrom(dm.Inbox, QVariant(), QStringLiteral("plain@x"), QStringLiteral("no name"));
+        addFrom(dm.Inbox, QStringLiteral("Ann Example"), QStringLiteral("ann@x"), QStringLiteral("named"));
+    });
+    QAbstractItemModel* m = win.w->grids[0]->model();
+    QCOMPARE(m->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("From"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("Ann Example"));
+    QCOMPARE(m->index(0, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("ann@x"));
+    QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("plain@x"));
+    QCOMPARE(m->index(1, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("plain@x"));
+}
+
+void TestFolderOps::drop_onATabRunsTheCommandThatMovesThere_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<int>("to");
+    // What the same change takes with the toolbar: its button clicked on each of these rows in turn.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList none;
+    QTest::newRow("Inbox onto Spam: Spam") << 0 << none << "i2" << 3 << "Spam" << QStringList{"i2"};
+    QTest::newRow("Trash onto Spam: Spam") << 4 << none << "t1" << 3 << "Spam" << QStringList{"t1"};
+    QTest::newRow("Spam onto Inbox: Not Spam") << 3 << none << "s1" << 0 << "Not Spam" << QStringList{"s1"};
+    QTest::newRow("Inbox onto Trash: Delete") << 0 << none << "i1" << 4 << "Delete" << QStringList{"i1"};
+    QTest::newRow("marked rows go together")
+        << 0 << QStringList{"i1", "i3"} << "i3" << 3 << "Spam" << QStringList{"i1", "i3"};
+    QTest::newRow("an unmarked row goes alone")
+        << 0 << QStringList{"i1", "i3"} << "i2" << 3 << "Spam" << QStringList{"i2"};
+    QTest::newRow("marked rows onto Trash")
+        << 0 << QStringList{"i1", "i2"} << "i1" << 4 << "Delete" << QStringList{"i1", "i2"};
+    QTest::newRow("Inbox onto Sent: refused") << 0 << none << "i1" << 2 << "" << none;
+    QTest::newRow("Spam onto Trash: refused (Delete there is for good)")
+        << 3 << none << "s1" << 4 << "" << none;
+    QTest::newRow("Trash onto Inbox: refused") << 4 << none << "t1" << 0 << "" << none;
+}
+
+void TestFolderOps::drop_onATabRunsTheCommandThatMovesThere()
+{
+    QFETCH(int, from);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, dragged);
+    QFETCH(int, to);
+    QFETCH(QString, button);
+    QFETCH(QStringList, rows);
+    auto fill = [](Tdm& dm) {
+        for (const char* s : {"i1", "i2", "i3"})
+            addFrom(dm.Inbox, QVariant(), QStringLiteral("a@x"), QLatin1String(s));
+        for (const char* s : {"s1", "s2"})
+            addFrom(dm.Spam, QVariant(), QStringLiteral("b@x"), QLatin1String(s));
+        addFrom(dm.Trash, QVariant(), QStringLiteral("c@x"), QStringLiteral("t1"));
+    };
+
+    Window byButton(fill);
+    for (const QString& subject : rows) {
+        QVERIFY(locateSubject(byButton, from, subject));
+        QToolButton* b = button == QLatin1String("Spam")       ? byButton.w->btnSpam
+                         : button == QLatin1String("Not Spam") ? byButton.w->btnNSpam
+                                                               : byButton.w->btnDelete;
+        QVERIFY(b->isEnabled());
+        b->click();
+        byButton.settle();
+    }
+
+    Window win(fill);
+    const QString before = folders(*win.store.dm);
+    win.w->opMain->setCurrentIndex(from);
+    for (const QString& subject : marked) {
+        QVERIFY(locateSubject(win, from, subject));
+        mark(win, from, win.w->session->PageTables[size_t(from)]->recNo() - 1);
+    }
+    QVERIFY(locateSubject(win, from, dragged));
+    auto* model = win.w->models[size_t(from)];
+    const std::unique_ptr<QMimeData> data(
+        model->mimeData({model->index(win.w->session->PageTables[size_t(from)]->recNo() - 1, 2)}));
+    QVERIFY(data);
+    QTabBar* tabs = win.w->opMain->tabBar();
+    const QPoint at = tabs->tabRect(to).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tabs, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tabs, &move);
+    QCOMPARE(move.isAccepted(), !button.isEmpty());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tabs, &drop);
+    win.settle();
+
+    const QString after = folders(*win.store.dm);
+    QCOMPARE(after, folders(*byButton.store.dm));
+    if (button.isEmpty()) QCOMPARE(after, before);
+    // Trash knows where each came from.
+    if (button == QLatin1String("Delete"))
+        for (const QString& subject : rows)
+            QVERIFY2(after.contains(subject + QStringLiteral("<Inbox")), qPrintable(after));
+    QVERIFY(!win.w->gifWt_->isVisible());
+}
+
+void TestFolderOps::restore_returnsToTheFolderItCameFrom_data()
+{
+    QTest::addColumn<int>("from");        // the folder it was deleted from (-1: none recorded)
+    QTest::addColumn<QVariant>("origin"); // what Trash holds for it when none was recorded by a delete
+    QTest::addColumn<int>("back");
+
+    QTest::newRow("deleted from the Inbox") << 0 << QVariant() << 0;
+    QTest::newRow("deleted from Spam (its message window)") << 3 << QVariant() << 3;
+    QTest::newRow("deleted from Sent (its message window)") << 2 << QVariant() << 2;
+    QTest::newRow("put in Trash before its folder was kept: the Inbox") << -1 << QVariant() << 0;
+    QTest::newRow("a name of no folder: the Inbox") << -1 << QVariant(QStringLiteral("Accounts")) << 0;
+}
+
+void TestFolderOps::restore_returnsToTheFolderItCameFrom()
+{
+    QFETCH(int, from);
+    QFETCH(QVariant, origin);
+    QFETCH(int, back);
+    Window win([&](Tdm& dm) {
+        addFrom(dm.Inbox, QVariant(), QStringLiteral("a@x"), QStringLiteral("other"));
+        Dataset* folder = from < 0 ? dm.Trash : dm.folderOfPage(from);
+        addFrom(folder, QVariant(), QStringLiteral("a@x"), QStringLiteral("gone"));
+        addFrom(folder, QVariant(), QStringLiteral("a@x"), QStringLiteral("newer"));
+        if (from < 0) {
+            folder->locate(QStringLiteral("Subject"), QStringLiteral("gone"));
+            MessageRows::update(*folder, folder->currentRowId(), {{QStringLiteral("Origin"), origin}});
+        }
+    });
+    Dataset* trash = win.store.dm->Trash;
+    if (from == 0) {
+        QVERIFY(locateSubject(win, 0, QStringLiteral("gone")));
+        win.w->btnDelete->click();
+        win.settle();
+    } else if (from > 0) {
+        QVERIFY(locateSubject(win, from, QStringLiteral("gone")));
+        Dataset* t = win.w->session->PageTables[size_t(from)];
+        MessageRows::move(*t, t->currentRowId(), *trash);
+    }
+    QVERIFY(locateSubject(win, 4, QStringLiteral("gone")));
+    const int number = trash->value(QStringLiteral("Number")).toInt();
+    win.w->opMain->mnuRestore->trigger();
+    win.settle();
+    QVERIFY(!subjects(trash).contains(QStringLiteral("gone")));
+    Dataset* target = win.store.dm->folderOfPage(back);
+    QVERIFY2(subjects(target).contains(QStringLiteral("gone")), qPrintable(folders(*win.store.dm)));
+    QVERIFY(target->locate(QStringLiteral("Subject"), QStringLiteral("gone")));
+    QCOMPARE(target->value(QStringLiteral("Number")).toInt(), number); // its place in the list
+    QCOMPARE(win.w->opMain->currentIndex(), 4);
+}
+
+void TestFolderOps::unread_titleAndInboxTabFollowTheCount()
+{
+    Window win([](Tdm& dm) {
+        for (const char* s : {"u1", "u2", "u3", "read"})
+            addFrom(dm.Inbox, QVariant(), QStringLiteral("a@x"), QLatin1String(s));
+        dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("read"));
+        MessageRows::setValue(*dm.Inbox, dm.Inbox->currentRowId(), QStringLiteral("ImgIndex"), 5);
+    });
+    TfrmMain* w = win.w.get();
+    auto unread = [&] {
+        return w->opMain->lblUnread->isVisible() ? w->opMain->lblUnread->text() : QString();
+    };
+    QCOMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
+    QCOMPARE(w->opMain->tabText(0), QStringLiteral("Inbox (4)"));
+    QCOMPARE(unread(), QStringLiteral("3"));
+
+    win.click(0, 1); // u3: shown, so read
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (2 unread) \u2013 Quorvane"));
+    QCOMPARE(unread(), QStringLiteral("2"));
+
+    // Mark as Unread: it stays unread while it is still the message shown.
+    QTest::keyClick(w, Qt::Key_U, Qt::ControlModifier);
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
+    QTest::qWait(300);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
+    QCOMPARE(w->session->dm.Inbox->value(QStringLiteral("ImgIndex")).toInt(), 0);
+    // Another message shown is read; the one marked unread stays so.
+    win.click(0, 2);
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (2 unread) \u2013 Quorvane"));
+
+    // Mail arriving.
+    addFrom(w->session->dm.Inbox, QVariant(), QStringLiteral("b@x"), QStringLiteral("new"));
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
+    QCOMPARE(w->opMain->tabText(0), QStringLiteral("Inbox (5)"));
+
+    // Nothing unread: the program's name alone, no count on the tab.
+    MessageRows::setAllMarks(*w->session->dm.Inbox, false);
+    for (Dataset* t = w->session->dm.Inbox; t->locate(QStringLiteral("ImgIndex"), 0);)
+        MessageRows::setValue(*t, t->currentRowId(), QStringLiteral("ImgIndex"), 5);
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Quorvane"));
+    QCOMPARE(unread(), QString());
 }
 
 QV_GUI_TEST_MAIN(TestFolderOps)

@@ -439,8 +439,8 @@ void TestMainWindow::shortcuts_actOnlyThroughEnabledButtons()
     QCOMPARE(win.w->AltA1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
-// Size, split and column widths as the user left them come back at the next start; the window's size the
-// first time is the program's own.
+// Size, split and column widths as the user left them come back at the next start (not a sort); the window's
+// size the first time is the program's own.
 void TestMainWindow::windowState_keptAcrossStarts()
 {
     auto settings = Settings::open();
@@ -453,6 +453,8 @@ void TestMainWindow::windowState_keptAcrossStarts()
         win.w->resize(firstSize + QSize(120, 80));
         win.w->spl->setSizes({250, 700});
         win.w->grids[Tdm::pgInbox]->horizontalHeader()->resizeSection(3, 321);
+        win.w->grids[Tdm::pgInbox]->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+        QCOMPARE(win.store.dm->Inbox->listOrder().key, ListOrder::Subject);
         QCoreApplication::processEvents();
         win.w->hide(); // to the tray, or closed: either keeps what is shown
     }
@@ -460,6 +462,9 @@ void TestMainWindow::windowState_keptAcrossStarts()
     QCOMPARE(again.w->size(), firstSize + QSize(120, 80));
     QCOMPARE(again.w->spl->sizes().first(), 250);
     QCOMPARE(again.w->grids[Tdm::pgInbox]->horizontalHeader()->sectionSize(3), 321);
+    // The list itself starts in its own order, newest first, whatever it was sorted by last time.
+    QCOMPARE(again.w->grids[Tdm::pgInbox]->horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(again.store.dm->Inbox->listOrder().key, ListOrder::Default);
     again.w->hide();
     settings = Settings::open();
     settings->remove(QStringLiteral("Window"));

@@ -1,5 +1,6 @@
 #include "folders/FolderCommands.h"
 
+#include "folders/ActionButtons.h"
 #include "store/BackgroundThread.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
@@ -8,6 +9,7 @@ namespace qv {
 
 namespace {
 const QString kSelect = QStringLiteral("Select");
+const QString kOrigin = QStringLiteral("Origin");
 constexpr int kTrash = Tdm::pgTrash;
 
 // The carried columns, and the message's own recipients where both tables keep them.
@@ -140,37 +142,65 @@ int FolderCommands::deleteMessages(int page, std::function<void()> then, bool cu
         if (then) then();
         return 1;
     }
+    return moveMarked(page, trash, std::move(then));
+}
+
+int FolderCommands::moveMarked(int page, Dataset* target, std::function<void()> then)
+{
+    Dataset* t = tableOf(page);
     const int marked = m_marks.CheckedCount[size_t(page)];
     const QString marks = QStringLiteral(" FROM %1 WHERE %2 = 1")
                               .arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect));
-    // Oldest first, so the copies keep the folder's order among rows of equal Number.
-    const QString copySql = trash ? QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0")
-                                            .arg(quoteIdentifier(trash->tableName()), columnList(*t, *trash),
-                                                 quoteIdentifier(kSelect)) +
-                                        marks + QStringLiteral(" ORDER BY rowid")
-                                  : QString();
+    // Oldest first, so the copies keep the folder's order among rows of equal Number. A table that keeps
+    // where its rows came from (Trash) is told.
+    const bool origin = target && target->hasField(kOrigin);
+    const QString copySql =
+        target ? QStringLiteral("INSERT INTO %1 (%2,%3%4) SELECT %2,0%5")
+                         .arg(quoteIdentifier(target->tableName()), columnList(*t, *target),
+                              quoteIdentifier(kSelect),
+                              origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
+                              origin ? QStringLiteral(",?1") : QString()) +
+                     marks + QStringLiteral(" ORDER BY rowid")
+               : QString();
+    const QString source = t->tableName();
     const QString deleteSql = QStringLiteral("DELETE") + marks;
     const qint64 keep = t->currentRowId();
     const int at = t->recNo() - 1;
     ++m_markJobs;
     startBulk(
-        [copySql, deleteSql](BulkJob& job) {
+        [copySql, deleteSql, origin, source](BulkJob& job) {
             SqliteDb& db = job.db();
             Transaction tx(db.shared_from_this());
-            if (!copySql.isEmpty()) db.prepare(copySql).run();
+            if (!copySql.isEmpty()) {
+                Statement copy = db.prepare(copySql);
+                if (origin) copy.bind(1, source);
+                copy.run();
+            }
             db.prepare(deleteSql).run();
             tx.commit();
         },
-        [this, page, t, trash, keep, at, then = std::move(then)](const QString& error) {
+        [this, page, t, target, keep, at, then = std::move(then)](const QString& error) {
             if (!error.isEmpty()) emit m_dm.storeFailed(error);
-            if (trash)
-                trash->reloadAfter(Dataset::Change::Inserted, trash->currentRowId(), trash->recNo() - 1);
+            if (target)
+                target->reloadAfter(Dataset::Change::Inserted, target->currentRowId(), target->recNo() - 1);
             t->reloadAfter(Dataset::Change::Deleted, keep, at);
             recount(page);
             --m_markJobs;
             if (then) then();
         });
     return marked;
+}
+
+FolderCommands::Drop FolderCommands::dropCommand(int from, int to)
+{
+    if (from < Tdm::pgInbox || from > kTrash || from == to) return Drop::None;
+    // The commands that take a message of that folder into that one, as their buttons are offered.
+    const ActionButtons offered = actionButtonsFor(from, 1);
+    if (to == Tdm::pgSpam && offered.spam) return Drop::Spam;
+    if (to == Tdm::pgInbox && offered.notSpam) return Drop::NotSpam;
+    // Delete keeps a message in Trash only when it comes from the Inbox; elsewhere it is gone for good.
+    if (to == kTrash && from == Tdm::pgInbox && offered.del) return Drop::Delete;
+    return Drop::None;
 }
 
 bool FolderCommands::moveCurrent(int page, Dataset& target)
@@ -247,6 +277,40 @@ void FolderCommands::markRead(int page)
     if (read.isNull() || read.toInt() != 0) return;
     Scope scope(*this);
     MessageRows::setValue(*t, t->currentRowId(), QStringLiteral("ImgIndex"), 5);
+}
+
+void FolderCommands::markUnread(int page)
+{
+    if (page != Tdm::pgInbox && page != Tdm::pgSpam) return;
+    Dataset* t = tableOf(page);
+    if (!t->active() || t->isEmpty()) return;
+    const QVariant read = t->value(QStringLiteral("ImgIndex"));
+    if (!read.isNull() && read.toInt() == 0) return;
+    Scope scope(*this);
+    MessageRows::setValue(*t, t->currentRowId(), QStringLiteral("ImgIndex"), 0);
+}
+
+Dataset* FolderCommands::originOf(const QVariant& origin) const
+{
+    // Only a folder this program has, never whatever text the row holds; rows put in Trash before their
+    // folder was kept came from the Inbox (the only folder whose Delete kept them).
+    for (Dataset* folder : {m_dm.Inbox, m_dm.Drafts, m_dm.Sent, m_dm.Spam})
+        if (origin.toString() == folder->tableName()) return folder;
+    return m_dm.Inbox;
+}
+
+int FolderCommands::restoreCurrent(int page)
+{
+    Dataset* t = tableOf(page);
+    if (page != kTrash || !t->active() || t->isEmpty()) return -1;
+    Scope scope(*this);
+    const qint64 id = t->currentRowId();
+    Dataset* target = originOf(t->value(kOrigin));
+    MessageRows::move(*t, id, *target);
+    recount(page);
+    for (int p = Tdm::pgInbox; p < kTrash; ++p)
+        if (tableOf(p) == target) return p;
+    return Tdm::pgInbox;
 }
 
 void FolderCommands::clearAllMarks()

@@ -56,6 +56,14 @@ class FolderCommands : public QObject
     // Returns how many rows went (or go). currentOnly: the current row alone, whatever is marked (a search
     // result's message).
     int deleteMessages(int page, std::function<void()> then = {}, bool currentOnly = false);
+    // The marked rows of page move to target, or with none go for good, as Delete moves many, on the worker;
+    // then runs when they are gone (or the move failed: the error reaches Tdm::storeFailed). Returns how
+    // many rows go.
+    int moveMarked(int page, Dataset* target, std::function<void()> then = {});
+    // Which command a drop of messages of folder page from onto the tab of page to runs: the one that takes a
+    // message from there to there (Spam, Not Spam, or Delete from the Inbox into Trash), None for any other.
+    enum class Drop { None, Spam, NotSpam, Delete };
+    static Drop dropCommand(int from, int to);
     // Spam / Not Spam: the current row moves to target.
     bool moveCurrent(int page, Dataset& target);
     // Spam Address / Trusted Address: the current row's sender joins list. False when there is no row.
@@ -70,6 +78,13 @@ class FolderCommands : public QObject
     int toggleAllMarks(int page, std::function<void()> then = {});
     // The preview shows an unread message: it becomes read.
     void markRead(int page);
+    // "Mark as Unread": the current row of the Inbox or Spam shows as never read again.
+    void markUnread(int page);
+    // "Restore": the current row of Trash goes back to the folder it was deleted from. Returns that folder's
+    // page, -1 when nothing moved.
+    int restoreCurrent(int page);
+    // The folder a Trash row goes back to, by what its Origin column holds.
+    Dataset* originOf(const QVariant& origin) const;
     // At exit no mark survives.
     void clearAllMarks();
 

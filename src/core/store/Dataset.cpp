@@ -108,17 +108,17 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const bool held = in.step();
     in.reset();
     if (!held) return -1;
-    if (m_order.isEmpty()) {
+    if (m_order.isEmpty() && m_listOrder.key == ListOrder::Default) {
         // By rowid: a new row is almost always the last.
         if (m_rowIds.isEmpty() || rowId > m_rowIds.last()) return int(m_rowIds.size());
         return std::nullopt;
     }
-    // One column, ascending or descending, ties broken by rowid the same way.
-    const auto order = orderColumn();
+    // One key, ascending or descending, ties broken by rowid the same way.
+    const auto order = orderKey();
     if (!order) return std::nullopt;
-    const QString col = quoteIdentifier(order->first);
+    const QString& col = order->first;
     const bool desc = order->second;
-    Statement& value = orderValueStatement(order->first);
+    Statement& value = orderValueStatement(col);
     value.bind(1, rowId);
     if (!value.step()) {
         value.reset();
@@ -127,6 +127,36 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const QVariant v = value.column(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
+    if (m_listOrder.key != ListOrder::Default) {
+        // Halving through the snapshot, a row at a time: counting through a sorted column would read a large
+        // part of its index for every row that arrives.
+        const QString cmp =
+            desc ? QStringLiteral(
+                       "CASE WHEN %1 IS NULL THEN 0 WHEN %1 > ?1 THEN 1 WHEN %1 = ?1 THEN rowid > ?2 "
+                       "ELSE 0 END")
+                 : QStringLiteral(
+                       "CASE WHEN %1 IS NULL THEN 1 WHEN %1 < ?1 THEN 1 WHEN %1 = ?1 THEN rowid < ?2 "
+                       "ELSE 0 END");
+        const QString probeSql = QStringLiteral("SELECT ") + cmp.arg(col) + QStringLiteral(" FROM ") + table +
+                                 QStringLiteral(" WHERE rowid = ?3");
+        Statement& probe = statementFor(probeSql, probeSql);
+        int lo = 0, hi = int(m_rowIds.size());
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            probe.bind(1, v);
+            probe.bind(2, rowId);
+            probe.bind(3, m_rowIds.at(mid));
+            const bool found = probe.step();
+            const bool before = found && probe.columnInt64(0) != 0;
+            probe.reset();
+            if (!found) return std::nullopt; // the snapshot is behind the table: read it again
+            if (before)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
     const QString before = desc
                                ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
                                : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
@@ -140,11 +170,20 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     return index <= m_rowIds.size() ? std::optional<int>(index) : std::nullopt;
 }
 
-Statement& Dataset::orderValueStatement(const QString& column) const
+Statement& Dataset::orderValueStatement(const QString& expression) const
 {
-    return statementFor(QStringLiteral("ord:") + m_table + u'.' + column,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                            .arg(quoteIdentifier(column), quoteIdentifier(m_table)));
+    return statementFor(
+        QStringLiteral("ord:") + m_table + u'.' + expression,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(expression, quoteIdentifier(m_table)));
+}
+
+std::optional<std::pair<QString, bool>> Dataset::orderKey() const
+{
+    if (m_listOrder.key != ListOrder::Default)
+        return std::make_pair(sortExpression(m_listOrder.key), m_listOrder.descending);
+    const auto column = orderColumn();
+    if (!column) return std::nullopt;
+    return std::make_pair(quoteIdentifier(column->first), column->second);
 }
 
 std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
@@ -161,8 +200,8 @@ std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
 std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
 {
     const auto order = orderColumn();
-    if (!order || m_rowIds.isEmpty()) return std::nullopt;
-    Statement& st = orderValueStatement(order->first);
+    if (!order || m_rowIds.isEmpty() || m_listOrder.key != ListOrder::Default) return std::nullopt;
+    Statement& st = orderValueStatement(quoteIdentifier(order->first));
     auto key = [&st](qint64 id) -> std::optional<qint64> {
         st.bind(1, id);
         std::optional<qint64> v;
@@ -395,6 +434,30 @@ void Dataset::requery()
     emit afterOpen();
 }
 
+void Dataset::setListOrder(const ListOrder& order)
+{
+    const ListOrder wanted = order.key == ListOrder::Default ? ListOrder{} : order;
+    if (wanted == m_listOrder) return;
+    m_listOrder = wanted;
+    if (!active() || !m_rowsRead) return;
+    // The same rows in another order: no row was written, so no post event.
+    if (m_state != State::Browse) cancel();
+    const qint64 keep = currentRowId();
+    loadRowIds();
+    int at = keep ? indexOfRowId(keep) : -1;
+    if (at < 0 && !m_rowIds.isEmpty()) at = 0;
+    moveTo(at);
+    m_bof = m_eof = m_rowIds.isEmpty();
+    emit rowsReset();
+    emit afterScroll();
+}
+
+qint64 Dataset::rowIdAt(int index) const
+{
+    requireActive();
+    return index >= 0 && index < m_rowIds.size() ? m_rowIds.at(index) : 0;
+}
+
 void Dataset::setFilterSelected(bool on)
 {
     if (on == m_filterSelected) return;
@@ -421,6 +484,9 @@ QString Dataset::whereClause(const QString& extra) const
 QString Dataset::orderClause() const
 {
     // rowid breaks ties so the order is the same every time the query is read.
+    if (m_listOrder.key != ListOrder::Default)
+        return QStringLiteral(" ORDER BY ") + sortExpression(m_listOrder.key) +
+               (m_listOrder.descending ? QStringLiteral(" DESC, rowid DESC") : QStringLiteral(", rowid"));
     if (m_order.isEmpty()) return QStringLiteral(" ORDER BY rowid");
     const bool desc = m_order.endsWith(QStringLiteral("desc"), Qt::CaseInsensitive);
     return QStringLiteral(" ORDER BY ") + m_order +

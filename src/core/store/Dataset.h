@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ListOrder.h"
 #include "store/SqliteDb.h"
 
 #include <QHash>
@@ -45,6 +46,11 @@ class Dataset : public QObject
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
+    // Sorts the rows by a list column (or back to the query's own order): the row list is read again in that
+    // order by the store, and the current row stays the same row.
+    void setListOrder(const ListOrder& order);
+    ListOrder listOrder() const { return m_listOrder; }
+
     // Only rows whose check mark is set.
     void setFilterSelected(bool on);
     bool filterSelected() const { return m_filterSelected; }
@@ -66,6 +72,8 @@ class Dataset : public QObject
 
     // The identity (rowid) of the current row; 0 when there is none. Rules keep this, never a position.
     qint64 currentRowId() const;
+    // The identity of the row at a position (0-based) of the snapshot; 0 when there is none.
+    qint64 rowIdAt(int index) const;
     // The position (0-based) of a row in the snapshot, or -1.
     int indexOfRowId(qint64 rowId) const;
     // Moves to a row by identity; false (position kept) when it is not in the snapshot.
@@ -139,10 +147,12 @@ class Dataset : public QObject
     // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
     // or nothing when the order is not one this can work out.
     std::optional<int> placeOf(qint64 rowId) const;
-    // The single column the order sorts by and whether descending; nothing for another order.
+    // The single column the query's own order sorts by and whether descending; nothing for another order.
     std::optional<std::pair<QString, bool>> orderColumn() const;
-    // The order column's value of one row, by rowid.
-    Statement& orderValueStatement(const QString& column) const;
+    // What the rows are sorted by now (an expression of their columns) and whether descending.
+    std::optional<std::pair<QString, bool>> orderKey() const;
+    // The value of an order expression for one row, by rowid.
+    Statement& orderValueStatement(const QString& expression) const;
     // Where a row of the snapshot stands, found by halving through the order instead of a table of positions.
     std::optional<int> searchSnapshot(qint64 rowId) const;
     // A case-insensitive prefix locate through a NOCASE index of the column, when one exists and the key
@@ -170,6 +180,7 @@ class Dataset : public QObject
     bool m_eof = true;
     bool m_bof = true;
     bool m_filterSelected = false;
+    ListOrder m_listOrder;
     State m_state = State::Inactive;
     mutable QHash<QString, QVariant> m_rowCache;       // columns of the current row read so far
     QHash<QString, QVariant> m_buffer;                 // columns written in Edit/Insert

@@ -2,9 +2,15 @@
 
 #include "folders/DateDisplay.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
 namespace qv {
 
 namespace {
+const QString kFromName = QStringLiteral("FromName");
+
 bool isBody(const QString& field)
 {
     return field.compare(QLatin1String("Msg"), Qt::CaseInsensitive) == 0 ||
@@ -22,6 +28,8 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
         }
         m_columns << c;
         if (!c.field.isEmpty() && !m_fields.contains(c.field, Qt::CaseInsensitive)) m_fields << c.field;
+        if (c.kind == ModelColumn::Sender && !m_fields.contains(kFromName, Qt::CaseInsensitive))
+            m_fields << kFromName;
     }
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
     m_resetTimer.setSingleShot(true);
@@ -223,6 +231,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     case ModelColumn::Text:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return v.isNull() ? QVariant(QString()) : v;
         return {};
+    case ModelColumn::Sender: {
+        const QString address = v.toString();
+        if (role == Qt::ToolTipRole) return address;
+        if (role != Qt::DisplayRole) return {};
+        const QString name = values->value(int(m_fields.indexOf(kFromName))).toString().trimmed();
+        return name.isEmpty() ? address : name;
+    }
     case ModelColumn::Date:
         if (role == Qt::DisplayRole) return listDateText(v);
         // The text as the row holds it (the sender's own header, say) stays readable on hover.
@@ -256,9 +271,71 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     return m_columns.at(section).title;
 }
 
+bool DatasetModel::sortable(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns.at(column).sortKey != ListOrder::Default;
+}
+
+void DatasetModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_dataset || (column >= 0 && !sortable(column))) return;
+    const ListOrder wanted =
+        column < 0 ? ListOrder{} : ListOrder{m_columns.at(column).sortKey, order == Qt::DescendingOrder};
+    guarded(
+        [&] {
+            if (m_dataset->active()) m_dataset->setListOrder(wanted);
+            return true;
+        },
+        false);
+}
+
+QString DatasetModel::rowsMimeType()
+{
+    return QStringLiteral("application/x-quorvane-rows");
+}
+
+QStringList DatasetModel::mimeTypes() const
+{
+    return {rowsMimeType()};
+}
+
+QMimeData* DatasetModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (!m_dataset) return nullptr;
+    QVector<qint64> ids;
+    guarded(
+        [&] {
+            for (const QModelIndex& index : indexes)
+                if (const qint64 id = index.isValid() ? m_dataset->rowIdAt(index.row()) : 0;
+                    id && !ids.contains(id))
+                    ids << id;
+            return true;
+        },
+        false);
+    if (ids.isEmpty()) return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << m_dataset->tableName() << ids;
+    auto* data = new QMimeData;
+    data->setData(rowsMimeType(), bytes);
+    return data;
+}
+
+std::optional<std::pair<QString, QVector<qint64>>> DatasetModel::draggedRows(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(rowsMimeType())) return std::nullopt;
+    QDataStream in(data->data(rowsMimeType()));
+    QString table;
+    QVector<qint64> ids;
+    in >> table >> ids;
+    if (in.status() != QDataStream::Ok || table.isEmpty() || ids.isEmpty()) return std::nullopt;
+    return std::make_pair(table, ids);
+}
+
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
     if (index.isValid() && m_columns.at(index.column()).kind == ModelColumn::Check)
         f |= Qt::ItemIsUserCheckable;
     return f;

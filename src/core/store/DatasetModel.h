@@ -7,16 +7,22 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
+
+class QMimeData;
 
 namespace qv {
 
 struct ModelColumn
 {
-    // Date: the stored text stays as it is; the list shows it in the one local date format.
-    enum Kind { Text, Check, Icon, Date };
+    // Date: the stored text stays as it is; the list shows it in the one local date format. Sender: the
+    // address in field, shown by the sender's name (FromName) when the row has one, the address on hover.
+    enum Kind { Text, Check, Icon, Date, Sender };
     QString field;
     QString title;
     Kind kind = Text;
+    // What a click on the column's header sorts by; Default: the column does not sort.
+    ListOrder::Key sortKey = ListOrder::Default;
 };
 
 // A grid's view of a Dataset. Rows arrive in batches as the view scrolls, values are read in blocks of
@@ -50,8 +56,21 @@ class DatasetModel : public QAbstractTableModel
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // Sorts the table by a column's key (a column of none is left as it is), or with column -1 back to the
+    // table's own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool sortable(int column) const;
+
     // The stored value of a field for a row (only fields the model reads).
     QVariant rowValue(int row, const QString& field) const;
+
+    // Drags carry the identities of the dragged rows and the table they are in.
+    static QString rowsMimeType();
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    // The rows a drag carries, with the name of their table; nothing for data of another kind.
+    static std::optional<std::pair<QString, QVector<qint64>>> draggedRows(const QMimeData* data);
 
   signals:
     // The user set or cleared a check mark.

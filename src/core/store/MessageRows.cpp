@@ -11,6 +11,7 @@ namespace qv::MessageRows {
 namespace {
 
 const QString kSelect = QStringLiteral("Select");
+const QString kOrigin = QStringLiteral("Origin");
 
 std::shared_ptr<SqliteDb> dbOf(const Dataset& t)
 {
@@ -42,18 +43,23 @@ QStringList carriedBetween(const Dataset& from, const Dataset& to)
     return cols;
 }
 
-// The copy itself, inside the caller's transaction.
+// The copy itself, inside the caller's transaction. A table that keeps where its rows came from (Trash) is
+// told the source's name.
 qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
 {
     const auto src = dbOf(from);
     const auto dst = dbOf(to);
     const QStringList carried = carriedBetween(from, to);
     const QString cols = columnList(carried);
+    const bool origin = to.hasField(kOrigin) && src == dst;
     if (src == dst) {
         Statement st =
-            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,0 FROM %4 WHERE rowid = ?1")
-                             .arg(table(to), cols, quoteIdentifier(kSelect), table(from)));
+            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3%5) SELECT %2,0%6 FROM %4 WHERE rowid = ?1")
+                             .arg(table(to), cols, quoteIdentifier(kSelect), table(from),
+                                  origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
+                                  origin ? QStringLiteral(",?2") : QString()));
         st.bind(1, rowId);
+        if (origin) st.bind(2, from.tableName());
         st.run();
         if (dst->changes() != 1)
             throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));

@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "html/HtmlParse.h"
+#include "store/ListOrder.h"
 #include "store/SqliteDb.h"
 
 #include <QFile>
@@ -112,6 +113,22 @@ QString senderIndex(const QString& table)
         .arg(table, QString::fromUcs4(U"*[\u212A\u017F]*"));
 }
 
+// The folder a Trash row was deleted from, so it can go back there.
+const char* const kOriginColumn = "Origin TEXT";
+
+// The lists sort by what their columns show, each through an index of its own: the sender's name (or the
+// address when there is none) or the recipient, and the subject, in any letter case. The Date column sorts by
+// the order key, which has its index already.
+QString sortIndexes(const QString& table)
+{
+    const bool sentByUs = table == QLatin1String("Drafts") || table == QLatin1String("Sent");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Subject_sort ON %1(%2);\n")
+               .arg(table, sortExpression(ListOrder::Subject)) +
+           QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_sort ON %1(%3);\n")
+               .arg(table, sentByUs ? QStringLiteral("To") : QStringLiteral("From"),
+                    sortExpression(sentByUs ? ListOrder::Recipient : ListOrder::Sender));
+}
+
 // The received message's own To and Cc, one entry per line: ToEmailAddress names the account it came to.
 // Only the folders of the main file have them; the exchange file keeps its tables as they were.
 const char* const kRecipientColumns = "MsgTo TEXT, MsgCc TEXT";
@@ -120,13 +137,16 @@ QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
     if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
+    if (withRecipients && name == QLatin1String("Trash"))
+        cols += QStringLiteral(", ") + QLatin1String(kOriginColumn);
     // The search results are listed in the order they were found and never located by sender: filling them
     // keeps only the indexes their commands use.
     if (withRecipients && name == QLatin1String("Search"))
         return QStringLiteral("CREATE TABLE %1 (%2, %3);\n").arg(name, cols, QLatin1String(kResultColumns)) +
                ranIndex(name) + markedIndex(name);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
-           ranIndex(name) + markedIndex(name) + senderIndex(name);
+           ranIndex(name) + markedIndex(name) + senderIndex(name) +
+           (withRecipients ? sortIndexes(name) : QString());
 }
 
 // The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox; each
@@ -347,6 +367,15 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                             .arg(name, QLatin1String(index)));
         }
     }
+    // 12 -> 13: where a Trash row came from, and the indexes the lists sort by.
+    // (Also when a file reached a later version without it.)
+    if (kind == DataFileKind::Main &&
+        (version < 13 || !hasColumn(db, QStringLiteral("Trash"), QStringLiteral("Origin")))) {
+        if (!hasColumn(db, QStringLiteral("Trash"), QStringLiteral("Origin")))
+            db.exec(QStringLiteral("ALTER TABLE Trash ADD COLUMN ") + QLatin1String(kOriginColumn));
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+            db.exec(sortIndexes(QLatin1String(t)));
+    }
     // 13 -> 14: the senders whose remote pictures may load.
     if (version < 14 && kind == DataFileKind::Main) db.exec(QLatin1String(kRemoteSendersTable));
     // 14 -> 15: the leave-on-server settings of an account, and what a left message's removal is decided on.
@@ -378,6 +407,12 @@ const QStringList& messageColumns()
 const QStringList& recipientColumns()
 {
     static const QStringList cols{QStringLiteral("MsgTo"), QStringLiteral("MsgCc")};
+    return cols;
+}
+
+const QStringList& trashColumns()
+{
+    static const QStringList cols{QStringLiteral("Origin")};
     return cols;
 }
 

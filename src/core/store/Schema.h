@@ -27,6 +27,9 @@ const QStringList& messageColumns();
 // The columns the folders of the main file have after those: a received message's own To and Cc, one
 // entry per line (null for rows stored before they were kept).
 const QStringList& recipientColumns();
+// The columns Trash has after those: the folder (by table name) a row was deleted from; null for rows put
+// there before it was kept.
+const QStringList& trashColumns();
 // The columns Search has after those: the folder and rowid of the message a result refers to.
 const QStringList& resultColumns();
 

@@ -194,8 +194,9 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.SndRecv->recordCount(), 2);
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
+    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
@@ -276,7 +277,8 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
         << 5 << "DELETE FROM Inbox_text_config WHERE k = 'automerge';";
     QTest::newRow("before the message's own recipients")
         << 9
-        << "ALTER TABLE Inbox DROP COLUMN MsgTo; ALTER TABLE Inbox DROP COLUMN MsgCc; ALTER TABLE Drafts "
+        << "ALTER TABLE Trash DROP COLUMN Origin; ALTER TABLE Inbox DROP COLUMN MsgTo; ALTER TABLE Inbox "
+           "DROP COLUMN MsgCc; ALTER TABLE Drafts "
            "DROP COLUMN MsgTo; ALTER TABLE Drafts DROP COLUMN MsgCc; ALTER TABLE Sent DROP COLUMN MsgTo; "
            "ALTER TABLE Sent DROP COLUMN MsgCc; ALTER TABLE Spam DROP COLUMN MsgTo; ALTER TABLE Spam DROP "
            "COLUMN MsgCc; ALTER TABLE Trash DROP COLUMN MsgTo; ALTER TABLE Trash DROP COLUMN MsgCc; ALTER "
@@ -296,6 +298,10 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "new.FromEmailAddress, new.ToEmailAddress, new.FromName); END; ALTER TABLE Search DROP COLUMN "
            "Folder; ALTER TABLE Search DROP COLUMN FolderRow; CREATE INDEX Search_Number ON Search(Number); "
            "UPDATE Sent SET PureMsg = NULL;";
+    QTest::newRow("before Trash kept where its rows came from")
+        << 12
+        << "ALTER TABLE Trash DROP COLUMN Origin; DROP INDEX Inbox_Subject_sort; DROP INDEX Inbox_From_sort; "
+           "DROP INDEX Drafts_To_sort; DROP INDEX Sent_Subject_sort; DROP INDEX Trash_From_sort;";
     QTest::newRow("before the remote-picture senders") << 13 << "DROP TABLE RemoteSenders;";
     // An account and a recorded server id of a file from before mail could stay on the server.
     QTest::newRow("before leave-on-server")
@@ -372,8 +378,16 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QVERIFY(marked.step());
     QCOMPARE(marked.columnInt64(0), 3);
     marked.reset();
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash})
+    // The lists sort through an index each: sender or recipient, and subject, in every folder.
+    Statement sorting = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_sort' "
+                       "ESCAPE '\\'"));
+    QVERIFY(sorting.step());
+    QCOMPARE(sorting.columnInt64(0), 10);
+    sorting.reset();
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
+    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
     // Its search still finds everything, through the index too, and refers to the folder's rows.
     Statement indexed = dm.Inbox->database()->prepare(
