@@ -169,15 +169,6 @@ void TfrmMain::buildLeft()
 
 void TfrmMain::buildRight()
 {
-    preview = new PreviewPane([this](const QString& text) { showError(text); }, true, this);
-    preview->layout()->setContentsMargins(6, 4, 4, 0);
-    preview->notice = [this](const QString& text) { showStatus(text); };
-    preview->openMailto = [this](const QString& uri) { openMailto(uri); };
-    preview->dialogHook = [this](QDialog* d) {
-        if (dialogHook) dialogHook(d);
-    };
-    preview->startAfterPaint(this);
-
     pnRight = new QWidget(this);
     auto* column = new QVBoxLayout(pnRight);
     column->setContentsMargins(0, 0, 0, 0);
@@ -189,6 +180,15 @@ void TfrmMain::buildRight()
     offerRow->setContentsMargins(6, 4, 4, 0);
     offerRow->addWidget(pnAddAccount);
     column->addLayout(offerRow);
+    // Made after the offer above it, so Tab reaches them in that order.
+    preview = new PreviewPane([this](const QString& text) { showError(text); }, true, pnRight);
+    preview->layout()->setContentsMargins(6, 4, 4, 0);
+    preview->notice = [this](const QString& text) { showStatus(text); };
+    preview->openMailto = [this](const QString& uri) { openMailto(uri); };
+    preview->dialogHook = [this](QDialog* d) {
+        if (dialogHook) dialogHook(d);
+    };
+    preview->startAfterPaint(this);
     column->addWidget(preview, 1);
     connect(pnAddAccount, &AccountOffer::addAccount, this, &TfrmMain::addFirstAccount);
 }

@@ -14,6 +14,8 @@ SearchBox::SearchBox(Session& session, FolderPager& pager, SessionView& view, QW
     : QObject(parent), m_session(session), m_pager(pager), m_view(view), m_side(parent)
 {
     edtSearch = searchField(parent, &btnCSrch);
+    // Tab reaches the box before the folders below it (the folders were made first).
+    QWidget::setTabOrder(edtSearch, &pager);
     auto oneShot = [this](int ms) {
         auto* t = new QTimer(this);
         t->setInterval(ms);

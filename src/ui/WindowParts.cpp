@@ -150,6 +150,38 @@ void addKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>
     nameKeys(button, keys);
 }
 
+void chainTabs(const QList<QWidget*>& widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void tabBefore(QWidget* first, QWidget* then)
+{
+    auto inside = [](QWidget* panel, QWidget* w) { return panel == w || panel->isAncestorOf(w); };
+    QWidget* window = first->window();
+    QList<QWidget*> firsts;
+    QWidget* thenFirst = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (inside(first, w))
+            firsts << w;
+        else if (!thenFirst && inside(then, w))
+            thenFirst = w;
+    }
+    if (firsts.isEmpty() || !thenFirst) return;
+    // Moved in after whatever leads to then's first stop; then's stops follow unchanged.
+    // (Qt orders only widgets that take focus; one standing for its children moves them all.)
+    QWidget* before = thenFirst->previousInFocusChain();
+    auto stop = [&](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !inside(first, w) &&
+               !w->isAncestorOf(then);
+    };
+    while (before != window && !stop(before))
+        before = before->previousInFocusChain();
+    chainTabs(QList<QWidget*>{before} + firsts);
+}
+
 QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right)
 {
     auto* split = new QSplitter(Qt::Horizontal, window);

@@ -49,6 +49,12 @@ void nameKeys(QAbstractButton* button, const QList<QKeySequence>& keys);
 // Both.
 void addKeys(QWidget* window, QAbstractButton* button, const QList<QKeySequence>& keys);
 
+// Tab goes from each widget to the next, in the order given (the order they are read in).
+void chainTabs(const QList<QWidget*>& widgets);
+
+// Tab reaches the controls inside first (a panel) just before those inside then, each keeping its own order.
+void tabBefore(QWidget* first, QWidget* then);
+
 // The main window's body: the toolbar on top, and left and right side by side under it (the split returned).
 QSplitter* layOutMainWindow(QMainWindow* window, QWidget* toolbar, QWidget* left, QWidget* right);
 

@@ -1,5 +1,7 @@
 #include "frmAccUnit.h"
 
+#include "WindowParts.h"
+
 #include "StoreGuard.h"
 #include "accounts/CertificatePins.h"
 #include "accounts/DefaultAccount.h"
@@ -223,6 +225,37 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     layout->addWidget(heading);
     layout->addLayout(columns);
     layout->addLayout(buttons);
+
+    // Tab reads the left column down, then the right one, then the window's buttons (the fields were made
+    // before their boxes).
+    chainTabs({edtName,
+               edtEmailAddress,
+               btnFindSettings,
+               btnUsePlain,
+               edtInMS,
+               edtOutMS,
+               edtSMTPPort,
+               edtPOP3Port,
+               cbSSLMode,
+               edtUserName,
+               cbAuth,
+               edtPassword,
+               cbProvider,
+               edtClientId,
+               edtClientSecret,
+               edtAuthUrl,
+               edtTokenUrl,
+               edtScope,
+               cbMechanism,
+               btnSignIn,
+               btnSetAsDefault,
+               btnCertificates,
+               chkLeaveOnServer,
+               chkRemoveAfter,
+               spnRemoveDays,
+               chkRemoveWhenDeleted,
+               btnOK,
+               B2});
 
     for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword, edtSMTPPort, edtPOP3Port})
         connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);

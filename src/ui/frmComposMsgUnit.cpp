@@ -163,6 +163,14 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     sbCompose = new QStatusBar(this);
     sbCompose->setSizeGripEnabled(false);
 
+    // Read row by row: each address button before its field; the editor before its tabs below it.
+    chainTabs({AdvGlassButton5, cbSender, AdvGlassButton3, edtTo, AdvGlassButton4, edtCc, edtSubject,
+               lbAttachments, AdvGlassButton6, AdvGlassButton2});
+    chainTabs({wbEdt, AdvOfficePager1->tabBar(), aMemo});
+    // The engine's own widget comes once a document is in, at the end of the chain.
+    connect(wbEdt, &HtmlView::documentComplete, this,
+            [this] { tabBefore(wbEdt, AdvOfficePager1->tabBar()); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(bar);
