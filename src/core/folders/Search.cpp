@@ -20,7 +20,7 @@ constexpr int kPage = 20000;
 // Rows handed to the rule in one statement.
 constexpr int kRun = 256;
 // Rows known to match added by one statement.
-constexpr int kKnownBatch = 64;
+constexpr int kKnownBatch = 256;
 constexpr qint64 kPageMs = 50;
 
 // The index's query for text: every trigram of it, each one a literal, all required. It names a superset of
@@ -144,7 +144,11 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
         qint64 ran;
         bool null;
     };
-    std::vector<RowRan> rans; // by rowid
+    std::vector<RowRan> rans;
+    // Where a row's Ran is in rans, by its rowid less the smallest one, when the rowids lie close together
+    // (as a folder's do); else rans is sorted by rowid.
+    std::vector<qint32> places;
+    qint64 base = 0;
     // Whether another connection has committed since: the pragma's value changes only then.
     auto dataVersion = [&db] {
         Statement st = db.prepare(QStringLiteral("PRAGMA data_version"));
@@ -169,15 +173,34 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
             }
         } view(db);
         ask(certain, wordIndex, u'"' + text + u'"');
+        version = dataVersion();
+        if (certain->empty()) return;
         rans.reserve(order.size());
         Statement st = db.prepare(QStringLiteral("SELECT rowid, Ran, Ran IS NULL FROM %1").arg(folder));
-        while (st.step())
+        qint64 last = std::numeric_limits<qint64>::min();
+        base = std::numeric_limits<qint64>::max();
+        while (st.step()) {
             rans.push_back({st.columnInt64(0), st.columnInt64(1), st.columnInt64(2) != 0});
+            base = qMin(base, rans.back().row);
+            last = qMax(last, rans.back().row);
+        }
         st.reset();
-        version = dataVersion();
-        std::sort(rans.begin(), rans.end(), [](const RowRan& a, const RowRan& b) { return a.row < b.row; });
+        if (rans.empty()) return;
+        if (last - base < 4 * qint64(rans.size()) + 1024) {
+            places.assign(size_t(last - base + 1), -1);
+            for (size_t i = 0; i < rans.size(); ++i)
+                places[size_t(rans[i].row - base)] = qint32(i);
+        } else {
+            std::sort(rans.begin(), rans.end(),
+                      [](const RowRan& a, const RowRan& b) { return a.row < b.row; });
+        }
     };
-    auto ranOf = [&rans](qint64 row) -> const RowRan* {
+    auto ranOf = [&](qint64 row) -> const RowRan* {
+        if (!places.empty()) {
+            if (row < base || row - base >= qint64(places.size())) return nullptr;
+            const qint32 i = places[size_t(row - base)];
+            return i < 0 ? nullptr : &rans[size_t(i)];
+        }
         const auto it = std::lower_bound(rans.begin(), rans.end(), row,
                                          [](const RowRan& r, qint64 id) { return r.row < id; });
         return it != rans.end() && it->row == row ? &*it : nullptr;
