@@ -13,15 +13,16 @@ namespace qv {
 
 namespace {
 
-// The first page is about a screen of rows, so it shows at once; later pages are larger, committed at least
-// this often so other writers of the file never wait long for it.
+// The first page is about a screen of rows, so it shows at once; later pages are larger (each commit writes
+// the index pages it touched again), committed at least this often so other writers of the file never wait
+// long for it.
 constexpr int kFirstPage = 50;
 constexpr int kPage = 20000;
+constexpr qint64 kPageMs = 25;
 // Rows handed to the rule in one statement.
 constexpr int kRun = 256;
 // Rows known to match added by one statement.
 constexpr int kKnownBatch = 256;
-constexpr qint64 kPageMs = 50;
 
 // The index's query for text: every trigram of it, each one a literal, all required. It names a superset of
 // the rows holding text (the trigrams may stand apart, and the index folds more than A to Z), never fewer.
