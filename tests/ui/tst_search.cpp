@@ -145,7 +145,9 @@ void TestSearchWindows::search_noMatchSaysSo()
 
 void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
 {
-    Window win([](Tdm& dm) { fillMany(dm.Inbox, 3000, QStringLiteral("alpha"), 4000); });
+    // Enough rows that the scan lasts a while although rows found by the word index are not read.
+    constexpr int kRows = 20000;
+    Window win([](Tdm& dm) { fillMany(dm.Inbox, kRows, QStringLiteral("alpha"), 200); });
     TfrmMain* w = win.w.get();
     Dataset* results = win.store.dm->Search;
     w->timerWt4Search->setInterval(10);
@@ -157,14 +159,14 @@ void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
         fills.append({ticks.count, results->recordCount()});
     });
     QTest::keyClicks(w->edtSearch, QStringLiteral("ALPHA"));
-    QTRY_VERIFY_WITH_TIMEOUT(!fills.isEmpty() && fills.last().second == 3000, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fills.isEmpty() && fills.last().second == kRows, 60000);
     win.settle();
     QVERIFY(ticks.atStart >= 0);
-    QVERIFY2(fills.size() >= 2 && fills.first().second < 3000, "the results came in pages");
+    QVERIFY2(fills.size() >= 2 && fills.first().second < kRows, "the results came in pages");
     QVERIFY2(fills.last().first > ticks.atStart, "the window's timer fired while the scan ran");
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
     QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
-             QStringLiteral("alpha 3000")); // newest first
+             QStringLiteral("alpha %1").arg(kRows)); // newest first
     QVERIFY(!w->pnNone_->isVisible());
 }
 

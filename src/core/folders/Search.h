@@ -12,9 +12,9 @@ class Tdm;
 
 // Empties Search and fills it with the rows of folder that match text, in the folder's order: text occurs in
 // the plain body, the subject, the sender's or recipient's address or (not in Sent) the sender's name, with
-// the letters A to Z compared without case. A null column counts as empty text. Result rows hold the list's
-// columns, Ran and a reference to the folder's row (Folder, FolderRow), where their bodies are read. Returns
-// how many rows were found.
+// the letters A to Z compared without case. A null column counts as empty text. A result row holds only a
+// reference to the folder's row (Folder, FolderRow) and its message's Ran; the results read the rest there.
+// Returns how many rows were found.
 int SearchFolder(Tdm& dm, Dataset& folder, const QString& text);
 
 // The same search on a connection of its own (a worker's): Search is filled in pages, newest first, each page

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 namespace qv {
 
@@ -680,13 +681,13 @@ void Dataset::setReferredColumns(const QStringList& columns, const QStringList& 
     m_referTables = tables;
 }
 
-QVariant Dataset::referredValue(const QString& name) const
+bool Dataset::readReferred(qint64 rowId, const QStringList& names, QVariantList& values) const
 {
-    if (!hasField(QStringLiteral("Folder")) || !hasField(QStringLiteral("FolderRow"))) return {};
+    if (!hasField(QStringLiteral("Folder")) || !hasField(QStringLiteral("FolderRow"))) return false;
     Statement& ref = statementFor(QStringLiteral("ref:"),
                                   QStringLiteral("SELECT Folder, FolderRow, Ran FROM ") +
                                       quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?1"));
-    ref.bind(1, m_rowIds.at(m_cur));
+    ref.bind(1, rowId);
     QString folder;
     QVariant folderRow;
     QVariant ran;
@@ -698,17 +699,28 @@ QVariant Dataset::referredValue(const QString& name) const
     ref.reset();
     // Only a table this was told about, never whatever text the row holds.
     const qsizetype known = m_referTables.indexOf(folder);
-    if (known < 0 || folderRow.isNull()) return {};
+    if (known < 0 || folderRow.isNull()) return false;
     const QString table = m_referTables.at(known);
-    Statement& st = statementFor(QStringLiteral("refcol:") + table + u'.' + name,
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << quoteIdentifier(n);
+    Statement& st = statementFor(QStringLiteral("refcols:") + table + u':' + quoted.join(u','),
                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1 AND Ran IS ?2")
-                                     .arg(quoteIdentifier(name), quoteIdentifier(table)));
+                                     .arg(quoted.join(u','), quoteIdentifier(table)));
     st.bind(1, folderRow);
     st.bind(2, ran);
-    QVariant v;
-    if (st.step()) v = fromStored(name, st.column(0));
+    const bool found = st.step();
+    values.clear();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        values << (found ? fromStored(names.at(i), st.column(int(i))) : QVariant());
     st.reset();
-    return v;
+    return found;
+}
+
+QVariant Dataset::referredValue(const QString& name) const
+{
+    QVariantList values;
+    return readReferred(m_rowIds.at(m_cur), {name}, values) ? values.first() : QVariant();
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
@@ -874,14 +886,24 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
 {
     requireActive();
     QStringList names;
-    for (const QString& f : fields)
-        names << quoteIdentifier(canonicalField(f));
-    Statement& st = statementFor(
-        QStringLiteral("rows:") + names.join(u','),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(names.join(u','), quoteIdentifier(m_table)));
+    QStringList quoted;
+    // The fields a row may leave empty and read through its reference instead, by their place in fields.
+    QList<int> referred;
+    for (const QString& f : fields) {
+        names << canonicalField(f);
+        quoted << quoteIdentifier(names.last());
+        if (m_referred.contains(names.last(), Qt::CaseInsensitive)) referred << int(names.size() - 1);
+    }
+    QStringList referredNames;
+    for (int i : referred)
+        referredNames << names.at(i);
+    Statement& st = statementFor(QStringLiteral("rows:") + quoted.join(u','),
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                     .arg(quoted.join(u','), quoteIdentifier(m_table)));
     QVector<QVariantList> rows;
     const int end = qMin(int(m_rowIds.size()), from + count);
     rows.reserve(qMax(0, end - from));
+    QVariantList values;
     for (int i = from; i < end; ++i) {
         st.bind(1, m_rowIds.at(i));
         QVariantList row;
@@ -894,6 +916,11 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
                 row << QVariant();
         }
         st.reset();
+        const bool empty =
+            std::any_of(referred.cbegin(), referred.cend(), [&row](int c) { return row.at(c).isNull(); });
+        if (empty && readReferred(m_rowIds.at(i), referredNames, values))
+            for (qsizetype r = 0; r < referred.size(); ++r)
+                if (row.at(referred.at(r)).isNull()) row[referred.at(r)] = values.at(r);
         rows.append(row);
     }
     return rows;

@@ -164,6 +164,9 @@ class Dataset : public QObject
     QVariant fromStored(const QString& field, const QVariant& v) const;
     QString canonicalField(const QString& field) const;
     QVariant referredValue(const QString& name) const;
+    // The named columns of the row rowId refers to, into values; false when it refers to none (or to a row
+    // that holds another message by now).
+    bool readReferred(qint64 rowId, const QStringList& names, QVariantList& values) const;
 
     QString m_path;
     QString m_sql;

@@ -32,11 +32,14 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     BlockedSenders = table("BlockedSenders", "BlockedSenders");
     TstAcc = table("TstAcc", "TstAcc");
     Search = table("Search", "Search");
-    // A result holds the list's columns; its bodies and own recipients are read from the message's row.
-    Search->setReferredColumns(
-        {QStringLiteral("Msg"), QStringLiteral("PureMsg"), QStringLiteral("MsgTo"), QStringLiteral("MsgCc")},
-        {QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"), QStringLiteral("Spam"),
-         QStringLiteral("Trash")});
+    // A result holds its message's Ran and where its row is; the rest is read from that row. Its mark is its
+    // own.
+    QStringList referred = messageColumns() + recipientColumns();
+    referred.removeAll(QStringLiteral("Ran"));
+    referred.removeAll(QStringLiteral("Select"));
+    Search->setReferredColumns(referred,
+                               {QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                                QStringLiteral("Spam"), QStringLiteral("Trash")});
     SndRecv = table("SndRecv", "SndRecv");
     ImpExp = table("ImpExp", "Inbox");
     AppData = table("AppData", "AppData");

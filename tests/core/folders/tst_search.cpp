@@ -36,6 +36,7 @@ class TestSearch : public QObject
     void scan_data();
     void scan();
     void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
+    void scan_rowsAnotherConnectionChangesMeanwhileAreTakenAsTheyAreNow();
     void scan_shortTextBeyondTheFirstPage_data();
     void scan_shortTextBeyondTheFirstPage();
     void index_followsEveryChangeAndTakesTextLiterally();
@@ -155,6 +156,17 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
              (QStringList{QStringLiteral("<p>4</p>"), QStringLiteral("<p>3</p>"), QStringLiteral("<p>2</p>"),
                           QStringLiteral("<p>1</p>")}));
     QCOMPARE(column(s.dm->Search, "MsgTo").first(), QStringLiteral("team@x.example"));
+    // The list reads its columns the same way: a result row holds nothing but the reference and Ran.
+    const QVector<QVariantList> listed =
+        s.dm->Search->readRows({QStringLiteral("Subject"), QStringLiteral("Ran")}, 0, 4);
+    QCOMPARE(listed.size(), 4);
+    QCOMPARE(listed.first(), (QVariantList{QStringLiteral("report 4"), 104}));
+    QCOMPARE(listed.last(), (QVariantList{QStringLiteral("report 1"), 101}));
+    Statement copies = s.dm->Search->database()->prepare(
+        QStringLiteral("SELECT count(Subject) + count(Number) + count(Msg) + count(MsgTo) FROM Search"));
+    QVERIFY(copies.step());
+    QCOMPARE(copies.columnInt64(0), 0);
+    copies.reset();
     QCOMPARE(column(s.dm->Inbox, "Subject").size(), 4); // the folder is untouched
     // A result whose message has gone (and whose rowid now holds another message) shows no body, never
     // another message's.
@@ -162,6 +174,47 @@ void TestSearch::scan_keepsTheFoldersOrderAndWhatThePreviewNeeds()
     QVERIFY(s.dm->Inbox->locate(QStringLiteral("Ran"), 104));
     MessageRows::update(*s.dm->Inbox, s.dm->Inbox->currentRowId(), {{QStringLiteral("Ran"), 999}});
     QCOMPARE(column(s.dm->Search, "Msg").first(), QString());
+}
+
+// Rows the word index names are taken without being read; once the window's connection has changed the folder
+// meanwhile, every row is read as it is now: a message deleted, or rewritten so it no longer holds the text,
+// after the scan began gives no result.
+void TestSearch::scan_rowsAnotherConnectionChangesMeanwhileAreTakenAsTheyAreNow()
+{
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    // More rows than two pages hold, so a third one comes after the change.
+    constexpr int kRows = 20100;
+    {
+        auto db = inbox->database();
+        Transaction tx(db);
+        Statement st =
+            db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, Subject) VALUES (?1, ?1, ?2)"));
+        for (int i = 1; i <= kRows; ++i)
+            st.bind(1, i).bind(2, QStringLiteral("alpha %1").arg(i)).run();
+        tx.commit();
+    }
+    inbox->requery();
+    auto rowOf = [inbox](int ran) {
+        return inbox->locate(QStringLiteral("Ran"), ran) ? inbox->currentRowId() : 0;
+    };
+    const qint64 deleted = rowOf(1);
+    const qint64 rewritten = rowOf(2);
+    auto worker = SqliteDb::openWorker(inbox->database()->path());
+    int pages = 0;
+    SearchSink sink;
+    sink.page = [&](const QVector<qint64>&) {
+        if (++pages != 2) return;
+        MessageRows::remove(*inbox, deleted);
+        MessageRows::update(*inbox, rewritten, {{QStringLiteral("Subject"), QStringLiteral("lunch")}});
+    };
+    QCOMPARE(searchInto(*worker, QStringLiteral("Inbox"), QStringLiteral("alpha"), sink), kRows - 2);
+    QVERIFY(pages >= 3);
+    Statement st = worker->prepare(QStringLiteral("SELECT count(*) FROM Search WHERE FolderRow IN (?1, ?2)"));
+    st.bind(1, deleted).bind(2, rewritten);
+    QVERIFY(st.step());
+    QCOMPARE(st.columnInt64(0), 0);
+    st.reset();
 }
 
 void TestSearch::index_followsEveryChangeAndTakesTextLiterally()
