@@ -198,14 +198,14 @@ void TestMailto::linkText_data()
     QTest::newRow("web address, mail target") << "www.example.com"
                                               << "mailto:ann@example.com" << true;
     // What the reader sees is an address even when invisible characters or other words come with it.
-    QTest::newRow("a zero-width space inside") << QString::fromUtf8("bank.example\u200b.com")
-                                               << "https://evil.example/" << true;
-    QTest::newRow("a soft hyphen inside") << QString::fromUtf8("bank\u00adexample.com")
-                                          << "https://evil.example/" << true;
-    QTest::newRow("turned round by a direction mark") << QString::fromUtf8("\u202emoc.elpmaxe.knab")
-                                                      << "https://evil.example/" << true;
-    QTest::newRow("ideographic full stops") << QString::fromUtf8("bank\u3002example\u3002com")
-                                            << "https://evil.example/" << true;
+    QTest::newRow("a zero-width space inside")
+        << QString::fromUtf8("bank.example\u200b.com") << "https://evil.example/" << true;
+    QTest::newRow("a soft hyphen inside")
+        << QString::fromUtf8("bank\u00adexample.com") << "https://evil.example/" << true;
+    QTest::newRow("turned round by a direction mark")
+        << QString::fromUtf8("\u202emoc.elpmaxe.knab") << "https://evil.example/" << true;
+    QTest::newRow("ideographic full stops")
+        << QString::fromUtf8("bank\u3002example\u3002com") << "https://evil.example/" << true;
     QTest::newRow("words around an address") << "Sign in at https://bank.example.com today"
                                              << "https://evil.example/login" << true;
     QTest::newRow("a domain among words") << "Your bank.example.com account"
