@@ -212,7 +212,8 @@ void HtmlView::whenLoaded(std::function<void()> call)
 
 void HtmlView::allowRemotePictures()
 {
-    m_guard->setRemote(true);
+    // Only once the fresh document stands: until then the one shown before still asks for its pictures.
+    whenLoaded([this] { m_guard->setRemote(true); });
 }
 
 void HtmlView::allowLocalFile(const QString& path)

@@ -153,6 +153,7 @@ class TestMainWindow : public QObject
     void remotePictures_loadOnlyWhenAskedAndOnlyPictures();
     void remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data();
     void remotePictures_hostileMarkupReachesNothingBeforeTheChoice();
+    void remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn();
     void screenshot();
 };
 
@@ -841,6 +842,57 @@ void TestMainWindow::remotePictures_hostileMarkupReachesNothingBeforeTheChoice()
     for (const QString& p : canary.seen)
         QVERIFY2(p.endsWith(QLatin1String(".png")) || p.endsWith(QLatin1String(".css")), qPrintable(p));
     if (requestAfter) QVERIFY2(canary.seen.size() >= 2, qPrintable(canary.seen.join(u' ')));
+}
+
+// A message whose pictures stay out keeps asking for new ones (a style animation); the next message shown is
+// from a sender whose pictures load. Nothing of the first may get through while the view changes over.
+void TestMainWindow::remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn()
+{
+    Canary canary;
+    QVERIFY(canary.isListening());
+    QString frames;
+    for (int i = 0; i < 100; ++i)
+        frames += QStringLiteral("%1% { background-image: url(%2); } ")
+                      .arg(i)
+                      .arg(canary.url(QStringLiteral("/late-%1.png").arg(i)));
+    const QString asking =
+        QStringLiteral("<style>@keyframes k { %1} #anim { width: 10px; height: 10px; "
+                       "animation: k 1s steps(1) infinite; }</style><div id=\"anim\"></div>"
+                       "<p id=\"marker\">late</p>")
+            .arg(frames);
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("friend@example.com"), QStringLiteral("friend"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<p id=\"marker\">friend</p><img id=\"pic\" "
+                                                                 "src=\"%1\">")
+                                                      .arg(canary.url(QStringLiteral("/friend.png"))));
+        dm.Inbox->post();
+        allowRemoteFor(*dm.Inbox->database(), QStringLiteral("friend@example.com"));
+        addMessage(dm.Inbox, QStringLiteral("other@example.com"), QStringLiteral("other"));
+        addMessage(dm.Inbox, QStringLiteral("eve@example.com"), QStringLiteral("eve"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), asking);
+        dm.Inbox->post();
+    });
+    HtmlView* view = win.w->preview->wbMain;
+    auto showing = [&](const char* marker) {
+        QTRY_COMPARE(view->evaluate(QStringLiteral("(function (m) { return m ? m.textContent : ''; })"
+                                                   "(document.getElementById('marker'))"))
+                         .toString(),
+                     QLatin1String(marker));
+    };
+    for (int round = 0; round < 5; ++round) {
+        win.click(0, 0);
+        showing("late");
+        QTest::qWait(300);
+        // Passing another message on the way, as arrow keys held down do.
+        win.click(0, 1);
+        win.click(0, 2);
+        showing("friend");
+        QTRY_COMPARE(canary.of(QStringLiteral("/friend")).size(), round + 1);
+    }
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/late-")), QStringList());
 }
 
 void TestMainWindow::screenshot()
