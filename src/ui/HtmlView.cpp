@@ -212,7 +212,8 @@ void HtmlView::whenLoaded(std::function<void()> call)
 
 void HtmlView::allowRemotePictures()
 {
-    m_guard->setRemote(true);
+    // Only once the fresh document stands: until then the one shown before still asks for its pictures.
+    whenLoaded([this] { m_guard->setRemote(true); });
 }
 
 void HtmlView::allowLocalFile(const QString& path)
@@ -308,12 +309,21 @@ void HtmlView::installEditTracking()
 
 void HtmlView::installLinkTracking()
 {
-    // Which link the user clicked, and the text they saw on it (hidden text is not part of it).
+    // Which link the user clicked, and the text they saw on it (hidden text is not part of it; text its
+    // style sheet draws before or after an element is).
     page()->runJavaScript(
         QStringLiteral(
-            "(function () { var note = function (e) {"
+            "(function () { var drawn = function (a) { var t = a.innerText || '';"
+            " var all = [a].concat(Array.prototype.slice.call(a.querySelectorAll('*')));"
+            " all.forEach(function (el) { ['::before', '::after'].forEach(function (p) {"
+            " var c = getComputedStyle(el, p).content || '';"
+            " var parts = c.match(/\"(?:[^\"\\\\]|\\\\.)*\"/g);"
+            " if (parts) t += ' ' + parts.map(function (s) { return s.slice(1, -1).replace(/\\\\(.)/g, "
+            "'$1'); }).join(''); }); });"
+            " return t.trim(); };"
+            " var note = function (e) {"
             " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
-            " window.__qvLink = a ? (a.innerText || a.getAttribute('title') || '') : null; };"
+            " window.__qvLink = a ? (drawn(a) || a.getAttribute('title') || '') : null; };"
             " document.addEventListener('click', note, true);"
             " document.addEventListener('auxclick', note, true); })();"),
         kOwnWorld);

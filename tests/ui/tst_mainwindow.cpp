@@ -49,11 +49,13 @@ class Canary : public QTcpServer
 {
   public:
     QStringList seen;
+    int connections = 0; // also those that never send a request (a connection made ahead)
     Canary()
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = nextPendingConnection()) {
+                ++connections;
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     const QByteArray head = s->peek(8192);
                     if (!head.contains("\r\n\r\n")) return;
@@ -149,6 +151,9 @@ class TestMainWindow : public QObject
     void hostileBody_runsNothingAndLoadsNothing();
     void links_onlyWebAndMailtoDoAnything();
     void remotePictures_loadOnlyWhenAskedAndOnlyPictures();
+    void remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data();
+    void remotePictures_hostileMarkupReachesNothingBeforeTheChoice();
+    void remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn();
     void screenshot();
 };
 
@@ -556,6 +561,11 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
         "<p><a id=\"fakeno\" href=\"https://evil.example/no\">https://bank.example.com/</a></p>"
         "<p><a id=\"fakeyes\" href=\"https://evil.example/yes\">www.bank.example.com</a></p>"
         "<p><a id=\"same\" href=\"https://www.example.com/same\">example.com</a></p>"
+        // The same drawn by the style sheet instead of written in the text.
+        "<style>#drawn::before { content: 'https://bank.' \"example.com/\"; }"
+        " #attr::after { content: attr(data-shows); }</style>"
+        "<p><a id=\"drawn\" href=\"https://evil.example/drawn\"></a></p>"
+        "<p><a id=\"attr\" data-shows=\"bank.example.com\" href=\"https://evil.example/attr\"></a></p>"
         // A form sent to a new window is still a form sent.
         "<form target=\"_blank\" action=\"http://example.net/steal\" method=\"get\">"
         "<input name=\"pw\" value=\"secret\"><input type=\"submit\" id=\"send\" "
@@ -598,8 +608,8 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
     QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
-    for (const char* id :
-         {"file", "script", "data", "send", "web", "blank", "mail", "fakeno", "fakeyes", "same"}) {
+    for (const char* id : {"file", "script", "data", "send", "web", "blank", "mail", "fakeno", "fakeyes",
+                           "same", "drawn", "attr"}) {
         // The user's click, on the middle of the link.
         const QPointF at =
             QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
@@ -619,7 +629,9 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
                                               QStringLiteral("http://example.org/new"),
                                               QStringLiteral("https://evil.example/yes"),
                                               QStringLiteral("https://www.example.com/same")}));
-    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.size(), 4);
+    QVERIFY2(asked[2].contains(QLatin1String("https://evil.example/drawn")), qPrintable(asked[2]));
+    QVERIFY2(asked[3].contains(QLatin1String("https://evil.example/attr")), qPrintable(asked[3]));
     QVERIFY2(asked[0].contains(QLatin1String("\"https://bank.example.com/\"")) &&
                  asked[0].contains(QLatin1String("https://evil.example/no")),
              qPrintable(asked[0]));
@@ -772,6 +784,115 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     QVERIFY2(again.DataModuleCreate(), qPrintable(again.lastError()));
     QVERIFY(remoteAllowedFor(*again.Inbox->database(), QStringLiteral(" BOB@example.COM")));
     QVERIFY(!remoteAllowedFor(*again.Inbox->database(), QStringLiteral("ann@example.com")));
+}
+
+void TestMainWindow::remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data()
+{
+    // %1: the canary's address; each body also holds a plain picture, so the bar comes.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("requestAfter"); // a request the choice lets in (a picture or a style sheet)
+    QTest::newRow("connection made ahead") << "<link rel=\"preconnect\" href=\"%1/\">" << false;
+    QTest::newRow("prefetch") << "<link rel=\"prefetch\" href=\"%1/prefetch.png\">" << false;
+    QTest::newRow("preload") << "<link rel=\"preload\" as=\"image\" href=\"%1/preload.png\">" << false;
+    QTest::newRow("icon") << "<link rel=\"icon\" href=\"%1/icon.png\">" << false;
+    QTest::newRow("refresh") << "<meta http-equiv=\"refresh\" content=\"0; url=%1/refresh\">" << false;
+    QTest::newRow("srcset") << "<img srcset=\"%1/srcset.png 1x\">" << true;
+    QTest::newRow("picture source") << "<picture><source srcset=\"%1/source.png\"><img></picture>" << true;
+    QTest::newRow("video poster") << "<video poster=\"%1/poster.png\"></video>" << true;
+    QTest::newRow("base") << "<base href=\"%1/\"><img src=\"based.png\">" << true;
+    QTest::newRow("svg image") << "<svg><image href=\"%1/svg.png\" width=\"4\" height=\"4\"/></svg>" << true;
+    QTest::newRow("import") << "<style>@import url(%1/import.css);</style>" << true;
+    QTest::newRow("cursor") << "<p style=\"cursor: url(%1/cursor.png), auto\">x</p>" << true;
+    QTest::newRow("table background")
+        << "<table background=\"%1/table.png\"><tr><td>x</td></tr></table>" << true;
+    QTest::newRow("input image") << "<input type=\"image\" src=\"%1/input.png\">" << true;
+    QTest::newRow("object") << "<object data=\"%1/object.png\" type=\"image/png\"></object>" << false;
+    QTest::newRow("embed") << "<embed src=\"%1/embed.png\" type=\"image/png\">" << false;
+    QTest::newRow("socket in a style sheet")
+        << "<style>p { background: url(ws://127.0.0.1:%2/ws.png); }</style>" << false;
+}
+
+void TestMainWindow::remotePictures_hostileMarkupReachesNothingBeforeTheChoice()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, requestAfter);
+    Canary canary;
+    QVERIFY(canary.isListening());
+    const QString at = canary.url(QString());
+    const QString body = QString(markup)
+                             .replace(QLatin1String("%1"), at)
+                             .replace(QLatin1String("%2"), QString::number(canary.serverPort())) +
+                         QStringLiteral("<p id=\"marker\">x</p><img src=\"%1/plain.png\">").arg(at);
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("a"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    PreviewPane* pane = win.w->preview;
+    win.click(0, 0);
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QTest::qWait(1000);
+    QCOMPARE(canary.connections, 0);
+    QCOMPARE(canary.seen, QStringList());
+
+    QTest::mouseClick(pane->btnLoadRemote, Qt::LeftButton);
+    QTRY_VERIFY(canary.seen.contains(QStringLiteral("/plain.png")));
+    QTest::qWait(1000);
+    for (const QString& p : canary.seen)
+        QVERIFY2(p.endsWith(QLatin1String(".png")) || p.endsWith(QLatin1String(".css")), qPrintable(p));
+    if (requestAfter) QVERIFY2(canary.seen.size() >= 2, qPrintable(canary.seen.join(u' ')));
+}
+
+// A message whose pictures stay out keeps asking for new ones (a style animation); the next message shown is
+// from a sender whose pictures load. Nothing of the first may get through while the view changes over.
+void TestMainWindow::remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn()
+{
+    Canary canary;
+    QVERIFY(canary.isListening());
+    QString frames;
+    for (int i = 0; i < 100; ++i)
+        frames += QStringLiteral("%1% { background-image: url(%2); } ")
+                      .arg(i)
+                      .arg(canary.url(QStringLiteral("/late-%1.png").arg(i)));
+    const QString asking =
+        QStringLiteral("<style>@keyframes k { %1} #anim { width: 10px; height: 10px; "
+                       "animation: k 1s steps(1) infinite; }</style><div id=\"anim\"></div>"
+                       "<p id=\"marker\">late</p>")
+            .arg(frames);
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("friend@example.com"), QStringLiteral("friend"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<p id=\"marker\">friend</p><img id=\"pic\" "
+                                                                 "src=\"%1\">")
+                                                      .arg(canary.url(QStringLiteral("/friend.png"))));
+        dm.Inbox->post();
+        allowRemoteFor(*dm.Inbox->database(), QStringLiteral("friend@example.com"));
+        addMessage(dm.Inbox, QStringLiteral("other@example.com"), QStringLiteral("other"));
+        addMessage(dm.Inbox, QStringLiteral("eve@example.com"), QStringLiteral("eve"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), asking);
+        dm.Inbox->post();
+    });
+    HtmlView* view = win.w->preview->wbMain;
+    auto showing = [&](const char* marker) {
+        QTRY_COMPARE(view->evaluate(QStringLiteral("(function (m) { return m ? m.textContent : ''; })"
+                                                   "(document.getElementById('marker'))"))
+                         .toString(),
+                     QLatin1String(marker));
+    };
+    for (int round = 0; round < 5; ++round) {
+        win.click(0, 0);
+        showing("late");
+        QTest::qWait(300);
+        // Passing another message on the way, as arrow keys held down do.
+        win.click(0, 1);
+        win.click(0, 2);
+        showing("friend");
+        QTRY_COMPARE(canary.of(QStringLiteral("/friend")).size(), round + 1);
+    }
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/late-")), QStringList());
 }
 
 void TestMainWindow::screenshot()

@@ -72,19 +72,49 @@ LinkAction linkAction(const QUrl& url)
     return LinkAction::None;
 }
 
-QString misleadingLinkText(const QString& text, const QUrl& target)
+namespace {
+
+// The shown address is where target leads.
+bool leadsTo(const Shown& shown, const QUrl& target)
 {
-    const Shown shown = shownAddress(text);
-    if (shown.kind == Shown::None) return {};
     if (target.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0) {
         const auto link = parseMailto(target.toString(QUrl::FullyEncoded));
-        if (shown.kind == Shown::Mail && link && link->to.size() == 1 &&
-            comparedAddress(link->to.first()) == shown.value)
-            return {};
-    } else if (shown.kind == Shown::Web && shown.value == comparedHost(target.host())) {
-        return {};
+        return shown.kind == Shown::Mail && link && link->to.size() == 1 &&
+               comparedAddress(link->to.first()) == shown.value;
     }
-    return text.trimmed();
+    return shown.kind == Shown::Web && shown.value == comparedHost(target.host());
+}
+
+// The text as read: characters that draw nothing (zero-width, soft hyphen, direction marks) left out, and
+// the full stops a host name may be written with made plain ones.
+QString asRead(QString text)
+{
+    static const QRegularExpression invisible(QStringLiteral("\\p{Cf}"));
+    text.remove(invisible);
+    for (const char16_t stop : {u'\u3002', u'\uff0e', u'\uff61'})
+        text.replace(QChar(stop), u'.');
+    return text;
+}
+
+} // namespace
+
+QString misleadingLinkText(const QString& text, const QUrl& target)
+{
+    const QString read = asRead(text);
+    const Shown shown = shownAddress(read);
+    if (shown.kind != Shown::None) return leadsTo(shown, target) ? QString() : text.trimmed();
+    // Words around an address do not hide it. A word alone counts only with a top-level name of two
+    // letters or more: "e.g." is no host.
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression edges(QStringLiteral("^[\"'(\\[{,;:!?.]+|[\"')\\]},;:!?.]+$"));
+    for (QString word : read.split(space, Qt::SkipEmptyParts)) {
+        word.remove(edges);
+        const Shown one = shownAddress(word);
+        if (one.kind == Shown::None || leadsTo(one, target)) continue;
+        if (one.kind == Shown::Web && one.value.section(u'.', -1).size() < 2) continue;
+        return text.trimmed();
+    }
+    return {};
 }
 
 } // namespace qv

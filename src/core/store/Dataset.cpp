@@ -298,7 +298,9 @@ void Dataset::rowInserted(qint64 rowId)
         emit afterPost();
         return;
     }
-    const std::optional<int> place = placeOf(rowId);
+    std::optional<int> place = placeOf(rowId);
+    // A read since it was stored (a sort, a move into this folder) lists it already, where it belongs.
+    if (place && *place >= 0 && *place < m_rowIds.size() && m_rowIds.at(*place) == rowId) place = -1;
     if (!place) {
         reloadAfter(Change::Inserted, currentRowId(), m_cur);
         return;

@@ -197,6 +197,25 @@ void TestMailto::linkText_data()
                                               << "https://evil.example/" << true;
     QTest::newRow("web address, mail target") << "www.example.com"
                                               << "mailto:ann@example.com" << true;
+    // What the reader sees is an address even when invisible characters or other words come with it.
+    QTest::newRow("a zero-width space inside")
+        << QString::fromUtf8("bank.example\u200b.com") << "https://evil.example/" << true;
+    QTest::newRow("a soft hyphen inside")
+        << QString::fromUtf8("bank\u00adexample.com") << "https://evil.example/" << true;
+    QTest::newRow("turned round by a direction mark")
+        << QString::fromUtf8("\u202emoc.elpmaxe.knab") << "https://evil.example/" << true;
+    QTest::newRow("ideographic full stops")
+        << QString::fromUtf8("bank\u3002example\u3002com") << "https://evil.example/" << true;
+    QTest::newRow("words around an address") << "Sign in at https://bank.example.com today"
+                                             << "https://evil.example/login" << true;
+    QTest::newRow("a domain among words") << "Your bank.example.com account"
+                                          << "https://evil.example/" << true;
+    QTest::newRow("a mail address among words") << "Write to ann@example.com, please"
+                                                << "mailto:eve@evil.example" << true;
+    QTest::newRow("an address among words, the same host") << "Sign in at www.bank.example.com."
+                                                           << "https://bank.example.com/login" << false;
+    QTest::newRow("abbreviations are no hosts") << "See e.g. the notes, i.e. these"
+                                                << "https://evil.example/" << false;
 }
 
 // A link whose text shows an address other than its target's is told apart, before the user goes there.

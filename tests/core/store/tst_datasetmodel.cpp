@@ -54,6 +54,8 @@ class TestDatasetModel : public QObject
     void datasetChanges_reachTheModel();
     void insertedRow_takesItsPlaceAsARowInsert_data();
     void insertedRow_takesItsPlaceAsARowInsert();
+    void insertedRow_announcedAfterARead_isNotListedTwice_data();
+    void insertedRow_announcedAfterARead_isNotListedTwice();
 };
 
 void TestDatasetModel::rows_arriveInBatchesNewestFirst()
@@ -182,6 +184,45 @@ void TestDatasetModel::insertedRow_takesItsPlaceAsARowInsert()
         inbox->setRecNo(i + 1);
         QCOMPARE(inbox->currentRowId(), announced[i]);
     }
+}
+
+void TestDatasetModel::insertedRow_announcedAfterARead_isNotListedTwice_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("newest first") << int(ListOrder::Default) << false;
+    QTest::newRow("by sender") << int(ListOrder::Sender) << false;
+    QTest::newRow("by subject, the other way") << int(ListOrder::Subject) << true;
+    QTest::newRow("by date") << int(ListOrder::Date) << false;
+}
+
+// A receive run files a row on its worker and announces it later on the window's thread; a read of the list
+// in between (a sort, the end of a move into the folder) holds it already. It is listed once.
+void TestDatasetModel::insertedRow_announcedAfterARead_isNotListedTwice()
+{
+    QFETCH(int, key);
+    QFETCH(bool, descending);
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    for (int n = 1; n <= 4; ++n)
+        addMessage(inbox, QStringLiteral("s%1@x").arg(n), QStringLiteral("m%1").arg(n));
+    inbox->setListOrder(ListOrder{ListOrder::Key(key), descending});
+    DatasetModel model(inbox, kListColumns);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const qint64 id =
+        MessageRows::insert(*inbox, {{QStringLiteral("Number"), 3},
+                                     {QStringLiteral("FromEmailAddress"), QStringLiteral("s0@x")},
+                                     {QStringLiteral("Subject"), QStringLiteral("m2")}});
+    inbox->requery();
+    inbox->setListOrder(ListOrder{ListOrder::Key(key), descending});
+    QCOMPARE(inbox->recordCount(), 5);
+    inbox->rowInserted(id);
+    QCOMPARE(inbox->recordCount(), 5);
+    QCOMPARE(model.rowCount(), 5);
+    QSet<qint64> ids;
+    for (int i = 0; i < inbox->recordCount(); ++i)
+        ids.insert(inbox->rowIdAt(i));
+    QCOMPARE(ids.size(), 5);
 }
 
 QV_TEST_MAIN(TestDatasetModel)
