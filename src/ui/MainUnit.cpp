@@ -1,6 +1,5 @@
 #include "MainUnit.h"
 #include "AccessibleNames.h"
-#include "AccountOffer.h"
 
 #include "ComposerWindows.h"
 #include "StoreGuard.h"
@@ -10,15 +9,12 @@
 #include "WindowState.h"
 #include "desktop/InboxNotice.h"
 #include "folders/PreviewRules.h"
-#include "frmAccSettingsUnit.h"
-#include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
 #include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
 #include "frmSndRecvUnit.h"
-#include "store/MessageRows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +44,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     composers = new ComposerWindows(session, this, dialogHook);
     connect(composers, &ComposerWindows::sendPressed, this, &TfrmMain::recreateSendPrgs);
     buildLeft();
+    lists = new ListCommands(*this);
     buildRight();
     spl = layOutMainWindow(this, tbPager, pnLeft_2, pnRight);
     buildStatusBar();
@@ -62,6 +59,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         opMain->refreshCaptions([this](const QString& text) { showError(text); });
     });
     buildTray();
+    unread = new UnreadCount(*dm, *this, *opMain, *SysTray, *this);
     Delete1 = hiddenAction(this, QStringLiteral("Delete1"), QKeySequence(Qt::Key_Delete),
                            [this] { Delete1Click(); });
     ArrowUp =
@@ -140,14 +138,6 @@ void TfrmMain::buildLeft()
     lblMsg_pnNone_ = opMain->lblMsg;
     gifWt_ = opMain->gifWt;
     mnuSelectAll = opMain->mnuSelectAll;
-    connect(opMain->Select1, &QAction::triggered, this, &TfrmMain::Select1Click);
-    connect(opMain->mnuMarkUnread, &QAction::triggered, this, &TfrmMain::mnuMarkUnreadClick);
-    connect(opMain->mnuRestore, &QAction::triggered, this, &TfrmMain::btnRestoreClick);
-    opMain->acceptsDrop = [](int from, int to) {
-        return FolderCommands::dropCommand(from, to) != FolderCommands::Drop::None;
-    };
-    connect(opMain, &FolderPager::rowsDropped, this, &TfrmMain::dropRows);
-    connect(mnuSelectAll, &QAction::triggered, this, &TfrmMain::mnuSelectAllClick);
     connect(opMain, &FolderPager::rowClicked, this, [this](int page, const QModelIndex& index) {
         command([&] {
             session->PageTables[size_t(page)]->setRecNo(index.row() + 1);
@@ -169,17 +159,9 @@ void TfrmMain::buildLeft()
 
 void TfrmMain::buildRight()
 {
-    pnRight = new QWidget(this);
-    auto* column = new QVBoxLayout(pnRight);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    pnAddAccount = new AccountOffer(pnRight);
-    pnAddAccount->hide();
-    // In line with the preview's header.
-    auto* offerRow = new QHBoxLayout;
-    offerRow->setContentsMargins(6, 4, 4, 0);
-    offerRow->addWidget(pnAddAccount);
-    column->addLayout(offerRow);
+    accounts = new AccountWindows(*session, this, *this, dialogHook, accountListHook);
+    pnRight = accounts->column();
+    pnAddAccount = accounts->offer;
     // Made after the offer above it, so Tab reaches them in that order.
     preview = new PreviewPane([this](const QString& text) { showError(text); }, true, pnRight);
     preview->layout()->setContentsMargins(6, 4, 4, 0);
@@ -189,25 +171,7 @@ void TfrmMain::buildRight()
         if (dialogHook) dialogHook(d);
     };
     preview->startAfterPaint(this);
-    column->addWidget(preview, 1);
-    connect(pnAddAccount, &AccountOffer::addAccount, this, &TfrmMain::addFirstAccount);
-}
-
-void TfrmMain::addFirstAccount()
-{
-    if (m_accountListOpen) return;
-    // The automatic check opens no account list over the editor meanwhile.
-    m_accountListOpen = true;
-    {
-        TfrmAcc editor(session, TfrmAcc::Mode::Add, this);
-        if (dialogHook) dialogHook(&editor);
-        editor.exec();
-    }
-    m_accountListOpen = false;
-    // As the account list does when it closes: the account added is the current one.
-    command([&] {
-        if (dm->Account->active() && !dm->Account->isEmpty()) session->LoadCurrentAccount();
-    });
+    accounts->setContent(preview);
 }
 
 void TfrmMain::buildStatusBar()
@@ -246,17 +210,6 @@ void TfrmMain::wireDataModule()
     for (DatasetModel* model : models)
         connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
-    connect(dm, &Tdm::accountCountChanged, this, [this](int count) { pnAddAccount->setVisible(count == 0); });
-    // Counted once for a burst of changes (a thousand messages arriving), through the unread rows' index.
-    m_unreadTimer = new QTimer(this);
-    m_unreadTimer->setSingleShot(true);
-    m_unreadTimer->setInterval(100);
-    connect(m_unreadTimer, &QTimer::timeout, this, &TfrmMain::updateUnreadTip);
-    auto unreadMayChange = [this] {
-        if (!m_unreadTimer->isActive()) m_unreadTimer->start();
-    };
-    for (auto signal : {&Dataset::rowsReset, &Dataset::afterPost, &Dataset::afterDelete})
-        connect(dm->Inbox, signal, this, unreadMayChange);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
         // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
@@ -273,7 +226,7 @@ void TfrmMain::FormCreate()
 {
     // 1-5: shared lists, flags, the mail clients' start switches, zoom, the current account.
     session->FormCreate();
-    command([this] { pnAddAccount->setVisible(dm->Account->active() && dm->Account->isEmpty()); });
+    accounts->showOfferIfNone();
     opMain->setTabVisible(Search, false);
     // 6: captions.
     opMain->refreshCaptions([this](const QString& text) { showError(text); });
@@ -339,203 +292,15 @@ void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
     session->marks.CheckedCount[size_t(page)] += checked ? 1 : -1;
 }
 
-void TfrmMain::Select1Click()
-{
-    command([&] { session->folders->toggleMark(commandPage()); });
-}
-
-void TfrmMain::mnuSelectAllClick()
-{
-    const int page = opMain->currentIndex();
-    if (page < 0 || page > 4 || session->folders->marksPending())
-        return; // the results page has no marks of its own
-    Dataset* t = activeTable();
-    if (!t->active()) return;
-    // Written on the worker; the page is drawn again once, when the marks are in.
-    const bool ok = command([&] {
-        if (t->recordCount() > 3) opMain->showWait();
-        mnuSelectAllTag = session->folders->toggleAllMarks(page, [this, page] {
-            opMain->endWait();
-            RefreshFolderPage(page);
-        });
-    });
-    if (!ok) opMain->endWait();
-}
-
-void TfrmMain::btnDeleteClick()
-{
-    // A search result's message goes alone, whatever its folder has marked.
-    const bool result = opMain->currentIndex() == Search;
-    const int page = commandPage();
-    Dataset* t = page < 0 ? nullptr : session->PageTables[size_t(page)];
-    bool empty = true;
-    qint64 row = 0;
-    command([&] {
-        empty = !t || !t->active() || t->isEmpty();
-        row = empty ? 0 : t->currentRowId();
-    });
-    if (empty || session->folders->marksPending()) return;
-    const bool many = !result && page <= Trash && session->marks.CheckedCount[size_t(page)] >= 2;
-    if (page != Trash) return deleteRows(page, many, result);
-    // Trash keeps nothing after this: asked once, No unless the user says otherwise. The box runs no loop of
-    // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
-    askPermanentDelete(
-        this,
-        many ? QStringLiteral("the %1 marked messages").arg(session->marks.CheckedCount[size_t(page)])
-             : QStringLiteral("this message"),
-        dialogHook, [this, page, many, result, t, row] {
-            bool there = false;
-            command([&] { there = many || t->locateRowId(row); });
-            if (there && !session->folders->marksPending()) deleteRows(page, many, result);
-        });
-}
-
-void TfrmMain::deleteRows(int page, bool many, bool result)
-{
-    Dataset* t = session->PageTables[size_t(page)];
-    if (many) opMain->showWait();
-    // Many marked rows go on the worker; the page is drawn again once, when they are gone.
-    const bool ok = command([&] {
-        session->folders->deleteMessages(
-            page,
-            [this, page, t] {
-                opMain->endWait();
-                // Delete names the count even when it is 0.
-                command([&] {
-                    opMain->setTabText(page, QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
-                });
-                commandDone();
-            },
-            result);
-    });
-    if (!ok) {
-        opMain->endWait();
-        commandDone();
-    }
-}
-
-void TfrmMain::btnSpamClick()
-{
-    const int page = commandPage();
-    if (page < 0 || page == Spam) return;
-    command([&] { session->folders->moveCurrent(page, *dm->Spam); });
-    commandDone();
-}
-
-void TfrmMain::btnNSpamClick()
-{
-    const int page = commandPage();
-    if (page != Spam) return;
-    command([&] { session->folders->moveCurrent(page, *dm->Inbox); });
-    commandDone();
-}
-
-void TfrmMain::btnRestoreClick()
-{
-    if (opMain->currentIndex() != Trash || session->folders->marksPending()) return;
-    command([&] { session->folders->restoreCurrent(Trash); });
-    commandDone();
-}
-
-void TfrmMain::mnuMarkUnreadClick()
-{
-    const int page = opMain->currentIndex();
-    if (page != Inbox && page != Spam) return;
-    command([&] {
-        Dataset* t = session->PageTables[size_t(page)];
-        if (!t->active() || t->isEmpty()) return;
-        m_keptUnread = t->currentRowId();
-        session->folders->markUnread(page);
-    });
-}
-
-void TfrmMain::dropRows(int from, int to, const QVector<qint64>& rowIds)
-{
-    const auto drop = FolderCommands::dropCommand(from, to);
-    if (drop == FolderCommands::Drop::None || rowIds.isEmpty() || session->folders->marksPending()) return;
-    Dataset* t = session->PageTables[size_t(from)];
-    bool there = false;
-    bool marked = false;
-    command([&] {
-        there = t->locateRowId(rowIds.first());
-        marked = there && t->value(QStringLiteral("Select")).toBool();
-    });
-    if (!there) return;
-    // The marked rows go together when the one dragged is among them, as Delete takes them.
-    const bool many = marked && session->marks.CheckedCount[size_t(from)] >= 2;
-    if (drop == FolderCommands::Drop::Delete) {
-        // From the Inbox only: into Trash, never for good, so nothing to ask.
-        if (many) opMain->showWait();
-        const bool ok = command([&] {
-            session->folders->deleteMessages(
-                from,
-                [this] {
-                    opMain->endWait();
-                    commandDone();
-                },
-                !many);
-        });
-        if (!ok) {
-            opMain->endWait();
-            commandDone();
-        }
-        return;
-    }
-    Dataset* target = drop == FolderCommands::Drop::Spam ? dm->Spam : dm->Inbox;
-    if (!many) {
-        command([&] { session->folders->moveCurrent(from, *target); });
-        commandDone();
-        return;
-    }
-    opMain->showWait();
-    const bool ok = command([&] {
-        session->folders->moveMarked(from, target, [this] {
-            opMain->endWait();
-            commandDone();
-        });
-    });
-    if (!ok) {
-        opMain->endWait();
-        commandDone();
-    }
-}
-
-void TfrmMain::commandDone()
-{
-    if (opMain->currentIndex() == Search) search->dropIfGone();
-    RefreshFolderPage(opMain->currentIndex());
-}
-
-void TfrmMain::btnSpamAdrsClick()
-{
-    const int page = commandPage();
-    bool added = false;
-    command([&] { added = session->folders->addSenderOfCurrent(page, *dm->BlockedSenders); });
-    if (added && page == Inbox) btnSpamClick();
-}
-
-void TfrmMain::btnNoSpamAdrsClick()
-{
-    bool added = false;
-    command([&] { added = session->folders->addSenderOfCurrent(commandPage(), *dm->SafeSenders); });
-    // The page's rule again: Not Spam stays on for Spam.
-    if (added) SetActionButtons(opMain->currentIndex());
-}
-
 void TfrmMain::ShowInPreview(int page, int row, int column)
 {
-    Q_UNUSED(row);
     // A result shows as its folder shows it: that folder's row, with its sender and its pictures.
     if (page == Search && column >= 1)
         if (const int source = search->pointAtSource(); source >= 0) page = source;
     Dataset* t = session->PageTables[size_t(page)];
     if (!t->active() || t->isEmpty() || column < 1) return;
     // A row marked unread stays so while the preview only follows it; a click on it, or another row, reads.
-    const qint64 current = t->currentRowId();
-    if (row >= 0 || current != m_keptUnread) {
-        m_keptUnread = 0;
-        session->folders->markRead(page);
-    }
+    session->folders->markShown(page, row >= 0);
     // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
     // again only when its text changed.
     preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);
@@ -547,19 +312,6 @@ void TfrmMain::btnZoomInClick(QToolButton* sender)
     btnZoomOut->setEnabled(session->ZoomLevel > 2);
     btnZoomIn->setEnabled(session->ZoomLevel < 6);
     preview->setZoomLevel(session->ZoomLevel);
-}
-
-void TfrmMain::toolBtnAccSettingsClick()
-{
-    if (m_accountListOpen) return;
-    m_accountListOpen = true;
-    {
-        TfrmAccSettings list(session, this);
-        list.dialogHook = dialogHook;
-        if (accountListHook) accountListHook(&list);
-        list.exec();
-    }
-    m_accountListOpen = false;
 }
 
 void TfrmMain::setRunStatus(bool animate, const QString& text)
@@ -593,24 +345,6 @@ void TfrmMain::runFinished(bool sending)
     }
     updateUnreadTip();
     if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(sending);
-}
-
-void TfrmMain::updateUnreadTip()
-{
-    m_unreadTimer->stop();
-    int unread = 0;
-    command([&] {
-        if (session->dm.Inbox->active()) unread = MessageRows::unreadCount(*session->dm.Inbox);
-        SysTray->setToolTip(unreadTip(*session->dm.Inbox));
-    });
-    setWindowTitle(titleFor(unread));
-    opMain->showUnread(unread);
-}
-
-QString TfrmMain::titleFor(int unread)
-{
-    return unread > 0 ? QStringLiteral("Inbox (%1 unread) \u2013 Quorvane").arg(unread)
-                      : QStringLiteral("Quorvane");
 }
 
 void TfrmMain::bringToFront()

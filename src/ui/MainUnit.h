@@ -1,13 +1,16 @@
 #pragma once
 
+#include "AccountWindows.h"
 #include "ComposerWindows.h"
 #include "FolderPager.h"
+#include "ListCommands.h"
 #include "MailExchangeWindow.h"
 #include "MainToolbar.h"
 #include "PreviewFollow.h"
 #include "PreviewPane.h"
 #include "SearchBox.h"
 #include "StoreGuard.h"
+#include "UnreadCount.h"
 #include "compose/ComposeStart.h"
 #include "folders/ActionButtons.h"
 #include "runs/Session.h"
@@ -67,6 +70,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QSplitter* spl;
     QWidget* pnRight;
     AccountOffer* pnAddAccount;
+    AccountWindows* accounts;
     PreviewPane* preview;
 
     QStatusBar* sbMain;
@@ -112,8 +116,10 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void replyToRow(int kind, Dataset* table) { composers->reply(table, kind); }
     void btnPrintClick() { printRow(nullptr, 2); }
     void btnPrintPClick() { printRow(nullptr, 1); }
-    void Select1Click();
-    void mnuSelectAllClick();
+    // The commands on a list's rows.
+    ListCommands* lists;
+    void Select1Click() { lists->Select1Click(); }
+    void mnuSelectAllClick() { lists->mnuSelectAllClick(); }
     void CheckBoxClick(int page, int row, bool checked);
     void ArrowUpClick()
     {
@@ -125,19 +131,19 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     }
     // The key works even while the button is disabled; the command checks for itself.
     void Delete1Click() { btnDeleteClick(); }
-    void btnDeleteClick();
-    void btnSpamClick();
-    void btnNSpamClick();
-    void btnSpamAdrsClick();
+    void btnDeleteClick() { lists->btnDeleteClick(); }
+    void btnSpamClick() { lists->btnSpamClick(); }
+    void btnNSpamClick() { lists->btnNSpamClick(); }
+    void btnSpamAdrsClick() { lists->btnSpamAdrsClick(); }
     // Trash's current message back to the folder it came from (Restore in Trash's list menu).
-    void btnRestoreClick();
+    void btnRestoreClick() { lists->btnRestoreClick(); }
     // The current message of the Inbox or Spam shows as unread again (the list's menu, Ctrl+U).
-    void mnuMarkUnreadClick();
+    void mnuMarkUnreadClick() { lists->mnuMarkUnreadClick(); }
     QAction* CtrlU1;
     // Messages dragged from folder page from onto the tab of page to: the command that moves them there, as
     // its button does, on the marked rows when the dragged row is one of two or more marked.
-    void dropRows(int from, int to, const QVector<qint64>& rowIds);
-    void btnNoSpamAdrsClick();
+    void dropRows(int from, int to, const QVector<qint64>& rowIds) { lists->dropRows(from, to, rowIds); }
+    void btnNoSpamAdrsClick() { lists->btnNoSpamAdrsClick(); }
 
     void btnSndRecvClick();
     // New..., tray "Compose", Ctrl+N: a fresh composer, or the account list while no account can send.
@@ -183,9 +189,9 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void recreateSndRecv();
 
     // Opens the account list modally (toolbar, the automatic check with no accounts).
-    void toolBtnAccSettingsClick();
+    void toolBtnAccSettingsClick() { accounts->openList(); }
     // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
-    void addFirstAccount();
+    void addFirstAccount() { accounts->addFirstAccount(); }
 
     // Runs with each account list before it is shown (tests drive it).
     std::function<void(QDialog*)> accountListHook;
@@ -202,16 +208,17 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void folderFilled(int page) override;
     // The window's title, the Inbox tab and the tray's tip follow the Inbox's unread count (soon after it
     // changes, once for many changes).
-    void updateUnreadTip();
+    void updateUnreadTip() { unread->update(); }
+    UnreadCount* unread;
     // "Inbox (3 unread) – Quorvane", or the name alone with nothing unread.
-    static QString titleFor(int unread);
+    static QString titleFor(int count) { return UnreadCount::titleFor(count); }
     void runFinished(bool sending) override;
     void askPassword() override;
     void sendFailed(const QString& error) override;
     void sendRunEnded() override;
     void showStatus(const QString& text) override;
     void openAccountList() override { toolBtnAccSettingsClick(); }
-    bool accountWindowsShowing() const override { return m_accountListOpen; }
+    bool accountWindowsShowing() const override { return accounts->showing(); }
 
     void Exit();
 
@@ -221,9 +228,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 
   private:
     int m_newInInbox = 0; // filed in the Inbox by the receive run under way
-    QTimer* m_unreadTimer;
-    // A row the user marked unread stays so while the preview follows it; the next row shown is read.
-    qint64 m_keptUnread = 0;
 
     void FormCreate();
     void wireToolbar();
@@ -232,17 +236,11 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void buildStatusBar();
     void buildTray();
     void opMainChanging(int index);
-    // After a command: a result whose message left the folder searched goes too; the page in view follows.
-    void commandDone();
-    // Delete, once asked where it must be: the current row of page, or its marked rows (many); a search
-    // result's message alone (result).
-    void deleteRows(int page, bool many, bool result);
     void setPanelText(int panel, const QString& text);
     void wireDataModule();
 
     // Runs a folder command; a store error is shown and leaves the data as it was. False on error.
     bool command(const std::function<void()>& run) { return guarded(*this, run); }
-    bool m_accountListOpen = false;
     bool m_exiting = false;
 };
 

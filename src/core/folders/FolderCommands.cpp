@@ -203,6 +203,21 @@ FolderCommands::Drop FolderCommands::dropCommand(int from, int to)
     return Drop::None;
 }
 
+int FolderCommands::dropMessages(int from, int to, qint64 rowId, std::function<void()> then)
+{
+    const Drop drop = dropCommand(from, to);
+    Dataset* t = tableOf(from);
+    if (drop == Drop::None || marksPending() || !t->locateRowId(rowId)) return 0;
+    const bool many = t->value(kSelect).toBool() && m_marks.CheckedCount[size_t(from)] >= 2;
+    // From the Inbox only: into Trash, never for good.
+    if (drop == Drop::Delete) return deleteMessages(from, std::move(then), !many);
+    Dataset* target = drop == Drop::Spam ? m_dm.Spam : m_dm.Inbox;
+    if (many) return moveMarked(from, target, std::move(then));
+    if (!moveCurrent(from, *target)) return 0;
+    if (then) then();
+    return 1;
+}
+
 bool FolderCommands::moveCurrent(int page, Dataset& target)
 {
     Dataset* t = tableOf(page);
@@ -279,11 +294,19 @@ void FolderCommands::markRead(int page)
     MessageRows::setValue(*t, t->currentRowId(), QStringLiteral("ImgIndex"), 5);
 }
 
+void FolderCommands::markShown(int page, bool chosen)
+{
+    if (!chosen && tableOf(page)->currentRowId() == m_keptUnread) return;
+    m_keptUnread = 0;
+    markRead(page);
+}
+
 void FolderCommands::markUnread(int page)
 {
     if (page != Tdm::pgInbox && page != Tdm::pgSpam) return;
     Dataset* t = tableOf(page);
     if (!t->active() || t->isEmpty()) return;
+    m_keptUnread = t->currentRowId();
     const QVariant read = t->value(QStringLiteral("ImgIndex"));
     if (!read.isNull() && read.toInt() == 0) return;
     Scope scope(*this);

@@ -64,6 +64,12 @@ class FolderCommands : public QObject
     // message from there to there (Spam, Not Spam, or Delete from the Inbox into Trash), None for any other.
     enum class Drop { None, Spam, NotSpam, Delete };
     static Drop dropCommand(int from, int to);
+    // A drop of the message rowId of page from onto the tab of page to runs dropCommand's command: on the
+    // marked rows when the dragged one is among two or more marked (as Delete takes them), else on it alone
+    // (it becomes the current row). then runs when they are gone: at once for one row, from the worker for
+    // many (or the move failed: the error reaches Tdm::storeFailed). Returns how many rows go, 0 when the
+    // drop runs nothing (another tab, the row gone, marks still being written).
+    int dropMessages(int from, int to, qint64 rowId, std::function<void()> then);
     // Spam / Not Spam: the current row moves to target.
     bool moveCurrent(int page, Dataset& target);
     // Spam Address / Trusted Address: the current row's sender joins list. False when there is no row.
@@ -78,7 +84,11 @@ class FolderCommands : public QObject
     int toggleAllMarks(int page, std::function<void()> then = {});
     // The preview shows an unread message: it becomes read.
     void markRead(int page);
-    // "Mark as Unread": the current row of the Inbox or Spam shows as never read again.
+    // The preview shows the current row of page; chosen: the user picked it (a click), not the preview
+    // following the current row. A row marked unread stays so while only followed; any other shown is read.
+    void markShown(int page, bool chosen);
+    // "Mark as Unread": the current row of the Inbox or Spam shows as never read again (and stays so while
+    // the preview only follows it).
     void markUnread(int page);
     // "Restore": the current row of Trash goes back to the folder it was deleted from. Returns that folder's
     // page, -1 when nothing moved.
@@ -109,6 +119,7 @@ class FolderCommands : public QObject
     int m_busy = 0;
     QList<std::shared_ptr<BulkJob>> m_jobs;
     int m_markJobs = 0;
+    qint64 m_keptUnread = 0; // marked unread by the user, not read by following it
     std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
     QThreadPool m_worker;
     QThreadPool m_searchWorker;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace qv {
+
+class AccountOffer;
+class Session;
+class SessionView;
+
+// The account windows the main window opens, one at a time: the account list (toolbar, the automatic check
+// with no account), and while there is no account, the offer over the preview whose button opens the editor
+// for a first account.
+class AccountWindows : public QObject
+{
+    Q_OBJECT
+  public:
+    // The windows are parented to window; errors are told through view. dialogHook and listHook are the main
+    // window's, read each time a window opens (tests set them late).
+    AccountWindows(Session& session, QWidget* window, SessionView& view,
+                   const std::function<void(QDialog*)>& dialogHook,
+                   const std::function<void(QDialog*)>& listHook);
+
+    // The right side: the offer (hidden until there is known to be no account), in one column; the content
+    // under it is made after it (Tab order follows the making) and set in.
+    QWidget* column();
+    void setContent(QWidget* content);
+    AccountOffer* offer = nullptr;
+    // The offer shows while the account table is empty.
+    void showOfferIfNone();
+
+    void openList();
+    // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
+    void addFirstAccount();
+    // The list or the editor is open (the automatic check then opens none).
+    bool showing() const { return m_open; }
+
+  private:
+    Session& m_session;
+    QWidget* m_window;
+    QWidget* m_side = nullptr;
+    SessionView& m_view;
+    const std::function<void(QDialog*)>& m_dialogHook;
+    const std::function<void(QDialog*)>& m_listHook;
+    bool m_open = false;
+};
+
+} // namespace qv

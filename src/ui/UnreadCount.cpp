@@ -1,0 +1,47 @@
+#include "UnreadCount.h"
+
+#include "FolderPager.h"
+#include "StoreGuard.h"
+#include "TrayIcon.h"
+#include "desktop/InboxNotice.h"
+#include "store/MessageRows.h"
+#include "store/dmUnit.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace qv {
+
+UnreadCount::UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon& tray, SessionView& view)
+    : QObject(&window), m_dm(dm), m_window(window), m_pager(pager), m_tray(tray), m_view(view),
+      m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &UnreadCount::update);
+    auto mayChange = [this] {
+        if (!m_timer->isActive()) m_timer->start();
+    };
+    for (auto signal : {&Dataset::rowsReset, &Dataset::afterPost, &Dataset::afterDelete})
+        connect(dm.Inbox, signal, this, mayChange);
+}
+
+void UnreadCount::update()
+{
+    m_timer->stop();
+    int unread = 0;
+    guarded(m_view, [&] {
+        if (m_dm.Inbox->active()) unread = MessageRows::unreadCount(*m_dm.Inbox);
+        m_tray.setToolTip(unreadTip(*m_dm.Inbox));
+    });
+    m_window.setWindowTitle(titleFor(unread));
+    m_pager.showUnread(unread);
+}
+
+QString UnreadCount::titleFor(int unread)
+{
+    return unread > 0 ? QStringLiteral("Inbox (%1 unread) \u2013 Quorvane").arg(unread)
+                      : QStringLiteral("Quorvane");
+}
+
+} // namespace qv
