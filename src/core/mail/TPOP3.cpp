@@ -518,7 +518,7 @@ TPOP3::Retrieved TPOP3::RetrieveSingleMessage(int index)
 {
     Retrieved answer;
     RetrieveMessages(
-        {index}, [](int) { return true; },
+        {index}, [](int) { return true; }, [](int) {},
         [&answer](int, const Retrieved& a) {
             answer = a;
             return true;
@@ -527,6 +527,7 @@ TPOP3::Retrieved TPOP3::RetrieveSingleMessage(int index)
 }
 
 void TPOP3::RetrieveMessages(const QList<int>& indexes, const std::function<bool(int)>& sending,
+                             const std::function<void(int)>& reading,
                              const std::function<bool(int, const Retrieved&)>& got)
 {
     // Enough to keep the server busy while a message is parsed; each waits in the connection, not here.
@@ -586,6 +587,7 @@ void TPOP3::RetrieveMessages(const QList<int>& indexes, const std::function<bool
         }
         std::unique_ptr<Retrieval> r = std::move(onTheirWay.front());
         onTheirWay.pop_front();
+        if (more) reading(r->index);
         if (r->sent) readRetrieval(*r);
         if (!r->done && sizeIsOff(*r)) unsure = true;
         if (unsure) {

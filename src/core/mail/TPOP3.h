@@ -47,10 +47,11 @@ class TPOP3
     // raw text (TMessage::parse).
     Retrieved RetrieveSingleMessage(int index);
     // The messages in order, each handed to got(index, answer) as RetrieveSingleMessage would return it.
-    // sending(index) comes before each RETR goes out; false from either fetches nothing more (what is on its
-    // way is read and dropped, so the session stays in step). To a server that announced PIPELINING a few
-    // RETR commands wait ahead of the one being read.
+    // sending(index) comes before its RETR goes out, reading(index) before its reply is read; false from
+    // sending or got fetches nothing more (what is on its way is read and dropped, so the session stays in
+    // step). To a server that announced PIPELINING a few RETR commands wait ahead of the one being read.
     void RetrieveMessages(const QList<int>& indexes, const std::function<bool(int)>& sending,
+                          const std::function<void(int)>& reading,
                           const std::function<bool(int, const Retrieved&)>& got);
     // The size LIST gave message index, or -1.
     qint64 ListedSize(int index) const { return m_sizes.value(index, -1); }

@@ -36,6 +36,12 @@ constexpr qint64 kHeldBytes = 2 * kPendingBytes;
 // Counted for a message whose size the server did not list.
 constexpr qint64 kUnlistedSize = 256 * 1024;
 
+qint64 countedSize(const TPOP3& pop3, int index)
+{
+    const qint64 listed = pop3.ListedSize(index);
+    return listed > 0 ? listed : kUnlistedSize;
+}
+
 bool syncPath(const QString& path, bool folder)
 {
     const int fd =
@@ -227,7 +233,8 @@ void ReceiveJob::start()
     m_ids.clear();
     m_known.clear();
     m_storedNumbers.clear();
-    m_announced = 0;
+    m_announcing = 0;
+    m_batched = 0;
     m_cutoff = INT_MAX;
     m_fetchDone = false;
     m_filing = false;
@@ -284,9 +291,21 @@ void ReceiveJob::cancel()
 {
     if (!m_running || m_cancelled) return;
     m_cancelled = true;
-    // What the fetch loop brings beyond the message said to be on its way stays on the server.
-    m_cutoff = m_announced;
-    if (m_feed) m_feed->halt(false);
+    // Filed: what the filer has, and the message being said to be on its way; what the fetch loop brought
+    // beyond that stays on the server.
+    m_cutoff = qMax(m_announcing, m_batched);
+    qint64 dropped = 0;
+    int count = 0;
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i)
+        if (m_pending.at(i).index > m_cutoff) {
+            dropped += m_pendingSizes.takeAt(i);
+            m_pending.removeAt(i);
+            ++count;
+        }
+    if (m_feed) {
+        m_feed->release(count, dropped);
+        m_feed->halt(false);
+    }
 }
 
 // Log on, then STAT/LIST and UIDL: one worker call.
@@ -410,18 +429,15 @@ void ReceiveJob::fetch(const QList<int>& numbers)
     (void)onMailWorker([pop3, feed, numbers] {
         pop3->RetrieveMessages(
             numbers,
-            [&feed](int index) {
-                if (!feed->waitForRoom()) return false;
-                feed->post([index](ReceiveJob& job) { job.retrieving(index); });
-                return true;
-            },
+            // While the filer is behind, the replies already asked for are still read.
+            [&feed](int) { return feed->waitForRoom(); },
+            [&feed](int index) { feed->post([index](ReceiveJob& job) { job.retrieving(index); }); },
             [&feed, &pop3](int index, const Fetched& fetched) {
                 Arrival a;
                 a.index = index;
                 a.fetched = fetched;
                 a.connected = pop3->Connected();
-                const qint64 listed = pop3->ListedSize(index);
-                a.bytes = listed > 0 ? listed : kUnlistedSize;
+                a.bytes = countedSize(*pop3, index);
                 // A message that could not be written on its way in (a full disk) stays on the server like
                 // one that could not be filed, and the next is tried; any other failure ends the fetching.
                 const bool next =
@@ -437,9 +453,10 @@ void ReceiveJob::fetch(const QList<int>& numbers)
 void ReceiveJob::retrieving(int index)
 {
     if (index > m_cutoff) return;
-    m_announced = index;
+    m_announcing = index;
     emit progress(Stage::Fetching, index, m_count);
     reached(ReceiveStatus::Step::Retrieving, index);
+    m_announcing = 0;
 }
 
 void ReceiveJob::arrived(const Arrival& a)
@@ -482,6 +499,7 @@ void ReceiveJob::fileMore()
            (batch.messages.isEmpty() || bytes < kPendingBytes)) {
         batch.messages << m_pending.takeFirst();
         bytes += m_pendingSizes.takeFirst();
+        m_batched = batch.messages.last().index;
     }
     m_batchCap = qMin(m_batchCap * 2, kMaxBatch);
     m_feed->allow(int(batch.messages.size()) + m_batchCap);

@@ -35,8 +35,9 @@ class ReceiveJob : public QObject
     Q_ENUM(Stage)
 
     void start();
-    // Fetches nothing more: the messages already said to be on their way (Stage::Fetching) are filed, and
-    // what is stored leaves the server once it is on disk; the rest stays on the server.
+    // Fetches nothing more: what the filer has already is filed, and so is the message being said to be on
+    // its way (Stage::Fetching) when cancel() comes; what is stored leaves the server once it is on disk;
+    // the rest stays on the server.
     void cancel();
     bool running() const { return m_running; }
     int storedCount() const { return m_stored; }
@@ -98,7 +99,8 @@ class ReceiveJob : public QObject
     QSet<QString> m_known;      // ids stored by an earlier run
     QList<int> m_storedNumbers; // stored by this run
     std::shared_ptr<Feed> m_feed;
-    int m_announced = 0;      // the last message said to be on its way
+    int m_announcing = 0;     // the message being said to be on its way, while it is
+    int m_batched = 0;        // the last message handed to the filer
     int m_cutoff = 0;         // after cancel(): messages above it are not filed
     bool m_fetchDone = false; // nothing more is fetched (all there, cancelled, or the connection failed)
     bool m_filing = false;    // a batch is on the filing worker
