@@ -126,7 +126,14 @@ void CurlSession::takeReplyLines(const char* data, size_t size)
     std::string line(data, size);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    if (!m_isStatusLine(line)) return;
+    if (!m_isStatusLine(line)) {
+        if (line == ".")
+            m_listing = m_lines;
+        else
+            m_lines.push_back(line);
+        return;
+    }
+    m_lines.clear();
     m_lastReply = line;
     if (m_refusal.empty() && m_isRefusal(line)) m_refusal = line;
 }

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <curl/curl.h>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -54,6 +55,9 @@ class CurlSession
     const std::string& refusal() const { return m_refusal; }
     // The server's own words when it refused (its reply, minus skip leading characters), else the library's.
     QString errorText(CURLcode rc, int skip = 0) const;
+    // The lines of the last listing the server sent (a reply of several lines ending with a lone dot, such
+    // as POP3's CAPA), without its status and end lines.
+    const std::vector<std::string>& lastListing() const { return m_listing; }
 
   private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
@@ -65,6 +69,8 @@ class CurlSession
     std::string m_refusal;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     std::string m_lastReply;
+    std::vector<std::string> m_lines; // of the listing being read
+    std::vector<std::string> m_listing;
     bool m_loggedIn = false;
     bool m_reconnected = false;
 };

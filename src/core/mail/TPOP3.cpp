@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -77,8 +78,9 @@ struct TPOP3::Session : CurlSession
 {
     static constexpr qint64 kNoSizeGiven = qint64(1) << 30;
     std::string base;
-    bool open = false; // logged in and the connection still good
-    QString lost;      // why it is no longer good
+    bool open = false;       // logged in and the connection still good
+    bool pipelining = false; // the server announced PIPELINING (RFC 2449) once the connection was secure
+    QString lost;            // why it is no longer good
     MailResult::Kind lostKind = MailResult::Kind::LostConnection;
 
     Session()
@@ -100,6 +102,9 @@ struct TPOP3::Session : CurlSession
         const CURLcode rc = perform();
         open = rc == CURLE_OK;
         loggedIn = open;
+        // The capabilities of the last CAPA of the login: after STLS the library asks again, over TLS.
+        for (const std::string& line : lastListing())
+            if (QByteArray::fromStdString(line).trimmed().toUpper() == "PIPELINING") pipelining = true;
         return rc;
     }
 
@@ -115,9 +120,24 @@ struct TPOP3::Session : CurlSession
     // spool: a file descriptor the listing is written into instead of body.
     Reply command(const QByteArray& line, bool listing, qint64 maxBody = kNoSizeGiven, int spool = -1)
     {
+        if (!sendCommands(line + "\r\n", 1)) return {};
+        return reply(listing, maxBody, spool);
+    }
+
+    // Sends count commands (whole lines) at once; their replies are read one by one with reply().
+    bool sendCommands(const QByteArray& lines, int count)
+    {
+        if (!open || !send(lines)) return false;
+        m_unanswered += count;
+        return true;
+    }
+
+    // The reply to the oldest command not yet answered.
+    Reply reply(bool listing, qint64 maxBody = kNoSizeGiven, int spool = -1)
+    {
         Reply r;
-        if (!open || !send(line + "\r\n")) return r;
-        if (!readLine(&r.status)) return r;
+        if (!open || m_unanswered <= 0 || !readLine(&r.status)) return r;
+        --m_unanswered;
         while (r.status.endsWith('\n') || r.status.endsWith('\r'))
             r.status.chop(1);
         r.ok = r.status.startsWith("+OK");
@@ -176,14 +196,15 @@ struct TPOP3::Session : CurlSession
     // No line, and no message line, is longer than this: a server sending one without end is cut short.
     static constexpr qsizetype kLongestLine = qsizetype(64) << 20;
     QByteArray m_in;
+    int m_unanswered = 0;    // commands sent whose reply has not begun
     qsizetype m_at = 0;      // where the next line begins
     qsizetype m_scanned = 0; // how far m_in has been searched for a line end
 
-    // We never send a command before the last one is answered: anything beyond the reply means the server
-    // and we no longer agree where a reply ends (a lone dot it did not double, say).
+    // Once every command sent is answered, anything beyond the last reply means the server and we no longer
+    // agree where a reply ends (a lone dot it did not double, say).
     bool inStep()
     {
-        if (m_at == m_in.size()) return true;
+        if (m_unanswered > 0 || m_at == m_in.size()) return true;
         return lose(QStringLiteral("The server sent more than its reply: %1")
                         .arg(QString::fromLatin1(m_in.mid(m_at, 60).trimmed())),
                     MailResult::Kind::Protocol);
@@ -385,87 +406,201 @@ MailAnswer<QStringList> TPOP3::UniqueIds()
     return answer;
 }
 
-MailAnswer<std::shared_ptr<TMessage>> TPOP3::RetrieveSingleMessage(int index)
+// One RETR: the message's listed size, where it is spooled, and then its reply or the answer that stands.
+struct TPOP3::Retrieval
 {
-    MailAnswer<std::shared_ptr<TMessage>> answer;
-    auto fail = [&answer](MailResult::Kind kind, const QString& text) {
-        answer.result = MailResult::failure(kind, text);
-        return std::move(answer);
-    };
-    if (!Connected()) {
-        answer.result = notConnected();
-        return answer;
+    int index = 0;
+    qint64 size = -1;
+    qint64 most = 0;
+    bool inMemory = true;
+    int spool = -1;
+    bool sent = false;
+    bool done = false; // answer holds the outcome
+    Reply reply;
+    Retrieved answer;
+
+    Retrieval() = default;
+    Retrieval(const Retrieval&) = delete;
+    Retrieval& operator=(const Retrieval&) = delete;
+    ~Retrieval()
+    {
+        if (spool >= 0) ::close(spool);
     }
-    Session& s = *m_session;
-    const qint64 size = m_sizes.value(index, -1);
+    void fail(MailResult::Kind kind, const QString& text, int errorNumber = 0)
+    {
+        answer.result = MailResult::failure(kind, text);
+        answer.result.errorNumber = errorNumber;
+        done = true;
+    }
+};
+
+std::unique_ptr<TPOP3::Retrieval> TPOP3::beginRetrieval(int index)
+{
+    auto r = std::make_unique<Retrieval>();
+    r->index = index;
+    r->size = m_sizes.value(index, -1);
     // The most the server is believed for a message: some servers count bare line ends, so a message may
     // arrive up to twice its announced size; beyond that nothing more is read.
-    const qint64 most = size < 0 ? Session::kNoSizeGiven : 2 * size + 65536;
+    r->most = r->size < 0 ? Session::kNoSizeGiven : 2 * r->size + 65536;
     // A message the server lists as small is read in memory (a file per message costs more than it saves);
     // any other goes through a file. A server lying about the size is cut off at most above.
-    const bool inMemory = size >= 0 && size < kSpoolFrom;
-    const int spool = inMemory ? -1 : anonymousFile();
-    if (!inMemory && spool < 0) {
-        const int err = errno;
-        answer.result = MailResult::failure(MailResult::Kind::StoreFault,
-                                            QStringLiteral("No room for message %1 on its way in: %2")
-                                                .arg(index)
-                                                .arg(QString::fromLocal8Bit(std::strerror(err))));
-        answer.result.errorNumber = err;
-        return answer;
+    r->inMemory = r->size >= 0 && r->size < kSpoolFrom;
+    if (!r->inMemory) {
+        r->spool = anonymousFile();
+        if (r->spool < 0) {
+            const int err = errno;
+            r->fail(MailResult::Kind::StoreFault,
+                    QStringLiteral("No room for message %1 on its way in: %2")
+                        .arg(index)
+                        .arg(QString::fromLocal8Bit(std::strerror(err))),
+                    err);
+        }
     }
-    const auto closeSpool = qScopeGuard([spool] {
-        if (spool >= 0) ::close(spool);
-    });
-    const Reply reply = s.command("RETR " + QByteArray::number(index), true, most, spool);
+    return r;
+}
+
+void TPOP3::readRetrieval(Retrieval& r)
+{
+    Session& s = *m_session;
+    r.reply = s.reply(true, r.most, r.spool);
+    const Reply& reply = r.reply;
+    const qint64 size = r.size;
+    const int index = r.index;
     if (!reply.answered) {
-        if (reply.ended || !reply.ok) return fail(s.lostKind, s.lost);
-        if (size >= 0 && reply.size > most)
-            return fail(MailResult::Kind::Protocol,
-                        QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
-                            .arg(index)
-                            .arg(size));
-        return fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
-                                    .arg(index)
-                                    .arg(reply.size)
-                                    .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
-    }
-    if (!reply.ok) return fail(MailResult::Kind::Refused, s.refusal(reply));
-    if (reply.writeError) {
-        answer.result = MailResult::failure(
-            MailResult::Kind::StoreFault, QStringLiteral("Message %1 could not be written: %2")
-                                              .arg(index)
-                                              .arg(QString::fromLocal8Bit(std::strerror(reply.writeError))));
-        answer.result.errorNumber = reply.writeError;
-        return answer;
-    }
-    // The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line
-    // ends before dot-stuffing (and adds a line end of its own to a last line without one); others count
-    // bare line ends, or the dots they add. Fewer bytes than that is a message whose end line came early
-    // (a lone dot the server did not double): anything off is not the message the server listed.
-    const qint64 got = reply.size;
-    const qint64 lines = reply.lines;
-    const qint64 bare = lines - reply.crlf;
-    if (size >= 0 && (got > size + lines + 2 || got < size - bare - reply.stuffed - 2)) {
-        // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
-        // hold back every later message on every run. Such a message is taken when the server answers a
-        // NOOP straight after it and says nothing more: had its end line come early (a lone dot it did
-        // not double), the rest of the message would stand where that answer should be.
-        const Reply noop = s.command("NOOP", false);
-        if (!noop.answered || !noop.ok)
-            return fail(
+        if (reply.ended || !reply.ok) return r.fail(s.lostKind, s.lost);
+        if (size >= 0 && reply.size > r.most)
+            return r.fail(
                 MailResult::Kind::Protocol,
-                QStringLiteral("Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
+                QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
                     .arg(index)
-                    .arg(got)
-                    .arg(got > size ? QStringLiteral("more") : QStringLiteral("fewer"))
                     .arg(size));
+        return r.fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
+                                      .arg(index)
+                                      .arg(reply.size)
+                                      .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
     }
-    std::unique_ptr<TMessage> message = inMemory ? TMessage::parse(reply.body) : TMessage::parseFile(spool);
-    if (!message)
-        return fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(index));
-    answer.value = std::move(message);
+    if (!reply.ok) return r.fail(MailResult::Kind::Refused, s.refusal(reply));
+    if (reply.writeError)
+        return r.fail(MailResult::Kind::StoreFault,
+                      QStringLiteral("Message %1 could not be written: %2")
+                          .arg(index)
+                          .arg(QString::fromLocal8Bit(std::strerror(reply.writeError))),
+                      reply.writeError);
+}
+
+// The end line is the proof; the announced size is a cross-check. A correct server counts CRLF line ends
+// before dot-stuffing (and adds a line end of its own to a last line without one); others count bare line
+// ends, or the dots they add. Fewer bytes than that is a message whose end line came early (a lone dot the
+// server did not double): anything off is not the message the server listed, unless the server proves it is
+// in step (a NOOP straight after it).
+bool TPOP3::sizeIsOff(const Retrieval& r) const
+{
+    const qint64 got = r.reply.size;
+    const qint64 lines = r.reply.lines;
+    const qint64 bare = lines - r.reply.crlf;
+    return r.size >= 0 && (got > r.size + lines + 2 || got < r.size - bare - r.reply.stuffed - 2);
+}
+
+TPOP3::Retrieved TPOP3::parseRetrieval(Retrieval& r)
+{
+    if (r.done) return std::move(r.answer);
+    std::unique_ptr<TMessage> message =
+        r.inMemory ? TMessage::parse(r.reply.body) : TMessage::parseFile(r.spool);
+    if (!message) {
+        r.fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(r.index));
+        return std::move(r.answer);
+    }
+    r.answer.value = std::move(message);
+    return std::move(r.answer);
+}
+
+TPOP3::Retrieved TPOP3::RetrieveSingleMessage(int index)
+{
+    Retrieved answer;
+    RetrieveMessages(
+        {index}, [](int) { return true; }, [](int) {},
+        [&answer](int, const Retrieved& a) {
+            answer = a;
+            return true;
+        });
     return answer;
+}
+
+void TPOP3::RetrieveMessages(const QList<int>& indexes, const std::function<bool(int)>& sending,
+                             const std::function<void(int)>& reading,
+                             const std::function<bool(int, const Retrieved&)>& got)
+{
+    // Enough to keep the server busy while a message is parsed; each waits in the connection, not here.
+    const qsizetype ahead = m_session && m_session->pipelining ? 4 : 1;
+    std::deque<std::unique_ptr<Retrieval>> onTheirWay; // RETR sent or failed before, in message order
+    std::deque<std::unique_ptr<Retrieval>> read;       // read, waiting for the NOOP that vouches for one
+    bool more = true;                                  // got() and sending() still want messages
+    bool unsure = false;                               // a message in read is off its listed size
+    qsizetype next = 0;
+    auto deliver = [&](Retrieval& r) {
+        if (!more) return;
+        const Retrieved answer = parseRetrieval(r);
+        more = got(r.index, answer);
+    };
+    while (true) {
+        // Nothing new goes out while a message waits for its NOOP: the NOOP must follow it directly.
+        while (more && !unsure && next < indexes.size() && qsizetype(onTheirWay.size()) < ahead) {
+            const int index = indexes.at(next++);
+            if (!sending(index)) {
+                more = false;
+                break;
+            }
+            auto r = beginRetrieval(index);
+            if (!r->done) {
+                if (!Connected())
+                    r->fail(notConnected().kind, notConnected().text);
+                else if (m_session->sendCommands("RETR " + QByteArray::number(index) + "\r\n", 1))
+                    r->sent = true;
+                else
+                    r->fail(m_session->lostKind, m_session->lost);
+            }
+            onTheirWay.push_back(std::move(r));
+        }
+        if (onTheirWay.empty()) {
+            if (!unsure) break;
+            // Some servers only estimate the sizes they list (Exchange does by default), and refusing would
+            // hold back every later message on every run. Such a message is taken when the server answers a
+            // NOOP straight after it and says nothing more: had its end line come early, the rest of the
+            // message would stand where that answer should be.
+            const Reply noop = m_session->command("NOOP", false);
+            const bool inStep = noop.answered && noop.ok;
+            for (auto& r : read) {
+                if (!inStep && !r->done && sizeIsOff(*r))
+                    r->fail(
+                        MailResult::Kind::Protocol,
+                        QStringLiteral(
+                            "Message %1 arrived with %2 bytes, %3 than the %4 the server announced")
+                            .arg(r->index)
+                            .arg(r->reply.size)
+                            .arg(r->reply.size > r->size ? QStringLiteral("more") : QStringLiteral("fewer"))
+                            .arg(r->size));
+                deliver(*r);
+            }
+            read.clear();
+            unsure = false;
+            continue;
+        }
+        std::unique_ptr<Retrieval> r = std::move(onTheirWay.front());
+        onTheirWay.pop_front();
+        if (more) reading(r->index);
+        if (r->sent) readRetrieval(*r);
+        if (!r->done && sizeIsOff(*r)) unsure = true;
+        if (unsure) {
+            read.push_back(std::move(r));
+            continue;
+        }
+        deliver(*r);
+        // A lost connection ends it: what was on its way cannot come any more.
+        if (!Connected()) {
+            more = false;
+            onTheirWay.clear();
+        }
+    }
 }
 
 MailResult TPOP3::DeleteMessage(int index)
@@ -475,6 +610,41 @@ MailResult TPOP3::DeleteMessage(int index)
     if (!r.answered) return m_session->lostResult();
     if (!r.ok) return m_session->refused(r);
     return MailResult::success();
+}
+
+MailResult TPOP3::DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted)
+{
+    if (!m_session || !m_session->pipelining) {
+        for (const int index : indexes) {
+            const MailResult r = DeleteMessage(index);
+            if (!r.ok()) return r;
+            deleted(index);
+        }
+        return MailResult::success();
+    }
+    if (!Connected()) return notConnected();
+    Session& s = *m_session;
+    // Groups small enough that their answers never fill the connection's buffers while we still write.
+    constexpr qsizetype kGroup = 64;
+    MailResult first = MailResult::success();
+    for (qsizetype from = 0; from < indexes.size(); from += kGroup) {
+        const QList<int> group = indexes.mid(from, kGroup);
+        QByteArray lines;
+        for (const int index : group)
+            lines += "DELE " + QByteArray::number(index) + "\r\n";
+        if (!s.sendCommands(lines, int(group.size()))) return s.lostResult();
+        // Every answer of the group is read, also after a refusal: the session stays in step for the QUIT.
+        for (const int index : group) {
+            const Reply r = s.reply(false);
+            if (!r.answered) return s.lostResult();
+            if (r.ok)
+                deleted(index);
+            else if (first.ok())
+                first = s.refused(r);
+        }
+        if (!first.ok()) return first;
+    }
+    return first;
 }
 
 MailResult TPOP3::Disconnect()

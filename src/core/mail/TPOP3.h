@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -41,13 +42,25 @@ class TPOP3
     // The server's unique id of every waiting message, in message order (UIDL). Empty and ok when the server
     // keeps none.
     MailAnswer<QStringList> UniqueIds();
+    using Retrieved = MailAnswer<std::shared_ptr<TMessage>>;
     // Message index (1-based), whole or not at all. A message that cannot be parsed still comes back, as its
     // raw text (TMessage::parse).
-    MailAnswer<std::shared_ptr<TMessage>> RetrieveSingleMessage(int index);
+    Retrieved RetrieveSingleMessage(int index);
+    // The messages in order, each handed to got(index, answer) as RetrieveSingleMessage would return it.
+    // sending(index) comes before its RETR goes out, reading(index) before its reply is read; false from
+    // sending or got fetches nothing more (what is on its way is read and dropped, so the session stays in
+    // step). To a server that announced PIPELINING a few RETR commands wait ahead of the one being read.
+    void RetrieveMessages(const QList<int>& indexes, const std::function<bool(int)>& sending,
+                          const std::function<void(int)>& reading,
+                          const std::function<bool(int, const Retrieved&)>& got);
     // The size LIST gave message index, or -1.
     qint64 ListedSize(int index) const { return m_sizes.value(index, -1); }
     // Marks message index for deletion; the server deletes it when the session ends with QUIT.
     MailResult DeleteMessage(int index);
+    // Marks these messages for deletion, calling deleted(index) for each the server accepted. To a server
+    // that announced PIPELINING the commands go in groups, each group without waiting for the answers; else
+    // one at a time, stopping at the first refusal. Returns the first failure.
+    MailResult DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted);
     // Ends the session with QUIT, which commits the deletions; on a lost connection nothing is sent.
     MailResult Disconnect();
     // Ends the session without QUIT: no deletion of it is committed.
@@ -57,7 +70,12 @@ class TPOP3
 
   private:
     struct Session;
+    struct Retrieval;
     MailResult notConnected() const;
+    std::unique_ptr<Retrieval> beginRetrieval(int index);
+    void readRetrieval(Retrieval& r);
+    bool sizeIsOff(const Retrieval& r) const;
+    Retrieved parseRetrieval(Retrieval& r);
 
     int m_count = 0;
     QHash<int, qint64> m_sizes; // LIST: message number -> octets

@@ -17,8 +17,11 @@
 #include <QSet>
 #include <QTimer>
 #include <cerrno>
+#include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -26,11 +29,19 @@ namespace qv {
 
 namespace {
 
-// A batch grows to this many messages; fetched messages wait for the filer up to this many bytes.
+// A batch grows to this many messages and bytes. The fetch loop runs ahead of the filer by at most the batch
+// being filed and the next one: the rest waits on the server.
 constexpr int kMaxBatch = 64;
 constexpr qint64 kPendingBytes = 16 * 1024 * 1024;
+constexpr qint64 kHeldBytes = 2 * kPendingBytes;
 // Counted for a message whose size the server did not list.
 constexpr qint64 kUnlistedSize = 256 * 1024;
+
+qint64 countedSize(const TPOP3& pop3, int index)
+{
+    const qint64 listed = pop3.ListedSize(index);
+    return listed > 0 ? listed : kUnlistedSize;
+}
 
 bool syncPath(const QString& path, bool folder)
 {
@@ -90,11 +101,6 @@ ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& statu
     m_filingWorker.setMaxThreadCount(1);
 }
 
-ReceiveJob::~ReceiveJob()
-{
-    m_filingWorker.waitForDone();
-}
-
 void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
 {
     // The first cause the system names is the one said.
@@ -142,6 +148,77 @@ struct ReceiveJob::Durability
     QString detail;
 };
 
+// What the fetch loop on the mail worker and the job share. The loop hands every message to the job's thread
+// as it arrives; it waits only while too much is fetched and not yet filed, and stops on cancel() or when
+// the job is gone.
+struct ReceiveJob::Feed
+{
+    std::mutex mutex;
+    std::condition_variable room;
+    ReceiveJob* job = nullptr; // null once the job is gone
+    bool stop = false;
+    int held = 0; // fetched and not yet through the filer
+    qint64 heldBytes = 0;
+    int mostHeld = 2; // grows with the batches
+
+    // f(job) on the job's thread; never when the job is gone by then.
+    template <class F> void post(F&& f)
+    {
+        const std::lock_guard lock(mutex);
+        if (!job) return;
+        QMetaObject::invokeMethod(
+            job, [j = job, f = std::forward<F>(f)]() mutable { f(*j); }, Qt::QueuedConnection);
+    }
+    // Waits until one more message may be fetched; false: fetch nothing more.
+    bool waitForRoom()
+    {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [this] { return stop || held == 0 || (held < mostHeld && heldBytes < kHeldBytes); });
+        return !stop;
+    }
+    void hold(qint64 bytes)
+    {
+        const std::lock_guard lock(mutex);
+        ++held;
+        heldBytes += bytes;
+    }
+    void release(int messages, qint64 bytes)
+    {
+        const std::lock_guard lock(mutex);
+        held -= messages;
+        heldBytes -= bytes;
+        room.notify_all();
+    }
+    void allow(int messages)
+    {
+        const std::lock_guard lock(mutex);
+        mostHeld = messages;
+        room.notify_all();
+    }
+    void halt(bool jobGone)
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+        if (jobGone) job = nullptr;
+        room.notify_all();
+    }
+};
+
+// One message as the fetch loop got it.
+struct ReceiveJob::Arrival
+{
+    int index = 0;
+    Fetched fetched;
+    qint64 bytes = 0;       // counted against what may wait for the filer
+    bool connected = false; // the connection still good after it
+};
+
+ReceiveJob::~ReceiveJob()
+{
+    if (m_feed) m_feed->halt(true);
+    m_filingWorker.waitForDone();
+}
+
 void ReceiveJob::fail(const MailResult& error)
 {
     if (m_error.ok()) m_error = error;
@@ -157,15 +234,17 @@ void ReceiveJob::start()
     m_ids.clear();
     m_keep = {};
     m_storedNumbers.clear();
-    m_nextFetch = 1;
-    m_fetching = false;
+    m_announcing = 0;
+    m_batched = 0;
+    m_cutoff = INT_MAX;
     m_fetchDone = false;
     m_filing = false;
     m_drained = false;
     m_batchCap = 1;
     m_pending.clear();
     m_pendingSizes.clear();
-    m_pendingBytes = 0;
+    m_filingCount = 0;
+    m_filingBytes = 0;
     m_error = {};
     m_storedButKept = 0;
     m_stored = 0;
@@ -202,12 +281,31 @@ void ReceiveJob::start()
         [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });
     m_pop3 = std::make_shared<TPOP3>();
     m_pop3->setTls(tlsModeFrom(m_account.SSLMode));
+    if (m_feed) m_feed->halt(true);
+    m_feed = std::make_shared<Feed>();
+    m_feed->job = this;
     connectAndList();
 }
 
 void ReceiveJob::cancel()
 {
+    if (!m_running || m_cancelled) return;
     m_cancelled = true;
+    // Filed: what the filer has, and the message being said to be on its way; what the fetch loop brought
+    // beyond that stays on the server.
+    m_cutoff = qMax(m_announcing, m_batched);
+    qint64 dropped = 0;
+    int count = 0;
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i)
+        if (m_pending.at(i).index > m_cutoff) {
+            dropped += m_pendingSizes.takeAt(i);
+            m_pending.removeAt(i);
+            ++count;
+        }
+    if (m_feed) {
+        m_feed->release(count, dropped);
+        m_feed->halt(false);
+    }
 }
 
 // Log on, then STAT/LIST and UIDL: one worker call.
@@ -291,66 +389,95 @@ void ReceiveJob::knownIdsRead(const Known& known)
         return;
     }
     m_status.showReceiving(true);
-    fetchMore();
-}
-
-// One RETR at a time, while the filer works on what came before.
-void ReceiveJob::fetchMore()
-{
-    if (m_fetching || m_fetchDone) return;
-    // Stored by an earlier run: never fetched again, removed when the account's rule says so.
-    while (m_nextFetch <= m_count && !m_cancelled && !m_keep.fetches(m_nextFetch)) {
-        if (m_keep.removes(m_nextFetch)) m_storedNumbers << m_nextFetch;
-        ++m_nextFetch;
-    }
-    if (m_nextFetch > m_count || m_cancelled) {
+    const QList<int> numbers = toFetch();
+    if (numbers.isEmpty() || m_cancelled) {
         m_fetchDone = true;
         drain();
         return;
     }
-    // At most the next batch waits in memory: the filer catches up first.
-    if (!m_pending.isEmpty() && (m_pending.size() >= m_batchCap || m_pendingBytes >= kPendingBytes)) return;
-    const int index = m_nextFetch++;
+    fetch(numbers);
+}
+
+QList<int> ReceiveJob::toFetch() const
+{
+    return m_keep.toFetch();
+}
+
+QList<int> ReceiveJob::toDelete() const
+{
+    // What this run stored and may let go, and what earlier runs stored that the account's rule removes now.
+    QList<int> numbers = m_storedNumbers + m_keep.toRemove();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// One loop on the mail worker fetches the messages in turn (RETR and parsing), handing each to this thread
+// without waiting for it: the connection stays busy while the filer works on what came before.
+void ReceiveJob::fetch(const QList<int>& numbers)
+{
+    const auto pop3 = m_pop3;
+    const auto feed = m_feed;
+    (void)onMailWorker([pop3, feed, numbers] {
+        pop3->RetrieveMessages(
+            numbers,
+            // While the filer is behind, the replies already asked for are still read.
+            [&feed](int) { return feed->waitForRoom(); },
+            [&feed](int index) { feed->post([index](ReceiveJob& job) { job.retrieving(index); }); },
+            [&feed, &pop3](int index, const Fetched& fetched) {
+                Arrival a;
+                a.index = index;
+                a.fetched = fetched;
+                a.connected = pop3->Connected();
+                a.bytes = countedSize(*pop3, index);
+                // A message that could not be written on its way in (a full disk) stays on the server like
+                // one that could not be filed, and the next is tried; any other failure ends the fetching.
+                const bool next =
+                    a.fetched.ok() || (a.fetched.result.kind == MailResult::Kind::StoreFault && a.connected);
+                if (a.fetched.ok()) feed->hold(a.bytes);
+                feed->post([a = std::move(a)](ReceiveJob& job) { job.arrived(a); });
+                return next;
+            });
+        feed->post([connected = pop3->Connected()](ReceiveJob& job) { job.fetchEnded(connected); });
+    });
+}
+
+void ReceiveJob::retrieving(int index)
+{
+    if (index > m_cutoff) return;
+    m_announcing = index;
     emit progress(Stage::Fetching, index, m_count);
     reached(ReceiveStatus::Step::Retrieving, index);
-    m_fetching = true;
-    // RETR and parsing both run on the worker: a large message never holds up the window.
-    const auto pop3 = m_pop3;
-    whenDone(this, onMailWorker([pop3, index] { return pop3->RetrieveSingleMessage(index); }),
-             [this, index](const Fetched& f) {
-                 m_fetching = false;
-                 fetched(index, f);
-             });
+    m_announcing = 0;
 }
 
-void ReceiveJob::fetched(int index, const Fetched& fetched)
+void ReceiveJob::arrived(const Arrival& a)
 {
-    m_connected = m_pop3->Connected();
-    if (!fetched.ok() && fetched.result.kind == MailResult::Kind::StoreFault && m_connected && !m_cancelled) {
-        // It could not be written on its way in (a full disk): it stays on the server like a message that
-        // could not be filed, and the next is tried.
+    m_connected = a.connected;
+    if (a.index > m_cutoff) {
+        // Fetched after cancel(): it stays on the server.
+        if (a.fetched.ok()) m_feed->release(1, a.bytes);
+        return;
+    }
+    if (!a.fetched.ok() && a.fetched.result.kind == MailResult::Kind::StoreFault && a.connected) {
         ++m_storeFailures;
-        noteStoreFault(fetched.result.errorNumber, fetched.result.text);
-        fetchMore();
-        fileMore();
+        noteStoreFault(a.fetched.result.errorNumber, a.fetched.result.text);
         return;
     }
-    if (!fetched.ok()) {
+    if (!a.fetched.ok()) {
         // What came whole before is still filed; it stays on the server until a run deletes it.
-        fail(fetched.result);
-        m_fetchDone = true;
-        drain();
+        fail(a.fetched.result);
         return;
     }
-    // Also after cancel(): the message that was on its way is filed.
-    const qint64 listed = m_pop3->ListedSize(index);
-    m_pending << ReceivedFiler::Incoming{index, m_ids.value(index - 1), fetched.value};
-    m_pendingSizes << (listed > 0 ? listed : kUnlistedSize);
-    m_pendingBytes += m_pendingSizes.last();
-    // The next RETR first: the connection waits for nothing else.
-    fetchMore();
+    m_pending << ReceivedFiler::Incoming{a.index, m_ids.value(a.index - 1), a.fetched.value};
+    m_pendingSizes << a.bytes;
     fileMore();
-    fetchMore();
+}
+
+void ReceiveJob::fetchEnded(bool connected)
+{
+    m_connected = connected;
+    m_fetchDone = true;
+    drain();
 }
 
 // What waits goes to the filer as one batch, once the batch before it is done.
@@ -363,9 +490,10 @@ void ReceiveJob::fileMore()
            (batch.messages.isEmpty() || bytes < kPendingBytes)) {
         batch.messages << m_pending.takeFirst();
         bytes += m_pendingSizes.takeFirst();
+        m_batched = batch.messages.last().index;
     }
-    m_pendingBytes -= bytes;
     m_batchCap = qMin(m_batchCap * 2, kMaxBatch);
+    m_feed->allow(int(batch.messages.size()) + m_batchCap);
     try {
         batch.inboxCount = m_dm.Inbox->recordCount();
         batch.spamCount = m_dm.Spam->recordCount();
@@ -373,11 +501,13 @@ void ReceiveJob::fileMore()
         // The messages stay on the server.
         m_storeFailures += int(batch.messages.size());
         noteStoreFault(0, e.text());
-        fetchMore();
+        m_feed->release(int(batch.messages.size()), bytes);
         drain();
         return;
     }
     m_filing = true;
+    m_filingCount = int(batch.messages.size());
+    m_filingBytes = bytes;
     const auto filer = m_filer;
     whenDone(this,
              QtConcurrent::run(&m_filingWorker,
@@ -396,6 +526,7 @@ void ReceiveJob::fileMore()
 
 void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
 {
+    m_feed->release(std::exchange(m_filingCount, 0), std::exchange(m_filingBytes, 0));
     for (const ReceivedFiler::Stored& stored : filed.stored) {
         Dataset* folder = stored.spam ? m_dm.Spam : m_dm.Inbox;
         try {
@@ -415,14 +546,13 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         noteStoreFault(filed.errorNumber, filed.detail);
     }
     fileMore();
-    fetchMore();
     drain();
 }
 
 // Once nothing more is fetched and everything fetched is filed, what is stored is made durable.
 void ReceiveJob::drain()
 {
-    if (!m_fetchDone || m_fetching || m_filing || m_drained) return;
+    if (!m_fetchDone || m_filing || m_drained) return;
     if (!m_pending.isEmpty()) {
         fileMore();
         return;
@@ -436,7 +566,7 @@ void ReceiveJob::drain()
 // next run (maybe another process) only removes these messages, and owes nothing of them.
 void ReceiveJob::makeDurable()
 {
-    if (m_storedNumbers.isEmpty()) {
+    if (toDelete().isEmpty()) {
         quit();
         return;
     }
@@ -474,7 +604,7 @@ void ReceiveJob::makeDurable()
              [this](const Durability& o) {
                  if (!o.ok) {
                      noteStoreFault(o.errorNumber, o.detail);
-                     m_storedButKept = int(m_storedNumbers.size());
+                     m_storedButKept = int(toDelete().size());
                      quit();
                      return;
                  }
@@ -483,32 +613,35 @@ void ReceiveJob::makeDurable()
                      return;
                  }
                  reached(ReceiveStatus::Step::Durable);
-                 deleteNext(0);
+                 deleteStored();
              });
 }
 
-void ReceiveJob::deleteNext(int position)
+// All in one worker call. Also after cancel(): what is stored is on disk now and leaves the server, so no
+// run fetches it again.
+void ReceiveJob::deleteStored()
 {
-    // Also after cancel(): what is stored is on disk now and leaves the server, so no run fetches it again.
-    if (position >= m_storedNumbers.size()) {
-        quit();
-        return;
-    }
-    const int index = m_storedNumbers.at(position);
-    emit progress(Stage::Deleting, index, m_count);
+    const QList<int> numbers = toDelete();
+    emit progress(Stage::Deleting, numbers.first(), m_count);
     const auto pop3 = m_pop3;
-    whenDone(this, onMailWorker([pop3, index] { return pop3->DeleteMessage(index); }),
-             [this, position, index](const MailResult& r) {
+    const auto feed = m_feed;
+    whenDone(this, onMailWorker([pop3, feed, numbers] {
+                 return pop3->DeleteMessages(numbers, [&feed](int index) {
+                     feed->post([index](ReceiveJob& job) { job.deleted(index); });
+                 });
+             }),
+             [this](const MailResult& r) {
                  m_connected = m_pop3->Connected();
-                 if (!r.ok()) {
-                     // Stored all the same; the next run knows it by its id and only removes it.
-                     fail(r);
-                     quit();
-                     return;
-                 }
-                 reached(ReceiveStatus::Step::Deleted, index);
-                 deleteNext(position + 1);
+                 // Stored all the same; the next run knows it by its id and only removes it.
+                 if (!r.ok()) fail(r);
+                 quit();
              });
+}
+
+void ReceiveJob::deleted(int index)
+{
+    emit progress(Stage::Deleting, index, m_count);
+    reached(ReceiveStatus::Step::Deleted, index);
 }
 
 void ReceiveJob::quit()
@@ -536,6 +669,8 @@ void ReceiveJob::UpdateNoMailPanel()
 
 void ReceiveJob::finish()
 {
+    if (m_feed) m_feed->halt(true);
+    m_feed.reset();
     m_pop3.reset();
     m_filer.reset(); // its connection closes: the filing worker is idle by now
     UpdateNoMailPanel();

@@ -19,11 +19,12 @@
 namespace qv {
 
 // The receive job: fetch every waiting message of an account, file it in Inbox or Spam, save its
-// attachments, and remove it from the server once it is safely stored. The POP3 calls run on a mail worker
-// one after the other; the messages are filed in batches on a filing worker of their own (ReceivedFiler)
-// while the next ones come over the network. The window's thread only tells its lists of the new rows and
-// never waits for the server, the write lock or the disk. finished() comes exactly once per start(), also
-// after cancel().
+// attachments, and remove it from the server once it is safely stored. The messages are fetched one after
+// the other by one loop on a mail worker, which hands each to the window's thread and goes on with the next
+// at once; they are filed in batches on a filing worker of their own (ReceivedFiler) while the next ones come
+// over the network. The window's thread only tells its lists of the new rows and never waits for the server,
+// the write lock or the disk, and the connection never waits for the window's thread. finished() comes
+// exactly once per start(), also after cancel().
 class ReceiveJob : public QObject
 {
     Q_OBJECT
@@ -35,8 +36,9 @@ class ReceiveJob : public QObject
     Q_ENUM(Stage)
 
     void start();
-    // Fetches nothing more: what was fetched already is filed, and what is stored leaves the server once it
-    // is on disk; the rest stays on the server.
+    // Fetches nothing more: what the filer has already is filed, and so is the message being said to be on
+    // its way (Stage::Fetching) when cancel() comes; what is stored leaves the server once it is on disk;
+    // the rest stays on the server.
     void cancel();
     bool running() const { return m_running; }
     int storedCount() const { return m_stored; }
@@ -54,20 +56,30 @@ class ReceiveJob : public QObject
     struct Listing;
     struct Durability;
     struct Known;
+    struct Feed;
+    struct Arrival;
 
     // The steps, in order.
     void connectAndList();
     void listIds(const Listing& listing);
     void knownIdsRead(const Known& known);
-    void fetchMore();
-    void fetched(int index, const Fetched& fetched);
+    void fetch(const QList<int>& numbers);
+    void retrieving(int index);
+    void arrived(const Arrival& arrival);
+    void fetchEnded(bool connected);
     void fileMore();
     void filed(const ReceivedFiler::Filed& filed);
     void drain();
     void makeDurable();
-    void deleteNext(int position);
+    void deleteStored();
+    void deleted(int index);
     void quit();
     void finish();
+
+    // Which messages are fetched, and which leave the server: the stored ones, and those an earlier run
+    // stored already.
+    QList<int> toFetch() const;
+    QList<int> toDelete() const;
 
     void fail(const MailResult& error);
     void noteStoreFault(int errorNumber, const QString& detail);
@@ -84,18 +96,21 @@ class ReceiveJob : public QObject
     bool m_cancelled = false;
     bool m_connected = false;
     int m_count = 0;
-    QStringList m_ids; // server ids by message number, or empty
-    ServerKeep m_keep; // which messages are fetched and which removed
-    QList<int> m_storedNumbers;
-    int m_nextFetch = 1;      // the next message number to look at
-    bool m_fetching = false;  // a RETR is under way
+    QStringList m_ids;          // server ids by message number, or empty
+    ServerKeep m_keep;          // which messages are fetched and which removed
+    QList<int> m_storedNumbers; // stored by this run
+    std::shared_ptr<Feed> m_feed;
+    int m_announcing = 0;     // the message being said to be on its way, while it is
+    int m_batched = 0;        // the last message handed to the filer
+    int m_cutoff = 0;         // after cancel(): messages above it are not filed
     bool m_fetchDone = false; // nothing more is fetched (all there, cancelled, or the connection failed)
     bool m_filing = false;    // a batch is on the filing worker
     bool m_drained = false;   // everything fetched is filed; making durable has begun
     int m_batchCap = 1;       // messages in the next batch at most: the first rows show at once
     QList<ReceivedFiler::Incoming> m_pending; // fetched, waiting for the filer
     QList<qint64> m_pendingSizes;
-    qint64 m_pendingBytes = 0;
+    int m_filingCount = 0; // the batch on the filing worker: its messages and their listed bytes
+    qint64 m_filingBytes = 0;
     MailResult m_error;      // what ended the run early
     int m_storedButKept = 0; // stored, but not safely on disk, so left on the server
     QString m_downloads;

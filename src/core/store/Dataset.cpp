@@ -161,7 +161,10 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     const QString before = desc
                                ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
                                : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
-    const QString countSql = QStringLiteral("SELECT count(*) FROM ") + table + whereClause(before);
+    // Rows written together (a batch of received mail) are told one by one in the order of their rowids:
+    // those after this one are not in the snapshot yet and hold no place before it.
+    const QString countSql = QStringLiteral("SELECT count(*) FROM ") + table +
+                             whereClause(QStringLiteral("(%1) AND rowid < ?2").arg(before));
     Statement& count = statementFor(countSql, countSql);
     count.bind(1, v);
     count.bind(2, rowId);

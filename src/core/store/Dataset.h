@@ -84,7 +84,8 @@ class Dataset : public QObject
     enum class Change { Inserted, Updated, Deleted };
     void reloadAfter(Change change, qint64 keepRowId, int fallbackIndex);
     // One row was added by identity: it takes its place in the snapshot (found through the order's index),
-    // without reading the list again; the current row stays. Any pending edit is dropped.
+    // without reading the list again; the current row stays. Any pending edit is dropped. Rows added together
+    // are told in the order of their rowids.
     void rowInserted(qint64 rowId);
     // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
     void forgetRow(qint64 rowId);

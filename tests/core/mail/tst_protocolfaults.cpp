@@ -79,9 +79,10 @@ int octets(const QStringList& lines)
 
 // The POP3 conversation up to the list of waiting messages: greeting, capabilities, login, STAT, LIST with
 // the messages' sizes, and UIDL (answered by uidl when given: e.g. a refusal).
-QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {})
+QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {}, bool pipelining = false)
 {
-    const QStringList capabilities{QStringLiteral("USER"), QStringLiteral("UIDL")};
+    QStringList capabilities{QStringLiteral("USER"), QStringLiteral("UIDL")};
+    if (pipelining) capabilities << QStringLiteral("PIPELINING");
     QStringList s{QStringLiteral("S: +OK scripted"), QStringLiteral("C: CAPA"), QStringLiteral("S: +OK")};
     for (const QString& c : capabilities)
         s << QStringLiteral("S: ") + c;
@@ -105,12 +106,23 @@ QStringList pop3StartSized(const QList<int>& sizes, const QStringList& uidl = {}
     return s;
 }
 
-QStringList pop3Start(int count, const QStringList& uidl = {})
+QList<int> messageSizes(int count)
 {
     QList<int> sizes;
     for (int i = 1; i <= count; ++i)
         sizes << octets(messageLines(i));
-    return pop3StartSized(sizes, uidl);
+    return sizes;
+}
+
+QStringList pop3Start(int count, const QStringList& uidl = {})
+{
+    return pop3StartSized(messageSizes(count), uidl);
+}
+
+// A server that announces PIPELINING.
+QStringList pop3StartPipelined(const QList<int>& sizes)
+{
+    return pop3StartSized(sizes, {}, true);
 }
 
 QStringList retr(int n)
@@ -301,6 +313,48 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
     QTest::newRow("bytes after the end line")
         << pop3Start(2) + retr(1) + QStringList{QStringLiteral("S: +OK")} + retr(2) + dele1 + dele2 + quit
         << QStringList() << QStringLiteral("more than its reply") << QStringList() << QString();
+
+    // A server that announced PIPELINING gets the next commands before it answered the last: this one
+    // answers only once it holds two of them.
+    QStringList retrMessage2{QStringLiteral("S: +OK")};
+    retrMessage2 << messageLines(2);
+    QTest::newRow("pipelined") << pop3StartPipelined(messageSizes(2)) +
+                                      QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("C: RETR 2"),
+                                                  QStringLiteral("S: +OK")} +
+                                      messageLines(1) + retrMessage2 +
+                                      QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("C: DELE 2"),
+                                                  QStringLiteral("S: +OK"), QStringLiteral("S: +OK")} +
+                                      quit
+                               << both << QString()
+                               << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
+                               << QStringLiteral("Hello.");
+    // The commands sent ahead change nothing of what a hang-up in a message leaves: nothing of the cut
+    // message and of those after it, nothing removed.
+    QTest::newRow("pipelined, second message cut")
+        << pop3StartPipelined({octets(messageLines(1)), octets(whole), octets(messageLines(3))}) + retr(1) +
+               QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: +OK")} +
+               whole.mid(0, whole.size() - 3) + QStringList{QStringLiteral("close")}
+        << first << QStringLiteral("cut off") << QStringList() << QStringLiteral("Hello.");
+    // A refused DELE among those sent together: the others are still answered and the session stays in
+    // step for its QUIT.
+    QTest::newRow("pipelined, -ERR on DELE")
+        << pop3StartPipelined(messageSizes(2)) + retr(1) + retr(2) +
+               QStringList{QStringLiteral("C: DELE 1"), QStringLiteral("S: -ERR cannot delete"),
+                           QStringLiteral("C: DELE 2"), QStringLiteral("S: +OK")} +
+               quit
+        << both << QStringLiteral("cannot delete")
+        << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")} << QStringLiteral("Hello.");
+    // A message off its listed size waits for the NOOP, which goes out once the replies sent ahead are read.
+    const QList<int> estimated{octets(whole) / 2, octets(messageLines(2))};
+    QTest::newRow("pipelined, size an estimate, the server in step")
+        << pop3StartPipelined(estimated) + retr1 + whole + retr(2) +
+               QStringList{QStringLiteral("C: NOOP"), QStringLiteral("S: +OK")} + dele1 + dele2 + quit
+        << both << QString() << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")} << QString();
+    QTest::newRow("pipelined, end line before the announced size")
+        << pop3StartPipelined({octets(whole), octets(messageLines(2))}) + retr1 +
+               whole.mid(0, whole.size() / 2) + QStringList{QStringLiteral("S: .")} + retr(2) +
+               QStringList{QStringLiteral("C: NOOP"), QStringLiteral("close")}
+        << QStringList() << QStringLiteral("announced") << QStringList() << QString();
 }
 
 void TestProtocolFaults::pop3_scriptedFault_losesNothing()
