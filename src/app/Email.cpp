@@ -141,17 +141,31 @@ int main(int argc, char* argv[])
         });
     frmMain.show();
     qv::startupTrace("shown");
-    // A damaged page is looked for once the window is up, off its thread.
+    // A damaged page is looked for once the window has painted, off its thread: reading every page of a
+    // large file beside the window's first paint would hold that paint up on a busy machine.
     auto* check = new QFutureWatcher<QString>(&frmMain);
     QObject::connect(check, &QFutureWatcher<QString>::finished, &frmMain, [check, &frmMain] {
         if (check->result().isEmpty()) return;
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(check->result()));
         QMessageBox::warning(&frmMain, QStringLiteral("Quorvane"), check->result());
     });
+    struct AfterPaint : QObject
+    {
+        AfterPaint(QObject* parent, std::function<void()> call) : QObject(parent), run(std::move(call)) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && run) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, std::exchange(run, nullptr));
+            }
+            return false;
+        }
+        std::function<void()> run;
+    };
     if (dm.folderLock())
-        QTimer::singleShot(0, &frmMain, [check, file = dm.mainFilePath()] {
+        frmMain.installEventFilter(new AfterPaint(&frmMain, [check, file = dm.mainFilePath()] {
             check->setFuture(QtConcurrent::run([file] { return qv::Tdm::checkDataFile(file); }));
-        });
+        }));
     if (!link.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, link] { frmMain.openMailto(link); });
     return app.exec();
 }
