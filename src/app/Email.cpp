@@ -2,6 +2,7 @@
 #include "HtmlView.h"
 #include "MainUnit.h"
 #include "SpellCheck.h"
+#include "StartupTrace.h"
 #include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
@@ -56,9 +57,11 @@ int main(int argc, char* argv[])
         }
     }
 
+    qv::startupTrace("main");
     qv::prepareBrowserEngine();
     qv::SpellCheck::prepare();
     QApplication app(argc, argv);
+    qv::startupTrace("application");
     // No display name: the platform would append it to every title ("Quorvane - subject — Quorvane").
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
@@ -92,13 +95,17 @@ int main(int argc, char* argv[])
                      "quorvane: %s cannot be used; later starts of Quorvane cannot hand over to this one\n",
                      qPrintable(instance.socketName()));
     qv::initMime();
+    qv::startupTrace("lock and mime");
 
     qv::Tdm dm;
     if (!dm.DataModuleCreate()) QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), dm.lastError());
+    qv::startupTrace("data module");
 
     qv::TfrmMain frmMain(&dm);
+    qv::startupTrace("main window");
     // The other windows, in their order; each runs its creation step once now.
     frmMain.recreateSndRecv();
+    qv::startupTrace("exchange windows");
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     if (qEnvironmentVariableIsSet("QV_PROBE_FIRST_PAINT")) {
         // Start-up benchmark: print when the Inbox list has painted, then again once the preview's browser
@@ -110,6 +117,7 @@ int main(int argc, char* argv[])
             {
                 if (e->type() == QEvent::Paint && !done) {
                     done = true;
+                    qv::startupTrace("list painted");
                     std::printf("painted\n");
                     std::fflush(stdout);
                 }
@@ -119,6 +127,7 @@ int main(int argc, char* argv[])
         };
         frmMain.grids[0]->viewport()->installEventFilter(new Probe(&frmMain));
         QObject::connect(frmMain.preview->wbMain, &qv::HtmlView::documentComplete, &frmMain, [] {
+            qv::startupTrace("engine document");
             std::printf("engine\n");
             std::fflush(stdout);
             QTimer::singleShot(0, [] { QApplication::quit(); });
@@ -131,17 +140,32 @@ int main(int argc, char* argv[])
                 QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
         });
     frmMain.show();
-    // A damaged page is looked for once the window is up, off its thread.
+    qv::startupTrace("shown");
+    // A damaged page is looked for once the window has painted, off its thread: reading every page of a
+    // large file beside the window's first paint would hold that paint up on a busy machine.
     auto* check = new QFutureWatcher<QString>(&frmMain);
     QObject::connect(check, &QFutureWatcher<QString>::finished, &frmMain, [check, &frmMain] {
         if (check->result().isEmpty()) return;
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(check->result()));
         QMessageBox::warning(&frmMain, QStringLiteral("Quorvane"), check->result());
     });
+    struct AfterPaint : QObject
+    {
+        AfterPaint(QObject* parent, std::function<void()> call) : QObject(parent), run(std::move(call)) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && run) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, std::exchange(run, nullptr));
+            }
+            return false;
+        }
+        std::function<void()> run;
+    };
     if (dm.folderLock())
-        QTimer::singleShot(0, &frmMain, [check, file = dm.mainFilePath()] {
+        frmMain.installEventFilter(new AfterPaint(&frmMain, [check, file = dm.mainFilePath()] {
             check->setFuture(QtConcurrent::run([file] { return qv::Tdm::checkDataFile(file); }));
-        });
+        }));
     if (!link.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, link] { frmMain.openMailto(link); });
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "HtmlView.h"
 
+#include "StartupTrace.h"
 #include "html/HtmlParse.h"
 
 #include <QDir>
@@ -168,6 +169,7 @@ void HtmlView::start()
 {
     if (m_started) return;
     m_started = true;
+    startupTrace("engine start");
     setPage(new LinkPage(this, false));
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -190,6 +192,8 @@ void HtmlView::start()
     // The document asked for before the engine ran (or an empty one).
     setZoomFactor(1.0);
     setHtml(QString::fromLatin1(kSkeleton), m_base);
+    startupTrace("engine started");
+    emit engineStarted();
 }
 
 HtmlView::~HtmlView()

@@ -60,6 +60,8 @@ class HtmlView : public QWebEngineView
     QStringList blockedRequests() const;
 
   signals:
+    // start() has set the engine up (the view may show now without waiting for it).
+    void engineStarted();
     void documentComplete();
     // The user clicked a link of the document (or asked for it in a new window); the view never follows it.
     // text: what the link showed.

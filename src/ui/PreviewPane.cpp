@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPalette>
 #include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
@@ -127,7 +128,25 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(btnAlwaysRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(true); });
 
     wbMain = new HtmlView(this, deferStart);
-    column->addWidget(wbMain, 1);
+    if (deferStart) {
+        // A view of the engine that shows sets the whole engine up first: until it starts, a blank of the
+        // same colour holds its place.
+        wbMain->hide();
+        m_placeholder = new QWidget(this);
+        m_placeholder->setAutoFillBackground(true);
+        QPalette blank = m_placeholder->palette();
+        blank.setColor(QPalette::Window, Qt::white);
+        m_placeholder->setPalette(blank);
+        column->addWidget(m_placeholder, 1);
+        connect(wbMain, &HtmlView::engineStarted, this, [this, column] {
+            delete column->replaceWidget(m_placeholder, wbMain);
+            m_placeholder->deleteLater();
+            m_placeholder = nullptr;
+            wbMain->show();
+        });
+    } else {
+        column->addWidget(wbMain, 1);
+    }
     connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
     connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
         // A refusal left over from the message shown before cannot raise the bar over one without web links.

@@ -126,6 +126,7 @@ class TestMainWindow : public QObject
     void startup_currentAccount_data();
     void startup_currentAccount();
     void startup_nullPasswordAsksOnTheFirstCheck();
+    void startup_listsPaintBeforeTheWebViewShows();
     void actionButtons_followThePage_data();
     void actionButtons_followThePage();
     void emptyFolder_saysSoAndDisablesEverything();
@@ -206,6 +207,43 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     QVERIFY(win.w->session->timerMyAcc->isActive());
     win.w->session->timerMyAccTimer();
     QVERIFY(win.w->session->timerRecvMail->isActive());
+}
+
+// The lists paint while the browser engine is not set up yet (a web view that shows sets it up first);
+// once it is up, the preview's view takes the pane and shows the message the window opened on.
+void TestMainWindow::startup_listsPaintBeforeTheWebViewShows()
+{
+    Store store;
+    addMessage(store.dm->Inbox, QStringLiteral("ann@example.com"), QStringLiteral("first"));
+    store.dm->Inbox->requery();
+    struct FirstPaint : QObject
+    {
+        QWidget* window = nullptr;
+        int paints = 0;
+        bool webViewShown = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && paints++ == 0)
+                for (QWebEngineView* view : window->findChildren<QWebEngineView*>())
+                    webViewShown = webViewShown || view->isVisible();
+            return false;
+        }
+    } probe;
+    TfrmMain w(store.dm.get());
+    probe.window = &w;
+    w.grids[0]->viewport()->installEventFilter(&probe);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(probe.paints > 0);
+    QVERIFY(!probe.webViewShown);
+
+    HtmlView* view = w.preview->wbMain;
+    QTRY_VERIFY(view->started() && view->isVisible());
+    // It fills the pane below the header as the stand-in did.
+    QTRY_VERIFY(view->height() > w.preview->height() / 2);
+    QCOMPARE(view->width(), w.preview->pnMailDetails->width());
+    QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("first"));
+    QTRY_VERIFY(view->ReadDocumentHtml().contains(QStringLiteral("body of first")));
 }
 
 void TestMainWindow::actionButtons_followThePage_data()
