@@ -400,13 +400,19 @@ void ReceiveJob::knownIdsRead(const Known& known)
 
 QList<int> ReceiveJob::toFetch() const
 {
-    return m_keep.toFetch();
+    // Every listed message unless an earlier run stored it (without ids, every one).
+    QList<int> numbers;
+    for (int n = 1; n <= m_count; ++n)
+        if (m_keep.fetches(n)) numbers << n;
+    return numbers;
 }
 
 QList<int> ReceiveJob::toDelete() const
 {
     // What this run stored and may let go, and what earlier runs stored that the account's rule removes now.
-    QList<int> numbers = m_storedNumbers + m_keep.toRemove();
+    QList<int> numbers = m_storedNumbers;
+    for (int n = 1; n <= m_count; ++n)
+        if (m_keep.removes(n) && !numbers.contains(n)) numbers << n;
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
