@@ -519,7 +519,17 @@ void Dataset::loadRowIds()
     // A long list in the query's own order is read a page at a time as it is shown: here only its length.
     if (pageKey()) {
         m_count = countRows();
-        if (m_count > 2 * kPageRows) return;
+        if (m_count > 2 * kPageRows) {
+            // Both ends at once: every later read then runs between two rows held, and a row written at the
+            // top or the bottom before the list is told of it never slips in.
+            QVector<qint64> head = readBeside(0, true, 0, kPageRows);
+            QVector<qint64> tail = readBeside(0, false, 0, kPageRows);
+            if (head.size() == kPageRows && tail.size() == kPageRows) {
+                m_runs.emplace(0, std::move(head));
+                m_runs.emplace(m_count - kPageRows, std::move(tail));
+                return;
+            }
+        }
     }
     Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
                                  whereClause() + orderClause());
@@ -704,8 +714,13 @@ void Dataset::readAround(int index) const
     if (gapEnd - b < kPageRows / 2) b = gapEnd;
     // From the nearer anchor: the rows passed over on the way are walked in the index, never read.
     const bool forward = a - gapStart <= gapEnd - b;
-    const QVector<qint64> ids = forward ? readBeside(prevLast, true, a - gapStart, b - a)
-                                        : readBeside(nextFirst, false, gapEnd - b, b - a);
+    QVector<qint64> ids = forward ? readBeside(prevLast, true, a - gapStart, b - a)
+                                  : readBeside(nextFirst, false, gapEnd - b, b - a);
+    // Never past the rows held on the other side (the table may have rows the list was not told of yet).
+    if (const qsizetype stop = forward && nextFirst ? ids.indexOf(nextFirst) : -1; stop >= 0)
+        ids.resize(stop);
+    if (const qsizetype stop = !forward && prevLast ? ids.lastIndexOf(prevLast) : -1; stop >= 0)
+        ids.remove(0, stop + 1);
     if (ids.isEmpty()) return;
     const int at = forward ? a : b - int(ids.size());
     m_positions.clear();

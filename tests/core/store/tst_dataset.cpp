@@ -429,9 +429,13 @@ void TestDataset::longList_followsChangesOutsideTheRowsRead()
     QCOMPARE(inbox->recNo(), 4201);
     auto db = inbox->database();
 
-    // New mail takes the top and the current row moves down with it.
+    // New mail takes the top and the current row moves down with it; pages read before the list is told of
+    // it still hold the rows the list has.
+    const QVector<qint64> listed = listedRowIds(*s.dm, QString(), order);
     db->exec(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (9000, 'new mail')"));
     const qint64 arrived = db->lastInsertRowId();
+    for (int at : {2000, 1100, 3500})
+        QCOMPARE(inbox->rowIdAt(at), listed.at(at));
     QSignalSpy inserted(inbox, &Dataset::rowInsertedAt);
     inbox->rowInserted(arrived);
     QCOMPARE(inserted.size(), 1);
