@@ -11,6 +11,8 @@ namespace qv {
 const QString kFoldingToAscii = QString::fromUcs4(U"*[\u212A\u017F]*");
 // More rows than this in a key's range, and the locate reads the folder in order instead.
 constexpr int kIndexedLocateLimit = 2000;
+// Rows of a long list read at a time; a list of up to twice this is read whole.
+constexpr int kPageRows = 1024;
 
 namespace {
 
@@ -65,7 +67,7 @@ void Dataset::parseSql()
 qint64 Dataset::currentRowId() const
 {
     requireActive();
-    return m_cur >= 0 && m_cur < m_rowIds.size() ? m_rowIds.at(m_cur) : 0;
+    return m_cur >= 0 ? m_curId : 0;
 }
 
 bool Dataset::locateRowId(qint64 rowId)
@@ -87,9 +89,9 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
     m_state = State::Browse;
     loadRowIds();
     int index = keepRowId ? indexOfRowId(keepRowId) : -1;
-    if (index < 0 && !m_rowIds.isEmpty()) index = qBound(0, fallbackIndex, int(m_rowIds.size()) - 1);
+    if (index < 0 && m_count > 0) index = qBound(0, fallbackIndex, m_count - 1);
     moveTo(index);
-    m_bof = m_eof = m_rowIds.isEmpty();
+    m_bof = m_eof = m_count == 0;
     emit rowsReset();
     if (change == Change::Inserted) emit afterInsert();
     if (change == Change::Deleted)
@@ -111,7 +113,7 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
     if (!held) return -1;
     if (m_order.isEmpty() && m_listOrder.key == ListOrder::Default) {
         // By rowid: a new row is almost always the last.
-        if (m_rowIds.isEmpty() || rowId > m_rowIds.last()) return int(m_rowIds.size());
+        if (m_count == 0 || rowId > idAt(m_count - 1)) return m_count;
         return std::nullopt;
     }
     // One key, ascending or descending, ties broken by rowid the same way.
@@ -141,12 +143,12 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
         const QString probeSql = QStringLiteral("SELECT ") + cmp.arg(col) + QStringLiteral(" FROM ") + table +
                                  QStringLiteral(" WHERE rowid = ?3");
         Statement& probe = statementFor(probeSql, probeSql);
-        int lo = 0, hi = int(m_rowIds.size());
+        int lo = 0, hi = m_count;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
             probe.bind(1, v);
             probe.bind(2, rowId);
-            probe.bind(3, m_rowIds.at(mid));
+            probe.bind(3, idAt(mid));
             const bool found = probe.step();
             const bool before = found && probe.columnInt64(0) != 0;
             probe.reset();
@@ -158,20 +160,11 @@ std::optional<int> Dataset::placeOf(qint64 rowId) const
         }
         return lo;
     }
-    const QString before = desc
-                               ? QStringLiteral("%1 > ?1 OR (%1 = ?1 AND rowid > ?2)").arg(col)
-                               : QStringLiteral("%1 < ?1 OR %1 IS NULL OR (%1 = ?1 AND rowid < ?2)").arg(col);
-    // Rows written together (a batch of received mail) are told one by one in the order of their rowids:
-    // those after this one are not in the snapshot yet and hold no place before it.
-    const QString countSql = QStringLiteral("SELECT count(*) FROM ") + table +
-                             whereClause(QStringLiteral("(%1) AND rowid < ?2").arg(before));
-    Statement& count = statementFor(countSql, countSql);
-    count.bind(1, v);
-    count.bind(2, rowId);
-    count.step();
-    const int index = int(count.columnInt64(0));
-    count.reset();
-    return index <= m_rowIds.size() ? std::optional<int>(index) : std::nullopt;
+    // Counted from the nearer end: a new row is almost always near the top. Rows written together (a batch
+    // of received mail) are told one by one in the order of their rowids: those after this one are not in
+    // the list yet and hold no place beside it.
+    const int index = positionByCount(rowId, m_count + 1, rowId);
+    return index >= 0 && index <= m_count ? std::optional<int>(index) : std::nullopt;
 }
 
 Statement& Dataset::orderValueStatement(const QString& expression) const
@@ -204,7 +197,7 @@ std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
 std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
 {
     const auto order = orderColumn();
-    if (!order || m_rowIds.isEmpty() || m_listOrder.key != ListOrder::Default) return std::nullopt;
+    if (!order || m_count == 0 || m_listOrder.key != ListOrder::Default || !allHeld()) return std::nullopt;
     Statement& st = orderValueStatement(quoteIdentifier(order->first));
     auto key = [&st](qint64 id) -> std::optional<qint64> {
         st.bind(1, id);
@@ -219,13 +212,13 @@ std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
     const bool desc = order->second;
     // Does the row at index i come before the target in the order (ties by rowid the same way)?
     auto before = [&](int i) -> std::optional<bool> {
-        const qint64 id = m_rowIds.at(i);
+        const qint64 id = idAt(i);
         const auto v = key(id);
         if (!v) return std::nullopt;
         if (*v != *target) return desc ? *v > *target : *v < *target;
         return desc ? id > rowId : id < rowId;
     };
-    int lo = 0, hi = int(m_rowIds.size());
+    int lo = 0, hi = m_count;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         const auto b = before(mid);
@@ -235,7 +228,7 @@ std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
         else
             hi = mid;
     }
-    if (lo < m_rowIds.size() && m_rowIds.at(lo) == rowId) return lo;
+    if (lo < m_count && idAt(lo) == rowId) return lo;
     return std::nullopt;
 }
 
@@ -287,8 +280,8 @@ std::optional<qint64> Dataset::locateByIndex(const QString& column, const QStrin
     }
     if (hits.empty()) return qint64(0);
     if (hits.size() == 1 || hits[0] == hits[1]) return hits[0];
-    const int a = searchSnapshot(hits[0]).value_or(indexOfRowId(hits[0]));
-    const int b = searchSnapshot(hits[1]).value_or(indexOfRowId(hits[1]));
+    const int a = positionOf(hits[0]);
+    const int b = positionOf(hits[1]);
     return a <= b ? hits[0] : hits[1];
 }
 
@@ -303,16 +296,16 @@ void Dataset::rowInserted(qint64 rowId)
     }
     std::optional<int> place = placeOf(rowId);
     // A read since it was stored (a sort, a move into this folder) lists it already, where it belongs.
-    if (place && *place >= 0 && *place < m_rowIds.size() && m_rowIds.at(*place) == rowId) place = -1;
+    if (place && heldIndexOf(rowId) >= 0) place = -1;
     if (!place) {
         reloadAfter(Change::Inserted, currentRowId(), m_cur);
         return;
     }
     m_buffer.clear();
     m_state = State::Browse;
-    if (*place >= 0) {
-        m_rowIds.insert(*place, rowId);
-        m_positions.clear();
+    // A page read after the row was written holds it already.
+    if (*place >= 0 && !(*place < m_count && idAt(*place) == rowId)) {
+        insertAt(*place, rowId);
         if (m_cur >= *place)
             ++m_cur; // the same row, one further down
         else if (m_cur < 0)
@@ -327,17 +320,26 @@ void Dataset::rowInserted(qint64 rowId)
 void Dataset::forgetRow(qint64 rowId)
 {
     if (!active()) return;
-    rows();
-    const int index = indexOfRowId(rowId);
-    if (index < 0) return;
+    ensureRead();
+    const int index = heldIndexOf(rowId);
+    if (index < 0) {
+        // Not among the rows read: it may have stood anywhere in the rest of the list.
+        if (!allHeld() && countRows() != m_count) {
+            relist();
+            emit afterDelete();
+        }
+        return;
+    }
     m_buffer.clear();
     m_state = State::Browse;
-    m_rowIds.removeAt(index);
-    m_positions.clear();
+    removeAt(index);
     m_rowCache.clear();
-    if (m_cur > index || m_cur >= m_rowIds.size()) --m_cur;
-    if (m_rowIds.isEmpty()) m_cur = -1;
-    m_eof = m_bof = m_rowIds.isEmpty();
+    int cur = m_cur;
+    if (cur > index || cur >= m_count) --cur;
+    if (m_count == 0) cur = -1;
+    m_cur = -1;
+    moveTo(cur);
+    m_eof = m_bof = m_count == 0;
     emit rowRemoved(index);
     emit afterDelete();
 }
@@ -345,8 +347,9 @@ void Dataset::forgetRow(qint64 rowId)
 void Dataset::rowRewritten(qint64 rowId)
 {
     if (!active()) return;
-    rows();
-    const int index = indexOfRowId(rowId);
+    ensureRead();
+    // A row not read yet is in no list's cache either.
+    const int index = heldIndexOf(rowId);
     if (index < 0) return;
     if (index == m_cur) m_rowCache.clear();
     emit rowChanged(index);
@@ -356,11 +359,16 @@ void Dataset::rowRewritten(qint64 rowId)
 void Dataset::appendRows(const QVector<qint64>& rowIds)
 {
     if (!active() || rowIds.isEmpty()) return;
-    rows();
+    ensureRead();
     m_buffer.clear();
     m_state = State::Browse;
-    const int first = int(m_rowIds.size());
-    m_rowIds.append(rowIds);
+    const int first = m_count;
+    auto last = m_runs.empty() ? m_runs.end() : std::prev(m_runs.end());
+    if (last != m_runs.end() && last->first + last->second.size() == first)
+        last->second.append(rowIds);
+    else
+        m_runs.emplace(first, rowIds);
+    m_count += int(rowIds.size());
     m_positions.clear();
     if (m_cur < 0) moveTo(0);
     m_bof = m_eof = false;
@@ -374,11 +382,13 @@ void Dataset::forgetAllRows()
     if (!active()) return;
     m_buffer.clear();
     m_state = State::Browse;
-    m_rowIds.clear();
+    m_runs.clear();
+    m_count = 0;
     m_rowsRead = true;
     m_positions.clear();
     m_rowCache.clear();
     m_cur = -1;
+    m_curId = 0;
     m_bof = m_eof = true;
     emit rowsReset();
     emit afterDelete();
@@ -397,9 +407,11 @@ void Dataset::open()
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns[i].first.toLower(), i);
-    m_rowIds.clear();
+    m_runs.clear();
+    m_count = 0;
     m_rowsRead = false;
     m_cur = -1;
+    m_curId = 0;
     m_state = State::Browse;
     emit rowsReset();
     emit afterOpen();
@@ -411,10 +423,12 @@ void Dataset::close()
     m_buffer.clear();
     m_rowCache.clear();
     m_statements.clear();
-    m_rowIds.clear();
+    m_runs.clear();
+    m_count = 0;
     m_rowsRead = false;
     m_positions.clear();
     m_cur = -1;
+    m_curId = 0;
     m_eof = m_bof = true;
     m_state = State::Inactive;
     m_db.reset();
@@ -433,9 +447,9 @@ void Dataset::requery()
     m_state = State::Browse;
     emit afterClose();
     loadRowIds();
-    moveTo(m_rowIds.isEmpty() ? -1 : 0);
+    moveTo(m_count == 0 ? -1 : 0);
     m_bof = true;
-    m_eof = m_rowIds.isEmpty();
+    m_eof = m_count == 0;
     emit rowsReset();
     emit afterOpen();
 }
@@ -451,9 +465,9 @@ void Dataset::setListOrder(const ListOrder& order)
     const qint64 keep = currentRowId();
     loadRowIds();
     int at = keep ? indexOfRowId(keep) : -1;
-    if (at < 0 && !m_rowIds.isEmpty()) at = 0;
+    if (at < 0 && m_count > 0) at = 0;
     moveTo(at);
-    m_bof = m_eof = m_rowIds.isEmpty();
+    m_bof = m_eof = m_count == 0;
     emit rowsReset();
     emit afterScroll();
 }
@@ -461,7 +475,7 @@ void Dataset::setListOrder(const ListOrder& order)
 qint64 Dataset::rowIdAt(int index) const
 {
     requireActive();
-    return index >= 0 && index < m_rowIds.size() ? m_rowIds.at(index) : 0;
+    return idAt(index);
 }
 
 void Dataset::setFilterSelected(bool on)
@@ -471,9 +485,9 @@ void Dataset::setFilterSelected(bool on)
     if (active()) {
         if (m_state != State::Browse) cancel();
         loadRowIds();
-        moveTo(m_rowIds.isEmpty() ? -1 : 0);
+        moveTo(m_count == 0 ? -1 : 0);
         m_bof = true;
-        m_eof = m_rowIds.isEmpty();
+        m_eof = m_count == 0;
         emit rowsReset();
     }
 }
@@ -501,41 +515,326 @@ QString Dataset::orderClause() const
 
 void Dataset::loadRowIds()
 {
+    m_runs.clear();
+    m_positions.clear();
+    m_rowCache.clear();
+    m_cur = -1;
+    m_curId = 0;
+    m_rowsRead = true;
+    // A long list in the query's own order is read a page at a time as it is shown: here only its length.
+    if (pageKey()) {
+        m_count = countRows();
+        if (m_count > 2 * kPageRows) {
+            // Both ends at once: every later read then runs between two rows held, and a row written at the
+            // top or the bottom before the list is told of it never slips in.
+            QVector<qint64> head = readBeside(0, true, 0, kPageRows);
+            QVector<qint64> tail = readBeside(0, false, 0, kPageRows);
+            if (head.size() == kPageRows && tail.size() == kPageRows) {
+                m_runs.emplace(0, std::move(head));
+                m_runs.emplace(m_count - kPageRows, std::move(tail));
+                return;
+            }
+        }
+    }
     Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
                                  whereClause() + orderClause());
     QVector<qint64> ids;
     while (st.step())
         ids.append(st.columnInt64(0));
     st.reset();
-    m_rowIds = std::move(ids);
-    m_rowsRead = true;
+    m_count = int(ids.size());
+    if (!ids.isEmpty()) m_runs.emplace(0, std::move(ids));
+}
+
+int Dataset::countRows() const
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table) + whereClause();
+    Statement& st = statementFor(sql, sql);
+    const int n = st.step() ? int(st.columnInt64(0)) : 0;
+    st.reset();
+    return n;
+}
+
+void Dataset::relist()
+{
+    const qint64 keep = currentRowId();
+    const int at = m_cur;
+    loadRowIds();
+    int index = keep ? indexOfRowId(keep) : -1;
+    if (index < 0 && m_count > 0) index = qBound(0, at, m_count - 1);
+    moveTo(index);
+    m_bof = m_eof = m_count == 0;
+    emit rowsReset();
+}
+
+std::optional<std::pair<QString, bool>> Dataset::pageKey() const
+{
+    // Sorted by a column, the list is read whole: a row that arrives finds its place by halving through it.
+    if (m_listOrder.key != ListOrder::Default) return std::nullopt;
+    if (m_order.isEmpty()) return std::make_pair(QStringLiteral("rowid"), false);
+    const auto column = orderColumn();
+    if (!column) return std::nullopt;
+    return std::make_pair(quoteIdentifier(column->first), column->second);
+}
+
+namespace {
+
+struct Segment
+{
+    QString cond;
+    QString order;
+};
+
+// The parts of a list walked from an anchor (?1 its key, ?2 its rowid) towards smaller keys (down) or larger
+// ones, nearest first: rows with a key, by it, and rows without one (below every key), by rowid. Each part is
+// a range of the key's index.
+QVector<Segment> walk(const QString& key, bool down, bool anchored, bool anchorNull)
+{
+    const QString dir = down ? QStringLiteral(" DESC") : QString();
+    const QString cmp = down ? QStringLiteral("<") : QStringLiteral(">");
+    if (key == QLatin1String("rowid"))
+        return {{anchored ? QStringLiteral("rowid %1 ?2").arg(cmp) : QString(),
+                 QStringLiteral(" ORDER BY rowid") + dir}};
+    const Segment keyed{anchored && !anchorNull ? QStringLiteral("(%1, rowid) %2 (?1, ?2)").arg(key, cmp)
+                                                : key + QStringLiteral(" IS NOT NULL"),
+                        QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)};
+    const Segment bare{anchored && anchorNull ? QStringLiteral("%1 IS NULL AND rowid %2 ?2").arg(key, cmp)
+                                              : key + QStringLiteral(" IS NULL"),
+                       QStringLiteral(" ORDER BY rowid") + dir};
+    QVector<Segment> out;
+    if (down) {
+        if (!(anchored && anchorNull)) out << keyed;
+        out << bare;
+    } else {
+        if (!(anchored && !anchorNull)) out << bare;
+        out << keyed;
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<qint64> Dataset::readBeside(qint64 anchor, bool forward, int skip, int limit) const
+{
+    QVector<qint64> out;
+    const auto key = pageKey();
+    if (!key || limit <= 0) return out;
+    QVariant value;
+    if (anchor) {
+        Statement& st = orderValueStatement(key->first);
+        st.bind(1, anchor);
+        const bool found = st.step();
+        if (found) value = st.column(0);
+        st.reset();
+        if (!found) return out;
+    }
+    const QString table = quoteIdentifier(m_table);
+    const bool down = key->second == forward;
+    for (const Segment& part : walk(key->first, down, anchor != 0, anchor && value.isNull())) {
+        if (limit <= 0) break;
+        const QString sql = QStringLiteral("SELECT rowid FROM ") + table + whereClause(part.cond) +
+                            part.order + QStringLiteral(" LIMIT ?3 OFFSET ?4");
+        Statement& st = statementFor(sql, sql);
+        st.bind(1, value).bind(2, anchor).bind(3, limit).bind(4, skip);
+        int got = 0;
+        while (st.step()) {
+            out << st.columnInt64(0);
+            ++got;
+        }
+        st.reset();
+        if (got > 0) {
+            skip = 0;
+            limit -= got;
+        } else if (skip > 0) {
+            // This part was shorter than the rows to pass over: the rest of them are in the next.
+            const QString countSql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
+                                     whereClause(part.cond) + QStringLiteral(" LIMIT ?3)");
+            Statement& c = statementFor(countSql, countSql);
+            c.bind(1, value).bind(2, anchor).bind(3, skip);
+            skip -= c.step() ? int(c.columnInt64(0)) : 0;
+            c.reset();
+        }
+    }
+    if (!forward) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+qint64 Dataset::countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below) const
+{
+    const auto order = pageKey();
+    if (!order) return 0;
+    const QString table = quoteIdentifier(m_table);
+    qint64 total = 0;
+    for (const Segment& part : walk(order->first, order->second == forward, true, key.isNull())) {
+        if (total >= cap) break;
+        const QString cond =
+            below ? QStringLiteral("(%1) AND rowid < ?4").arg(part.cond) : QString(part.cond);
+        const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
+                            whereClause(cond) + QStringLiteral(" LIMIT ?3)");
+        Statement& st = statementFor(sql, sql);
+        st.bind(1, key).bind(2, anchor).bind(3, cap - total);
+        if (below) st.bind(4, below);
+        total += st.step() ? st.columnInt64(0) : 0;
+        st.reset();
+    }
+    return total;
+}
+
+int Dataset::positionByCount(qint64 rowId, int total, qint64 below) const
+{
+    const auto order = pageKey();
+    if (!order) return -1;
+    const QString sql = QStringLiteral("SELECT ") + order->first + QStringLiteral(" FROM ") +
+                        quoteIdentifier(m_table) + whereClause(QStringLiteral("rowid = ?1"));
+    Statement& st = statementFor(sql, sql);
+    st.bind(1, rowId);
+    const bool held = st.step();
+    const QVariant key = held ? st.column(0) : QVariant();
+    st.reset();
+    if (!held) return -1;
+    // Counting walks the index entries passed: from both ends by turns, each turn going further, so the
+    // nearer end answers after about twice its distance.
+    for (qint64 cap = kPageRows;; cap *= 8) {
+        const qint64 before = countBeside(rowId, key, false, cap, below);
+        if (before < cap) return int(before);
+        const qint64 after = countBeside(rowId, key, true, cap, below);
+        if (after < cap) return int(qMax<qint64>(0, total - 1 - after));
+        if (cap > total) return int(before); // the list grew meanwhile: the count from the start stands
+    }
+}
+
+void Dataset::readAround(int index) const
+{
+    auto next = m_runs.upper_bound(index);
+    int gapStart = 0;
+    qint64 prevLast = 0;
+    if (next != m_runs.begin()) {
+        const auto prev = std::prev(next);
+        gapStart = prev->first + int(prev->second.size());
+        prevLast = prev->second.last();
+        if (index < gapStart) return;
+    }
+    const int gapEnd = next == m_runs.end() ? m_count : next->first;
+    const qint64 nextFirst = next == m_runs.end() ? 0 : next->second.first();
+    // A page around the position, joined to the rows held next to it when it is near them.
+    const int a = index - gapStart < kPageRows ? gapStart : index - kPageRows / 2;
+    int b = qMin(gapEnd, a + kPageRows);
+    if (gapEnd - b < kPageRows / 2) b = gapEnd;
+    // From the nearer anchor: the rows passed over on the way are walked in the index, never read.
+    const bool forward = a - gapStart <= gapEnd - b;
+    QVector<qint64> ids = forward ? readBeside(prevLast, true, a - gapStart, b - a)
+                                  : readBeside(nextFirst, false, gapEnd - b, b - a);
+    // Never past the rows held on the other side (the table may have rows the list was not told of yet).
+    if (const qsizetype stop = forward && nextFirst ? ids.indexOf(nextFirst) : -1; stop >= 0)
+        ids.resize(stop);
+    if (const qsizetype stop = !forward && prevLast ? ids.lastIndexOf(prevLast) : -1; stop >= 0)
+        ids.remove(0, stop + 1);
+    if (ids.isEmpty()) return;
+    const int at = forward ? a : b - int(ids.size());
     m_positions.clear();
-    m_rowCache.clear();
-    m_cur = -1;
+    auto prev = m_runs.upper_bound(at);
+    if (prev != m_runs.begin() && std::prev(prev)->first + std::prev(prev)->second.size() == at) {
+        --prev;
+        prev->second.append(ids);
+    } else {
+        prev = m_runs.emplace(at, ids).first;
+    }
+    const auto after = std::next(prev);
+    if (after != m_runs.end() && after->first == prev->first + prev->second.size()) {
+        prev->second.append(after->second);
+        m_runs.erase(after);
+    }
+}
+
+qint64 Dataset::idAt(int index) const
+{
+    if (index < 0 || index >= m_count) return 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = m_runs.upper_bound(index);
+        if (it != m_runs.begin()) {
+            --it;
+            if (index < it->first + it->second.size()) return it->second.at(index - it->first);
+        }
+        if (attempt == 0) readAround(index);
+    }
+    return 0; // the table lost rows this list has not been told of
+}
+
+bool Dataset::allHeld() const
+{
+    return m_count == 0 ||
+           (m_runs.size() == 1 && m_runs.begin()->first == 0 && m_runs.begin()->second.size() == m_count);
+}
+
+int Dataset::heldIndexOf(qint64 rowId) const
+{
+    if (m_positions.isEmpty())
+        for (const auto& [start, ids] : m_runs)
+            for (int i = 0; i < ids.size(); ++i)
+                m_positions.insert(ids[i], start + i);
+    return m_positions.value(rowId, -1);
+}
+
+void Dataset::insertAt(int index, qint64 rowId)
+{
+    if (index == m_count && !m_positions.isEmpty())
+        m_positions.insert(rowId, index);
+    else
+        m_positions.clear();
+    std::map<int, QVector<qint64>> runs;
+    bool placed = false;
+    for (auto& [start, ids] : m_runs) {
+        const int end = start + int(ids.size());
+        if (!placed && index >= start && index <= end) {
+            ids.insert(index - start, rowId);
+            placed = true;
+            runs.emplace(start, std::move(ids));
+        } else {
+            runs.emplace(start >= index ? start + 1 : start, std::move(ids));
+        }
+    }
+    if (!placed) runs.emplace(index, QVector<qint64>{rowId});
+    m_runs = std::move(runs);
+    ++m_count;
+}
+
+void Dataset::removeAt(int index)
+{
+    m_positions.clear();
+    std::map<int, QVector<qint64>> runs;
+    for (auto& [start, ids] : m_runs) {
+        if (index >= start && index < start + ids.size()) {
+            ids.removeAt(index - start);
+            if (!ids.isEmpty()) runs.emplace(start, std::move(ids));
+        } else {
+            runs.emplace(start > index ? start - 1 : start, std::move(ids));
+        }
+    }
+    m_runs = std::move(runs);
+    --m_count;
 }
 
 void Dataset::requireActive() const
 {
     if (!active()) throw closedError();
-    rows();
+    ensureRead();
 }
 
-const QVector<qint64>& Dataset::rows() const
+void Dataset::ensureRead() const
 {
     if (!m_rowsRead && active()) {
         auto* self = const_cast<Dataset*>(this);
         self->loadRowIds();
-        self->m_cur = m_rowIds.isEmpty() ? -1 : 0;
+        self->moveTo(m_count == 0 ? -1 : 0);
         self->m_bof = true;
-        self->m_eof = m_rowIds.isEmpty();
+        self->m_eof = m_count == 0;
     }
-    return m_rowIds;
 }
 
 int Dataset::recordCount() const
 {
     requireActive();
-    return int(m_rowIds.size());
+    return m_count;
 }
 
 int Dataset::recNo() const
@@ -548,15 +847,16 @@ void Dataset::moveTo(int index)
 {
     if (index != m_cur) m_rowCache.clear();
     m_cur = index;
+    m_curId = idAt(index);
 }
 
 void Dataset::first()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    moveTo(m_rowIds.isEmpty() ? -1 : 0);
+    moveTo(m_count == 0 ? -1 : 0);
     m_bof = true;
-    m_eof = m_rowIds.isEmpty();
+    m_eof = m_count == 0;
     emit afterScroll();
 }
 
@@ -564,9 +864,9 @@ void Dataset::last()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    moveTo(int(m_rowIds.size()) - 1);
+    moveTo(m_count - 1);
     m_eof = true;
-    m_bof = m_rowIds.isEmpty();
+    m_bof = m_count == 0;
     emit afterScroll();
 }
 
@@ -574,13 +874,13 @@ void Dataset::next()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    if (m_cur + 1 < m_rowIds.size()) {
+    if (m_cur + 1 < m_count) {
         moveTo(m_cur + 1);
         m_eof = false;
     } else {
         m_eof = true;
     }
-    m_bof = m_rowIds.isEmpty();
+    m_bof = m_count == 0;
     emit afterScroll();
 }
 
@@ -594,14 +894,14 @@ void Dataset::prior()
     } else {
         m_bof = true;
     }
-    m_eof = m_rowIds.isEmpty();
+    m_eof = m_count == 0;
     emit afterScroll();
 }
 
 void Dataset::setRecNo(int recNo)
 {
     requireActive();
-    if (recNo < 1 || recNo > m_rowIds.size()) return;
+    if (recNo < 1 || recNo > m_count) return;
     if (m_state != State::Browse) post();
     moveTo(recNo - 1);
     m_bof = m_eof = false;
@@ -671,7 +971,7 @@ QVariant Dataset::value(const QString& field) const
         statementFor(QStringLiteral("col:") + name, QStringLiteral("SELECT ") + quoteIdentifier(name) +
                                                         QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
                                                         QStringLiteral(" WHERE rowid = ?1"));
-    st.bind(1, m_rowIds.at(m_cur));
+    st.bind(1, m_curId);
     QVariant v;
     if (st.step()) v = fromStored(name, st.column(0));
     st.reset();
@@ -725,7 +1025,7 @@ bool Dataset::readReferred(qint64 rowId, const QStringList& names, QVariantList&
 QVariant Dataset::referredValue(const QString& name) const
 {
     QVariantList values;
-    return readReferred(m_rowIds.at(m_cur), {name}, values) ? values.first() : QVariant();
+    return readReferred(idAt(m_cur), {name}, values) ? values.first() : QVariant();
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
@@ -776,11 +1076,10 @@ void Dataset::post()
             st.bind(i + 1, m_buffer.value(cols[i]));
         write(st);
         const qint64 id = m_db->lastInsertRowId();
-        m_rowIds.append(id);
-        if (!m_positions.isEmpty()) m_positions.insert(id, int(m_rowIds.size()) - 1);
+        insertAt(m_count, id);
         m_buffer.clear();
         m_state = State::Browse;
-        moveTo(int(m_rowIds.size()) - 1);
+        moveTo(m_count - 1);
         m_bof = m_eof = false;
         emit rowAppended(m_cur);
     } else {
@@ -794,7 +1093,7 @@ void Dataset::post()
                                              .arg(cols.size() + 1));
             for (int i = 0; i < cols.size(); ++i)
                 st.bind(i + 1, m_buffer.value(cols[i]));
-            st.bind(int(cols.size()) + 1, m_rowIds.at(m_cur));
+            st.bind(int(cols.size()) + 1, m_curId);
             write(st);
             for (const QString& c : cols)
                 m_rowCache.insert(c, fromStored(c, m_buffer.value(c)));
@@ -819,28 +1118,34 @@ void Dataset::deleteRecord()
     Statement& st =
         statementFor(QStringLiteral("del"),
                      QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_table)));
-    st.bind(1, m_rowIds.at(m_cur));
+    st.bind(1, m_curId);
     write(st);
     const int removed = m_cur;
-    m_rowIds.removeAt(removed);
-    m_positions.clear();
+    removeAt(removed);
     m_rowCache.clear();
     // The row after the deleted one becomes current, or the new last row.
-    m_cur = m_rowIds.isEmpty() ? -1 : qMin(removed, int(m_rowIds.size()) - 1);
-    m_eof = m_rowIds.isEmpty();
-    m_bof = m_rowIds.isEmpty();
+    m_cur = -1;
+    moveTo(m_count == 0 ? -1 : qMin(removed, m_count - 1));
+    m_eof = m_count == 0;
+    m_bof = m_count == 0;
     emit rowRemoved(removed);
     emit afterDelete();
 }
 
 int Dataset::indexOfRowId(qint64 rowId) const
 {
-    if (m_positions.isEmpty() && !m_rowIds.isEmpty()) {
-        m_positions.reserve(m_rowIds.size());
-        for (int i = 0; i < m_rowIds.size(); ++i)
-            m_positions.insert(m_rowIds[i], i);
-    }
-    return m_positions.value(rowId, -1);
+    ensureRead();
+    const int held = heldIndexOf(rowId);
+    if (held >= 0 || allHeld()) return held;
+    // Counted through the order's index; reading the page there confirms it.
+    const int at = positionByCount(rowId, m_count);
+    return at >= 0 && idAt(at) == rowId ? at : -1;
+}
+
+int Dataset::positionOf(qint64 rowId) const
+{
+    if (const auto at = searchSnapshot(rowId)) return *at;
+    return indexOfRowId(rowId);
 }
 
 bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions options)
@@ -862,7 +1167,7 @@ bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions op
     if (options == (CaseInsensitive | PartialKey) && key.isValid() && !key.isNull()) {
         if (const auto hit = locateByIndex(name, key.toString())) {
             if (*hit == 0) return false;
-            const int found = searchSnapshot(*hit).value_or(indexOfRowId(*hit));
+            const int found = positionOf(*hit);
             if (found < 0) return false;
             moveTo(found);
             m_bof = m_eof = false;
@@ -906,11 +1211,11 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
                                      .arg(quoted.join(u','), quoteIdentifier(m_table)));
     QVector<QVariantList> rows;
-    const int end = qMin(int(m_rowIds.size()), from + count);
+    const int end = qMin(m_count, from + count);
     rows.reserve(qMax(0, end - from));
     QVariantList values;
     for (int i = from; i < end; ++i) {
-        st.bind(1, m_rowIds.at(i));
+        st.bind(1, idAt(i));
         QVariantList row;
         row.reserve(fields.size());
         if (st.step()) {
@@ -923,7 +1228,7 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
         st.reset();
         const bool empty =
             std::any_of(referred.cbegin(), referred.cend(), [&row](int c) { return row.at(c).isNull(); });
-        if (empty && readReferred(m_rowIds.at(i), referredNames, values))
+        if (empty && readReferred(idAt(i), referredNames, values))
             for (qsizetype r = 0; r < referred.size(); ++r)
                 if (row.at(referred.at(r)).isNull()) row[referred.at(r)] = values.at(r);
         rows.append(row);
@@ -947,12 +1252,12 @@ void Dataset::write(Statement& st)
 void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
 {
     requireActive();
-    if (index < 0 || index >= m_rowIds.size()) return;
+    if (index < 0 || index >= m_count) return;
     const QString name = canonicalField(field);
     Statement& st = statementFor(QStringLiteral("set:") + name,
                                  QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
                                      .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
-    st.bind(1, value).bind(2, m_rowIds.at(index));
+    st.bind(1, value).bind(2, idAt(index));
     write(st);
     if (index == m_cur) m_rowCache.insert(name, fromStored(name, value));
     emit rowChanged(index);

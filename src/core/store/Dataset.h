@@ -14,8 +14,9 @@
 
 namespace qv {
 
-// A query over one table with a static cursor: opening takes a snapshot of the rows in query order,
-// and the current row is read column by column on demand (a list never pulls message bodies).
+// A query over one table with a static cursor: opening counts the rows of the query, their identities are
+// read a page at a time in query order as positions are asked for, and the current row is read column by
+// column on demand (a list never pulls message bodies).
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -59,9 +60,9 @@ class Dataset : public QObject
     void last();
     void next();
     void prior();
-    bool eof() const { return rows(), m_eof; }
-    bool bof() const { return rows(), m_bof; }
-    bool isEmpty() const { return rows().isEmpty(); }
+    bool eof() const { return ensureRead(), m_eof; }
+    bool bof() const { return ensureRead(), m_bof; }
+    bool isEmpty() const { return ensureRead(), m_count == 0; }
     int recordCount() const;
     // 1-based position of the current row; 0 when there is none.
     int recNo() const;
@@ -140,9 +141,36 @@ class Dataset : public QObject
     void requireActive() const;
     void parseSql();
     void loadRowIds();
-    // The snapshot, read on first use: opening a query costs nothing until its rows are wanted.
-    const QVector<qint64>& rows() const;
+    // The row count, read on first use: opening a query costs nothing until its rows are wanted.
+    void ensureRead() const;
     void moveTo(int index);
+    // The identity of the row at a position, its page read first when it is not held; 0 outside the list.
+    qint64 idAt(int index) const;
+    // Reads the page of identities around a position that is not held.
+    void readAround(int index) const;
+    // The position of a row among those held, or -1.
+    int heldIndexOf(qint64 rowId) const;
+    bool allHeld() const;
+    // The key a long list is read by a page at a time (the query's own order by one column, or by rowid) and
+    // whether descending; nothing when the list is read whole.
+    std::optional<std::pair<QString, bool>> pageKey() const;
+    // Up to limit rows nearest the anchor row in query order after (forward) or before it, skip rows passed
+    // over first, in query order; anchor 0 reads from the start (forward) or the end of the list.
+    QVector<qint64> readBeside(qint64 anchor, bool forward, int skip, int limit) const;
+    // How many rows stand after (forward) or before the anchor row, counting stopped at cap.
+    // below: only rows with a smaller rowid count (0: every row).
+    qint64 countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below = 0) const;
+    // Where a row of the query stands in a list of total rows, counted through the order's index from the
+    // nearer end; -1 when the query does not hold it.
+    int positionByCount(qint64 rowId, int total, qint64 below = 0) const;
+    // The position of a row: by halving when the whole list is held, else as indexOfRowId.
+    int positionOf(qint64 rowId) const;
+    // The row count of the query as the table holds it now.
+    int countRows() const;
+    // The list read again (its count and nothing more), the current row kept.
+    void relist();
+    void insertAt(int index, qint64 rowId);
+    void removeAt(int index);
     QString orderClause() const;
     QString whereClause(const QString& extra = QString()) const;
     // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
@@ -175,12 +203,14 @@ class Dataset : public QObject
     QString m_where; // the WHERE condition of the design text
     QString m_order; // the ORDER BY of the design text
     std::shared_ptr<SqliteDb> m_db;
-    QList<QPair<QString, QString>> m_columns; // name, declared type
-    QHash<QString, int> m_columnIndex;        // lower-case name -> position
-    QVector<qint64> m_rowIds;
+    QList<QPair<QString, QString>> m_columns;      // name, declared type
+    QHash<QString, int> m_columnIndex;             // lower-case name -> position
+    int m_count = 0;                               // rows of the query
+    mutable std::map<int, QVector<qint64>> m_runs; // identities read so far: first position -> run of rows
     bool m_rowsRead = false;
-    mutable QHash<qint64, int> m_positions; // built on first locate
+    mutable QHash<qint64, int> m_positions; // of the rows held, built on first look-up
     int m_cur = -1;
+    qint64 m_curId = 0;
     bool m_eof = true;
     bool m_bof = true;
     bool m_filterSelected = false;

@@ -25,6 +25,9 @@ class TestDataset : public QObject
     void clearing_emptiesSearchOnly();
     void setTable_readsTheOtherImpExpTable();
     void closedQuery_refusesWork();
+    void longList_readInPagesKeepsTheWholeOrder_data();
+    void longList_readInPagesKeepsTheWholeOrder();
+    void longList_followsChangesOutsideTheRowsRead();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -317,4 +320,152 @@ void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex()
 }
 
 QV_TEST_MAIN(TestDataset)
+namespace {
+
+// A folder longer than a few pages of the list: Numbers in pairs (ties go by rowid), a few rows without one,
+// every third row marked.
+void fillLongInbox(Tdm& dm, int rows)
+{
+    auto db = dm.Inbox->database();
+    Transaction tx(db);
+    Statement st = db->prepare(QStringLiteral(
+        "INSERT INTO Inbox (Number, FromEmailAddress, Subject, \"Select\") VALUES (?1, ?2, ?3, ?4)"));
+    for (int i = 1; i <= rows; ++i)
+        st.bind(1, i % 700 == 0 ? QVariant() : QVariant(i / 2))
+            .bind(2, QStringLiteral("sender%1@long.example").arg(i))
+            .bind(3, QStringLiteral("row %1").arg(i))
+            .bind(4, i % 3 == 0)
+            .run();
+    tx.commit();
+}
+
+QVector<qint64> listedRowIds(Tdm& dm, const QString& where, const QString& order)
+{
+    Statement st = dm.Inbox->database()->prepare(QStringLiteral("SELECT rowid FROM Inbox ") + where +
+                                                 QStringLiteral(" ORDER BY ") + order);
+    QVector<qint64> ids;
+    while (st.step())
+        ids << st.columnInt64(0);
+    return ids;
+}
+
+} // namespace
+
+void TestDataset::longList_readInPagesKeepsTheWholeOrder_data()
+{
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QList<int>>("visits");
+    const QString newest = QStringLiteral("Select * from Inbox\nOrder by Number DESC");
+    const QString newestOrder = QStringLiteral("Number DESC, rowid DESC");
+    QTest::newRow("newest first, top down")
+        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999};
+    QTest::newRow("newest first, from the bottom")
+        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0};
+    QTest::newRow("newest first, the middle first")
+        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900};
+    QTest::newRow("oldest first") << QStringLiteral("Select * from Inbox\nOrder by Number") << false
+                                  << QStringLiteral("Number, rowid") << QList<int>{4999, 2500, 0};
+    QTest::newRow("by rowid") << QStringLiteral("Select * from Inbox") << false << QStringLiteral("rowid")
+                              << QList<int>{2500, 4999, 0};
+    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0};
+}
+
+void TestDataset::longList_readInPagesKeepsTheWholeOrder()
+{
+    QFETCH(QString, design);
+    QFETCH(bool, marked);
+    QFETCH(QString, order);
+    QFETCH(QList<int>, visits);
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    const QVector<qint64> expected =
+        listedRowIds(*s.dm, marked ? QStringLiteral("WHERE \"Select\" = 1") : QString(), order);
+
+    // Where a row stands, asked before any of its neighbours were read.
+    for (int at : {int(expected.size()) - 1, int(expected.size()) / 2, 1, 0}) {
+        Dataset q(QStringLiteral("Inbox"), design);
+        q.setConnectionString(s.dm->mainFilePath());
+        q.setFilterSelected(marked);
+        q.open();
+        QCOMPARE(q.recordCount(), int(expected.size()));
+        QCOMPARE(q.indexOfRowId(expected.at(at)), at);
+        QVERIFY(q.locateRowId(expected.at(at)));
+        QCOMPARE(q.recNo(), at + 1);
+        QCOMPARE(q.value(QStringLiteral("Subject")).toString(),
+                 QStringLiteral("row %1").arg(expected.at(at)));
+    }
+
+    // Positions visited in any order give the rows the whole order has there.
+    Dataset q(QStringLiteral("Inbox"), design);
+    q.setConnectionString(s.dm->mainFilePath());
+    q.setFilterSelected(marked);
+    q.open();
+    for (int v : visits) {
+        const int at = qMin(v, int(expected.size()) - 1);
+        q.setRecNo(at + 1);
+        QCOMPARE(q.currentRowId(), expected.at(at));
+    }
+    QVector<qint64> got;
+    for (int i = 0; i < q.recordCount(); ++i)
+        got << q.rowIdAt(i);
+    QCOMPARE(got, expected);
+    q.last();
+    QCOMPARE(q.currentRowId(), expected.last());
+    QCOMPARE(q.indexOfRowId(expected.at(expected.size() / 3)), int(expected.size()) / 3);
+}
+
+void TestDataset::longList_followsChangesOutsideTheRowsRead()
+{
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    Dataset* inbox = s.dm->Inbox;
+    inbox->requery();
+    const QString order = QStringLiteral("Number DESC, rowid DESC");
+    // The user is on a row far down the list; only the pages around it and the top were read.
+    const qint64 deep = listedRowIds(*s.dm, QString(), order).at(4200);
+    QVERIFY(inbox->locateRowId(deep));
+    QCOMPARE(inbox->recNo(), 4201);
+    auto db = inbox->database();
+
+    // New mail takes the top and the current row moves down with it; pages read before the list is told of
+    // it still hold the rows the list has.
+    const QVector<qint64> listed = listedRowIds(*s.dm, QString(), order);
+    db->exec(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (9000, 'new mail')"));
+    const qint64 arrived = db->lastInsertRowId();
+    for (int at : {2000, 1100, 3500})
+        QCOMPARE(inbox->rowIdAt(at), listed.at(at));
+    QSignalSpy inserted(inbox, &Dataset::rowInsertedAt);
+    inbox->rowInserted(arrived);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(0).toInt(), 0);
+    inbox->rowInserted(arrived); // told twice: still one row
+    QCOMPARE(inbox->recordCount(), 5001);
+    QCOMPARE(inbox->currentRowId(), deep);
+    QCOMPARE(inbox->recNo(), 4202);
+
+    // A row removed elsewhere from the part not read yet, and one from the rows read.
+    const QVector<qint64> before = listedRowIds(*s.dm, QString(), order);
+    for (const qint64 gone : {before.at(2500), before.at(4210)}) {
+        Statement del = db->prepare(QStringLiteral("DELETE FROM Inbox WHERE rowid = ?1"));
+        del.bind(1, gone).run();
+        inbox->forgetRow(gone);
+    }
+    const QVector<qint64> after = listedRowIds(*s.dm, QString(), order);
+    QCOMPARE(inbox->recordCount(), int(after.size()));
+    QCOMPARE(inbox->currentRowId(), deep);
+    QCOMPARE(inbox->recNo(), int(after.indexOf(deep)) + 1);
+    for (int i = 0; i < after.size(); i += 37)
+        QCOMPARE(inbox->rowIdAt(i), after.at(i));
+    QCOMPARE(inbox->rowIdAt(int(after.size()) - 1), after.last());
+
+    // Marking every row through the store and reading again: the marked count is the whole folder.
+    db->exec(QStringLiteral("UPDATE Inbox SET \"Select\" = 1"));
+    inbox->reloadAfter(Dataset::Change::Updated, deep, 0);
+    inbox->setFilterSelected(true);
+    QCOMPARE(inbox->recordCount(), int(after.size()));
+    inbox->setFilterSelected(false);
+}
+
 #include "tst_dataset.moc"
