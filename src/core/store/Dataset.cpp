@@ -87,12 +87,7 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
     if (!active()) return;
     m_buffer.clear();
     m_state = State::Browse;
-    loadRowIds();
-    int index = keepRowId ? indexOfRowId(keepRowId) : -1;
-    if (index < 0 && m_count > 0) index = qBound(0, fallbackIndex, m_count - 1);
-    moveTo(index);
-    m_bof = m_eof = m_count == 0;
-    emit rowsReset();
+    relistKeeping(keepRowId, fallbackIndex);
     if (change == Change::Inserted) emit afterInsert();
     if (change == Change::Deleted)
         emit afterDelete();
@@ -557,11 +552,14 @@ int Dataset::countRows() const
 
 void Dataset::relist()
 {
-    const qint64 keep = currentRowId();
-    const int at = m_cur;
+    relistKeeping(currentRowId(), m_cur);
+}
+
+void Dataset::relistKeeping(qint64 keepRowId, int fallbackIndex)
+{
     loadRowIds();
-    int index = keep ? indexOfRowId(keep) : -1;
-    if (index < 0 && m_count > 0) index = qBound(0, at, m_count - 1);
+    int index = keepRowId ? indexOfRowId(keepRowId) : -1;
+    if (index < 0 && m_count > 0) index = qBound(0, fallbackIndex, m_count - 1);
     moveTo(index);
     m_bof = m_eof = m_count == 0;
     emit rowsReset();

@@ -169,6 +169,8 @@ class Dataset : public QObject
     int countRows() const;
     // The list read again (its count and nothing more), the current row kept.
     void relist();
+    // The list read again, the current row kept where it still is, else the row at fallbackIndex.
+    void relistKeeping(qint64 keepRowId, int fallbackIndex);
     void insertAt(int index, qint64 rowId);
     void removeAt(int index);
     QString orderClause() const;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "runs/RunResult.h"
+#include "store/Dataset.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QProcess>
 #include <QTest>
 
 namespace qv::test {
@@ -22,6 +25,33 @@ template <class Job> RunResult runToEnd(Job& job, int timeoutMs = 180000)
             MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("the job never finished"));
     QObject::disconnect(c);
     return result;
+}
+
+// The subjects of a folder's rows, read again from the file, in sorted order.
+inline QStringList subjects(Dataset* folder)
+{
+    QStringList out;
+    folder->requery();
+    for (folder->first(); !folder->eof(); folder->next())
+        out << folder->value(QStringLiteral("Subject")).toString();
+    out.sort();
+    return out;
+}
+
+// Runs the qv-receive tool against the POP3 port with the settings' data folder (plus env), killed at step
+// at (QV_KILL_AT) when it is not empty; true when it was killed.
+inline bool receiveInChild(int pop3Port, const QString& at, const QProcessEnvironment& extra = {})
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(pop3Port));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    env.insert(extra);
+    if (!at.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), at);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+    child.waitForFinished(120000);
+    return child.exitStatus() == QProcess::CrashExit;
 }
 
 } // namespace qv::test

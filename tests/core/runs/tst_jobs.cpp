@@ -32,16 +32,6 @@ struct CancelAt : ReceiveStatus
     }
 };
 
-QStringList subjects(Dataset* folder)
-{
-    QStringList out;
-    folder->requery();
-    for (folder->first(); !folder->eof(); folder->next())
-        out << folder->value(QStringLiteral("Subject")).toString();
-    out.sort();
-    return out;
-}
-
 ComposedMessage message(const MailAccount& account, const QString& subject)
 {
     ComposedMessage m;

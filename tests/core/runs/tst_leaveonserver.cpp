@@ -35,16 +35,6 @@ struct Status : ReceiveStatus
     }
 };
 
-QStringList subjects(Dataset* folder)
-{
-    QStringList out;
-    folder->requery();
-    for (folder->first(); !folder->eof(); folder->next())
-        out << folder->value(QStringLiteral("Subject")).toString();
-    out.sort();
-    return out;
-}
-
 qint64 rowOf(Dataset* folder, const QString& subject)
 {
     folder->requery();
@@ -330,16 +320,9 @@ void TestLeaveOnServer::leave_killedAnywhere_eachMessageOnce()
     Store store; // the data folder the child uses
     store.dm.reset();
     auto receive = [this](const QString& at) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
-        env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
-        env.insert(QStringLiteral("QV_RECEIVE_LEAVE"), QStringLiteral("1"));
-        if (!at.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), at);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
-        child.waitForFinished(120000);
-        return child.exitStatus() == QProcess::CrashExit;
+        QProcessEnvironment leave;
+        leave.insert(QStringLiteral("QV_RECEIVE_LEAVE"), QStringLiteral("1"));
+        return receiveInChild(server.pop3, at, leave);
     };
     QVERIFY2(receive(killAt), "the run was not stopped at that step");
     QVERIFY(!receive(QString()));

@@ -716,17 +716,7 @@ void TestReceive::receive_killedAnywhere_eachMessageOnce()
     const QString file = store.dm->mainFilePath();
     store.dm.reset();
 
-    auto receive = [this](const QString& at) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
-        env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
-        if (!at.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), at);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
-        child.waitForFinished(120000);
-        return child.exitStatus() == QProcess::CrashExit;
-    };
+    auto receive = [this](const QString& at) { return receiveInChild(server.pop3, at); };
     QVERIFY2(receive(killAt), "the run was not stopped at that step");
     QCOMPARE(server.waiting() > 0, !killAt.startsWith(QLatin1String("Quit:"))); // deletions need the QUIT
     {
