@@ -142,7 +142,8 @@ MailAccount accountOn(int port, int sslMode = 0)
     return a;
 }
 
-QStringList subjects(Dataset* folder)
+// In the order they were stored (the list shows the newest first).
+QStringList storedSubjects(Dataset* folder)
 {
     QStringList out;
     folder->requery();
@@ -367,7 +368,7 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
     Pop3Run run(script);
     run.go();
     QCOMPARE(run.server.unexpected, QList<QByteArray>());
-    QCOMPARE(subjects(run.store.dm->Inbox), stored);
+    QCOMPARE(storedSubjects(run.store.dm->Inbox), stored);
     if (error.isEmpty())
         QCOMPARE(run.status.errors, QStringList());
     else
@@ -415,7 +416,7 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
         MailAccount account = accountOn(server.port());
         ReceiveJob job(*store.dm, account, status);
         status.ended(runToEnd(job));
-        QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+        QCOMPARE(storedSubjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     }
     const QStringList quit{QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
     ScriptedServer server(pop3Start(2, dupIds) + retr(1) + retr(2) +
@@ -428,8 +429,8 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
     ReceiveJob job(*store.dm, account, status);
     status.ended(runToEnd(job));
     QCOMPARE(server.unexpected, QList<QByteArray>());
-    QVERIFY2(subjects(store.dm->Inbox).contains(QStringLiteral("m2")),
-             qPrintable(subjects(store.dm->Inbox).join(u',')));
+    QVERIFY2(storedSubjects(store.dm->Inbox).contains(QStringLiteral("m2")),
+             qPrintable(storedSubjects(store.dm->Inbox).join(u',')));
 }
 
 // A run that lost its connection still makes what it stored safe on disk before it ends (a qv-receive exits
@@ -448,7 +449,7 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
     MailAccount account = accountOn(port);
     ReceiveJob receiver(*store.dm, account, status);
     status.ended(runToEnd(receiver));
-    QCOMPARE(subjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
+    QCOMPARE(storedSubjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     server.reset();
     // The user empties the message's attachment away before the next run.
     for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files))
@@ -464,7 +465,7 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
     QCOMPARE(status.errors, QStringList());
     QCOMPARE(again.unexpected, QList<QByteArray>());
     QVERIFY(again.receivedLineStartingWith("DELE 1"));
-    QCOMPARE(subjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
+    QCOMPARE(storedSubjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
 }
 
 void TestProtocolFaults::pop3_silentServer_endsAfterTheTimeout()
