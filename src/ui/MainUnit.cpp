@@ -72,8 +72,13 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
                           [this] { mnuMarkUnreadClick(); });
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Where the screen has room, a first start shows subjects whole rather than cut to a few letters.
+        const QRect room = screen->availableGeometry();
+        resize(qBound(width(), room.width() * 9 / 10, 1180), qBound(height(), room.height() * 9 / 10, 780));
+        spl->setSizes({width() * 53 / 100, width() * 47 / 100});
+        move(room.center() - rect().center());
+    }
     new WindowState(this, spl, grids); // as the user left it, when there is a last time
     opMain->showDefaultOrder();
 
