@@ -636,10 +636,14 @@ void ReceiveJob::deleteStored()
                      feed->post([index](ReceiveJob& job) { job.deleted(index); });
                  });
              }),
-             [this](const MailResult& r) {
+             [this, numbers](const MailResult& r) {
                  m_connected = m_pop3->Connected();
                  // Stored all the same; the next run knows it by its id and only removes it.
-                 if (!r.ok()) fail(r);
+                 if (!r.ok())
+                     fail(r);
+                 else
+                     for (const int n : numbers)
+                         if (const QString id = m_ids.value(n - 1); !id.isEmpty()) m_removedIds << id;
                  quit();
              });
 }
@@ -655,10 +659,27 @@ void ReceiveJob::quit()
     emit progress(Stage::Quitting, 0, m_count);
     reached(ReceiveStatus::Step::Quitting);
     const auto pop3 = m_pop3;
-    whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult&) {
+    whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult& r) {
         m_connected = false;
         reached(ReceiveStatus::Step::Quit);
-        finish();
+        // Only the QUIT's answer makes the removals real; until then the ids still name those messages.
+        const QStringList removed = std::exchange(m_removedIds, {});
+        if (!r.ok() || removed.isEmpty() || !m_filer) {
+            finish();
+            return;
+        }
+        const auto filer = m_filer;
+        whenDone(this,
+                 QtConcurrent::run(&m_filingWorker,
+                                   [filer, removed] {
+                                       try {
+                                           filer->forgetIds(removed);
+                                       } catch (const StoreError&) {
+                                           // Kept, they are forgotten once the server no longer lists them.
+                                       }
+                                       return true;
+                                   }),
+                 [this](bool) { finish(); });
     });
 }
 

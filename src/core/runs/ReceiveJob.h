@@ -99,6 +99,7 @@ class ReceiveJob : public QObject
     QStringList m_ids;          // server ids by message number, or empty
     ServerKeep m_keep;          // which messages are fetched and which removed
     QList<int> m_storedNumbers; // stored by this run
+    QStringList m_removedIds;   // of the messages this run removed, once the server took every DELE
     std::shared_ptr<Feed> m_feed;
     int m_announcing = 0;     // the message being said to be on its way, while it is
     int m_batched = 0;        // the last message handed to the filer

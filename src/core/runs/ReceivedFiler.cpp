@@ -63,6 +63,11 @@ ServerKeep::RecordedIds ReceivedFiler::knownIds(const QStringList& onServer)
     return ServerKeep::recorded(db(), m_place.mailbox, onServer);
 }
 
+void ReceivedFiler::forgetIds(const QStringList& ids)
+{
+    ServerKeep::forget(db(), m_place.mailbox, ids);
+}
+
 void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const QSet<int>& rans)
 {
     const TMessage& message = *in.message;

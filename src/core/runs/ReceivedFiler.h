@@ -61,6 +61,8 @@ class ReceivedFiler
     // The ids of the mailbox an earlier run stored, after forgetting those no longer on the server. Throws
     // StoreError.
     ServerKeep::RecordedIds knownIds(const QStringList& onServer);
+    // Forgets ids whose messages the server has removed for good. Throws StoreError.
+    void forgetIds(const QStringList& ids);
     Filed file(const Batch& batch);
 
   private:

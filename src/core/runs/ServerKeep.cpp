@@ -78,20 +78,24 @@ ServerKeep::RecordedIds ServerKeep::recorded(SqliteDb& db, const QString& mailbo
     QStringList gone;
     for (auto it = ids.cbegin(); it != ids.cend(); ++it)
         if (!present.contains(it.key())) gone << it.key();
-    if (gone.isEmpty()) return ids;
     // Gone from the server: no run can meet it again.
-    {
-        Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
-        Statement st = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
-        for (const QString& id : std::as_const(gone)) {
-            st.bind(1, mailbox);
-            st.bind(2, id);
-            st.run();
-            ids.remove(id);
-        }
-        tx.commit();
-    }
+    forget(db, mailbox, gone);
+    for (const QString& id : std::as_const(gone))
+        ids.remove(id);
     return ids;
+}
+
+void ServerKeep::forget(SqliteDb& db, const QString& mailbox, const QStringList& ids)
+{
+    if (ids.isEmpty()) return;
+    Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+    Statement st = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
+    for (const QString& id : ids) {
+        st.bind(1, mailbox);
+        st.bind(2, id);
+        st.run();
+    }
+    tx.commit();
 }
 
 } // namespace qv

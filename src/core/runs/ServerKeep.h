@@ -50,6 +50,9 @@ class ServerKeep
     // The ids recorded for mailbox, after forgetting those no longer on its server (onServer: its whole list
     // of ids). Throws StoreError.
     static RecordedIds recorded(SqliteDb& db, const QString& mailbox, const QStringList& onServer);
+    // Forgets these ids of mailbox: their messages are gone from the server, and a later message there may
+    // be given one of them. Throws StoreError.
+    static void forget(SqliteDb& db, const QString& mailbox, const QStringList& ids);
 
   private:
     QString idOf(int number) const { return m_ids.value(number - 1); }

@@ -191,6 +191,7 @@ class TestProtocolFaults : public QObject
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
     void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
+    void pop3_idGivenAgainAfterRemoval_isANewMessage();
     void pop3_droppedRun_storedMailSyncedBeforeItEnds();
     void pop3_silentServer_endsAfterTheTimeout();
     void pop3_serverSilentMidRun_theCallersLoopRunsMeanwhile();
@@ -431,6 +432,37 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
     QCOMPARE(server.unexpected, QList<QByteArray>());
     QVERIFY2(storedSubjects(store.dm->Inbox).contains(QStringLiteral("m2")),
              qPrintable(storedSubjects(store.dm->Inbox).join(u',')));
+}
+
+// A server may give a removed message's id to a later one (an id need only be unique while its message
+// lives). Once the server confirmed a removal with its QUIT, a message with that id is new: recognized as
+// stored, it would be removed unread.
+void TestProtocolFaults::pop3_idGivenAgainAfterRemoval_isANewMessage()
+{
+    const QStringList sameId{QStringLiteral("S: +OK"), QStringLiteral("S: 1 reused"), QStringLiteral("S: .")};
+    const QStringList removeAndQuit{QStringLiteral("C: DELE 1"), QStringLiteral("S: +OK"),
+                                    QStringLiteral("C: QUIT"), QStringLiteral("S: +OK bye")};
+    Store store;
+    Recorder status;
+    quint16 port = 0;
+    {
+        ScriptedServer server(pop3Start(1, sameId) + retr(1) + removeAndQuit);
+        port = quint16(server.port());
+        MailAccount account = accountOn(server.port());
+        ReceiveJob job(*store.dm, account, status);
+        QVERIFY(runToEnd(job).ok());
+        QCOMPARE(server.unexpected, QList<QByteArray>());
+    }
+    ScriptedServer server(pop3StartSized({octets(messageLines(2))}, sameId) +
+                              QStringList{QStringLiteral("C: RETR 1"), QStringLiteral("S: +OK")} +
+                              messageLines(2) + removeAndQuit,
+                          port);
+    QCOMPARE(server.port(), int(port));
+    MailAccount account = accountOn(server.port());
+    ReceiveJob job(*store.dm, account, status);
+    QVERIFY(runToEnd(job).ok());
+    QCOMPARE(server.unexpected, QList<QByteArray>());
+    QCOMPARE(storedSubjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
 }
 
 // A run that lost its connection still makes what it stored safe on disk before it ends (a qv-receive exits

@@ -216,11 +216,8 @@ void TestLeaveOnServer::leave_eachMessageOnceOverThreeRuns()
     QCOMPARE(subjects(runs.store.dm->Inbox),
              (QStringList{QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4")}));
     QCOMPARE(server.waiting(), 0);
-    // The next run that finds mail forgets the ids of messages that left the server (m5's goes with the run
-    // after it).
-    deliver({QStringLiteral("m5")});
-    QVERIFY(runs.go());
-    QCOMPARE(runs.recordedIds(), 1);
+    // Once the server has taken the removals (its QUIT answered), their ids name nothing any more.
+    QCOMPARE(runs.recordedIds(), 0);
 }
 
 void TestLeaveOnServer::leave_removedAfterTheSetDaysAndNotBefore()
