@@ -5,6 +5,7 @@
 #include "StartupTrace.h"
 #include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
+#include "store/BackgroundThread.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/dmUnit.h"
@@ -164,7 +165,10 @@ int main(int argc, char* argv[])
     };
     if (dm.folderLock())
         frmMain.installEventFilter(new AfterPaint(&frmMain, [check, file = dm.mainFilePath()] {
-            check->setFuture(QtConcurrent::run([file] { return qv::Tdm::checkDataFile(file); }));
+            check->setFuture(QtConcurrent::run(qv::waitingWorkPool(), [file] {
+                qv::lowerThreadPriority();
+                return qv::Tdm::checkDataFile(file);
+            }));
         }));
     if (!link.isEmpty()) QTimer::singleShot(0, &frmMain, [&frmMain, link] { frmMain.openMailto(link); });
     return app.exec();

@@ -3,6 +3,7 @@
 #include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
 #include "mail/CurlSupport.h"
+#include "store/BackgroundThread.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
@@ -17,7 +18,7 @@ void CertificateCheck::start(const MailAccount& account)
     delete m_watcher;
     m_watcher = new QFutureWatcher<QList<ServerCertificate>>(this);
     connect(m_watcher, &QFutureWatcherBase::finished, this, [this] { emit finished(m_watcher->result()); });
-    m_watcher->setFuture(QtConcurrent::run([account] { return check(account); }));
+    m_watcher->setFuture(QtConcurrent::run(waitingWorkPool(), [account] { return check(account); }));
 }
 
 QList<ServerCertificate> CertificateCheck::check(const MailAccount& account)

@@ -2,6 +2,7 @@
 
 #include "accounts/OAuthTokens.h"
 #include "accounts/TokenRequest.h"
+#include "store/BackgroundThread.h"
 
 #include <QCryptographicHash>
 #include <QFutureWatcher>
@@ -236,7 +237,7 @@ void OAuthSignIn::exchange(const QString& code)
         end(e.result, e.identity);
     });
     // The keyring is written on the worker too: the window's thread never waits for it.
-    watcher->setFuture(QtConcurrent::run([key, settings, verifier, redirect, hint, code] {
+    watcher->setFuture(QtConcurrent::run(waitingWorkPool(), [key, settings, verifier, redirect, hint, code] {
         Exchanged e;
         const TokenAnswer t = TokenRequest::exchangeCode(settings.effective(), settings.effectiveClientId(),
                                                          settings.clientSecret, code, verifier, redirect);

@@ -5,6 +5,7 @@
 #include "accounts/ServerProbe.h"
 #include "accounts/SrvLookup.h"
 #include "mail/CurlSupport.h"
+#include "store/BackgroundThread.h"
 
 #include <QMap>
 #include <QUrl>
@@ -218,8 +219,8 @@ void SettingsFinder::start(const QString& address)
     connect(m_watcher, &QFutureWatcherBase::finished, this, [this] { emit finished(m_watcher->result()); });
     const auto cancelled = m_cancelled;
     const int timeoutMs = m_timeoutMs;
-    m_watcher->setFuture(
-        QtConcurrent::run([address, timeoutMs, cancelled] { return find(address, timeoutMs, *cancelled); }));
+    m_watcher->setFuture(QtConcurrent::run(
+        waitingWorkPool(), [address, timeoutMs, cancelled] { return find(address, timeoutMs, *cancelled); }));
 }
 
 FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const std::atomic<bool>& cancelled)

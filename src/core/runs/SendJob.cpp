@@ -7,6 +7,7 @@
 #include "folders/MessageFiles.h"
 #include "runs/LogOn.h"
 #include "runs/Worker.h"
+#include "store/BackgroundThread.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -108,15 +109,16 @@ void SendJob::build()
 {
     emit progress(Stage::Building);
     // Each run starts from a message of its own: nothing of an earlier one travels along.
-    whenDone(this, QtConcurrent::run([m = m_message] { return buildMessage(m); }), [this](Built built) {
-        if (m_cancelled)
-            return refuse(
-                MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("Sending was cancelled.")));
-        if (!built.error.isEmpty())
-            return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
-        built.message.MessageId = m_message.messageId;
-        connectAndSend(std::move(built.message));
-    });
+    whenDone(this, QtConcurrent::run(waitingWorkPool(), [m = m_message] { return buildMessage(m); }),
+             [this](Built built) {
+                 if (m_cancelled)
+                     return refuse(MailResult::failure(MailResult::Kind::Cancelled,
+                                                       QStringLiteral("Sending was cancelled.")));
+                 if (!built.error.isEmpty())
+                     return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
+                 built.message.MessageId = m_message.messageId;
+                 connectAndSend(std::move(built.message));
+             });
 }
 
 // Log on and send: one worker call, so nothing of the window's waits for the server.

@@ -1,5 +1,7 @@
 #include "BackgroundThread.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cerrno>
 #include <sys/resource.h>
@@ -15,6 +17,17 @@ void lowerThreadPriority()
     errno = 0;
     const int current = ::getpriority(PRIO_PROCESS, 0);
     if (errno == 0 && current < 19) (void)::setpriority(PRIO_PROCESS, 0, std::min(current + 10, 19));
+}
+
+QThreadPool* waitingWorkPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        // Waiting costs no processor: enough threads that a lookup never queues behind a slow file check.
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return pool;
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "mail/MailServer.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace qv;
 
@@ -97,6 +98,20 @@ class TestSettingsFinder : public QObject
         QVERIFY(!r.mixedModes);
         QVERIFY2(r.incoming.source.contains(source), qPrintable(r.incoming.source));
         if (!passedBy.isEmpty()) QVERIFY2(steps.contains(passedBy), qPrintable(steps));
+    }
+
+    // The window paints large areas with the threads of Qt's global pool and waits for them: a search that
+    // waits on a slow server must not hold one of them.
+    void waitingLeavesThePaintersPoolFree()
+    {
+        SettingsFinder finder;
+        finder.setStepTimeout(1500);
+        QSignalSpy done(&finder, &SettingsFinder::finished);
+        finder.start(QStringLiteral("dee@slow.quorvane.test"));
+        QTest::qWait(300);
+        QVERIFY(finder.running());
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QVERIFY(done.wait(30000));
     }
 
     // A provider that offers only unencrypted log-ons is reported as such, never passed off as found.
