@@ -378,9 +378,16 @@ void TfrmMain::folderFilled(int page)
 
 void TfrmMain::askPassword()
 {
-    TfrmLogin frmLogin(session, this);
-    if (dialogHook) dialogHook(&frmLogin);
-    frmLogin.exec();
+    // The automatic check comes round again while a prompt waits: that one is the prompt.
+    if (m_login) {
+        m_login->raise();
+        m_login->activateWindow();
+        return;
+    }
+    m_login = new TfrmLogin(session, this);
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    if (dialogHook) dialogHook(m_login);
+    m_login->open();
 }
 
 void TfrmMain::recreateSndRecv()
@@ -463,8 +470,14 @@ void TfrmMain::recreateSendPrgs()
 void TfrmMain::showSendPrgs()
 {
     if (!frmSendPrgs) recreateSendPrgs();
+    if (frmSendPrgs->isVisible()) {
+        frmSendPrgs->raise();
+        frmSendPrgs->activateWindow();
+        return;
+    }
     if (dialogHook) dialogHook(frmSendPrgs);
-    frmSendPrgs->exec();
+    // No loop of its own: it is shown from the end of a send run, which finishes meanwhile.
+    frmSendPrgs->open();
 }
 
 void TfrmMain::sendFailed(const QString& error)
@@ -483,16 +496,22 @@ void TfrmMain::sendRunEnded()
 
 void TfrmMain::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
-    if (dialogHook) dialogHook(&box);
-    box.exec();
+    showBox(QMessageBox::Critical, text);
 }
 
 void TfrmMain::showInfo(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
-    if (dialogHook) dialogHook(&box);
-    box.exec();
+    showBox(QMessageBox::Information, text);
+}
+
+void TfrmMain::showBox(int icon, const QString& text)
+{
+    // No loop of its own: errors are told from the ends of runs and commands, which go on meanwhile.
+    auto* box =
+        new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (dialogHook) dialogHook(box);
+    box->open();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

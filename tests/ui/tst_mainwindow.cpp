@@ -194,9 +194,19 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     QVERIFY(win.w->session->MyAcc.Password.isEmpty());
     win.w->session->timerRefreshTimer();
     QVERIFY(win.w->session->timerMyAcc->isActive());
+    // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
+    const auto close = win.w->dialogHook;
+    win.w->dialogHook = [&](QDialog* d) {
+        win.dialogs << QString::fromLatin1(d->metaObject()->className());
+        QTimer::singleShot(0, d, [&, d] {
+            win.w->session->timerMyAccTimer();
+            d->reject();
+        });
+    };
     win.w->session->timerMyAccTimer();
-    QCOMPARE(win.dialogs.size(), 1);
-    QCOMPARE(win.dialogs.first(), QStringLiteral("qv::TfrmLogin"));
+    QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
+    win.w->dialogHook = close;
+    QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
     QVERIFY(!win.w->session->timerRecvMail->isActive());
 
     // The typed password goes on with the check.
