@@ -212,13 +212,15 @@ void TfrmMain::wireDataModule()
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
-        // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
-        if (page == opMain->currentIndex()) {
-            setPanelText(0, itemsText(count));
-            if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
-        }
+        // The count of the page in view follows whatever changed it (a draft sent from a composer, say; the
+        // rows a search adds).
+        if (page != opMain->currentIndex()) return;
+        setPanelText(0, itemsText(count));
+        // The results page's panel is the search box's, its buttons the result's own.
+        if (page == Search) return;
+        if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
         // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
-        if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
+        applyActionButtons(actionButtonsFor(page, count));
     });
 }
 
