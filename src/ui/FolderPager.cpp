@@ -48,7 +48,7 @@ QVector<ModelColumn> columnsOf(int page)
     default:
         // The results keep the order they were found in (the folder's): their headers do not sort.
         return {{subject.field, subject.title, subject.kind},
-                {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text},
+                {from.field, QStringLiteral("From / To"), ModelColumn::Sender},
                 {date.field, date.title, date.kind}};
     }
 }
