@@ -111,9 +111,8 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
                        "border-radius: 3px; }"));
     auto* remoteBar = new QHBoxLayout(pnRemote);
     remoteBar->setContentsMargins(6, 2, 6, 2);
-    auto* picture = new QLabel(pnRemote);
-    picture->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    remoteBar->addWidget(picture);
+    m_remoteIcon = new QLabel(pnRemote);
+    remoteBar->addWidget(m_remoteIcon);
     // It wraps rather than widening the pane (and moving the splitter) while the bar shows.
     lblRemote = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
     lblRemote->setWordWrap(true);
@@ -155,6 +154,7 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
         // A refusal left over from the message shown before cannot raise the bar over one without web links.
         if (m_remoteShown || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+        m_remoteIcon->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
         lblRemote->setText(QStringLiteral("Remote pictures were not loaded."));
         btnLoadRemote->show();
         btnAlwaysRemote->setVisible(!remoteSenderKey(m_sender).isEmpty() && m_senderStore);
@@ -300,6 +300,7 @@ void PreviewPane::loadRemotePictures(bool always)
 void PreviewPane::showSenderAllowed()
 {
     if (!m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+    m_remoteIcon->setPixmap(themed("image-x-generic", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     lblRemote->setText(QStringLiteral("Remote pictures are shown for this sender."));
     btnLoadRemote->hide();
     btnAlwaysRemote->hide();

@@ -114,6 +114,7 @@ class PreviewPane : public QWidget
     QString m_sender;                      // its sender's address, for "Always for this sender"
     QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
     bool m_remoteShown = false;            // its pictures from the web are let in
+    QLabel* m_remoteIcon;                  // the bar's: refused, or let in for the sender
     bool m_bodyWaits = false;              // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;
