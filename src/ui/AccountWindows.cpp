@@ -50,35 +50,49 @@ void AccountWindows::showOfferIfNone()
     guarded(m_view, [&] { offer->setVisible(accounts->active() && accounts->isEmpty()); });
 }
 
+bool AccountWindows::showing() const
+{
+    return m_list || m_editor;
+}
+
+bool AccountWindows::raiseOpen()
+{
+    QDialog* open = m_editor ? static_cast<QDialog*>(m_editor.data()) : m_list.data();
+    if (!open) return false;
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
 void AccountWindows::openList()
 {
-    if (m_open) return;
-    m_open = true;
-    {
-        TfrmAccSettings list(&m_session, m_window);
-        list.dialogHook = m_dialogHook;
-        if (m_listHook) m_listHook(&list);
-        list.exec();
-    }
-    m_open = false;
+    if (raiseOpen()) return;
+    auto* list = new TfrmAccSettings(&m_session, m_window);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->dialogHook = m_dialogHook;
+    m_list = list;
+    connect(list, &QDialog::finished, this, [this] { m_list = nullptr; });
+    if (m_listHook) m_listHook(list);
+    list->open();
 }
 
 void AccountWindows::addFirstAccount()
 {
-    if (m_open) return;
     // The automatic check opens no account list over the editor meanwhile.
-    m_open = true;
-    {
-        TfrmAcc editor(&m_session, TfrmAcc::Mode::Add, m_window);
-        if (m_dialogHook) m_dialogHook(&editor);
-        editor.exec();
-    }
-    m_open = false;
-    // As the account list does when it closes: the account added is the current one.
-    guarded(m_view, [&] {
-        if (m_session.dm.Account->active() && !m_session.dm.Account->isEmpty())
-            m_session.LoadCurrentAccount();
+    if (raiseOpen()) return;
+    auto* editor = new TfrmAcc(&m_session, TfrmAcc::Mode::Add, m_window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    connect(editor, &QDialog::finished, this, [this] {
+        m_editor = nullptr;
+        // As the account list does when it closes: the account added is the current one.
+        guarded(m_view, [&] {
+            if (m_session.dm.Account->active() && !m_session.dm.Account->isEmpty())
+                m_session.LoadCurrentAccount();
+        });
     });
+    if (m_dialogHook) m_dialogHook(editor);
+    editor->open();
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QDialog;
@@ -11,10 +12,13 @@ namespace qv {
 class AccountOffer;
 class Session;
 class SessionView;
+class TfrmAcc;
+class TfrmAccSettings;
 
 // The account windows the main window opens, one at a time: the account list (toolbar, the automatic check
 // with no account), and while there is no account, the offer over the preview whose button opens the editor
-// for a first account.
+// for a first account. Neither runs a loop of its own: a hand-over, a timer or a run's end meanwhile is
+// answered as usual, and asking for either while one is open brings that one to the front.
 class AccountWindows : public QObject
 {
     Q_OBJECT
@@ -37,16 +41,20 @@ class AccountWindows : public QObject
     // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
     void addFirstAccount();
     // The list or the editor is open (the automatic check then opens none).
-    bool showing() const { return m_open; }
+    bool showing() const;
 
   private:
+    // The one that is open, brought to the front; false when none is.
+    bool raiseOpen();
     Session& m_session;
     QWidget* m_window;
     QWidget* m_side = nullptr;
     SessionView& m_view;
     const std::function<void(QDialog*)>& m_dialogHook;
     const std::function<void(QDialog*)>& m_listHook;
-    bool m_open = false;
+    // Cleared when the window finishes (it is deleted later).
+    QPointer<TfrmAccSettings> m_list;
+    QPointer<TfrmAcc> m_editor;
 };
 
 } // namespace qv

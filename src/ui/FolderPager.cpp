@@ -48,7 +48,7 @@ QVector<ModelColumn> columnsOf(int page)
     default:
         // The results keep the order they were found in (the folder's): their headers do not sort.
         return {{subject.field, subject.title, subject.kind},
-                {QStringLiteral("FromEmailAddress"), QStringLiteral("From / To"), ModelColumn::Text},
+                {from.field, QStringLiteral("From / To"), ModelColumn::Sender},
                 {date.field, date.title, date.kind}};
     }
 }
@@ -321,7 +321,8 @@ void FolderPager::refreshCaptions(const std::function<void(const QString&)>& rep
 
 void FolderPager::folderCountChanged(int page, int count)
 {
-    setTabText(page, Tdm::folderCaption(tableOf(m_dm, page)->name(), count));
+    // The results page's caption is "Search" alone.
+    if (page != Search) setTabText(page, Tdm::folderCaption(tableOf(m_dm, page)->name(), count));
     // The wait panel stays until its command ends.
     if (page == currentIndex() && count > 0 && !gifWt->isVisible()) pnNone->hide();
 }

@@ -217,13 +217,15 @@ void TfrmMain::wireDataModule()
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
         opMain->folderCountChanged(page, count);
-        // The count of the page in view follows whatever changed it (a draft sent from a composer, say).
-        if (page == opMain->currentIndex()) {
-            setPanelText(0, itemsText(count));
-            if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
-        }
+        // The count of the page in view follows whatever changed it (a draft sent from a composer, say; the
+        // rows a search adds).
+        if (page != opMain->currentIndex()) return;
+        setPanelText(0, itemsText(count));
+        // The results page's panel is the search box's, its buttons the result's own.
+        if (page == Search) return;
+        if (count == 0 && !gifWt_->isVisible()) opMain->showNoMail(page);
         // The one rule sets the buttons, whatever wrote the row (a tick writes one too).
-        if (page == opMain->currentIndex()) applyActionButtons(actionButtonsFor(page, count));
+        applyActionButtons(actionButtonsFor(page, count));
     });
 }
 
@@ -383,9 +385,16 @@ void TfrmMain::folderFilled(int page)
 
 void TfrmMain::askPassword()
 {
-    TfrmLogin frmLogin(session, this);
-    if (dialogHook) dialogHook(&frmLogin);
-    frmLogin.exec();
+    // The automatic check comes round again while a prompt waits: that one is the prompt.
+    if (m_login) {
+        m_login->raise();
+        m_login->activateWindow();
+        return;
+    }
+    m_login = new TfrmLogin(session, this);
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    if (dialogHook) dialogHook(m_login);
+    m_login->open();
 }
 
 void TfrmMain::recreateSndRecv()
@@ -468,8 +477,14 @@ void TfrmMain::recreateSendPrgs()
 void TfrmMain::showSendPrgs()
 {
     if (!frmSendPrgs) recreateSendPrgs();
+    if (frmSendPrgs->isVisible()) {
+        frmSendPrgs->raise();
+        frmSendPrgs->activateWindow();
+        return;
+    }
     if (dialogHook) dialogHook(frmSendPrgs);
-    frmSendPrgs->exec();
+    // No loop of its own: it is shown from the end of a send run, which finishes meanwhile.
+    frmSendPrgs->open();
 }
 
 void TfrmMain::sendFailed(const QString& error)
@@ -488,16 +503,22 @@ void TfrmMain::sendRunEnded()
 
 void TfrmMain::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
-    if (dialogHook) dialogHook(&box);
-    box.exec();
+    showBox(QMessageBox::Critical, text);
 }
 
 void TfrmMain::showInfo(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
-    if (dialogHook) dialogHook(&box);
-    box.exec();
+    showBox(QMessageBox::Information, text);
+}
+
+void TfrmMain::showBox(int icon, const QString& text)
+{
+    // No loop of its own: errors are told from the ends of runs and commands, which go on meanwhile.
+    auto* box =
+        new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (dialogHook) dialogHook(box);
+    box->open();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -39,6 +39,7 @@ class AccountOffer;
 class ComposerWindows;
 class TfrmSndRecv;
 class TfrmComposMsg;
+class TfrmLogin;
 class TfrmSendPrgs;
 class TrayIcon;
 
@@ -177,6 +178,8 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QTimer* timerImpExp;
     // The send error window of the last Send (released at the next one); status panel 0 opens it.
     TfrmSendPrgs* frmSendPrgs = nullptr;
+    // The password prompt while it is open.
+    QPointer<TfrmLogin> m_login;
     void recreateSendPrgs();
     // Back to Email: the composer the failed message was sent from, or the message from Drafts when that
     // composer has been replaced meanwhile.
@@ -228,6 +231,8 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 
   private:
     int m_newInInbox = 0; // filed in the Inbox by the receive run under way
+    // A message box of this QMessageBox::Icon, shown without a loop of its own.
+    void showBox(int icon, const QString& text);
 
     void FormCreate();
     void wireToolbar();

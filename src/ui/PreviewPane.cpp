@@ -111,21 +111,24 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
                        "border-radius: 3px; }"));
     auto* remoteBar = new QHBoxLayout(pnRemote);
     remoteBar->setContentsMargins(6, 2, 6, 2);
-    auto* picture = new QLabel(pnRemote);
-    picture->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    remoteBar->addWidget(picture);
+    m_remoteIcon = new QLabel(pnRemote);
+    remoteBar->addWidget(m_remoteIcon);
     // It wraps rather than widening the pane (and moving the splitter) while the bar shows.
-    auto* remoteText = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
-    remoteText->setWordWrap(true);
-    remoteBar->addWidget(remoteText, 1);
+    lblRemote = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
+    lblRemote->setWordWrap(true);
+    remoteBar->addWidget(lblRemote, 1);
     btnLoadRemote = new QPushButton(QStringLiteral("Load for this message"), pnRemote);
     btnAlwaysRemote = new QPushButton(QStringLiteral("Always for this sender"), pnRemote);
+    btnStopRemote = new QPushButton(QStringLiteral("Stop for this sender"), pnRemote);
+    btnStopRemote->hide();
     remoteBar->addWidget(btnLoadRemote);
     remoteBar->addWidget(btnAlwaysRemote);
+    remoteBar->addWidget(btnStopRemote);
     pnRemote->hide();
     column->addWidget(pnRemote);
     connect(btnLoadRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(false); });
     connect(btnAlwaysRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(true); });
+    connect(btnStopRemote, &QPushButton::clicked, this, &PreviewPane::stopRemoteForSender);
 
     wbMain = new HtmlView(this, deferStart);
     if (deferStart) {
@@ -151,7 +154,11 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
         // A refusal left over from the message shown before cannot raise the bar over one without web links.
         if (m_remoteShown || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+        m_remoteIcon->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+        lblRemote->setText(QStringLiteral("Remote pictures were not loaded."));
+        btnLoadRemote->show();
         btnAlwaysRemote->setVisible(!remoteSenderKey(m_sender).isEmpty() && m_senderStore);
+        btnStopRemote->hide();
         pnRemote->show();
     });
 
@@ -200,7 +207,9 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     const QVariant msg = t.value(QStringLiteral("Msg"));
     // The body of this row, never what another row left waiting; no body leaves the view blank.
     m_body = msg.isNull() ? QString() : msg.toString();
-    loadBody(t.database() && remoteAllowedFor(*t.database(), m_sender));
+    const bool senderAllowed = t.database() && remoteAllowedFor(*t.database(), m_sender);
+    loadBody(senderAllowed);
+    if (senderAllowed) showSenderAllowed();
     auto set = [&t](QLineEdit* field, const char* column) {
         const QVariant v = t.value(QLatin1String(column));
         if (!v.isNull()) {
@@ -284,6 +293,33 @@ void PreviewPane::loadRemotePictures(bool always)
     // The same view, zoomed as the user left it.
     const double zoom = wbMain->zoomFactor();
     loadBody(true);
+    wbMain->SetZoom(zoom);
+    if (always) showSenderAllowed();
+}
+
+void PreviewPane::showSenderAllowed()
+{
+    if (!m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+    m_remoteIcon->setPixmap(themed("image-x-generic", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    lblRemote->setText(QStringLiteral("Remote pictures are shown for this sender."));
+    btnLoadRemote->hide();
+    btnAlwaysRemote->hide();
+    btnStopRemote->show();
+    pnRemote->show();
+}
+
+void PreviewPane::stopRemoteForSender()
+{
+    if (m_shownTable.isEmpty() || !m_senderStore || !m_senderStore->database()) return;
+    try {
+        stopRemoteFor(*m_senderStore->database(), m_sender);
+    } catch (const StoreError& e) {
+        m_report(e.text());
+        return;
+    }
+    // Blocked again in the same view; the bar offers the first choice again once the view refuses a load.
+    const double zoom = wbMain->zoomFactor();
+    loadBody(false);
     wbMain->SetZoom(zoom);
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QDialog;
+class QLabel;
 class QPushButton;
 
 namespace qv {
@@ -38,10 +39,12 @@ class PreviewPane : public QWidget
     QToolButton* btnBold; // "Attachments"
     QMenu* mnuAtt;
     // Above a message whose pictures from the web were refused: load them this once, or always for its
-    // sender.
+    // sender. Above one whose pictures load because its sender is allowed: stop that.
     QWidget* pnRemote;
+    QLabel* lblRemote;
     QPushButton* btnLoadRemote;
     QPushButton* btnAlwaysRemote;
+    QPushButton* btnStopRemote;
     HtmlView* wbMain;
 
     // Whether the pane shows this row of that table already.
@@ -85,6 +88,8 @@ class PreviewPane : public QWidget
 
     // The shown message again with its pictures from the web; always: also every later message of its sender.
     void loadRemotePictures(bool always);
+    // The shown message's sender is no longer allowed: the message again, blocked.
+    void stopRemoteForSender();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +98,8 @@ class PreviewPane : public QWidget
   private:
     // The shown message's body into a fresh document, its pictures from the web only when remote is set.
     void loadBody(bool remote);
+    // The bar over a message loaded from the web because its sender is allowed (when it has web links).
+    void showSenderAllowed();
     void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
@@ -107,6 +114,7 @@ class PreviewPane : public QWidget
     QString m_sender;                      // its sender's address, for "Always for this sender"
     QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
     bool m_remoteShown = false;            // its pictures from the web are let in
+    QLabel* m_remoteIcon;                  // the bar's: refused, or let in for the sender
     bool m_bodyWaits = false;              // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;

@@ -488,21 +488,9 @@ void TfrmAcc::edtChange()
 
 namespace {
 
-QString modeText(int sslMode)
-{
-    switch (sslMode) {
-    case 1:
-        return QStringLiteral("TLS");
-    case 2:
-        return QStringLiteral("STARTTLS");
-    default:
-        return QStringLiteral("unencrypted");
-    }
-}
-
 QString serverText(const FoundServer& s)
 {
-    return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(modeText(s.sslMode));
+    return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(sslModeName(s.sslMode));
 }
 
 // Where a value came from, without a document address's query (the full steps are in the tooltip).
@@ -597,7 +585,7 @@ void TfrmAcc::fill(const FoundSettings& found)
         text += QStringLiteral(
                     " The outgoing server wants %1, but an account has one SSL mode for both: check the "
                     "outgoing server's settings.")
-                    .arg(modeText(found.outgoing.sslMode));
+                    .arg(sslModeName(found.outgoing.sslMode));
     lblFound->setText(text);
     grow(this);
     edtChange();

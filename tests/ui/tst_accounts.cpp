@@ -2,6 +2,8 @@
 #include "AccountsFixture.h"
 #include "TestMain.h"
 #include "accounts/PasswordStore.h"
+#include "frmComposMsgUnit.h"
+#include "msgSveDraftsUnit.h"
 
 #include <QMessageBox>
 
@@ -31,6 +33,8 @@ class TestAccounts : public QObject
     void password_callerRunsNoEventWhileTheKeyringAnswers();
     void noAccounts_theCheckOpensTheList();
     void noAccounts_theMainWindowOffersTheEditor();
+    void openAccountWindows_answerAHandOverAndTheTimer_data();
+    void openAccountWindows_answerAHandOverAndTheTimer();
     void newDefaultWithoutPassword_neverKeepsTheOldOne();
     void exportThenImport_throughTheListsDialogs();
     void import_intoAList_keepsOneDefaultAndSaysWhenItIsThere();
@@ -474,7 +478,8 @@ void TestAccounts::noAccounts_theCheckOpensTheList()
     };
     win.w->session->timerMyAccTimer();
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
-    QVERIFY(!win.w->accountWindowsShowing());
+    QVERIFY(win.w->accountWindowsShowing());
+    QTRY_VERIFY(!win.w->accountWindowsShowing());
 }
 
 // With no account the main window offers the editor at once; the account added there is the current one, and
@@ -505,19 +510,109 @@ void TestAccounts::noAccounts_theMainWindowOffersTheEditor()
     };
     QTest::mouseClick(win.w->pnAddAccount->btnAddAccount, Qt::LeftButton);
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAcc")});
+    QTRY_VERIFY(!win.w->accountWindowsShowing());
     QVERIFY(win.w->pnAddAccount->isVisible()); // cancelled: nothing changed
     QVERIFY(win.w->session->MyAcc.EmailAddress.isEmpty());
     typeIt = true;
     QTest::mouseClick(win.w->pnAddAccount->btnAddAccount, Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
+    QTRY_VERIFY(!win.w->accountWindowsShowing());
     QVERIFY(!win.w->pnAddAccount->isVisible());
-    QVERIFY(!win.w->accountWindowsShowing());
     QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("ann@example.com"));
     QCOMPARE(types(win.store.dm->Account),
              QStringList{QStringLiteral("ann@example.com=POP/SMTP (Send from this account by default)")});
     win.store.dm->Account->first();
     win.store.dm->Account->deleteRecord();
     QVERIFY(win.w->pnAddAccount->isVisible());
+}
+
+void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer_data()
+{
+    QTest::addColumn<bool>("anAccount");
+    QTest::newRow("first-account editor") << false;
+    QTest::newRow("account list and its editor") << true;
+}
+
+// The account windows run no loop of their own: the click that opens one returns with it open, and a mailto:
+// hand-over and the automatic check meanwhile neither take it away nor what was typed in it.
+void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
+{
+    QFETCH(bool, anAccount);
+    Window win([&](Tdm& dm) {
+        if (anAccount)
+            addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QStringLiteral("pw"));
+    });
+    TfrmMain* w = win.w.get();
+    Session* s = w->session;
+    if (anAccount) s->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    int lists = 0;
+    w->accountListHook = [&](QDialog*) { ++lists; };
+    QStringList composers;
+    w->dialogHook = [&](QDialog* d) {
+        if (qobject_cast<TfrmAcc*>(d)) return;
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (c) composers << c->edtSubject->text();
+        QTimer::singleShot(0, d, [d, c] {
+            if (c)
+                c->close();
+            else
+                d->done(qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::DontSave)
+                                                        : int(QDialog::Rejected));
+        });
+    };
+    bool checked = false;
+    // With the editor open and a name typed in it.
+    const auto whileOpen = [&](TfrmAcc* editor) {
+        QVERIFY(editor->isVisible());
+        editor->edtName->setFocus();
+        editor->edtName->selectAll();
+        QTest::keyClicks(editor->edtName, QStringLiteral("Typed Name"));
+        const int listsBefore = lists;
+        w->openMailto(QStringLiteral("mailto:b@y.example?subject=Linked"));
+        // With somewhere to send from, the link's composer came and went; without, the open window is it.
+        QCOMPARE(composers, anAccount ? QStringList{QStringLiteral("Linked")} : QStringList());
+        s->timerRefreshTimer();
+        s->timerMyAccTimer();
+        s->timerRecvMail->stop();
+        QCoreApplication::processEvents();
+        QCOMPARE(lists, listsBefore);
+        QVERIFY(w->accountWindowsShowing());
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->edtName->text(), QStringLiteral("Typed Name"));
+        editor->edtEmailAddress->setText(QStringLiteral("typed@example.com"));
+        editor->edtInMS->setText(QStringLiteral("pop.example.com"));
+        editor->edtOutMS->setText(QStringLiteral("smtp.example.com"));
+        editor->edtUserName->setText(QStringLiteral("typed"));
+        editor->edtPassword->setText(QStringLiteral("pw"));
+        editor->btnOK->click();
+        checked = true;
+    };
+    if (anAccount) {
+        w->toolBtnAccSettings->click();
+        auto* list = w->findChild<TfrmAccSettings*>();
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(lists, 1);
+        list->editorHook = [&](TfrmAcc* editor) {
+            QTimer::singleShot(0, editor, [&, editor] { whileOpen(editor); });
+        };
+        list->btnEdt->click();
+        QVERIFY(checked);
+        QVERIFY(list->isVisible());
+        list->accept();
+    } else {
+        QTest::mouseClick(w->pnAddAccount->btnAddAccount, Qt::LeftButton);
+        auto* editor = w->findChild<TfrmAcc*>();
+        QVERIFY(editor);
+        whileOpen(editor);
+    }
+    QVERIFY(checked);
+    QTRY_VERIFY(!w->accountWindowsShowing());
+    QCOMPARE(types(win.store.dm->Account),
+             QStringList{QStringLiteral("typed@example.com=POP/SMTP (Send from this account by default)")});
+    win.store.dm->Account->first();
+    QCOMPARE(win.store.dm->Account->value(QStringLiteral("YourName")).toString(),
+             QStringLiteral("Typed Name"));
+    QCOMPARE(s->MyAcc.EmailAddress, QStringLiteral("typed@example.com"));
 }
 
 QV_GUI_TEST_MAIN(TestAccounts)

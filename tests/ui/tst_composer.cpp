@@ -125,6 +125,7 @@ class TestComposer : public QObject
     void sendFailure_backToEmailShowsTheMessageAgain();
     void sendFailure_backToEmailThenSendAgain_failsAgainCleanly();
     void sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFromDrafts();
+    void sendFailure_theRunHasEndedWhileTheErrorWindowShows();
     void sendFailure_cancelKeepsTheMessageInDrafts_data();
     void sendFailure_cancelKeepsTheMessageInDrafts();
 };
@@ -985,6 +986,36 @@ void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFro
     QCOMPARE(reopened, QStringLiteral("retried|") + server.address);
     QCOMPARE(f->win.store.dm->Drafts->recordCount(), 1);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
+}
+
+// The send error window runs no loop under the run's end: while it shows, the run has ended (status, the
+// Send/Receive window's Stop, the next run free to start), so a hand-over or a timer meanwhile meets no run
+// half-finished.
+void TestComposer::sendFailure_theRunHasEndedWhileTheErrorWindowShows()
+{
+    QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+    server.clear();
+    bool checked = false;
+    std::unique_ptr<FailingSend> f;
+    std::unique_ptr<QSignalSpy> ended;
+    f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
+        auto* e = static_cast<TfrmSendPrgs*>(d);
+        QTimer::singleShot(0, e, [&, e] {
+            QVERIFY(e->isVisible());
+            QCOMPARE(ended->size(), 1);
+            QVERIFY(!f->win.w->session->runActive());
+            QVERIFY(!f->win.w->sbPanels[4]->findChild<QProgressBar*>()->isVisible());
+            checked = true;
+            e->AdvGlassButton4->click();
+        });
+    });
+    ended = std::make_unique<QSignalSpy>(f->win.w->session, &Session::sendRunEnded);
+    addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
+               QStringLiteral("wrong password"));
+    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    f->win.w->btnCMsg->click();
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 20000);
+    QCOMPARE(f->errors.size(), 1);
 }
 
 void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts_data()

@@ -399,6 +399,19 @@ void TestFolderOps::from_showsTheNameWithTheAddressOnHover()
     QCOMPARE(m->index(0, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("ann@x"));
     QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("plain@x"));
     QCOMPARE(m->index(1, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("plain@x"));
+    // The results page shows its senders the same way.
+    win.w->timerWt4Search->setInterval(10);
+    win.w->timerSearch->setInterval(10);
+    QTest::keyClicks(win.w->edtSearch, QStringLiteral("name"));
+    QTRY_COMPARE(win.w->opMain->currentIndex(), int(Tdm::pgSearch));
+    win.settle();
+    QAbstractItemModel* r = win.w->grids[Tdm::pgSearch]->model();
+    QTRY_COMPARE(r->rowCount(), 2);
+    QCOMPARE(r->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("From / To"));
+    QCOMPARE(r->index(0, 1).data().toString(), QStringLiteral("Ann Example"));
+    QCOMPARE(r->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("ann@x"));
+    QCOMPARE(r->index(1, 1).data().toString(), QStringLiteral("plain@x"));
+    QCOMPARE(r->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("plain@x"));
 }
 
 void TestFolderOps::drop_onATabRunsTheCommandThatMovesThere_data()

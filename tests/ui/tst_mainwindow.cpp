@@ -152,6 +152,7 @@ class TestMainWindow : public QObject
     void hostileBody_runsNothingAndLoadsNothing();
     void links_onlyWebAndMailtoDoAnything();
     void remotePictures_loadOnlyWhenAskedAndOnlyPictures();
+    void remotePictures_alwaysForASenderCanBeTakenBack();
     void remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data();
     void remotePictures_hostileMarkupReachesNothingBeforeTheChoice();
     void remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn();
@@ -194,9 +195,19 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     QVERIFY(win.w->session->MyAcc.Password.isEmpty());
     win.w->session->timerRefreshTimer();
     QVERIFY(win.w->session->timerMyAcc->isActive());
+    // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
+    const auto close = win.w->dialogHook;
+    win.w->dialogHook = [&](QDialog* d) {
+        win.dialogs << QString::fromLatin1(d->metaObject()->className());
+        QTimer::singleShot(0, d, [&, d] {
+            win.w->session->timerMyAccTimer();
+            d->reject();
+        });
+    };
     win.w->session->timerMyAccTimer();
-    QCOMPARE(win.dialogs.size(), 1);
-    QCOMPARE(win.dialogs.first(), QStringLiteral("qv::TfrmLogin"));
+    QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
+    win.w->dialogHook = close;
+    QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
     QVERIFY(!win.w->session->timerRecvMail->isActive());
 
     // The typed password goes on with the check.
@@ -786,7 +797,9 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     win->click(0, 1);
     showing(QStringLiteral("c"));
     QTRY_VERIFY(loaded());
-    QVERIFY(!pane->pnRemote->isVisible());
+    // No question; the bar only says why (with the way back).
+    QVERIFY(!pane->btnLoadRemote->isVisible() && !pane->btnAlwaysRemote->isVisible());
+    QVERIFY(pane->btnStopRemote->isVisible());
     // Without a sender there is nobody to remember.
     win->click(0, 0);
     showing(QStringLiteral("d"));
@@ -822,6 +835,97 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     QVERIFY2(again.DataModuleCreate(), qPrintable(again.lastError()));
     QVERIFY(remoteAllowedFor(*again.Inbox->database(), QStringLiteral(" BOB@example.COM")));
     QVERIFY(!remoteAllowedFor(*again.Inbox->database(), QStringLiteral("ann@example.com")));
+}
+
+// A sender's "Always" is said over each of its messages that loads from the web, with a way to stop: stopping
+// forgets the sender and shows the message blocked again, and its next messages load nothing until asked.
+void TestMainWindow::remotePictures_alwaysForASenderCanBeTakenBack()
+{
+    Canary canary;
+    QVERIFY(canary.isListening());
+    auto win = std::make_unique<Window>([&](Tdm& dm) {
+        for (const char* tag : {"b", "c", "e"}) {
+            addMessage(dm.Inbox,
+                       QLatin1String(tag) == QLatin1String("e") ? QStringLiteral("eve@example.com")
+                                                                : QStringLiteral("bob@example.com"),
+                       QLatin1String(tag));
+            dm.Inbox->edit();
+            dm.Inbox->setValue(QStringLiteral("Msg"), remoteBody(canary, QLatin1String(tag)));
+            dm.Inbox->post();
+        }
+    });
+    PreviewPane* pane = win->w->preview;
+    HtmlView* view = pane->wbMain;
+    SqliteDb& db = *win->store.dm->Inbox->database();
+    auto showing = [&](const QString& tag) {
+        QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('pic') && "
+                                                  "document.getElementById('pic').src.indexOf('/%1-') > 0")
+                                       .arg(tag))
+                        .toBool());
+    };
+    auto barText = [](PreviewPane* p) { return p->pnRemote->findChildren<QLabel*>().last()->text(); };
+    auto button = [](PreviewPane* p, const QString& text) -> QPushButton* {
+        for (QPushButton* b : p->pnRemote->findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return nullptr;
+    };
+    const QString blocked = QStringLiteral("Remote pictures were not loaded.");
+    const QString shown = QStringLiteral("Remote pictures are shown for this sender.");
+    // Newest first: row 2 is "b", row 1 "c", row 0 "e".
+    win->click(0, 2);
+    showing(QStringLiteral("b"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QCOMPARE(barText(pane), blocked);
+    QTest::mouseClick(pane->btnAlwaysRemote, Qt::LeftButton);
+    QTRY_COMPARE(canary.of(QStringLiteral("/b-")).count(), 2);
+    // Loaded because of the sender: the bar says so and offers the way back.
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QCOMPARE(barText(pane), shown);
+    QVERIFY(!button(pane, QStringLiteral("Load for this message")));
+    QVERIFY(!button(pane, QStringLiteral("Always for this sender")));
+    // Another sender's message loads nothing and offers no stop; back to the sender's next message.
+    win->click(0, 0);
+    showing(QStringLiteral("e"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QCOMPARE(barText(pane), blocked);
+    QVERIFY(!button(pane, QStringLiteral("Stop for this sender")));
+    win->click(0, 1);
+    showing(QStringLiteral("c"));
+    QTRY_COMPARE(canary.of(QStringLiteral("/c-")).count(), 2);
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QCOMPARE(barText(pane), shown);
+    QPushButton* stop = button(pane, QStringLiteral("Stop for this sender"));
+    QVERIFY(stop);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(!remoteAllowedFor(db, QStringLiteral("bob@example.com")));
+    // Shown again, blocked, with the first choice offered again.
+    showing(QStringLiteral("c"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QTRY_COMPARE(barText(pane), blocked);
+    QVERIFY(button(pane, QStringLiteral("Always for this sender")));
+    // The sender's other message loads nothing now.
+    win->click(0, 2);
+    showing(QStringLiteral("b"));
+    QTRY_VERIFY(pane->pnRemote->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/b-")).count(), 2);
+    QCOMPARE(canary.of(QStringLiteral("/c-")).count(), 2);
+
+    // The message window says it and takes it back the same way.
+    allowRemoteFor(db, QStringLiteral("bob@example.com"));
+    TfrmShwEml window(win->w->session, win->w.get(), Tdm::pgInbox, win->store.dm->Inbox->currentRowId());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(canary.of(QStringLiteral("/b-")).count(), 4);
+    QTRY_VERIFY(window.preview->pnRemote->isVisible());
+    QCOMPARE(barText(window.preview), shown);
+    stop = button(window.preview, QStringLiteral("Stop for this sender"));
+    QVERIFY(stop);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(!remoteAllowedFor(db, QStringLiteral("bob@example.com")));
+    QTRY_COMPARE(barText(window.preview), blocked);
+    QTest::qWait(300);
+    QCOMPARE(canary.of(QStringLiteral("/b-")).count(), 4);
 }
 
 void TestMainWindow::remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data()

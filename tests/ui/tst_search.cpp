@@ -155,8 +155,13 @@ void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
     Ticks ticks;
     ticks.startWith(w->timerSearch);
     QList<QPair<int, int>> fills; // the window's ticks and the rows on the results page, each time rows came
+    QStringList countsShown;      // the status bar's count each time, once the window has taken the rows in
     connect(results, &Dataset::afterInsert, this, [&] {
         fills.append({ticks.count, results->recordCount()});
+    });
+    connect(results, &Dataset::afterPost, this, [&] {
+        if (w->opMain->currentIndex() == Tdm::pgSearch)
+            countsShown << win.itemCount() + u'/' + QString::number(results->recordCount());
     });
     QTest::keyClicks(w->edtSearch, QStringLiteral("ALPHA"));
     QTRY_VERIFY_WITH_TIMEOUT(!fills.isEmpty() && fills.last().second == kRows, 60000);
@@ -168,6 +173,11 @@ void TestSearchWindows::search_fillsTheResultsInPagesWhileTheWindowAnswers()
     QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
              QStringLiteral("alpha %1").arg(kRows)); // newest first
     QVERIFY(!w->pnNone_->isVisible());
+    // The count follows the rows as they come, and ends at all of them.
+    QVERIFY(!countsShown.isEmpty()); // the first page came before the results page showed
+    for (const QString& c : std::as_const(countsShown))
+        QCOMPARE(c.section(u' ', 0, 0), c.section(u'/', 1));
+    QCOMPARE(win.itemCount(), QStringLiteral("%1 Items").arg(kRows));
 }
 
 void TestSearchWindows::search_aNewKeystrokeLeavesOnlyTheNewTextsRows()

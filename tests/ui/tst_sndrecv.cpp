@@ -202,5 +202,5 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
         });
     };
     win->w->toolBtnAccSettingsClick();
-    QVERIFY(checked);
+    QTRY_VERIFY(checked);
 }

@@ -42,6 +42,18 @@ FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundS
     return r;
 }
 
+QString sslModeName(int sslMode)
+{
+    switch (sslMode) {
+    case 1:
+        return QStringLiteral("TLS");
+    case 2:
+        return QStringLiteral("STARTTLS");
+    default:
+        return QStringLiteral("unencrypted");
+    }
+}
+
 int usualPop3Port(int sslMode)
 {
     return sslMode == 1 ? 995 : 110;

@@ -38,6 +38,9 @@ struct FoundSettings
 // (plainOnly); two encrypted ones of different modes only when no pair agrees (mixedModes). Steps stay empty.
 FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing);
 
+// The account's SSL mode as the user reads it: "TLS", "STARTTLS" or "unencrypted".
+QString sslModeName(int sslMode);
+
 // The account's SSL mode's usual ports (995/465, 110/587, 110/25).
 int usualPop3Port(int sslMode);
 int usualSmtpPort(int sslMode);

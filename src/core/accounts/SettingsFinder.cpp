@@ -61,18 +61,6 @@ bool fetchDocument(const QString& url, int timeoutMs, QByteArray* body, QString*
     return true;
 }
 
-QString modeName(int sslMode)
-{
-    switch (sslMode) {
-    case 1:
-        return QStringLiteral("TLS");
-    case 2:
-        return QStringLiteral("STARTTLS");
-    default:
-        return QStringLiteral("no encryption");
-    }
-}
-
 // Fills in the user name a source did not give: the whole address, the usual POP3/SMTP log-on.
 void defaultUsernames(FoundSettings& r, const QString& address)
 {
@@ -170,7 +158,7 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         result.steps << QStringLiteral("%1:%2 (%3): %4")
                             .arg(host)
                             .arg(port)
-                            .arg(modeName(mode), ok ? QStringLiteral("answers") : error);
+                            .arg(sslModeName(mode), ok ? QStringLiteral("answers") : error);
         tried.insert(key, ok);
         return ok;
     };
@@ -179,14 +167,14 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         for (const QString& host : {pop, mail})
             if (probe(ServerProbe::Service::Pop3, host, usualPop3Port(mode), mode)) {
                 in = {host, usualPop3Port(mode), mode, QString(),
-                      QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
+                      QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host)};
                 break;
             }
         if (!in.valid()) continue;
         for (const QString& host : {smtp, mail})
             if (probe(ServerProbe::Service::Smtp, host, usualSmtpPort(mode), mode)) {
                 out = {host, usualSmtpPort(mode), mode, QString(),
-                       QStringLiteral("a %1 probe of %2").arg(modeName(mode), host)};
+                       QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host)};
                 break;
             }
         if (!out.valid()) continue;
@@ -241,7 +229,8 @@ FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const 
             result.steps << QStringLiteral(
                                 "The incoming server wants %1 and the outgoing one %2; an account has one "
                                 "SSL mode for both.")
-                                .arg(modeName(result.incoming.sslMode), modeName(result.outgoing.sslMode));
+                                .arg(sslModeName(result.incoming.sslMode),
+                                     sslModeName(result.outgoing.sslMode));
     } else {
         result.steps << QStringLiteral("No settings found for %1").arg(domain);
     }

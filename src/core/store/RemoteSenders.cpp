@@ -31,4 +31,15 @@ void allowRemoteFor(SqliteDb& db, const QString& address)
     tx.commit();
 }
 
+void stopRemoteFor(SqliteDb& db, const QString& address)
+{
+    const QString key = remoteSenderKey(address);
+    if (key.isEmpty()) return;
+    Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+    Statement remove = db.prepare(QStringLiteral("DELETE FROM RemoteSenders WHERE Address = ?1"));
+    remove.bind(1, key);
+    remove.run();
+    tx.commit();
+}
+
 } // namespace qv

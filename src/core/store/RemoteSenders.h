@@ -13,5 +13,7 @@ QString remoteSenderKey(const QString& address);
 bool remoteAllowedFor(SqliteDb& db, const QString& address);
 // An empty address is never kept: it would stand for every message without a sender.
 void allowRemoteFor(SqliteDb& db, const QString& address);
+// The sender's messages are blocked again, as if never allowed.
+void stopRemoteFor(SqliteDb& db, const QString& address);
 
 } // namespace qv

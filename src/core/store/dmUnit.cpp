@@ -55,6 +55,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     connect(Spam, &Dataset::afterDelete, this, &Tdm::SpamAfterDelete);
     connect(Trash, &Dataset::afterPost, this, &Tdm::TrashAfterDelete);
     connect(Trash, &Dataset::afterDelete, this, &Tdm::TrashAfterDelete);
+    // The results page counts its rows as a search adds them.
+    connect(Search, &Dataset::afterPost, this, [this] { folderChanged(pgSearch); });
+    connect(Search, &Dataset::afterDelete, this, [this] { folderChanged(pgSearch); });
     connect(AddressBook, &Dataset::afterInsert, this, &Tdm::AddressBookAfterInsert);
     connect(AddressBook, &Dataset::afterDelete, this, &Tdm::AddressBookAfterDelete);
     connect(Account, &Dataset::afterPost, this, &Tdm::AccountAfterPost);
@@ -165,7 +168,8 @@ template <class F> void Tdm::guarded(F&& rule)
 
 void Tdm::folderChanged(int page)
 {
-    guarded([&] { emit folderCountChanged(page, folderOfPage(page)->recordCount()); });
+    Dataset* t = page == pgSearch ? Search : folderOfPage(page);
+    guarded([&] { emit folderCountChanged(page, t->recordCount()); });
 }
 
 void Tdm::InboxAfterPost()
