@@ -298,8 +298,9 @@ void Dataset::rowInserted(qint64 rowId)
     }
     m_buffer.clear();
     m_state = State::Browse;
-    // A page read after the row was written holds it already.
-    if (*place >= 0 && !(*place < m_count && idAt(*place) == rowId)) {
+    // A page read after the row was written holds it already (seen above). Reading the page at its place
+    // here would take the row from the table while the list does not count it yet.
+    if (*place >= 0) {
         insertAt(*place, rowId);
         if (m_cur >= *place)
             ++m_cur; // the same row, one further down
