@@ -710,8 +710,28 @@ int Dataset::positionByCount(qint64 rowId, int total, qint64 below) const
         return int(before);
     if (const qint64 after = countBeside(rowId, key, true, kPageRows, below); after < kPageRows)
         return int(qMax<qint64>(0, total - 1 - after));
-    if (nearerTheEnd(key)) return int(qMax<qint64>(0, total - 1 - countBeside(rowId, key, true, -1, below)));
-    return int(countBeside(rowId, key, false, -1, below));
+    // Counted against the row held at that end rather than the end itself: rows the list has not been told
+    // of yet beyond it (new mail at the top) take no place in the list.
+    const bool fromEnd = nearerTheEnd(key);
+    qint64 passed = countBeside(rowId, key, fromEnd, -1, below);
+    if (const qint64 endRow = heldEnd(fromEnd)) {
+        Statement& value = orderValueStatement(order->first);
+        value.bind(1, endRow);
+        const bool found = value.step();
+        const QVariant endKey = found ? value.column(0) : QVariant();
+        value.reset();
+        if (found && endRow != rowId) passed -= countBeside(endRow, endKey, fromEnd, -1, below);
+    }
+    passed = qMax<qint64>(0, passed);
+    return int(fromEnd ? qMax<qint64>(0, total - 1 - passed) : passed);
+}
+
+qint64 Dataset::heldEnd(bool last) const
+{
+    if (m_runs.empty()) return 0;
+    if (!last) return m_runs.begin()->first == 0 ? m_runs.begin()->second.first() : 0;
+    const auto& tail = *std::prev(m_runs.end());
+    return tail.first + tail.second.size() == m_count ? tail.second.last() : 0;
 }
 
 bool Dataset::nearerTheEnd(const QVariant& key) const
@@ -719,9 +739,9 @@ bool Dataset::nearerTheEnd(const QVariant& key) const
     // The keys of the first and last rows held (both ends are read at open) place a numeric key by
     // proportion; anything else counts from the start.
     const auto order = pageKey();
-    if (!order || m_runs.empty() || m_runs.begin()->first != 0) return false;
-    const auto& tail = std::prev(m_runs.end());
-    if (tail->first + tail->second.size() != m_count) return false;
+    const qint64 firstRow = heldEnd(false);
+    const qint64 lastRow = heldEnd(true);
+    if (!order || !firstRow || !lastRow) return false;
     auto number = [](const QVariant& v) -> std::optional<double> {
         const int type = v.typeId();
         if (v.isNull() || (type != QMetaType::LongLong && type != QMetaType::Double)) return std::nullopt;
@@ -734,8 +754,8 @@ bool Dataset::nearerTheEnd(const QVariant& key) const
         st.reset();
         return number(v);
     };
-    const auto first = keyOf(m_runs.begin()->second.first());
-    const auto last = keyOf(tail->second.last());
+    const auto first = keyOf(firstRow);
+    const auto last = keyOf(lastRow);
     const auto at = number(key);
     if (!first || !last || !at || *first == *last) return false;
     return (*at - *first) / (*last - *first) > 0.5;

@@ -155,6 +155,8 @@ class Dataset : public QObject
     // Whether a row with this order key stands nearer the end of the list than the start, by the keys of
     // its first and last rows.
     bool nearerTheEnd(const QVariant& key) const;
+    // The first (or last) row of the list when it is held, else 0.
+    qint64 heldEnd(bool last) const;
     // The position of a row among those held, or -1.
     int heldIndexOf(qint64 rowId) const;
     bool allHeld() const;

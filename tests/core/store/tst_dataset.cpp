@@ -491,6 +491,8 @@ void TestDataset::longList_locateLandsOnTheRowAfterChanges_data()
     QTest::newRow("after a row above it was deleted") << newest << 2401 << QStringLiteral("delete above");
     QTest::newRow("after a row below it was deleted") << newest << 2401 << QStringLiteral("delete below");
     QTest::newRow("oldest first, after new mail") << oldest << 3001 << QStringLiteral("receive");
+    QTest::newRow("new mail told after the locate") << newest << 2401 << QStringLiteral("late");
+    QTest::newRow("oldest first, new mail told after the locate") << oldest << 1999 << QStringLiteral("late");
 }
 
 void TestDataset::longList_locateLandsOnTheRowAfterChanges()
@@ -525,11 +527,14 @@ void TestDataset::longList_locateLandsOnTheRowAfterChanges()
         store(QStringLiteral("DELETE FROM Inbox WHERE rowid = ?1"), target);
         q.forgetRow(target);
     }
-    const QVector<qint64> expected = listedRowIds(*s.dm, QString(), order);
-    QCOMPARE(q.recordCount(), int(expected.size()));
-
+    qint64 late = 0;
+    if (change == QLatin1String("late"))
+        late = store(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, 'late')"), 9000);
     QVERIFY(q.locate(QStringLiteral("FromEmailAddress"), QStringLiteral("SENDER%1@LONG.EXAMPLE").arg(sought),
                      Dataset::CaseInsensitive | Dataset::PartialKey));
+    if (late) q.rowInserted(late);
+    const QVector<qint64> expected = listedRowIds(*s.dm, QString(), order);
+    QCOMPARE(q.recordCount(), int(expected.size()));
     QCOMPARE(q.currentRowId(), qint64(sought));
     QCOMPARE(q.recNo(), int(expected.indexOf(qint64(sought))) + 1);
     // The rows read around it, and the whole list after, are the rows the order has there.
