@@ -1,5 +1,6 @@
 // Store benchmark: "generate FILE N" writes a data file with N Inbox messages;
-// "measure FOLDER KEY" opens the data module there and prints timings as name=value lines.
+// "measure FOLDER KEY" opens the data module there and prints timings as name=value lines;
+// "locate FOLDER KEY" times the first locate after opening the Inbox.
 #include "folders/Search.h"
 #include "store/DatasetModel.h"
 #include "store/Schema.h"
@@ -76,6 +77,57 @@ double ms(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The Inbox as the window opens it: the query and a grid model with its first screen of cells read.
+struct OpenInbox
+{
+    explicit OpenInbox(Tdm& dm)
+        : inbox(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC")),
+          model(opened(inbox, dm.mainFilePath()),
+                {{QStringLiteral("Select"), QString(), ModelColumn::Check},
+                 {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
+                 {QStringLiteral("AttImgIndex"), QString(), ModelColumn::Icon},
+                 {QStringLiteral("FromName"), QStringLiteral("From"), ModelColumn::Text},
+                 {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
+                 {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), ModelColumn::Text}})
+    {
+        model.setIconProvider([](int i) { return QVariant(i); });
+        for (int r = 0; r < 60 && r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c) {
+                model.data(model.index(r, c), Qt::DisplayRole);
+                model.data(model.index(r, c), Qt::CheckStateRole);
+                model.data(model.index(r, c), Qt::DecorationRole);
+            }
+    }
+    static Dataset* opened(Dataset& q, const QString& path)
+    {
+        q.setConnectionString(path);
+        q.open();
+        return &q;
+    }
+    Dataset inbox;
+    DatasetModel model;
+};
+
+// The first locate after opening the folder, with the row it lands on.
+int locateOnce(const QString& folder, const QString& key)
+{
+    Settings::setDbLocation(folder);
+    Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    OpenInbox open(dm);
+    QElapsedTimer t;
+    t.start();
+    const bool found = open.inbox.locate(QStringLiteral("FromEmailAddress"), key,
+                                         Dataset::CaseInsensitive | Dataset::PartialKey);
+    const double locateMs = ms(t);
+    std::printf("locate_found=%d\nlocate_recno=%d\nlocate_ms=%.3f\n", found ? 1 : 0,
+                found ? open.inbox.recNo() : 0, locateMs);
+    return 0;
+}
+
 int measure(const QString& folder, const QString& key)
 {
     Settings::setDbLocation(folder);
@@ -90,23 +142,9 @@ int measure(const QString& folder, const QString& key)
 
     // (a) a fresh Inbox query and a grid model with its first screen of cells read.
     t.restart();
-    Dataset inbox(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
-    inbox.setConnectionString(dm.mainFilePath());
-    inbox.open();
-    DatasetModel model(&inbox,
-                       {{QStringLiteral("Select"), QString(), ModelColumn::Check},
-                        {QStringLiteral("ImgIndex"), QString(), ModelColumn::Icon},
-                        {QStringLiteral("AttImgIndex"), QString(), ModelColumn::Icon},
-                        {QStringLiteral("FromName"), QStringLiteral("From"), ModelColumn::Text},
-                        {QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text},
-                        {QStringLiteral("DateTimeStr"), QStringLiteral("Received"), ModelColumn::Text}});
-    model.setIconProvider([](int i) { return QVariant(i); });
-    for (int r = 0; r < 60 && r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c) {
-            model.data(model.index(r, c), Qt::DisplayRole);
-            model.data(model.index(r, c), Qt::CheckStateRole);
-            model.data(model.index(r, c), Qt::DecorationRole);
-        }
+    OpenInbox open(dm);
+    Dataset& inbox = open.inbox;
+    DatasetModel& model = open.model;
     const double openMs = ms(t);
 
     // (b) record count of the open query.
@@ -189,11 +227,12 @@ int main(int argc, char** argv)
         if (args.size() == 4 && args[1] == QLatin1String("generate"))
             return generate(args[2], args[3].toInt());
         if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
+        if (args.size() == 4 && args[1] == QLatin1String("locate")) return locateOnce(args[2], args[3]);
         if (args.size() == 4 && args[1] == QLatin1String("search")) return search(args[2], args[3]);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_store generate FILE N | measure FOLDER KEY\n");
+    std::fprintf(stderr, "usage: bench_store generate FILE N | measure FOLDER KEY | locate FOLDER KEY\n");
     return 2;
 }

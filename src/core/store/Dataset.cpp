@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <limits>
 
 namespace qv {
 
@@ -298,8 +299,9 @@ void Dataset::rowInserted(qint64 rowId)
     }
     m_buffer.clear();
     m_state = State::Browse;
-    // A page read after the row was written holds it already.
-    if (*place >= 0 && !(*place < m_count && idAt(*place) == rowId)) {
+    // A page read after the row was written holds it already (seen above). Reading the page at its place
+    // here would take the row from the table while the list does not count it yet.
+    if (*place >= 0) {
         insertAt(*place, rowId);
         if (m_cur >= *place)
             ++m_cur; // the same row, one further down
@@ -593,9 +595,15 @@ QVector<Segment> walk(const QString& key, bool down, bool anchored, bool anchorN
     if (key == QLatin1String("rowid"))
         return {{anchored ? QStringLiteral("rowid %1 ?2").arg(cmp) : QString(),
                  QStringLiteral(" ORDER BY rowid") + dir}};
-    const Segment keyed{anchored && !anchorNull ? QStringLiteral("(%1, rowid) %2 (?1, ?2)").arg(key, cmp)
-                                                : key + QStringLiteral(" IS NOT NULL"),
-                        QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)};
+    // From a keyed anchor: the rows tied with it, then the keys beyond. Two plain ranges of the index are
+    // walked several times faster than one row-value comparison per entry.
+    const QVector<Segment> keyed =
+        anchored && !anchorNull ? QVector<Segment>{{QStringLiteral("%1 = ?1 AND rowid %2 ?2").arg(key, cmp),
+                                                    QStringLiteral(" ORDER BY rowid") + dir},
+                                                   {QStringLiteral("%1 %2 ?1").arg(key, cmp),
+                                                    QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)}}
+                                : QVector<Segment>{{key + QStringLiteral(" IS NOT NULL"),
+                                                    QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)}};
     const Segment bare{anchored && anchorNull ? QStringLiteral("%1 IS NULL AND rowid %2 ?2").arg(key, cmp)
                                               : key + QStringLiteral(" IS NULL"),
                        QStringLiteral(" ORDER BY rowid") + dir};
@@ -663,12 +671,18 @@ qint64 Dataset::countBeside(qint64 anchor, const QVariant& key, bool forward, qi
     if (!order) return 0;
     const QString table = quoteIdentifier(m_table);
     qint64 total = 0;
+    const bool whole = cap < 0;
+    if (whole) cap = std::numeric_limits<qint64>::max();
     for (const Segment& part : walk(order->first, order->second == forward, true, key.isNull())) {
         if (total >= cap) break;
         const QString cond =
             below ? QStringLiteral("(%1) AND rowid < ?4").arg(part.cond) : QString(part.cond);
-        const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
-                            whereClause(cond) + QStringLiteral(" LIMIT ?3)");
+        // Without a cap the count runs to the end of its range, several times faster per entry than a count
+        // that may stop early.
+        const QString sql = whole
+                                ? QStringLiteral("SELECT min(count(*), ?3) FROM ") + table + whereClause(cond)
+                                : QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
+                                      whereClause(cond) + QStringLiteral(" LIMIT ?3)");
         Statement& st = statementFor(sql, sql);
         st.bind(1, key).bind(2, anchor).bind(3, cap - total);
         if (below) st.bind(4, below);
@@ -690,15 +704,61 @@ int Dataset::positionByCount(qint64 rowId, int total, qint64 below) const
     const QVariant key = held ? st.column(0) : QVariant();
     st.reset();
     if (!held) return -1;
-    // Counting walks the index entries passed: from both ends by turns, each turn going further, so the
-    // nearer end answers after about twice its distance.
-    for (qint64 cap = kPageRows;; cap *= 8) {
-        const qint64 before = countBeside(rowId, key, false, cap, below);
-        if (before < cap) return int(before);
-        const qint64 after = countBeside(rowId, key, true, cap, below);
-        if (after < cap) return int(qMax<qint64>(0, total - 1 - after));
-        if (cap > total) return int(before); // the list grew meanwhile: the count from the start stands
+    // Counting walks the index entries passed. Near either end (new mail, the oldest mail) a count that stops
+    // after a page answers; further in, one whole count from the end the key says is nearer.
+    if (const qint64 before = countBeside(rowId, key, false, kPageRows, below); before < kPageRows)
+        return int(before);
+    if (const qint64 after = countBeside(rowId, key, true, kPageRows, below); after < kPageRows)
+        return int(qMax<qint64>(0, total - 1 - after));
+    // Counted against the row held at that end rather than the end itself: rows the list has not been told
+    // of yet beyond it (new mail at the top) take no place in the list.
+    const bool fromEnd = nearerTheEnd(key);
+    qint64 passed = countBeside(rowId, key, fromEnd, -1, below);
+    if (const qint64 endRow = heldEnd(fromEnd)) {
+        Statement& value = orderValueStatement(order->first);
+        value.bind(1, endRow);
+        const bool found = value.step();
+        const QVariant endKey = found ? value.column(0) : QVariant();
+        value.reset();
+        if (found && endRow != rowId) passed -= countBeside(endRow, endKey, fromEnd, -1, below);
     }
+    passed = qMax<qint64>(0, passed);
+    return int(fromEnd ? qMax<qint64>(0, total - 1 - passed) : passed);
+}
+
+qint64 Dataset::heldEnd(bool last) const
+{
+    if (m_runs.empty()) return 0;
+    if (!last) return m_runs.begin()->first == 0 ? m_runs.begin()->second.first() : 0;
+    const auto& tail = *std::prev(m_runs.end());
+    return tail.first + tail.second.size() == m_count ? tail.second.last() : 0;
+}
+
+bool Dataset::nearerTheEnd(const QVariant& key) const
+{
+    // The keys of the first and last rows held (both ends are read at open) place a numeric key by
+    // proportion; anything else counts from the start.
+    const auto order = pageKey();
+    const qint64 firstRow = heldEnd(false);
+    const qint64 lastRow = heldEnd(true);
+    if (!order || !firstRow || !lastRow) return false;
+    auto number = [](const QVariant& v) -> std::optional<double> {
+        const int type = v.typeId();
+        if (v.isNull() || (type != QMetaType::LongLong && type != QMetaType::Double)) return std::nullopt;
+        return v.toDouble();
+    };
+    Statement& st = orderValueStatement(order->first);
+    auto keyOf = [&](qint64 id) {
+        st.bind(1, id);
+        const QVariant v = st.step() ? st.column(0) : QVariant();
+        st.reset();
+        return number(v);
+    };
+    const auto first = keyOf(firstRow);
+    const auto last = keyOf(lastRow);
+    const auto at = number(key);
+    if (!first || !last || !at || *first == *last) return false;
+    return (*at - *first) / (*last - *first) > 0.5;
 }
 
 void Dataset::readAround(int index) const
@@ -728,7 +788,39 @@ void Dataset::readAround(int index) const
     if (const qsizetype stop = !forward && prevLast ? ids.lastIndexOf(prevLast) : -1; stop >= 0)
         ids.remove(0, stop + 1);
     if (ids.isEmpty()) return;
-    const int at = forward ? a : b - int(ids.size());
+    holdRun(forward ? a : b - int(ids.size()), ids);
+}
+
+void Dataset::holdAround(int at, qint64 rowId) const
+{
+    auto next = m_runs.upper_bound(at);
+    int gapStart = 0;
+    qint64 prevLast = 0;
+    if (next != m_runs.begin()) {
+        const auto prev = std::prev(next);
+        gapStart = prev->first + int(prev->second.size());
+        prevLast = prev->second.last();
+        if (at < gapStart) return;
+    }
+    const int gapEnd = next == m_runs.end() ? m_count : next->first;
+    const qint64 nextFirst = next == m_runs.end() ? 0 : next->second.first();
+    if (at >= gapEnd) return;
+    // Read from the row itself: walking from the nearest rows held would pass over every row between.
+    const int wantBefore = qMin(kPageRows / 2, at - gapStart);
+    const int wantAfter = qMin(kPageRows / 2, gapEnd - at - 1);
+    QVector<qint64> ids = readBeside(rowId, false, 0, wantBefore);
+    const QVector<qint64> after = readBeside(rowId, true, 0, wantAfter);
+    // A count that does not fit the rows held beside it (the table changed meanwhile): leave it to a read
+    // from those rows.
+    if (ids.size() != wantBefore || after.size() != wantAfter || (prevLast && ids.contains(prevLast)) ||
+        (nextFirst && after.contains(nextFirst)))
+        return;
+    ids << rowId << after;
+    holdRun(at - wantBefore, ids);
+}
+
+void Dataset::holdRun(int at, const QVector<qint64>& ids) const
+{
     m_positions.clear();
     auto prev = m_runs.upper_bound(at);
     if (prev != m_runs.begin() && std::prev(prev)->first + std::prev(prev)->second.size() == at) {
@@ -1135,9 +1227,11 @@ int Dataset::indexOfRowId(qint64 rowId) const
     ensureRead();
     const int held = heldIndexOf(rowId);
     if (held >= 0 || allHeld()) return held;
-    // Counted through the order's index; reading the page there confirms it.
+    // Counted through the order's index; the page read around the row itself confirms it.
     const int at = positionByCount(rowId, m_count);
-    return at >= 0 && idAt(at) == rowId ? at : -1;
+    if (at < 0) return -1;
+    holdAround(at, rowId);
+    return idAt(at) == rowId ? at : -1;
 }
 
 int Dataset::positionOf(qint64 rowId) const

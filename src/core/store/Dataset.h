@@ -148,6 +148,15 @@ class Dataset : public QObject
     qint64 idAt(int index) const;
     // Reads the page of identities around a position that is not held.
     void readAround(int index) const;
+    // Reads the page around a row counted to stand at a position not held, from the row itself.
+    void holdAround(int at, qint64 rowId) const;
+    // Keeps a run of identities read at a position, joined to the runs it touches.
+    void holdRun(int at, const QVector<qint64>& ids) const;
+    // Whether a row with this order key stands nearer the end of the list than the start, by the keys of
+    // its first and last rows.
+    bool nearerTheEnd(const QVariant& key) const;
+    // The first (or last) row of the list when it is held, else 0.
+    qint64 heldEnd(bool last) const;
     // The position of a row among those held, or -1.
     int heldIndexOf(qint64 rowId) const;
     bool allHeld() const;
@@ -157,8 +166,8 @@ class Dataset : public QObject
     // Up to limit rows nearest the anchor row in query order after (forward) or before it, skip rows passed
     // over first, in query order; anchor 0 reads from the start (forward) or the end of the list.
     QVector<qint64> readBeside(qint64 anchor, bool forward, int skip, int limit) const;
-    // How many rows stand after (forward) or before the anchor row, counting stopped at cap.
-    // below: only rows with a smaller rowid count (0: every row).
+    // How many rows stand after (forward) or before the anchor row, counting stopped at cap (none when cap is
+    // negative). below: only rows with a smaller rowid count (0: every row).
     qint64 countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below = 0) const;
     // Where a row of the query stands in a list of total rows, counted through the order's index from the
     // nearer end; -1 when the query does not hold it.

@@ -28,6 +28,8 @@ class TestDataset : public QObject
     void longList_readInPagesKeepsTheWholeOrder_data();
     void longList_readInPagesKeepsTheWholeOrder();
     void longList_followsChangesOutsideTheRowsRead();
+    void longList_locateLandsOnTheRowAfterChanges_data();
+    void longList_locateLandsOnTheRowAfterChanges();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -466,6 +468,82 @@ void TestDataset::longList_followsChangesOutsideTheRowsRead()
     inbox->setFilterSelected(true);
     QCOMPARE(inbox->recordCount(), int(after.size()));
     inbox->setFilterSelected(false);
+}
+
+void TestDataset::longList_locateLandsOnTheRowAfterChanges_data()
+{
+    // The sought row by its fill number (Number = i / 2, tied with a neighbour; every 700th has none), and
+    // what happens to the folder between opening the list and the locate.
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<int>("sought");
+    QTest::addColumn<QString>("change");
+    const QString newest = QStringLiteral("Select * from Inbox\nOrder by Number DESC");
+    const QString oldest = QStringLiteral("Select * from Inbox\nOrder by Number");
+    QTest::newRow("middle, tied key") << newest << 2501 << QString();
+    QTest::newRow("middle, its tie first") << newest << 2500 << QString();
+    QTest::newRow("a quarter down") << newest << 3801 << QString();
+    QTest::newRow("three quarters down") << newest << 1203 << QString();
+    QTest::newRow("no key, at the bottom") << newest << 2100 << QString();
+    QTest::newRow("oldest first, no key, at the top") << oldest << 2100 << QString();
+    QTest::newRow("oldest first, middle") << oldest << 2601 << QString();
+    QTest::newRow("after new mail at the top") << newest << 2401 << QStringLiteral("receive");
+    QTest::newRow("after a row moved in beside it") << newest << 2401 << QStringLiteral("move in");
+    QTest::newRow("after a row above it was deleted") << newest << 2401 << QStringLiteral("delete above");
+    QTest::newRow("after a row below it was deleted") << newest << 2401 << QStringLiteral("delete below");
+    QTest::newRow("oldest first, after new mail") << oldest << 3001 << QStringLiteral("receive");
+    QTest::newRow("new mail told after the locate") << newest << 2401 << QStringLiteral("late");
+    QTest::newRow("oldest first, new mail told after the locate") << oldest << 1999 << QStringLiteral("late");
+}
+
+void TestDataset::longList_locateLandsOnTheRowAfterChanges()
+{
+    QFETCH(QString, design);
+    QFETCH(int, sought);
+    QFETCH(QString, change);
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    const QString order = design.endsWith(QLatin1String("DESC")) ? QStringLiteral("Number DESC, rowid DESC")
+                                                                 : QStringLiteral("Number, rowid");
+    Dataset q(QStringLiteral("Inbox"), design);
+    q.setConnectionString(s.dm->mainFilePath());
+    q.open();
+    QVERIFY(q.recordCount() > 0);
+    auto db = q.database();
+    auto store = [&](const QString& sql, const QVariant& number) {
+        Statement st = db->prepare(sql);
+        st.bind(1, number).run();
+        return db->lastInsertRowId();
+    };
+    if (change == QLatin1String("receive")) {
+        q.rowInserted(store(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, 'new')"), 9000));
+    } else if (change == QLatin1String("move in")) {
+        // Its key ties the sought row's: it lands right beside it.
+        q.rowInserted(
+            store(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, 'moved')"), 1200));
+    } else if (!change.isEmpty()) {
+        const QVector<qint64> listed = listedRowIds(*s.dm, QString(), order);
+        const qint64 target = listed.at(listed.indexOf(qint64(sought)) +
+                                        (change == QLatin1String("delete above") ? -700 : 900));
+        store(QStringLiteral("DELETE FROM Inbox WHERE rowid = ?1"), target);
+        q.forgetRow(target);
+    }
+    qint64 late = 0;
+    if (change == QLatin1String("late"))
+        late = store(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, 'late')"), 9000);
+    QVERIFY(q.locate(QStringLiteral("FromEmailAddress"), QStringLiteral("SENDER%1@LONG.EXAMPLE").arg(sought),
+                     Dataset::CaseInsensitive | Dataset::PartialKey));
+    if (late) q.rowInserted(late);
+    const QVector<qint64> expected = listedRowIds(*s.dm, QString(), order);
+    QCOMPARE(q.recordCount(), int(expected.size()));
+    QCOMPARE(q.currentRowId(), qint64(sought));
+    QCOMPARE(q.recNo(), int(expected.indexOf(qint64(sought))) + 1);
+    // The rows read around it, and the whole list after, are the rows the order has there.
+    for (int i = qMax(0, q.recNo() - 600); i < qMin(q.recordCount(), q.recNo() + 600); ++i)
+        QCOMPARE(q.rowIdAt(i), expected.at(i));
+    QVector<qint64> got;
+    for (int i = 0; i < q.recordCount(); ++i)
+        got << q.rowIdAt(i);
+    QCOMPARE(got, expected);
 }
 
 #include "tst_dataset.moc"
