@@ -115,8 +115,12 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     if (rows.isEmpty()) return;
     SqliteDb& d = db();
     Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
-    // One statement per folder for the whole batch: the search index's triggers write their pending terms
-    // out at the end of every statement inside a transaction, once per statement instead of once per row.
+    // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
+    // meanwhile): the folder's mark stays below them, so its triggers leave them alone. One statement per
+    // folder for the whole batch.
+    Statement defer =
+        d.prepare(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES (?1, ?2) "
+                                 "ON CONFLICT (Folder) DO UPDATE SET Upto = min(Upto, excluded.Upto)"));
     for (const bool spam : {false, true}) {
         QList<Prepared*> mine;
         for (Prepared& p : rows)
@@ -129,6 +133,9 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
         Statement top = d.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
         qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
         top.reset();
+        defer.bind(1, spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
+        defer.bind(2, next - 1);
+        defer.run();
         QStringList names{QStringLiteral("rowid")};
         for (const QString& c : std::as_const(cols))
             names << quoteIdentifier(c);
