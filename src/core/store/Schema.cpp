@@ -399,6 +399,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         for (const char* index :
              {"Search_Number", "Search_FromEmailAddress_nocase", "Search_FromEmailAddress_folds"})
             db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+        // The triggers made here read it (step 17 adds it to files made after this step).
+        db.exec(QLatin1String(kIndexedTable));
         for (const QString& name : folders) {
             db.exec(searchIndex(name));
             for (const char* index : {"text", "words"})
