@@ -1,6 +1,7 @@
 #include "folders/FolderCommands.h"
 
 #include "folders/ActionButtons.h"
+#include "folders/SearchIndexer.h"
 #include "store/BackgroundThread.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
@@ -42,6 +43,7 @@ std::shared_ptr<void> FolderCommands::hold()
     // The data files may move meanwhile: no worker may still have them open.
     m_worker.waitForDone();
     m_searchWorker.waitForDone();
+    stopIndexing();
     return std::make_shared<Scope>(*this);
 }
 
@@ -49,7 +51,7 @@ FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
     : QObject(parent), m_dm(dm), m_marks(marks)
 {
     // One worker: bulk jobs run one after another, in the order they were started.
-    for (QThreadPool* worker : {&m_worker, &m_searchWorker}) {
+    for (QThreadPool* worker : {&m_worker, &m_searchWorker, &m_indexWorker}) {
         worker->setMaxThreadCount(1);
         worker->setExpiryTimeout(-1);
     }
@@ -111,6 +113,38 @@ void FolderCommands::cancelBulk()
         job->cancel();
     m_worker.waitForDone();
     m_searchWorker.waitForDone();
+    stopIndexing();
+}
+
+void FolderCommands::stopIndexing()
+{
+    // What it committed stays; the rest waits for the next start (a search reads those rows meanwhile).
+    m_indexStop = true;
+    m_indexWorker.waitForDone();
+    m_indexStop = false;
+}
+
+void FolderCommands::indexInBackground()
+{
+    auto db = m_dm.Inbox ? m_dm.Inbox->database() : nullptr;
+    // One under way and one after it see every row filed before the later one starts.
+    if (!db || m_indexTasks.load() >= 2) return;
+    try {
+        if (!SearchIndexer::pending(*db)) return;
+    } catch (const StoreError&) {
+        return;
+    }
+    ++m_indexTasks;
+    m_indexWorker.start([this, path = m_dm.mainFilePath()] {
+        lowerThreadPriority();
+        try {
+            auto worker = SqliteDb::openWorker(path);
+            SearchIndexer::catchUp(*worker, {[this] { return m_indexStop.load(); }, {}});
+        } catch (const StoreError&) {
+            // The rows stay waiting, found by the rule meanwhile; the next start tries again.
+        }
+        --m_indexTasks;
+    });
 }
 
 Dataset* FolderCommands::tableOf(int page) const

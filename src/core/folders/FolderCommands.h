@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -101,6 +102,11 @@ class FolderCommands : public QObject
     // The table of a folder page (0..5), never null for a valid page.
     Dataset* tableOf(int page) const;
 
+    // The search indexes take in the rows that wait for them (mail a run filed), on a worker of their own at
+    // a lower priority, after the work queued there; a command never waits for it (busy() stays as it is).
+    // Nothing is started when no row waits.
+    void indexInBackground();
+
     // Holds the folders for work that is not a command of its own (moving the data files): first waits for
     // the bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that
     // come due wait until the returned handle is released.
@@ -121,8 +127,12 @@ class FolderCommands : public QObject
     int m_markJobs = 0;
     qint64 m_keptUnread = 0; // marked unread by the user, not read by following it
     std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
+    void stopIndexing();
     QThreadPool m_worker;
     QThreadPool m_searchWorker;
+    QThreadPool m_indexWorker;
+    std::atomic<bool> m_indexStop{false};
+    std::atomic<int> m_indexTasks{0}; // queued or under way on m_indexWorker
 };
 
 } // namespace qv

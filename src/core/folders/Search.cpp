@@ -1,5 +1,6 @@
 #include "folders/Search.h"
 
+#include "folders/SearchIndexer.h"
 #include "store/Schema.h"
 #include "store/dmUnit.h"
 
@@ -46,6 +47,23 @@ QString indexQuery(const QString& text)
     }
     return grams.join(QStringLiteral(" AND "));
 }
+
+// A read of several statements that sees the file at one moment.
+struct ReadView
+{
+    SqliteDb& db;
+    explicit ReadView(SqliteDb& d) : db(d) { db.exec(QStringLiteral("BEGIN")); }
+    ~ReadView()
+    {
+        try {
+            db.exec(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError&) {
+            // Nothing was written; a failed read already ended it.
+        }
+    }
+    ReadView(const ReadView&) = delete;
+    ReadView& operator=(const ReadView&) = delete;
+};
 
 } // namespace
 
@@ -99,9 +117,14 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
             }
         }
     } mapped(db);
-    // The folder's order, read from its index alone (no row is read for it).
+    // The folder's order, read from its index alone (no row is read for it), and the rows its search indexes
+    // held then: those are there later too (the indexes follow every change of them); the rows above are
+    // read by the rule.
     std::vector<qint64> order;
+    qint64 indexedUpto = 0;
     {
+        ReadView view(db);
+        indexedUpto = SearchIndexer::indexedUpto(db, folderTable);
         Statement st =
             db.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY Number DESC, rowid DESC").arg(folder));
         while (st.step())
@@ -160,19 +183,7 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
     qint64 version = 0;
     // The rows of the word, and every row's Ran, seen at one moment.
     auto readKnown = [&] {
-        struct ReadView
-        {
-            SqliteDb& db;
-            explicit ReadView(SqliteDb& d) : db(d) { db.exec(QStringLiteral("BEGIN")); }
-            ~ReadView()
-            {
-                try {
-                    db.exec(QStringLiteral("ROLLBACK"));
-                } catch (const StoreError&) {
-                    // Nothing was written; a failed read already ended it.
-                }
-            }
-        } view(db);
+        ReadView view(db);
         ask(certain, wordIndex, u'"' + text + u'"');
         version = dataVersion();
         if (certain->empty()) return;
@@ -281,7 +292,7 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
                         continue;
                     }
                     if (!known.empty()) break;
-                    if (!direct && !sure && indexed) {
+                    if (!direct && !sure && indexed && id <= indexedUpto) {
                         // Asked for only once a row is not known already.
                         if (!candidates) ask(candidates, index, indexQuery(text));
                         if (!holds(candidates, id)) continue;

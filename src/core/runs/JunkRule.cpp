@@ -29,8 +29,8 @@ bool listed(Dataset* list, const QStringList& keys)
 bool listed(SqliteDb& db, const QString& table, const QStringList& keys)
 {
     // The comparison of MessageRows::contains with CaseInsensitive.
-    Statement st = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE qv_match(Adrs, ?1, 1, 0) LIMIT 1")
-                                  .arg(quoteIdentifier(table)));
+    Statement st = db.prepareCached(QStringLiteral("SELECT 1 FROM %1 WHERE qv_match(Adrs, ?1, 1, 0) LIMIT 1")
+                                        .arg(quoteIdentifier(table)));
     for (const QString& key : keys) {
         st.bind(1, key);
         const bool found = st.step();

@@ -120,8 +120,11 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     if (rows.isEmpty()) return;
     SqliteDb& d = db();
     Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
-    // One statement per folder for the whole batch: the search index's triggers write their pending terms
-    // out at the end of every statement inside a transaction, once per statement instead of once per row.
+    // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
+    // meanwhile): the folder's mark stays below them, so its triggers leave them alone.
+    Statement defer =
+        d.prepareCached(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES (?1, ?2) "
+                                       "ON CONFLICT (Folder) DO UPDATE SET Upto = min(Upto, excluded.Upto)"));
     for (const bool spam : {false, true}) {
         QList<Prepared*> mine;
         for (Prepared& p : rows)
@@ -131,40 +134,33 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
         QStringList cols = mine.first()->row.keys();
         cols.sort();
         // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
-        Statement top = d.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
+        Statement top = d.prepareCached(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
         qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
         top.reset();
+        defer.bind(1, spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
+        defer.bind(2, next - 1);
+        defer.run();
         QStringList names{QStringLiteral("rowid")};
         for (const QString& c : std::as_const(cols))
             names << quoteIdentifier(c);
-        const int width = int(names.size());
-        // Within SQLite's limit of bound values per statement.
-        const int perStatement = qMax(1, 30000 / width);
-        for (qsizetype from = 0; from < mine.size(); from += perStatement) {
-            const qsizetype n = qMin<qsizetype>(perStatement, mine.size() - from);
-            QStringList tuples;
-            for (qsizetype r = 0; r < n; ++r) {
-                QStringList marks;
-                for (int c = 0; c < width; ++c)
-                    marks << QStringLiteral("?%1").arg(r * width + c + 1);
-                tuples << u'(' + marks.join(u',') + u')';
-            }
-            Statement insert = d.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                             .arg(table, names.join(u','), tuples.join(u',')));
-            for (qsizetype r = 0; r < n; ++r) {
-                Prepared& p = *mine[from + r];
-                p.rowId = next++;
-                const int base = int(r) * width;
-                insert.bind(base + 1, p.rowId);
-                for (int c = 1; c < width; ++c)
-                    insert.bind(base + c + 1, p.row.value(cols[c - 1]));
-            }
+        // One row per step of one statement: the rows' search terms are not written now, so a statement per
+        // row costs nothing more, and its text is parsed once per folder and batch.
+        QStringList marks;
+        for (qsizetype c = 0; c < names.size(); ++c)
+            marks << QStringLiteral("?%1").arg(c + 1);
+        Statement insert = d.prepareCached(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')));
+        for (Prepared* p : std::as_const(mine)) {
+            p->rowId = next++;
+            insert.bind(1, p->rowId);
+            for (qsizetype c = 0; c < cols.size(); ++c)
+                insert.bind(int(c) + 2, p->row.value(cols[c]));
             insert.run();
         }
     }
     // Each server id in the same transaction as its row: a later run knows the message exactly when its row
     // is there. With the row's Ran and the time, for a message left on the server.
-    Statement id = d.prepare(QStringLiteral(
+    Statement id = d.prepareCached(QStringLiteral(
         "INSERT OR IGNORE INTO Received (Mailbox, Uidl, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const Prepared& p : std::as_const(rows)) {

@@ -62,6 +62,9 @@ void Session::FormCreate()
     } catch (const StoreError& e) {
         m_view->showError(e.text());
     }
+    // Mail an earlier run filed (this program's, killed before, or one without a window) goes into the search
+    // indexes once the window is up.
+    QTimer::singleShot(0, folders, &FolderCommands::indexInBackground);
 }
 
 bool Session::LoadCurrentAccount()
@@ -138,6 +141,8 @@ void Session::startNext()
 void Session::receiveEnded(const RunResult& result)
 {
     std::exchange(m_receiveJob, nullptr)->deleteLater();
+    // What the run filed goes into the search indexes now, off its way.
+    folders->indexInBackground();
     using Kind = MailResult::Kind;
     const Kind kind = result.error.kind;
     lastReceiveFailure = result.ok() || kind == Kind::Cancelled ? QString() : result.error.text;

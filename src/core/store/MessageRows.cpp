@@ -183,11 +183,12 @@ int setAllMarks(Dataset& t, bool marked)
 
 bool ranInUse(SqliteDb& db, int ran)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = "
-                                             "?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
-                                             "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS "
-                                             "(SELECT 1 FROM main.Spam WHERE Ran = ?1) "
-                                             "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
+    Statement st =
+        db.prepareCached(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM main.Inbox WHERE Ran = "
+                                        "?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
+                                        "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS "
+                                        "(SELECT 1 FROM main.Spam WHERE Ran = ?1) "
+                                        "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
     st.bind(1, ran);
     const bool used = st.step();
     st.reset();

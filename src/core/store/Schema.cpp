@@ -40,23 +40,32 @@ QString indexMergeSetting(const QString& index)
     return QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('automerge', 16);\n").arg(index);
 }
 
-// The search indexes of a folder, kept by triggers in step with every insert, delete and change of its rows.
-// %1_text holds the trigrams of the searched columns and names candidate rows only (no positions, no sizes:
-// a fraction of the text's size); the search rule decides each of them on the row's own text. %1_words holds
-// the words (runs of ASCII letters and digits and of other characters, folded from A to Z only) of the
-// columns the rule reads in this folder: a row holding the searched text as a whole word holds it for the
-// rule as well, so its text need not be read.
-QString searchIndex(const QString& t)
+} // namespace
+
+// The columns of a folder's trigram index and of its word index.
+QString textColumns()
 {
-    const QString all = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
+    return QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress, FromName");
+}
+
+QString wordColumns(const QString& table)
+{
     QString words = QStringLiteral("PureMsg, Subject, FromEmailAddress, ToEmailAddress");
-    if (t != QLatin1String("Sent")) words += QStringLiteral(", FromName");
+    if (table != QLatin1String("Sent")) words += QStringLiteral(", FromName");
+    return words;
+}
+
+namespace {
+
+// The triggers that keep a folder's search indexes in step with its rows, for the rows the indexes hold:
+// those up to the folder's mark in SearchIndexed (every row when it has none). Rows above it are indexed
+// later, in batches (SearchIndexer); until then nothing may be taken out of the index for them, as it never
+// held them.
+QString indexTriggers(const QString& t, const QString& all, const QString& words)
+{
     auto prefixed = [](QString cols, const QString& row) {
         return row + cols.replace(QStringLiteral(", "), QStringLiteral(", ") + row);
     };
-    const QString index =
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', "
-                       "content_rowid='rowid', tokenize='%4', detail=none, columnsize=0);\n");
     auto add = [&](const QString& name, const QString& cols) {
         return QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.rowid, %3); ")
             .arg(name, cols, prefixed(cols, QStringLiteral("new.")));
@@ -67,15 +76,44 @@ QString searchIndex(const QString& t)
     };
     const QString text = t + QStringLiteral("_text");
     const QString word = t + QStringLiteral("_words");
-    return index.arg(text, all, t, QStringLiteral("trigram")) +
-           index.arg(word, words, t, QStringLiteral("ascii")) +
-           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 BEGIN %2%3END;\n")
-               .arg(t, add(text, all), add(word, words)) +
-           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 BEGIN %2%3END;\n")
-               .arg(t, drop(text, all), drop(word, words)) +
+    const QString upto = QStringLiteral("coalesce((SELECT Upto FROM SearchIndexed WHERE Folder = '%1'), "
+                                        "9223372036854775807)")
+                             .arg(t);
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ai AFTER INSERT ON %1 WHEN new.rowid <= %2 "
+                          "BEGIN %3%4END;\n")
+               .arg(t, upto, add(text, all), add(word, words)) +
+           QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_text_ad AFTER DELETE ON %1 WHEN old.rowid <= %2 "
+                          "BEGIN %3%4END;\n")
+               .arg(t, upto, drop(text, all), drop(word, words)) +
            QStringLiteral(
-               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 BEGIN %3%4%5%6END;\n")
-               .arg(t, all, drop(text, all), drop(word, words), add(text, all), add(word, words)) +
+               "CREATE TRIGGER IF NOT EXISTS %1_text_au AFTER UPDATE OF %2 ON %1 WHEN old.rowid <= "
+               "%3 BEGIN %4%5%6%7END;\n")
+               .arg(t, all, upto, drop(text, all), drop(word, words), add(text, all), add(word, words));
+}
+
+// Per folder with rows not yet in its search indexes: the largest rowid they hold (the rows up to it, as they
+// are now, and none above it). A folder without a row here has every row indexed.
+const char* const kIndexedTable =
+    "CREATE TABLE IF NOT EXISTS SearchIndexed (Folder TEXT NOT NULL PRIMARY KEY, Upto INTEGER NOT NULL) "
+    "WITHOUT ROWID;\n";
+
+// The search indexes of a folder, kept by triggers in step with every insert, delete and change of its rows.
+// %1_text holds the trigrams of the searched columns and names candidate rows only (no positions, no sizes:
+// a fraction of the text's size); the search rule decides each of them on the row's own text. %1_words holds
+// the words (runs of ASCII letters and digits and of other characters, folded from A to Z only) of the
+// columns the rule reads in this folder: a row holding the searched text as a whole word holds it for the
+// rule as well, so its text need not be read.
+QString searchIndex(const QString& t)
+{
+    const QString all = textColumns();
+    const QString words = wordColumns(t);
+    const QString index =
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', "
+                       "content_rowid='rowid', tokenize='%4', detail=none, columnsize=0);\n");
+    const QString text = t + QStringLiteral("_text");
+    const QString word = t + QStringLiteral("_words");
+    return index.arg(text, all, t, QStringLiteral("trigram")) +
+           index.arg(word, words, t, QStringLiteral("ascii")) + indexTriggers(t, all, words) +
            indexMergeSetting(text) + indexMergeSetting(word);
 }
 
@@ -139,11 +177,11 @@ QString messageTable(const QString& name, bool withRecipients)
     if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
     if (withRecipients && name == QLatin1String("Trash"))
         cols += QStringLiteral(", ") + QLatin1String(kOriginColumn);
-    // The search results are listed in the order they were found and never located by sender: filling them
-    // keeps only the indexes their commands use.
+    // The search results are listed in the order they were found and never located by sender or Ran (a
+    // result's Ran is read through its own row): filling them keeps only the indexes their commands use.
     if (withRecipients && name == QLatin1String("Search"))
         return QStringLiteral("CREATE TABLE %1 (%2, %3);\n").arg(name, cols, QLatin1String(kResultColumns)) +
-               ranIndex(name) + markedIndex(name);
+               markedIndex(name);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
            (withRecipients ? sortIndexes(name) : QString());
@@ -177,6 +215,7 @@ QString mainSchema()
     QString sql;
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
         sql += messageTable(QString::fromLatin1(t), true);
+    sql += QLatin1String(kIndexedTable);
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
         sql += searchIndex(QString::fromLatin1(t));
     sql += QLatin1String(kUnreadIndex);
@@ -360,6 +399,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         for (const char* index :
              {"Search_Number", "Search_FromEmailAddress_nocase", "Search_FromEmailAddress_folds"})
             db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+        // The triggers made here read it (step 17 adds it to files made after this step).
+        db.exec(QLatin1String(kIndexedTable));
         for (const QString& name : folders) {
             db.exec(searchIndex(name));
             for (const char* index : {"text", "words"})
@@ -386,6 +427,21 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         db.exec(QStringLiteral(
             "UPDATE Received SET StoredAt = CAST(strftime('%s', 'now') AS INTEGER) WHERE StoredAt IS NULL"));
         recordWithoutPorts(db);
+    }
+    // 15 -> 16: no index of the results' Ran (the table is filled again on every search and never read by
+    // Ran).
+    if (version < 16) db.exec(QStringLiteral("DROP INDEX IF EXISTS Search_Ran"));
+    // 16 -> 17: rows may wait for the search indexes (received mail is indexed after its run); the triggers
+    // touch only the rows the indexes hold.
+    if (version < 17 && kind == DataFileKind::Main) {
+        db.exec(QLatin1String(kIndexedTable));
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            const QString name = QLatin1String(t);
+            for (const char* trigger : {"ai", "ad", "au"})
+                db.exec(
+                    QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
+            db.exec(indexTriggers(name, textColumns(), wordColumns(name)));
+        }
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();

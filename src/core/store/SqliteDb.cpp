@@ -172,6 +172,8 @@ SqliteDb::SqliteDb(const QString& path) : m_path(path) {}
 
 SqliteDb::~SqliteDb()
 {
+    for (sqlite3_stmt* stmt : std::as_const(m_idle))
+        sqlite3_finalize(stmt);
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -307,6 +309,30 @@ Statement SqliteDb::prepare(const QString& sql)
                            nullptr) != SQLITE_OK)
         fail(QStringLiteral("Could not prepare the statement"));
     return Statement(shared_from_this(), stmt);
+}
+
+Statement SqliteDb::prepareCached(const QString& sql)
+{
+    {
+        QMutexLocker lock(&m_idleLock);
+        if (sqlite3_stmt* idle = m_idle.take(sql)) return Statement(shared_from_this(), idle, true);
+    }
+    Statement fresh = prepare(sql);
+    sqlite3_stmt* stmt = std::exchange(fresh.m_stmt, nullptr);
+    return Statement(shared_from_this(), stmt, true);
+}
+
+void SqliteDb::giveBack(sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+    QMutexLocker lock(&m_idleLock);
+    if (m_idle.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idle.insert(sql, stmt);
 }
 
 void SqliteDb::exec(const QString& sql)
@@ -461,9 +487,13 @@ void Transaction::commit()
     m_open = false;
 }
 
-Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt) : m_db(std::move(db)), m_stmt(stmt) {}
+Statement::Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt, bool cached)
+    : m_db(std::move(db)), m_stmt(stmt), m_cached(cached)
+{
+}
 
-Statement::Statement(Statement&& other) noexcept : m_db(std::move(other.m_db)), m_stmt(other.m_stmt)
+Statement::Statement(Statement&& other) noexcept
+    : m_db(std::move(other.m_db)), m_stmt(other.m_stmt), m_cached(other.m_cached)
 {
     other.m_stmt = nullptr;
 }
@@ -471,17 +501,28 @@ Statement::Statement(Statement&& other) noexcept : m_db(std::move(other.m_db)), 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt) sqlite3_finalize(m_stmt);
+        release();
         m_db = std::move(other.m_db);
         m_stmt = other.m_stmt;
+        m_cached = other.m_cached;
         other.m_stmt = nullptr;
     }
     return *this;
 }
 
+void Statement::release()
+{
+    if (!m_stmt) return;
+    if (m_cached && m_db)
+        m_db->giveBack(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
 Statement::~Statement()
 {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    release();
 }
 
 Statement& Statement::bind(int index, const QVariant& value)

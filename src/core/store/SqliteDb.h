@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,7 +35,8 @@ class Statement
 {
   public:
     Statement() = default;
-    Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt);
+    // cached: from SqliteDb::prepareCached, handed back there instead of finalized.
+    Statement(std::shared_ptr<SqliteDb> db, sqlite3_stmt* stmt, bool cached = false);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -55,8 +57,11 @@ class Statement
     qint64 columnInt64(int col) const;
 
   private:
+    friend class SqliteDb;
+    void release();
     std::shared_ptr<SqliteDb> m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_cached = false;
 };
 
 // One open SQLite file. Files are shared: every query on the same path uses one connection.
@@ -82,6 +87,9 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     sqlite3* handle() const { return m_db; }
 
     Statement prepare(const QString& sql);
+    // The same, for a statement run again and again (once per message, say): its compiled form is kept on
+    // the connection and used again, reset, once this one is done with it.
+    Statement prepareCached(const QString& sql);
     void exec(const QString& sql);
     qint64 lastInsertRowId() const;
     // A transaction is open on this connection.
@@ -98,6 +106,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     [[noreturn]] void fail(const QString& what) const;
 
   private:
+    friend class Statement;
+    void giveBack(sqlite3_stmt* stmt);
     explicit SqliteDb(const QString& path);
     static int onCommit(void* self, sqlite3* db, const char* name, int pages);
     void checkpoint(bool full);
@@ -106,6 +116,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     QString m_path;
     sqlite3* m_db = nullptr;
     std::atomic<bool> m_checkpointing{false};
+    QMutex m_idleLock;
+    QHash<QString, sqlite3_stmt*> m_idle; // prepareCached's statements not in use, by their text
 };
 
 QString quoteIdentifier(const QString& name);

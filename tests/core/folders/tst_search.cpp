@@ -1,8 +1,10 @@
 #include "TestMain.h"
 #include "compose/SentStore.h"
 #include "core/store/StoreFixture.h"
+#include "folders/FolderCommands.h"
 #include "folders/MailExchange.h"
 #include "folders/Search.h"
+#include "folders/SearchIndexer.h"
 #include "store/MessageRows.h"
 
 #include <QDir>
@@ -43,6 +45,7 @@ class TestSearch : public QObject
     void index_namesCandidatesTheRuleStillDecides_data();
     void index_namesCandidatesTheRuleStillDecides();
     void sent_bodyIsFoundLikeInTheOtherFolders();
+    void indexer_takesInWaitingRowsOnItsWorker();
     void exchange_roundTripsInboxAndSpam();
     void import_refusesAFileThatIsNotOurs();
 };
@@ -294,6 +297,37 @@ void TestSearch::index_namesCandidatesTheRuleStillDecides()
     for (int i = 11; i <= 80; ++i)
         add(t, {{QStringLiteral("Number"), i}, {QStringLiteral("Subject"), query}});
     QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 80 : 70);
+}
+
+// Rows filed past the indexes (as a receive run files them) go into them on the folder commands' index
+// worker, also those filed while it works; the window's commands never wait for it.
+void TestSearch::indexer_takesInWaitingRowsOnItsWorker()
+{
+    Store s;
+    auto db = s.dm->Inbox->database();
+    auto fileUnindexed = [&](int from, int to) {
+        Transaction tx(db, Transaction::Priority::Prompt);
+        db->exec(
+            QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) SELECT 'Inbox', coalesce(max(rowid), 0) "
+                           "FROM Inbox WHERE true ON CONFLICT (Folder) DO UPDATE SET Upto = min(Upto, "
+                           "excluded.Upto)"));
+        Statement st = db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, ?2)"));
+        for (int i = from; i <= to; ++i)
+            st.bind(1, i).bind(2, QStringLiteral("voucher %1").arg(i)).run();
+        tx.commit();
+    };
+    fileUnindexed(1, 300);
+    QCOMPARE(wordIndexed(*db, QStringLiteral("Inbox"), QStringLiteral("voucher")), 0);
+    MarkState marks;
+    FolderCommands commands(*s.dm, marks);
+    commands.indexInBackground();
+    fileUnindexed(301, 400);
+    commands.indexInBackground();
+    QVERIFY(!commands.busy());
+    QTRY_VERIFY(!SearchIndexer::pending(*db));
+    QVERIFY(searchIndexSound(*db, QStringLiteral("Inbox"), true));
+    QCOMPARE(wordIndexed(*db, QStringLiteral("Inbox"), QStringLiteral("voucher")), 400);
+    QCOMPARE(SearchFolder(*s.dm, *s.dm->Inbox, QStringLiteral("voucher")), 400);
 }
 
 void TestSearch::sent_bodyIsFoundLikeInTheOtherFolders()

@@ -3,6 +3,8 @@
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
+#include "folders/Search.h"
+#include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SessionView.h"
@@ -238,6 +240,7 @@ class TestReceive : public QObject
     void receive_badPortEndsWithAMessage();
     void receive_emptyMailboxOnlyUpdatesPanels();
     void receive_filesBlockedSendersInSpam();
+    void receive_newMailIsFoundBeforeItsIndexAndChangesKeepTheIndexSound();
     void receive_storesAttachmentsAndInlineImages();
     void receive_hostileNamesStayInDownloads();
     void receive_filesOffTheWindowConnection_listsFollow();
@@ -448,6 +451,51 @@ void TestReceive::receive_filesBlockedSendersInSpam()
     QCOMPARE(run.store.dm->Spam->value(QStringLiteral("DateTimeStr")).toString(),
              QStringLiteral("Mon, 07 Dec 2026 10:00:00 +0000"));
     QVERIFY(run.status.panels.isEmpty());
+}
+
+// The run files its mail without the search indexes (they take it in after the run): a search right after it
+// still finds every message, and moving, deleting or changing a row the indexes never held leaves them sound.
+void TestReceive::receive_newMailIsFoundBeforeItsIndexAndChangesKeepTheIndexSound()
+{
+    constexpr int kMessages = 60; // more than the first page of results, so the indexes are asked too
+    for (int i = 1; i <= kMessages; ++i)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("shop@x.example"), QStringLiteral("parcel %1").arg(i)));
+    Run run(server.account(2));
+    run.go();
+    QVERIFY(run.result.ok());
+    Tdm& dm = *run.store.dm;
+    auto db = dm.Inbox->database();
+    const QString inbox = QStringLiteral("Inbox");
+    QCOMPARE(wordIndexed(*db, inbox, QStringLiteral("parcel")), 0);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kMessages);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("PARCEL 4")), 11);
+
+    auto rowOf = [&dm](const QString& subject) {
+        dm.Inbox->requery();
+        return dm.Inbox->locate(QStringLiteral("Subject"), subject) ? dm.Inbox->currentRowId() : 0;
+    };
+    MessageRows::move(*dm.Inbox, rowOf(QStringLiteral("parcel 1")), *dm.Trash);
+    MessageRows::move(*dm.Inbox, rowOf(QStringLiteral("parcel 2")), *dm.Spam);
+    MessageRows::remove(*dm.Inbox, rowOf(QStringLiteral("parcel 3")));
+    MessageRows::update(*dm.Inbox, rowOf(QStringLiteral("parcel 5")),
+                        {{QStringLiteral("Subject"), QStringLiteral("lunch")}});
+    for (const char* folder : {"Inbox", "Trash", "Spam"})
+        QVERIFY2(searchIndexSound(*db, QLatin1String(folder), false), folder);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kMessages - 4);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("lunch")), 1);
+    QCOMPARE(SearchFolder(dm, *dm.Trash, QStringLiteral("parcel")), 1);
+    QCOMPARE(SearchFolder(dm, *dm.Spam, QStringLiteral("parcel")), 1);
+
+    // Then the indexes take the rows in, and hold exactly what the folders hold.
+    auto worker = SqliteDb::openWorker(dm.mainFilePath());
+    QVERIFY(SearchIndexer::catchUp(*worker));
+    QVERIFY(!SearchIndexer::pending(*db));
+    for (const char* folder : {"Inbox", "Trash", "Spam"})
+        QVERIFY2(searchIndexSound(*db, QLatin1String(folder), true), folder);
+    QCOMPARE(wordIndexed(*db, inbox, QStringLiteral("parcel")), kMessages - 4);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kMessages - 4);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("lunch")), 1);
 }
 
 void TestReceive::receive_storesAttachmentsAndInlineImages()

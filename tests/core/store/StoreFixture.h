@@ -37,4 +37,31 @@ inline void addMessage(Dataset* folder, const QString& from, const QString& subj
     folder->post();
 }
 
+// Whether both search indexes of folder pass FTS5's own check; with whole, also that they hold exactly its
+// rows as they are.
+inline bool searchIndexSound(SqliteDb& db, const QString& folder, bool whole)
+{
+    for (const char* index : {"_text", "_words"}) {
+        try {
+            db.exec(QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('integrity-check', %2)")
+                        .arg(folder + QLatin1String(index))
+                        .arg(whole ? 1 : 0));
+        } catch (const StoreError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many rows of folder its word index names for word.
+inline qint64 wordIndexed(SqliteDb& db, const QString& folder, const QString& word)
+{
+    Statement st =
+        db.prepare(QStringLiteral("SELECT count(*) FROM %1_words WHERE %1_words MATCH ?1").arg(folder));
+    st.bind(1, word);
+    const qint64 n = st.step() ? st.columnInt64(0) : -1;
+    st.reset();
+    return n;
+}
+
 } // namespace qv::test

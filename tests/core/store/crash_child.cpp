@@ -1,11 +1,14 @@
 // The other side of the crash tests: opens the data module of the settings in HOME and moves the data folder,
 // exports the mail, sends one message or writes rows, to be killed along the way.
-//   qv-crash-child move <folder> | export <file> | import <file> | write <rows>
+//   qv-crash-child move <folder> | export <file> | import <file> | write <rows> | index <batch>
 //                | send <host> <port> <sslMode> <user> <password> <to> <subject>
 // "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the
-// file durable every 20 rows as a receive run does. QV_KILL_AT=<stage> kills it with SIGKILL at that stage of
-// the move or the send; otherwise the test kills it at a time. Prints "ready" once the data module is open.
+// file durable every 20 rows as a receive run does. "index" brings the search indexes up to date, printing
+// "batch <n>" as each one is written; it kills itself before batch <batch> commits (0: never).
+// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move or the send; otherwise the test kills it
+// at a time. Prints "ready" once the data module is open.
 #include "folders/MailExchange.h"
+#include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
 #include "runs/SendJob.h"
@@ -67,6 +70,17 @@ int main(int argc, char** argv)
         sender.start();
         app.exec();
         return sent ? 0 : 1;
+    }
+    if (what == QLatin1String("index")) {
+        const int killAtBatch = where.toInt();
+        int batch = 0;
+        auto worker = qv::SqliteDb::openWorker(dm.mainFilePath());
+        qv::SearchIndexer::catchUp(*worker, {{}, [&] {
+                                                 std::printf("batch %d\n", ++batch);
+                                                 std::fflush(stdout);
+                                                 if (batch == killAtBatch) ::raise(SIGKILL);
+                                             }});
+        return 0;
     }
     if (what == QLatin1String("write")) {
         const int rows = where.toInt();

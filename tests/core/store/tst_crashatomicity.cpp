@@ -2,6 +2,8 @@
 #include "core/store/StoreFixture.h"
 #include "folders/MailExchange.h"
 #include "folders/MessageFiles.h"
+#include "folders/Search.h"
+#include "folders/SearchIndexer.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
@@ -83,6 +85,8 @@ class TestCrashAtomicity : public QObject
     void export_killed_leavesTheOldFileOrTheNew();
     void import_killed_leavesNoRowWithoutItsFiles_data();
     void import_killed_leavesNoRowWithoutItsFiles();
+    void indexing_killed_leavesASoundIndexAndSearchFindsEverything_data();
+    void indexing_killed_leavesASoundIndexAndSearchFindsEverything();
 };
 
 void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
@@ -231,6 +235,61 @@ void TestCrashAtomicity::import_killed_leavesNoRowWithoutItsFiles()
     QVERIFY(importMail(*s.dm, file).ok);
     inbox->requery();
     QCOMPARE(inbox->recordCount(), rows);
+}
+
+void TestCrashAtomicity::indexing_killed_leavesASoundIndexAndSearchFindsEverything_data()
+{
+    QTest::addColumn<int>("batch"); // killed before this batch commits
+    QTest::addColumn<int>("ms");    // or after this long
+    QTest::newRow("before the first batch commits") << 1 << -1;
+    QTest::newRow("before the third batch commits") << 3 << -1;
+    for (const int ms : {0, 40})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 ms").arg(ms))) << 0 << ms;
+}
+
+// Mail filed without the search indexes (as a receive run files it), indexed in a child process that is
+// killed along the way: the indexes hold what the committed batches put there and nothing else, a search
+// finds every message, and the indexing finishes afterwards.
+void TestCrashAtomicity::indexing_killed_leavesASoundIndexAndSearchFindsEverything()
+{
+    QFETCH(int, batch);
+    QFETCH(int, ms);
+    constexpr int kRows = 400;
+    Store s;
+    auto db = s.dm->Inbox->database();
+    {
+        MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 1},
+                                           {QStringLiteral("Subject"), QStringLiteral("indexed parcel")}});
+        Transaction tx(db);
+        db->exec(
+            QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) SELECT 'Inbox', max(rowid) FROM Inbox"));
+        QList<QVariantHash> rows;
+        for (int i = 2; i <= kRows; ++i)
+            rows << QVariantHash{
+                {QStringLiteral("Number"), i},
+                {QStringLiteral("Subject"), QStringLiteral("m%1").arg(i)},
+                {QStringLiteral("PureMsg"), QStringLiteral("a parcel for you %1 ").arg(i).repeated(300)}};
+        tx.commit();
+        MessageRows::insertMany(*s.dm->Inbox, rows);
+    }
+    QCOMPARE(wordIndexed(*db, QStringLiteral("Inbox"), QStringLiteral("parcel")), 1);
+    s.dm->makeDurable();
+    s.dm.reset();
+    QVERIFY(runChild({QStringLiteral("index"), QString::number(batch)}, QString(), ms));
+
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    db = dm.Inbox->database();
+    QVERIFY(searchIndexSound(*db, QStringLiteral("Inbox"), false));
+    const qint64 upto = SearchIndexer::indexedUpto(*db, QStringLiteral("Inbox"));
+    QVERIFY(upto < kRows); // the kill came before the end
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kRows);
+    auto worker = SqliteDb::openWorker(dm.mainFilePath());
+    QVERIFY(SearchIndexer::catchUp(*worker));
+    QVERIFY(!SearchIndexer::pending(*db));
+    QVERIFY(searchIndexSound(*db, QStringLiteral("Inbox"), true));
+    QCOMPARE(wordIndexed(*db, QStringLiteral("Inbox"), QStringLiteral("parcel")), kRows);
+    QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kRows);
 }
 
 QV_TEST_MAIN(TestCrashAtomicity)

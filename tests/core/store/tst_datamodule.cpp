@@ -312,6 +312,16 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "TABLE Received DROP COLUMN StoredAt; INSERT INTO Accounts (Username) VALUES ('u'); INSERT INTO "
            "Received (Mailbox, Uidl) VALUES ('u@pop:110', 'id1'), ('u@pop:995', 'id1'), ('u@pop:995', "
            "'id2');";
+    QTest::newRow("before the results without an index of Ran")
+        << 15 << "CREATE INDEX Search_Ran ON Search(Ran);";
+    // Triggers that index every row, without the table of rows waiting for the index.
+    QTest::newRow("before mail waited for its index")
+        << 16
+        << "DROP TABLE SearchIndexed; DROP TRIGGER Inbox_text_ad; CREATE TRIGGER Inbox_text_ad AFTER DELETE "
+           "ON "
+           "Inbox BEGIN INSERT INTO Inbox_text(Inbox_text, rowid, PureMsg, Subject, FromEmailAddress, "
+           "ToEmailAddress, FromName) VALUES ('delete', old.rowid, old.PureMsg, old.Subject, "
+           "old.FromEmailAddress, old.ToEmailAddress, old.FromName); END;";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -389,6 +399,16 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
     QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
+    // The results keep no index of Ran; every folder's index triggers leave alone the rows waiting for it.
+    Statement shape = dm.Inbox->database()->prepare(QStringLiteral(
+        "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'Search_Ran'), (SELECT count(*) FROM "
+        "sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_text\\_a_' ESCAPE '\\' AND sql LIKE "
+        "'%SearchIndexed%'), (SELECT count(*) FROM sqlite_master WHERE name = 'SearchIndexed')"));
+    QVERIFY(shape.step());
+    QCOMPARE(shape.columnInt64(0), 0);
+    QCOMPARE(shape.columnInt64(1), 15);
+    QCOMPARE(shape.columnInt64(2), 1);
+    shape.reset();
     // Its search still finds everything, through the index too, and refers to the folder's rows.
     Statement indexed = dm.Inbox->database()->prepare(
         QStringLiteral("SELECT (SELECT count(*) FROM Inbox_text WHERE Inbox_text MATCH '\"kep\"') + (SELECT "
