@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include "WebEngineLoader.h"
 #include "WindowParts.h"
 #include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
@@ -399,7 +400,9 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Paint && !wbMain->started()) {
         m_window->removeEventFilter(this);
-        QTimer::singleShot(0, wbMain, &HtmlView::start);
+        // Once the whole window has painted: the engine's libraries are read beside it, never before.
+        QTimer::singleShot(0, wbMain,
+                           [this] { WebEngineLoader::preload(wbMain, [this] { wbMain->start(); }); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QPointer>
 #include <cstdio>
+#include <future>
 
 namespace qv {
 
@@ -22,6 +24,7 @@ struct State
     QString error;
     bool noticeTaken = false;
     QString onlyPath;
+    std::shared_future<void> preloading;
 };
 
 State& state()
@@ -48,10 +51,38 @@ QStringList WebEngineLoader::candidates()
     return out;
 }
 
+void WebEngineLoader::preload(QObject* context, std::function<void()> ready)
+{
+    State& s = state();
+    QPointer<QObject> target(context);
+    auto tell = [target, ready = std::move(ready)] {
+        if (target) ready();
+    };
+    if (s.tried || s.preloading.valid()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), tell, Qt::QueuedConnection);
+        return;
+    }
+    const QStringList paths = candidates();
+    s.preloading = std::async(std::launch::async, [paths, tell] {
+                       // Only the libraries are read here; whether they can be used is found out by engine().
+                       for (const QString& path : paths) {
+                           if (!QFileInfo::exists(path)) continue;
+                           QLibrary library(path);
+                           library.setLoadHints(QLibrary::PreventUnloadHint);
+                           library.load();
+                           break;
+                       }
+                       startupTrace("engine module read");
+                       if (QCoreApplication* app = QCoreApplication::instance())
+                           QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+                   }).share();
+}
+
 WebEngine* WebEngineLoader::engine()
 {
     State& s = state();
     if (s.tried) return s.engine;
+    if (s.preloading.valid()) s.preloading.wait();
     s.tried = true;
     startupTrace("engine module");
     QStringList tried;

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QObject;
 
 namespace qv {
 
@@ -15,6 +18,10 @@ class WebEngineLoader
   public:
     // The engine, its module loaded on the first call; null when it cannot be loaded.
     static WebEngine* engine();
+    // Reads the module and the engine's libraries on a worker thread, so that the window thread is not held
+    // while they are mapped and relocated, then calls ready on the window thread (unless context is gone).
+    // engine() waits for a read in progress and does the rest.
+    static void preload(QObject* context, std::function<void()> ready);
     // Whether the module has been loaded (without loading it).
     static bool loaded();
     static QString error();
