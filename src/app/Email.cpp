@@ -121,14 +121,29 @@ int main(int argc, char* argv[])
                     qv::startupTrace("list painted");
                     std::printf("painted\n");
                     std::fflush(stdout);
+                    // The longest the window cannot answer while the engine comes up.
+                    clock.start();
+                    QObject::connect(&tick, &QTimer::timeout, [this] {
+                        const qint64 now = clock.elapsed();
+                        longest = qMax(longest, now - last);
+                        last = now;
+                    });
+                    tick.start(1);
                 }
                 return false;
             }
             bool done = false;
+            QTimer tick;
+            QElapsedTimer clock;
+            qint64 last = 0;
+            qint64 longest = 0;
         };
-        frmMain.grids[0]->viewport()->installEventFilter(new Probe(&frmMain));
-        QObject::connect(frmMain.preview->wbMain, &qv::HtmlView::documentComplete, &frmMain, [] {
-            qv::startupTrace("engine document");
+        auto* probe = new Probe(&frmMain);
+        frmMain.grids[0]->viewport()->installEventFilter(probe);
+        QObject::connect(frmMain.preview->wbMain, &qv::HtmlView::documentComplete, &frmMain, [probe] {
+            qv::startupTrace(
+                qPrintable(QStringLiteral("engine document (the window waited at most %1 ms since the paint)")
+                               .arg(qMax(probe->longest, probe->clock.elapsed() - probe->last))));
             std::printf("engine\n");
             std::fflush(stdout);
             QTimer::singleShot(0, [] { QApplication::quit(); });

@@ -1,30 +1,25 @@
 #include "HtmlView.h"
 
 #include "StartupTrace.h"
+#include "WebEngine.h"
+#include "WebEngineLoader.h"
 #include "html/HtmlParse.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonValue>
-#include <QMutex>
+#include <QLabel>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSet>
 #include <QTimer>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
+#include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
-
-constexpr quint32 kOwnWorld = QWebEngineScript::ApplicationWorld;
 
 QString jsString(const QString& text)
 {
@@ -45,123 +40,15 @@ const char* const kSkeleton =
 
 } // namespace
 
-// Decides every request a document makes: its own skeleton and inline parts, files of its own folder.
-class HtmlView::Guard : public QWebEngineUrlRequestInterceptor
+HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
-  public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void setFolder(const QString& folder, bool allowed)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_files.clear();
-        m_folder =
-            folder.isEmpty() || !allowed ? QString() : QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
-    }
-    void allowFile(const QString& path)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_files.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    }
-    QStringList blocked() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_blocked;
-    }
-    void setRemote(bool on)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_remote = on;
-    }
-    // Told (on the view's thread) when a picture or style sheet from the web was refused.
-    std::function<void()> remoteRefused;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        bool allow = scheme == QLatin1String("data") || scheme == QLatin1String("about") ||
-                     scheme == QLatin1String("cid");
-        bool refusedPicture = false;
-        if (scheme == QLatin1String("file")) {
-            QMutexLocker lock(&m_mutex);
-            const QString path = QDir::cleanPath(url.toLocalFile());
-            allow = (!m_folder.isEmpty() && (path + u'/' == m_folder || path.startsWith(m_folder))) ||
-                    m_files.contains(path);
-        } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-            // Only what draws the message: no script, frame, font, media, form, ping or request of a script.
-            const auto type = info.resourceType();
-            const bool picture = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
-                                 type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
-            QMutexLocker lock(&m_mutex);
-            allow = picture && m_remote;
-            refusedPicture = picture && !m_remote;
-        }
-        if (!allow) {
-            info.block(true);
-            QMutexLocker lock(&m_mutex);
-            if (m_blocked.size() < 100) m_blocked << url.toString();
-        }
-        if (refusedPicture)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (remoteRefused) remoteRefused();
-                },
-                Qt::QueuedConnection);
-    }
-
-  private:
-    mutable QMutex m_mutex;
-    QString m_folder;
-    QSet<QString> m_files;
-    QStringList m_blocked;
-    bool m_remote = false;
-};
-
-// Keeps every document where it is: a clicked link is handed to the view's owner, a form is never sent,
-// and a link for a new window opens none (the owner hears of it the same way).
-class HtmlView::LinkPage : public QWebEnginePage
-{
-  public:
-    LinkPage(HtmlView* view, bool firstOnly) : QWebEnginePage(view), m_view(view), m_firstOnly(firstOnly) {}
-
-  protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (m_firstOnly) {
-            // The page that stood in for a new window: it only tells which link it was, once. A form sent
-            // to a new window is still a form, and is never sent.
-            if (m_view && !m_reported && type != NavigationTypeFormSubmitted) m_view->reportLink(url);
-            m_reported = true;
-            deleteLater();
-            return false;
-        }
-        // A jump within the document itself (#section) stays allowed.
-        if (isMainFrame && url.matches(this->url(), QUrl::RemoveFragment) && url.hasFragment()) return true;
-        if (type == NavigationTypeLinkClicked) {
-            m_view->reportLink(url);
-            return false;
-        }
-        return type != NavigationTypeFormSubmitted;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override
-    {
-        return m_firstOnly ? nullptr : new LinkPage(m_view, true);
-    }
-
-  private:
-    QPointer<HtmlView> m_view;
-    bool m_firstOnly;
-    bool m_reported = false;
-};
-
-HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWebEngineView(parent), m_guard(new Guard(this))
-{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    // The white of the page that comes.
+    setAutoFillBackground(true);
+    QPalette blank = palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    setPalette(blank);
     m_base = QUrl(QStringLiteral("about:blank"));
-    m_guard->remoteRefused = [this] {
-        if (!std::exchange(m_remoteRefused, true)) emit remotePicturesBlocked();
-    };
     if (!deferStart) start();
 }
 
@@ -170,95 +57,125 @@ void HtmlView::start()
     if (m_started) return;
     m_started = true;
     startupTrace("engine start");
-    setPage(new LinkPage(this, false));
-    QWebEngineSettings* s = settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    page()->setUrlRequestInterceptor(m_guard);
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
-        m_loaded = true;
-        installLinkTracking();
-        if (m_trackEdits) installEditTracking();
-        while (!m_pending.isEmpty())
-            m_pending.dequeue()();
-        emit documentComplete();
-    });
+    WebEngine* engine = WebEngineLoader::engine();
+    if (!engine) return showUnavailable();
+    m_engine = engine->createView(this, this);
+    QWidget* page = m_engine->widget();
+    m_layout->addWidget(page);
+    setFocusProxy(page);
+    m_engine->setFolder(m_folder);
+    for (const QString& file : std::as_const(m_files))
+        m_engine->allowFile(file);
     // The document asked for before the engine ran (or an empty one).
-    setZoomFactor(1.0);
-    setHtml(QString::fromLatin1(kSkeleton), m_base);
+    m_engine->setZoom(1.0);
+    m_engine->loadHtml(QString::fromLatin1(kSkeleton), m_base);
+    page->show();
     startupTrace("engine started");
     emit engineStarted();
 }
 
-HtmlView::~HtmlView()
+void HtmlView::showUnavailable()
 {
-    if (m_started) page()->setUrlRequestInterceptor(nullptr);
+    m_pending.clear();
+    auto* text = new QLabel(
+        QStringLiteral("Mail cannot be shown here: the browser engine could not be loaded."), this);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #555555;"));
+    m_layout->addWidget(text);
+    if (!WebEngineLoader::takeFailureNotice()) return;
+    // Told from the event loop: whoever started the view (a paint, a zoom, a script) is not held by it.
+    const QString said =
+        QStringLiteral("Quorvane cannot show or edit mail: its browser engine could not be loaded (%1).")
+            .arg(WebEngineLoader::error());
+    QTimer::singleShot(0, this, [this, said] { emit engineUnavailable(said); });
+}
+
+HtmlView::~HtmlView() = default;
+
+void HtmlView::pageLoadStarted()
+{
+    emit loadStarted();
+}
+
+void HtmlView::pageLoadFinished()
+{
+    m_loaded = true;
+    installLinkTracking();
+    if (m_trackEdits) installEditTracking();
+    while (!m_pending.isEmpty())
+        m_pending.dequeue()();
+    emit documentComplete();
+}
+
+void HtmlView::remoteRefused()
+{
+    if (!std::exchange(m_remoteRefused, true)) emit remotePicturesBlocked();
 }
 
 QStringList HtmlView::blockedRequests() const
 {
-    return m_guard->blocked();
+    return m_engine ? m_engine->blockedRequests() : QStringList();
 }
 
 void HtmlView::whenLoaded(std::function<void()> call)
 {
     if (m_loaded)
         call();
-    else
+    else if (!m_started || m_engine)
         m_pending.enqueue(std::move(call));
+}
+
+void HtmlView::runScript(const QString& script)
+{
+    whenLoaded([this, script] { m_engine->runScript(script); });
 }
 
 void HtmlView::allowRemotePictures()
 {
     // Only once the fresh document stands: until then the one shown before still asks for its pictures.
-    whenLoaded([this] { m_guard->setRemote(true); });
+    whenLoaded([this] { m_engine->setRemotePictures(true); });
 }
 
 void HtmlView::allowLocalFile(const QString& path)
 {
-    m_guard->allowFile(path);
+    m_files << path;
+    if (m_engine) m_engine->allowFile(path);
 }
 
 void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
 {
     m_loaded = false;
     m_pending.clear();
-    m_guard->setFolder(folder, allowFolder);
-    m_guard->setRemote(false);
+    m_folder = allowFolder ? folder : QString();
+    m_files.clear();
     m_remoteRefused = false;
     m_base = folder.isEmpty() ? QUrl(QStringLiteral("about:blank"))
                               : QUrl::fromLocalFile(QDir(folder).absolutePath() + u'/');
-    if (!m_started) return; // start() loads it
+    if (!m_engine) return; // start() loads it
+    m_engine->setFolder(m_folder);
+    m_engine->setRemotePictures(false);
     // The zoom belongs to the document on display.
-    setZoomFactor(1.0);
-    setHtml(QString::fromLatin1(kSkeleton), m_base);
+    m_engine->setZoom(1.0);
+    m_engine->loadHtml(QString::fromLatin1(kSkeleton), m_base);
 }
 
 void HtmlView::AppendHtml(const QString& html)
 {
-    const QString script =
-        QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html));
-    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+    runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html)));
 }
 
 void HtmlView::caretToStart()
 {
-    const QString script =
-        QStringLiteral("(function(){var b=document.body;if(!b)return;var "
-                       "r=document.createRange();r.setStart(b,0);r.collapse(true);"
-                       "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();");
-    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+    runScript(QStringLiteral("(function(){var b=document.body;if(!b)return;var "
+                             "r=document.createRange();r.setStart(b,0);r.collapse(true);"
+                             "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
 }
 
 QVariant HtmlView::evaluate(const QString& script)
 {
     start();
+    if (!m_engine) return QVariant();
     // The answer may come after we stopped waiting: it lands in state we share, never on our stack.
     struct Wait
     {
@@ -273,7 +190,7 @@ QVariant HtmlView::evaluate(const QString& script)
     QPointer<HtmlView> self(this);
     whenLoaded([self, wait, script] {
         if (!self || wait->abandoned) return; // timed out while queued: nobody wants the answer
-        self->page()->runJavaScript(script, kOwnWorld, [wait](const QVariant& v) {
+        self->m_engine->runScript(script, [wait](const QVariant& v) {
             wait->result = v;
             wait->done = true;
             if (wait->loop) wait->loop->quit();
@@ -304,42 +221,38 @@ void HtmlView::trackEdits(bool on)
 void HtmlView::installEditTracking()
 {
     // The page's own scripts are off; our world still hears what the user types.
-    page()->runJavaScript(
-        QStringLiteral(
-            "window.__qvEdited = false;"
-            "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"),
-        kOwnWorld);
+    m_engine->runScript(QStringLiteral(
+        "window.__qvEdited = false;"
+        "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"));
 }
 
 void HtmlView::installLinkTracking()
 {
     // Which link the user clicked, and the text they saw on it (hidden text is not part of it; text its
     // style sheet draws before or after an element is).
-    page()->runJavaScript(
-        QStringLiteral(
-            "(function () { var drawn = function (a) { var t = a.innerText || '';"
-            " var all = [a].concat(Array.prototype.slice.call(a.querySelectorAll('*')));"
-            " all.forEach(function (el) { ['::before', '::after'].forEach(function (p) {"
-            " var c = getComputedStyle(el, p).content || '';"
-            " var parts = c.match(/\"(?:[^\"\\\\]|\\\\.)*\"/g);"
-            " if (parts) t += ' ' + parts.map(function (s) { return s.slice(1, -1).replace(/\\\\(.)/g, "
-            "'$1'); }).join(''); }); });"
-            " return t.trim(); };"
-            " var note = function (e) {"
-            " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
-            " window.__qvLink = a ? (drawn(a) || a.getAttribute('title') || '') : null; };"
-            " document.addEventListener('click', note, true);"
-            " document.addEventListener('auxclick', note, true); })();"),
-        kOwnWorld);
+    m_engine->runScript(QStringLiteral(
+        "(function () { var drawn = function (a) { var t = a.innerText || '';"
+        " var all = [a].concat(Array.prototype.slice.call(a.querySelectorAll('*')));"
+        " all.forEach(function (el) { ['::before', '::after'].forEach(function (p) {"
+        " var c = getComputedStyle(el, p).content || '';"
+        " var parts = c.match(/\"(?:[^\"\\\\]|\\\\.)*\"/g);"
+        " if (parts) t += ' ' + parts.map(function (s) { return s.slice(1, -1).replace(/\\\\(.)/g, "
+        "'$1'); }).join(''); }); });"
+        " return t.trim(); };"
+        " var note = function (e) {"
+        " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
+        " window.__qvLink = a ? (drawn(a) || a.getAttribute('title') || '') : null; };"
+        " document.addEventListener('click', note, true);"
+        " document.addEventListener('auxclick', note, true); })();"));
 }
 
-void HtmlView::reportLink(const QUrl& url)
+void HtmlView::linkRequested(const QUrl& url)
 {
     QPointer<HtmlView> self(this);
     // Our listener noted the click before the engine asked where to go.
-    page()->runJavaScript(
+    m_engine->runScript(
         QStringLiteral("(function () { var t = window.__qvLink; window.__qvLink = null; return t; })()"),
-        kOwnWorld, [self, url](const QVariant& text) {
+        [self, url](const QVariant& text) {
             if (self) emit self->linkClicked(url, text.toString());
         });
 }
@@ -351,15 +264,14 @@ bool HtmlView::edited()
 
 void HtmlView::markUnedited()
 {
-    whenLoaded([this] { page()->runJavaScript(QStringLiteral("window.__qvEdited = false;"), kOwnWorld); });
+    runScript(QStringLiteral("window.__qvEdited = false;"));
 }
 
 void HtmlView::setDesignMode(bool on)
 {
     start();
-    const QString script =
-        QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off"));
-    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+    runScript(
+        QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
 }
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)
@@ -371,36 +283,47 @@ void HtmlView::execCommand(const QString& command, const QVariant& value)
                             ? QStringLiteral("document.execCommand(%1, false);").arg(jsString(command))
                             : QStringLiteral("document.execCommand(%1, false, %2);")
                                   .arg(jsString(command), jsString(value.toString()));
-    const QString script =
+    runScript(
         QStringLiteral("(function () { var s = window.getSelection();"
                        " if (document.body && (!s.rangeCount || !document.body.contains(s.anchorNode))) {"
                        " var r = document.createRange(); r.selectNodeContents(document.body);"
                        " r.collapse(false); s.removeAllRanges(); s.addRange(r); } %1 })();")
-            .arg(run);
-    whenLoaded([this, script] { page()->runJavaScript(script, kOwnWorld); });
+            .arg(run));
 }
 
 void HtmlView::SetZoom(double factor)
 {
     start();
-    setZoomFactor(factor);
+    if (m_engine) m_engine->setZoom(factor);
+}
+
+double HtmlView::zoomFactor() const
+{
+    return m_engine ? m_engine->zoom() : 1.0;
 }
 
 bool HtmlView::printTo(QPrinter* printer)
 {
     start();
-    bool ok = false;
-    bool done = false;
+    if (!m_engine) return false;
+    struct Wait
+    {
+        bool ok = false;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    const auto wait = std::make_shared<Wait>();
     QEventLoop loop;
-    auto c = connect(this, &QWebEngineView::printFinished, &loop, [&](bool success) {
-        ok = success;
-        done = true;
-        loop.quit();
+    wait->loop = &loop;
+    // A view closed meanwhile ends the wait too.
+    connect(m_engine->widget(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_engine->printTo(printer, [wait](bool ok) {
+        wait->ok = ok;
+        wait->done = true;
+        if (wait->loop) wait->loop->quit();
     });
-    print(printer);
-    if (!done) loop.exec();
-    disconnect(c);
-    return ok;
+    if (!wait->done) loop.exec();
+    return wait->done && wait->ok;
 }
 
 void HtmlView::printWithDialog()

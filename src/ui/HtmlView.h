@@ -1,20 +1,27 @@
 #pragma once
 
+#include "WebEngineView.h"
+
 #include <QColor>
-#include <QPointer>
 #include <QQueue>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
+class QLabel;
 class QPrinter;
+class QVBoxLayout;
 
 namespace qv {
 
 // An HTML view for mail. Mail is hostile: page scripts never run, and nothing loads from the network or from
 // a local file outside the one folder the current document may use (its inline images). Our own calls run in
 // a separate script world, which still works with page scripts off.
-class HtmlView : public QWebEngineView
+//
+// The browser engine comes from its module when the view starts; until then (and when the module cannot be
+// loaded) the view is a blank page of its own, which never starts the engine by being shown.
+class HtmlView : public QWidget, private WebViewEvents
 {
     Q_OBJECT
   public:
@@ -23,6 +30,8 @@ class HtmlView : public QWebEngineView
     explicit HtmlView(QWidget* parent = nullptr, bool deferStart = false);
     void start();
     bool started() const { return m_started; }
+    // Whether the engine shows the document (false before start, and when it could not be loaded).
+    bool hasEngine() const { return m_engine != nullptr; }
     ~HtmlView() override;
 
     // A new empty document based in folder; local images may come from that folder when allowFolder is set,
@@ -47,6 +56,7 @@ class HtmlView : public QWebEngineView
     // An editing command on the current selection ("bold", "fontname", ...); value may be null.
     void execCommand(const QString& command, const QVariant& value = QVariant());
     void SetZoom(double factor);
+    double zoomFactor() const;
     // Print with the print dialog; print preview without prompting.
     void printWithDialog();
     void printPreview();
@@ -62,6 +72,10 @@ class HtmlView : public QWebEngineView
   signals:
     // start() has set the engine up (the view may show now without waiting for it).
     void engineStarted();
+    // The engine could not be loaded; sent by the first view of the run that found so, after start()
+    // returned, so that the user hears it once.
+    void engineUnavailable(const QString& text);
+    void loadStarted();
     void documentComplete();
     // The user clicked a link of the document (or asked for it in a new window); the view never follows it.
     // text: what the link showed.
@@ -70,16 +84,24 @@ class HtmlView : public QWebEngineView
     void remotePicturesBlocked();
 
   private:
+    void pageLoadStarted() override;
+    void pageLoadFinished() override;
+    void linkRequested(const QUrl& url) override;
+    void remoteRefused() override;
+    void showUnavailable();
     void whenLoaded(std::function<void()> call);
-    class Guard;
-    class LinkPage;
-    Guard* m_guard;
+    void runScript(const QString& script);
     void installEditTracking();
     void installLinkTracking();
-    void reportLink(const QUrl& url);
+
+    QVBoxLayout* m_layout;
+    std::unique_ptr<WebEngineView> m_engine;
     bool m_loaded = false;
     bool m_started = false;
     QUrl m_base;
+    // What the document may load, kept for the engine that starts later.
+    QString m_folder;
+    QStringList m_files;
     bool m_trackEdits = false;
     bool m_remoteRefused = false;
     QQueue<std::function<void()>> m_pending;

@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include "WebEngineLoader.h"
 #include "WindowParts.h"
 #include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QPalette>
 #include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
@@ -130,26 +130,10 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(btnAlwaysRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(true); });
     connect(btnStopRemote, &QPushButton::clicked, this, &PreviewPane::stopRemoteForSender);
 
+    // Deferred, it is a blank of the page's colour until the engine starts (after the window's first paint).
     wbMain = new HtmlView(this, deferStart);
-    if (deferStart) {
-        // A view of the engine that shows sets the whole engine up first: until it starts, a blank of the
-        // same colour holds its place.
-        wbMain->hide();
-        m_placeholder = new QWidget(this);
-        m_placeholder->setAutoFillBackground(true);
-        QPalette blank = m_placeholder->palette();
-        blank.setColor(QPalette::Window, Qt::white);
-        m_placeholder->setPalette(blank);
-        column->addWidget(m_placeholder, 1);
-        connect(wbMain, &HtmlView::engineStarted, this, [this, column] {
-            delete column->replaceWidget(m_placeholder, wbMain);
-            m_placeholder->deleteLater();
-            m_placeholder = nullptr;
-            wbMain->show();
-        });
-    } else {
-        column->addWidget(wbMain, 1);
-    }
+    column->addWidget(wbMain, 1);
+    connect(wbMain, &HtmlView::engineUnavailable, this, [this](const QString& text) { m_report(text); });
     connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
     connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
         // A refusal left over from the message shown before cannot raise the bar over one without web links.
@@ -423,6 +407,8 @@ void PreviewPane::print(const Dataset& t, bool preview)
     if (!m_printView) {
         m_printView = new HtmlView(this);
         m_printView->hide();
+        connect(m_printView, &HtmlView::engineUnavailable, this,
+                [this](const QString& text) { m_report(text); });
     }
     if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
@@ -450,7 +436,9 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Paint && !wbMain->started()) {
         m_window->removeEventFilter(this);
-        QTimer::singleShot(0, wbMain, &HtmlView::start);
+        // Once the whole window has painted: the engine's libraries are read beside it, never before.
+        QTimer::singleShot(0, wbMain,
+                           [this] { WebEngineLoader::preload(wbMain, [this] { wbMain->start(); }); });
     }
     return QWidget::eventFilter(watched, event);
 }

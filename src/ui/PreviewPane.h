@@ -125,7 +125,6 @@ class PreviewPane : public QWidget
     QString m_printHtml;
     bool m_printPreview = false;
     QWidget* m_window = nullptr;
-    QWidget* m_placeholder = nullptr; // stands in for wbMain until its engine starts
 };
 
 } // namespace qv

@@ -1,15 +1,17 @@
 #include "SpellCheck.h"
 
+#include "WebEngine.h"
+#include "WebEngineLoader.h"
 #include "runs/Worker.h"
 #include "store/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QThreadPool>
-#include <QWebEngineProfile>
 
 namespace qv {
 
@@ -106,11 +108,12 @@ QStringList SpellCheck::languages()
     return chosen.isEmpty() ? have : chosen;
 }
 
-void SpellCheck::apply(QWebEngineProfile* profile)
+bool SpellCheck::apply()
 {
-    const QStringList langs = languages();
-    profile->setSpellCheckLanguages(langs);
-    profile->setSpellCheckEnabled(!langs.isEmpty());
+    WebEngine* engine = WebEngineLoader::engine();
+    if (!engine) return false;
+    engine->setSpellCheckLanguages(languages());
+    return true;
 }
 
 void SpellCheck::start()
@@ -118,12 +121,11 @@ void SpellCheck::start()
     static bool started = false;
     if (started) return;
     started = true;
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    apply(profile);
-    // Only files are touched there; the profile hears of the result only while it still exists.
-    whenDone(profile, QtConcurrent::run(&conversions(), &SpellCheck::convertMissing),
-             [profile](const QStringList& done) {
-                 if (!done.isEmpty()) apply(profile);
+    if (!apply()) return;
+    // Only files are touched there; the engine hears of the result on the window thread.
+    whenDone(QCoreApplication::instance(), QtConcurrent::run(&conversions(), &SpellCheck::convertMissing),
+             [](const QStringList& done) {
+                 if (!done.isEmpty()) apply();
              });
 }
 

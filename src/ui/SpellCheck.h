@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class QThreadPool;
-class QWebEngineProfile;
 
 namespace qv {
 
@@ -17,11 +16,12 @@ class SpellCheck
     // Before the QApplication: where the engine looks for dictionaries.
     static void prepare();
     // Once a run: converts the dictionaries not converted yet, off the window thread, then turns checking on
-    // in the engine's default profile for the languages found.
+    // in the browser engine for the languages found.
     static void start();
     // The languages with a converted dictionary, the user's own first ("en-US").
     static QStringList languages();
-    static void apply(QWebEngineProfile* profile);
+    // Tells the browser engine the languages converted so far (none: checking off); false without an engine.
+    static bool apply();
     static QString folder();
     // Converts what is missing now, on the calling thread; the languages converted.
     static QStringList convertMissing();

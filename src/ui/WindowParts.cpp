@@ -23,7 +23,10 @@ namespace qv {
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+    // The style's icon only when the theme has none: drawing it for every button held up the first paint.
+    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) return icon;
+    return QApplication::style()->standardIcon(fallback);
 }
 
 void useBundledIconTheme()

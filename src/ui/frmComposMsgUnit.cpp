@@ -141,6 +141,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     design->setContentsMargins(0, 0, 0, 0);
     wbEdt = new HtmlView(AdvOfficePager11);
     wbEdt->trackEdits(true);
+    connect(wbEdt, &HtmlView::engineUnavailable, this,
+            [this](const QString& text) { m_session->view().showError(text); });
     design->addWidget(wbEdt);
     auto* code = new QVBoxLayout(AdvOfficePager12);
     code->setContentsMargins(0, 0, 0, 0);

@@ -111,6 +111,14 @@ inline std::unique_ptr<Window> windowOn(const MailAccount& account,
     return win;
 }
 
+// The widget that takes a view's keys and clicks: the last of its focus proxies.
+inline QWidget* inputOf(QWidget* w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
 // The grid's highlighted row, or -1.
 inline int highlightedRow(QTableView* grid)
 {

@@ -2,6 +2,8 @@
 #include "MainWindowFixture.h"
 #include "SpellCheck.h"
 #include "TestMain.h"
+#include "WebEngine.h"
+#include "WebEngineLoader.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
 #include "core/mail/MailServer.h"
@@ -19,7 +21,6 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QWebEngineProfile>
 #include <Qsci/qsciscintilla.h>
 
 using namespace qv;
@@ -44,7 +45,7 @@ void typeIntoBody(TfrmComposMsg& c, const QString& text)
 {
     c.wbEdt->setFocus();
     c.wbEdt->evaluate(QStringLiteral("document.body.focus()"));
-    QWidget* target = c.wbEdt->focusProxy() ? c.wbEdt->focusProxy() : c.wbEdt;
+    QWidget* target = inputOf(c.wbEdt);
     QTest::keyClicks(target, text);
     QTRY_VERIFY(bodyHtml(c).contains(text.left(3)));
 }
@@ -149,7 +150,7 @@ void TestComposer::ctrlEnter_sendsFromTheBody()
     QObject::disconnect(s.c->AdvGlassButton5, &QPushButton::clicked, nullptr, nullptr);
     QSignalSpy sent(s.c->AdvGlassButton5, &QPushButton::clicked);
     typeIntoBody(*s.c, QStringLiteral("Hello there"));
-    QWidget* body = s.c->wbEdt->focusProxy() ? s.c->wbEdt->focusProxy() : s.c->wbEdt;
+    QWidget* body = inputOf(s.c->wbEdt);
     QTest::keyClick(body, Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE(sent.count(), 1);
 }
@@ -177,7 +178,7 @@ void TestComposer::droppedFiles_areAttachedWithTheirSizes()
         return dropped.isAccepted();
     };
     QVERIFY(drop(s.c->lbAttachments, {QUrl::fromLocalFile(a)}));
-    QWidget* body = s.c->wbEdt->focusProxy() ? s.c->wbEdt->focusProxy() : s.c->wbEdt;
+    QWidget* body = inputOf(s.c->wbEdt);
     QVERIFY(drop(body, {QUrl::fromLocalFile(b)}));
     // A folder or a web link is not a file to attach.
     QVERIFY(!drop(s.c->lbAttachments, {QUrl::fromLocalFile(dir.path())}));
@@ -198,11 +199,12 @@ void TestComposer::spellCheck_onWithADictionaryOffWithout()
     qputenv("QV_HUNSPELL_DIR", QFile::encodeName(hunspell.path()));
     auto restore = qScopeGuard([] { qunsetenv("QV_HUNSPELL_DIR"); });
     QDir(SpellCheck::folder()).removeRecursively();
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    WebEngine* engine = WebEngineLoader::engine();
+    QVERIFY2(engine, qPrintable(WebEngineLoader::error()));
     // No dictionary: off, and nothing to say about it.
     QVERIFY(SpellCheck::convertMissing().isEmpty());
-    SpellCheck::apply(profile);
-    QVERIFY(!profile->isSpellCheckEnabled());
+    QVERIFY(SpellCheck::apply());
+    QVERIFY(engine->spellCheckLanguages().isEmpty());
 
     auto write = [&](const QString& name, const QByteArray& text) {
         QFile f(hunspell.filePath(name));
@@ -216,9 +218,8 @@ void TestComposer::spellCheck_onWithADictionaryOffWithout()
     QCOMPARE(QDir(SpellCheck::folder()).entryList(QDir::Files), QStringList{QStringLiteral("qv-TEST.bdic")});
     // Converted once.
     QVERIFY(SpellCheck::convertMissing().isEmpty());
-    SpellCheck::apply(profile);
-    QVERIFY(profile->isSpellCheckEnabled());
-    QCOMPARE(profile->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
+    QVERIFY(SpellCheck::apply());
+    QCOMPARE(engine->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
 }
 
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()

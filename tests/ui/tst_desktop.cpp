@@ -60,6 +60,7 @@ class TestDesktop : public QObject
     void secondStart_folderHeldNoHandOver_saysSoAndEnds();
     void twoStarts_atOnce_oneKeepsRunning();
     void damagedDataFile_saidOnceTheWindowShows();
+    void browserEngine_loadedOnlyAfterTheListPainted();
     void arguments_answeredWithoutAWindow_data();
     void arguments_answeredWithoutAWindow();
     void newMail_whileHidden_oneNoticeNoneForSpam();
@@ -295,6 +296,39 @@ void TestDesktop::damagedDataFile_saidOnceTheWindowShows()
                                  30000);
         QVERIFY2(err.contains(QStringLiteral("backup")), qPrintable(err));
     }
+}
+
+// The program links no part of the browser engine, so no start waits for its libraries before the window
+// shows; they come with the engine's module after the list has painted, and the preview's page then loads.
+void TestDesktop::browserEngine_loadedOnlyAfterTheListPainted()
+{
+    QProcess linked;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    linked.setProcessEnvironment(env);
+    linked.start(QStringLiteral(QV_PROGRAM));
+    QVERIFY(linked.waitForFinished(10000));
+    const QString libraries = QString::fromLocal8Bit(linked.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QLatin1String("libQt6Widgets")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QLatin1String("WebEngine")), qPrintable(libraries));
+
+    Store s;
+    addMessage(s.dm->Inbox, QStringLiteral("ann@example.com"), QStringLiteral("hello"));
+    s.dm.reset(); // the program takes the data folder
+    QProcess program;
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_PROBE_FIRST_PAINT"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QV_PROGRAM));
+    const bool ended = program.waitForFinished(60000);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(ended, qPrintable(out + QString::fromLocal8Bit(program.readAllStandardError())));
+    QCOMPARE(out, QStringLiteral("painted\nengine\n"));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TestDesktop::arguments_answeredWithoutAWindow_data()

@@ -231,12 +231,12 @@ void TestMainWindow::startup_listsPaintBeforeTheWebViewShows()
     {
         QWidget* window = nullptr;
         int paints = 0;
-        bool webViewShown = false;
+        bool engineStarted = false;
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Paint && paints++ == 0)
-                for (QWebEngineView* view : window->findChildren<QWebEngineView*>())
-                    webViewShown = webViewShown || view->isVisible();
+                for (HtmlView* view : window->findChildren<HtmlView*>())
+                    engineStarted = engineStarted || view->started();
             return false;
         }
     } probe;
@@ -246,7 +246,7 @@ void TestMainWindow::startup_listsPaintBeforeTheWebViewShows()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(probe.paints > 0);
-    QVERIFY(!probe.webViewShown);
+    QVERIFY(!probe.engineStarted);
 
     HtmlView* view = w.preview->wbMain;
     QTRY_VERIFY(view->started() && view->isVisible());
@@ -385,7 +385,7 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
             t->post();
         }
     });
-    QSignalSpy loads(win.w->preview->wbMain, &QWebEngineView::loadStarted);
+    QSignalSpy loads(win.w->preview->wbMain, &HtmlView::loadStarted);
     win.click(0, 0);
     QTRY_COMPARE(loads.count(), 1);
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in inbox"));
@@ -669,7 +669,7 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
                                                   "(document.getElementById('%1').getBoundingClientRect())")
                                        .arg(QLatin1String(id)))
                         .toDouble());
-        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        QWidget* input = inputOf(view);
         QTest::mouseClick(input, Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
         QTest::qWait(150);
     }

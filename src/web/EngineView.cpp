@@ -1,0 +1,93 @@
+#include "EngineView.h"
+
+#include "LinkPage.h"
+#include "RequestGuard.h"
+
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+namespace qv {
+
+EngineView::EngineView(QWidget* parent, WebViewEvents* events)
+    : QWebEngineView(parent), m_events(events), m_guard(new RequestGuard(this))
+{
+    m_guard->remoteRefused = [this] { m_events->remoteRefused(); };
+    setPage(new LinkPage(this, false));
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    page()->setUrlRequestInterceptor(m_guard);
+    connect(this, &QWebEngineView::loadStarted, this, [this] { m_events->pageLoadStarted(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) { m_events->pageLoadFinished(); });
+}
+
+EngineView::~EngineView()
+{
+    page()->setUrlRequestInterceptor(nullptr);
+}
+
+void EngineView::loadHtml(const QString& html, const QUrl& base)
+{
+    setHtml(html, base);
+}
+
+void EngineView::setFolder(const QString& folder)
+{
+    m_guard->setFolder(folder);
+}
+
+void EngineView::allowFile(const QString& path)
+{
+    m_guard->allowFile(path);
+}
+
+void EngineView::setRemotePictures(bool allowed)
+{
+    m_guard->setRemote(allowed);
+}
+
+QStringList EngineView::blockedRequests() const
+{
+    return m_guard->blocked();
+}
+
+void EngineView::runScript(const QString& script, std::function<void(const QVariant&)> done)
+{
+    if (done)
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+    else
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void EngineView::setZoom(double factor)
+{
+    setZoomFactor(factor);
+}
+
+double EngineView::zoom() const
+{
+    return zoomFactor();
+}
+
+void EngineView::printTo(QPrinter* printer, std::function<void(bool)> done)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &QWebEngineView::printFinished, this, [connection, done](bool ok) {
+        QObject::disconnect(*connection);
+        if (done) done(ok);
+    });
+    print(printer);
+}
+
+void EngineView::reportLink(const QUrl& url)
+{
+    m_events->linkRequested(url);
+}
+
+} // namespace qv
