@@ -48,21 +48,34 @@ QString indexQuery(const QString& text)
     return grams.join(QStringLiteral(" AND "));
 }
 
-// A read of several statements that sees the file at one moment.
-struct ReadView
+// A statement for as long as a scope runs, and the one that takes it back when the scope ends.
+class Scoped
 {
-    SqliteDb& db;
-    explicit ReadView(SqliteDb& d) : db(d) { db.exec(QStringLiteral("BEGIN")); }
-    ~ReadView()
+  public:
+    Scoped(SqliteDb& db, const QString& enter, QString leave) : m_db(db), m_leave(std::move(leave))
+    {
+        m_db.exec(enter);
+    }
+    ~Scoped()
     {
         try {
-            db.exec(QStringLiteral("ROLLBACK"));
+            m_db.exec(m_leave);
         } catch (const StoreError&) {
-            // Nothing was written; a failed read already ended it.
+            // Nothing was written; the next statement on the connection says what is wrong.
         }
     }
-    ReadView(const ReadView&) = delete;
-    ReadView& operator=(const ReadView&) = delete;
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+  private:
+    SqliteDb& m_db;
+    QString m_leave;
+};
+
+// A read of several statements that sees the file at one moment.
+struct ReadView : Scoped
+{
+    explicit ReadView(SqliteDb& db) : Scoped(db, QStringLiteral("BEGIN"), QStringLiteral("ROLLBACK")) {}
 };
 
 } // namespace
@@ -104,19 +117,8 @@ int searchInto(SqliteDb& db, const QString& folderTable, const QString& text, co
     }
     // The rule reads every candidate's text: mapped, the file's pages are read without a copy each. Only
     // while this scan runs (the connection does other work after it).
-    struct Mapped
-    {
-        SqliteDb& db;
-        explicit Mapped(SqliteDb& d) : db(d) { db.exec(QStringLiteral("PRAGMA mmap_size = 2147418112")); }
-        ~Mapped()
-        {
-            try {
-                db.exec(QStringLiteral("PRAGMA mmap_size = 0"));
-            } catch (const StoreError&) {
-                // The next statement on the connection says what is wrong.
-            }
-        }
-    } mapped(db);
+    const Scoped mapped(db, QStringLiteral("PRAGMA mmap_size = 2147418112"),
+                        QStringLiteral("PRAGMA mmap_size = 0"));
     // The folder's order, read from its index alone (no row is read for it), and the rows its search indexes
     // held then: those are there later too (the indexes follow every change of them); the rows above are
     // read by the rule.

@@ -761,19 +761,27 @@ bool Dataset::nearerTheEnd(const QVariant& key) const
     return (*at - *first) / (*last - *first) > 0.5;
 }
 
-void Dataset::readAround(int index) const
+std::optional<Dataset::Gap> Dataset::gapAt(int index) const
 {
-    auto next = m_runs.upper_bound(index);
-    int gapStart = 0;
-    qint64 prevLast = 0;
+    const auto next = m_runs.upper_bound(index);
+    Gap g;
     if (next != m_runs.begin()) {
         const auto prev = std::prev(next);
-        gapStart = prev->first + int(prev->second.size());
-        prevLast = prev->second.last();
-        if (index < gapStart) return;
+        g.start = prev->first + int(prev->second.size());
+        g.prevLast = prev->second.last();
+        if (index < g.start) return std::nullopt;
     }
-    const int gapEnd = next == m_runs.end() ? m_count : next->first;
-    const qint64 nextFirst = next == m_runs.end() ? 0 : next->second.first();
+    g.end = next == m_runs.end() ? m_count : next->first;
+    g.nextFirst = next == m_runs.end() ? 0 : next->second.first();
+    if (index >= g.end) return std::nullopt;
+    return g;
+}
+
+void Dataset::readAround(int index) const
+{
+    const std::optional<Gap> gap = gapAt(index);
+    if (!gap) return;
+    const auto [gapStart, gapEnd, prevLast, nextFirst] = *gap;
     // A page around the position, joined to the rows held next to it when it is near them.
     const int a = index - gapStart < kPageRows ? gapStart : index - kPageRows / 2;
     int b = qMin(gapEnd, a + kPageRows);
@@ -793,18 +801,9 @@ void Dataset::readAround(int index) const
 
 void Dataset::holdAround(int at, qint64 rowId) const
 {
-    auto next = m_runs.upper_bound(at);
-    int gapStart = 0;
-    qint64 prevLast = 0;
-    if (next != m_runs.begin()) {
-        const auto prev = std::prev(next);
-        gapStart = prev->first + int(prev->second.size());
-        prevLast = prev->second.last();
-        if (at < gapStart) return;
-    }
-    const int gapEnd = next == m_runs.end() ? m_count : next->first;
-    const qint64 nextFirst = next == m_runs.end() ? 0 : next->second.first();
-    if (at >= gapEnd) return;
+    const std::optional<Gap> gap = gapAt(at);
+    if (!gap) return;
+    const auto [gapStart, gapEnd, prevLast, nextFirst] = *gap;
     // Read from the row itself: walking from the nearest rows held would pass over every row between.
     const int wantBefore = qMin(kPageRows / 2, at - gapStart);
     const int wantAfter = qMin(kPageRows / 2, gapEnd - at - 1);

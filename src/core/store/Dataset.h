@@ -146,6 +146,16 @@ class Dataset : public QObject
     void moveTo(int index);
     // The identity of the row at a position, its page read first when it is not held; 0 outside the list.
     qint64 idAt(int index) const;
+    // The positions not held around a position, between the runs held on either side (their nearest rows,
+    // 0 where there is none); none when the position is held or outside the list.
+    struct Gap
+    {
+        int start = 0;
+        int end = 0;
+        qint64 prevLast = 0;
+        qint64 nextFirst = 0;
+    };
+    std::optional<Gap> gapAt(int index) const;
     // Reads the page of identities around a position that is not held.
     void readAround(int index) const;
     // Reads the page around a row counted to stand at a position not held, from the row itself.
