@@ -11,6 +11,7 @@
 
 #include "html/HtmlParse.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +79,25 @@ QByteArray withHeaderEnd(const QByteArray& raw)
 }
 
 // The bytes of fd from offset, up to most of them.
+// The header block up to its blank line (all of head when it has none), line ends counted as LF: the same
+// message gives the same digest in every session, however the server ends its lines.
+QByteArray digestOfHead(const QByteArray& head)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qsizetype at = 0;
+    while (at < head.size()) {
+        qsizetype end = head.indexOf('\n', at);
+        if (end < 0) end = head.size();
+        QByteArrayView line = QByteArrayView(head).sliced(at, end - at);
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) break;
+        hash.addData(line);
+        hash.addData("\n");
+        at = end + 1;
+    }
+    return hash.result();
+}
+
 QByteArray readAt(int fd, qint64 offset, qint64 most)
 {
     QByteArray out;
@@ -414,7 +434,9 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     const QByteArray repaired = withHeaderEnd(raw);
     GPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
-    return build(stream.get(), false, [&raw] { return raw; });
+    std::unique_ptr<TMessage> m = build(stream.get(), false, [&raw] { return raw; });
+    if (m) m->m_headerDigest = digestOfHead(raw);
+    return m;
 }
 
 std::unique_ptr<TMessage> TMessage::parseFile(int fd)
@@ -442,7 +464,9 @@ std::unique_ptr<TMessage> TMessage::parseFile(int fd)
         g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), first.get());
         g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), rest.get());
     }
-    return build(stream.get(), true, [fd, &st] { return readAt(fd, 0, st.st_size); });
+    std::unique_ptr<TMessage> m = build(stream.get(), true, [fd, &st] { return readAt(fd, 0, st.st_size); });
+    if (m) m->m_headerDigest = digestOfHead(head);
+    return m;
 }
 
 std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,

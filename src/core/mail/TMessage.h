@@ -70,6 +70,8 @@ class TMessage
     // The Date header as the sender wrote it.
     QString RawDateText() const { return m_rawDate; }
     QString MessageID() const { return m_messageId; }
+    // SHA-256 of the header block as it came: the same message gives the same digest in every session.
+    QByteArray HeaderDigest() const { return m_headerDigest; }
     // The message's own recipients, one "Name <address>" (or bare address) per entry, groups opened.
     QStringList ToList() const { return m_to; }
     QStringList CcList() const { return m_cc; }
@@ -104,6 +106,7 @@ class TMessage
     QList<Embedded> m_embedded;
     QList<TAttachment> m_attachments;
     bool m_unreadable = false;
+    QByteArray m_headerDigest;
 };
 
 } // namespace qv

@@ -29,9 +29,10 @@ struct Reply
     qint64 size = 0;       // its bytes
     qint64 lines = 0;      // its line ends, and how many of them were CRLF
     qint64 crlf = 0;
-    qint64 stuffed = 0; // lines that came with a dot added in front
-    bool ended = false; // the end line of a listing came
-    int writeError = 0; // the errno of a failed write into the spool file
+    qint64 stuffed = 0;   // lines that came with a dot added in front
+    bool ended = false;   // the end line of a listing came
+    bool tooLong = false; // more than the most it may hold: the rest was read to its end and dropped
+    int writeError = 0;   // the errno of a failed write into the spool file
 };
 
 // A file no one else can open, removed when closed, for a message on its way in: a message of any size
@@ -53,6 +54,22 @@ int anonymousFile()
         }
     }
     return -1;
+}
+
+// The sender named in the header block at the start of a message, or empty.
+QString senderIn(const QByteArray& start)
+{
+    const qsizetype end = start.indexOf("\n\r\n") >= 0 ? start.indexOf("\n\r\n") : start.indexOf("\n\n");
+    const std::unique_ptr<TMessage> head = TMessage::parse(end < 0 ? start : start.left(end + 1));
+    return head && !head->Unreadable() ? head->FromAddr() : QString();
+}
+
+QByteArray readHead(int fd)
+{
+    QByteArray head(64 * 1024, Qt::Uninitialized);
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, head.data(), size_t(head.size()), 0);
+    head.resize(n > 0 ? qsizetype(n) : 0);
+    return head;
 }
 
 // Messages listed at this size or more are read through a file.
@@ -172,14 +189,23 @@ struct TPOP3::Session : CurlSession
             // A line the server began with a dot carries one more in front.
             if (l.startsWith('.')) ++r.stuffed;
             const QByteArrayView piece = l.startsWith('.') ? QByteArrayView(l).sliced(1) : QByteArrayView(l);
-            r.body.append(piece);
             r.size += piece.size();
             if (piece.endsWith('\n')) ++r.lines;
             if (piece.endsWith("\r\n")) ++r.crlf;
+            // Beyond what the server announced nothing more is kept, but the reply is read to its end: this
+            // one message is judged bad and the session stays in step for the next. Past any size a listing
+            // can have, the server is not to be believed at all.
             if (r.size > maxBody) {
-                lose(QStringLiteral("The server sent more than it announced"), MailResult::Kind::Protocol);
-                return r;
+                if (r.size > kNoSizeGiven) {
+                    lose(QStringLiteral("The server sent more than it announced"),
+                         MailResult::Kind::Protocol);
+                    return r;
+                }
+                if (!r.tooLong) flush();
+                r.tooLong = true;
+                continue;
             }
+            r.body.append(piece);
             if (r.body.size() >= kPiece) flush();
         }
         return r;
@@ -390,17 +416,25 @@ MailAnswer<QStringList> TPOP3::UniqueIds()
         answer.result = m_session->lostResult();
         return answer;
     }
-    if (!r.ok) return answer; // the server keeps no ids; the session goes on
-    // "<number> <id>" a line, numbers counting up from 1.
-    QStringList ids;
+    // Every message gets an entry, empty where the server gave no usable id.
+    QStringList ids(m_count);
+    if (!r.ok) {
+        answer.value = ids; // the server keeps no ids; the session goes on
+        return answer;
+    }
+    // "<number> <id>" a line. A line missing, out of order or malformed spoils only its own message's id.
+    QList<bool> seen(m_count, false);
     for (QByteArray line : r.body.split('\n')) {
         line = line.trimmed();
         if (line.isEmpty()) continue;
         const qsizetype space = line.indexOf(' ');
         bool ok = false;
         const int number = line.left(space).toInt(&ok);
-        if (space < 0 || !ok || number != ids.size() + 1) return answer;
-        ids << QString::fromLatin1(line.mid(space + 1).trimmed());
+        if (space < 0 || !ok || number < 1 || number > m_count) continue;
+        const QString id = QString::fromLatin1(line.mid(space + 1).trimmed());
+        // A number listed twice: neither of its ids can be trusted.
+        ids[number - 1] = seen[number - 1] ? QString() : id;
+        seen[number - 1] = true;
     }
     answer.value = ids;
     return answer;
@@ -480,6 +514,14 @@ void TPOP3::readRetrieval(Retrieval& r)
                                       .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
     }
     if (!reply.ok) return r.fail(MailResult::Kind::Refused, s.refusal(reply));
+    if (reply.tooLong) {
+        const QString from = senderIn(r.inMemory ? reply.body : readHead(r.spool));
+        return r.fail(MailResult::Kind::Protocol,
+                      QStringLiteral("Message %1%2 is bigger than the %3 bytes the server announced for it")
+                          .arg(index)
+                          .arg(from.isEmpty() ? QString() : QStringLiteral(" from %1").arg(from))
+                          .arg(size));
+    }
     if (reply.writeError)
         return r.fail(MailResult::Kind::StoreFault,
                       QStringLiteral("Message %1 could not be written: %2")
@@ -612,15 +654,23 @@ MailResult TPOP3::DeleteMessage(int index)
     return MailResult::success();
 }
 
-MailResult TPOP3::DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted)
+MailResult TPOP3::DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted,
+                                 const std::function<void(int, const QString&)>& refused)
 {
     if (!m_session || !m_session->pipelining) {
+        MailResult first = MailResult::success();
         for (const int index : indexes) {
             const MailResult r = DeleteMessage(index);
-            if (!r.ok()) return r;
-            deleted(index);
+            if (r.ok()) {
+                deleted(index);
+                continue;
+            }
+            if (first.ok()) first = r;
+            // One refusal spoils no other deletion; a lost connection ends them all.
+            if (r.kind != MailResult::Kind::Refused) return r;
+            if (refused) refused(index, r.text);
         }
-        return MailResult::success();
+        return first;
     }
     if (!Connected()) return notConnected();
     Session& s = *m_session;
@@ -637,12 +687,13 @@ MailResult TPOP3::DeleteMessages(const QList<int>& indexes, const std::function<
         for (const int index : group) {
             const Reply r = s.reply(false);
             if (!r.answered) return s.lostResult();
-            if (r.ok)
+            if (r.ok) {
                 deleted(index);
-            else if (first.ok())
-                first = s.refused(r);
+                continue;
+            }
+            if (first.ok()) first = s.refused(r);
+            if (refused) refused(index, s.refusal(r));
         }
-        if (!first.ok()) return first;
     }
     return first;
 }

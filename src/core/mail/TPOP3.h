@@ -39,8 +39,8 @@ class TPOP3
     // Messages waiting on the server. Also learns each message's size (LIST), which every retrieved message
     // is checked against.
     MailAnswer<int> MessageCount();
-    // The server's unique id of every waiting message, in message order (UIDL). Empty and ok when the server
-    // keeps none.
+    // The server's unique id of every waiting message, by message number (UIDL): one entry per message, empty
+    // where the server gave none (all of them when it keeps none).
     MailAnswer<QStringList> UniqueIds();
     using Retrieved = MailAnswer<std::shared_ptr<TMessage>>;
     // Message index (1-based), whole or not at all. A message that cannot be parsed still comes back, as its
@@ -57,10 +57,12 @@ class TPOP3
     qint64 ListedSize(int index) const { return m_sizes.value(index, -1); }
     // Marks message index for deletion; the server deletes it when the session ends with QUIT.
     MailResult DeleteMessage(int index);
-    // Marks these messages for deletion, calling deleted(index) for each the server accepted. To a server
-    // that announced PIPELINING the commands go in groups, each group without waiting for the answers; else
-    // one at a time, stopping at the first refusal. Returns the first failure.
-    MailResult DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted);
+    // Marks these messages for deletion, calling deleted(index) for each the server accepted and
+    // refused(index, its words) for each it refused; a refusal stops nothing, a lost connection stops all. To
+    // a server that announced PIPELINING the commands go in groups, each group without waiting for the
+    // answers; else one at a time. Returns the first failure.
+    MailResult DeleteMessages(const QList<int>& indexes, const std::function<void(int)>& deleted,
+                              const std::function<void(int, const QString&)>& refused = {});
     // Ends the session with QUIT, which commits the deletions; on a lost connection nothing is sent.
     MailResult Disconnect();
     // Ends the session without QUIT: no deletion of it is committed.

@@ -133,6 +133,7 @@ struct ReceiveJob::Listing
     MailResult result;
     int count = 0;
     QStringList ids;
+    QList<qint64> sizes; // by message number, -1: not listed
 };
 
 struct ReceiveJob::Known
@@ -247,6 +248,10 @@ void ReceiveJob::start()
     m_filingBytes = 0;
     m_error = {};
     m_storedButKept = 0;
+    m_said.clear();
+    m_digests.clear();
+    m_removedDigests.clear();
+    m_marked = 0;
     m_stored = 0;
     m_storeFailures = 0;
     m_fault = WriteFault::Other;
@@ -326,6 +331,8 @@ void ReceiveJob::connectAndList()
                  l.result = count.result;
                  l.count = count.value;
                  if (!l.result.ok() || l.count <= 0) return l;
+                 for (int n = 1; n <= l.count; ++n)
+                     l.sizes << pop3->ListedSize(n);
                  const MailAnswer<QStringList> ids = pop3->UniqueIds();
                  l.result = ids.result;
                  l.ids = ids.value;
@@ -347,17 +354,46 @@ void ReceiveJob::listIds(const Listing& listing)
 {
     emit progress(Stage::ListingIds, 0, listing.count);
     m_count = listing.count;
-    QStringList ids = listing.ids;
-    if (ids.size() != m_count) ids.clear();
+    m_sizes = listing.sizes;
+    // One id per message, empty where the server gave none: a missing line costs only its own message's id.
+    QStringList ids = listing.ids.mid(0, qMax(m_count, 0));
+    while (ids.size() < m_count)
+        ids << QString();
     // An id the server gives two messages names neither: recorded for the one stored, it would have the other
     // removed unread by a later run. Such messages are fetched as if the server kept no ids.
     QHash<QString, int> uses;
     for (const QString& id : std::as_const(ids))
         ++uses[id];
-    for (QString& id : ids)
-        if (uses.value(id) > 1) id.clear();
+    QList<int> without;
+    for (int n = 1; n <= int(ids.size()); ++n) {
+        QString& id = ids[n - 1];
+        if (!id.isEmpty() && uses.value(id) > 1) id.clear();
+        if (id.isEmpty()) without << n;
+    }
     m_ids = ids;
-    if (ids.isEmpty()) {
+    // Left on the server, such a message cannot be told from a new one by its id: each run fetches it again
+    // and knows it by its header block. Said once a run; nothing of it is deleted.
+    if (m_account.LeaveOnServer && !without.isEmpty()) {
+        if (without.size() == m_count)
+            m_said << QStringLiteral(
+                "The server gives no message ids: the messages stay on the server as asked, "
+                "and each run downloads them again to tell them from new mail.");
+        else {
+            QStringList numbers;
+            for (const int n : std::as_const(without))
+                numbers << QString::number(n);
+            m_said << (without.size() == 1
+                           ? QStringLiteral(
+                                 "The server gave no usable id for message %1: it stays on the server as "
+                                 "asked, and each run downloads it again to tell it from new mail.")
+                           : QStringLiteral(
+                                 "The server gave no usable id for messages %1: they stay on the server "
+                                 "as asked, and each run downloads them again to tell them from new "
+                                 "mail."))
+                          .arg(numbers.join(QStringLiteral(", ")));
+        }
+    }
+    if (without.size() == m_count) {
         knownIdsRead({});
         return;
     }
@@ -383,7 +419,7 @@ void ReceiveJob::knownIdsRead(const Known& known)
         quit();
         return;
     }
-    m_keep = ServerKeep(m_account, m_ids, known.ids, QDateTime::currentSecsSinceEpoch());
+    m_keep = ServerKeep(m_account, m_ids, known.ids, QDateTime::currentSecsSinceEpoch(), m_sizes);
     if (m_count <= 0) {
         quit();
         return;
@@ -435,10 +471,9 @@ void ReceiveJob::fetch(const QList<int>& numbers)
                 a.fetched = fetched;
                 a.connected = pop3->Connected();
                 a.bytes = countedSize(*pop3, index);
-                // A message that could not be written on its way in (a full disk) stays on the server like
-                // one that could not be filed, and the next is tried; any other failure ends the fetching.
-                const bool next =
-                    a.fetched.ok() || (a.fetched.result.kind == MailResult::Kind::StoreFault && a.connected);
+                // A message that could not be fetched or written (refused, bigger than announced, a full
+                // disk) stays on the server, and the next is tried; only a lost connection ends the fetching.
+                const bool next = a.fetched.ok() || a.connected;
                 if (a.fetched.ok()) feed->hold(a.bytes);
                 feed->post([a = std::move(a)](ReceiveJob& job) { job.arrived(a); });
                 return next;
@@ -469,12 +504,26 @@ void ReceiveJob::arrived(const Arrival& a)
         noteStoreFault(a.fetched.result.errorNumber, a.fetched.result.text);
         return;
     }
+    if (!a.fetched.ok() && a.connected) {
+        // Judged alone: the rest of the run goes on.
+        const QString why = a.fetched.result.kind == MailResult::Kind::Refused
+                                ? QStringLiteral("Message %1 could not be retrieved (the server said: %2)")
+                                      .arg(a.index)
+                                      .arg(a.fetched.result.text)
+                                : a.fetched.result.text;
+        m_said << why + QStringLiteral("; it stays on the server and the next run tries it again.");
+        return;
+    }
     if (!a.fetched.ok()) {
         // What came whole before is still filed; it stays on the server until a run deletes it.
         fail(a.fetched.result);
         return;
     }
-    m_pending << ReceivedFiler::Incoming{a.index, m_ids.value(a.index - 1), a.fetched.value};
+    ReceivedFiler::Incoming in{a.index, m_ids.value(a.index - 1), a.fetched.value};
+    in.listed = m_sizes.value(a.index - 1, -1);
+    in.byHead = in.uidl.isEmpty() || m_keep.recorded(a.index);
+    m_digests.insert(a.index, a.fetched.value->HeaderDigest());
+    m_pending << in;
     m_pendingSizes << a.bytes;
     fileMore();
 }
@@ -546,6 +595,8 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         m_status.messageStored(stored.spam);
         reached(ReceiveStatus::Step::Stored, stored.index);
     }
+    for (const int index : filed.known)
+        if (m_keep.removesOnceStored(index)) m_storedNumbers << index;
     m_written << filed.written;
     if (filed.failures > 0) {
         m_storeFailures += filed.failures;
@@ -631,19 +682,40 @@ void ReceiveJob::deleteStored()
     emit progress(Stage::Deleting, numbers.first(), m_count);
     const auto pop3 = m_pop3;
     const auto feed = m_feed;
+    struct Deletion
+    {
+        MailResult result;
+        QList<int> accepted;
+        QList<QPair<int, QString>> refused;
+    };
     whenDone(this, onMailWorker([pop3, feed, numbers] {
-                 return pop3->DeleteMessages(numbers, [&feed](int index) {
-                     feed->post([index](ReceiveJob& job) { job.deleted(index); });
-                 });
+                 Deletion d;
+                 d.result = pop3->DeleteMessages(
+                     numbers,
+                     [&feed, &d](int index) {
+                         d.accepted << index;
+                         feed->post([index](ReceiveJob& job) { job.deleted(index); });
+                     },
+                     [&d](int index, const QString& words) { d.refused << qMakePair(index, words); });
+                 return d;
              }),
-             [this, numbers](const MailResult& r) {
+             [this](const Deletion& d) {
                  m_connected = m_pop3->Connected();
-                 // Stored all the same; the next run knows it by its id and only removes it.
-                 if (!r.ok())
-                     fail(r);
-                 else
-                     for (const int n : numbers)
-                         if (const QString id = m_ids.value(n - 1); !id.isEmpty()) m_removedIds << id;
+                 // Stored all the same; the next run knows it by its id or its header block and only removes
+                 // it.
+                 for (const auto& [index, words] : d.refused)
+                     m_said << QStringLiteral(
+                                   "Message %1 could not be deleted on the server (the server said: "
+                                   "%2); it stays there and the next run deletes it.")
+                                   .arg(index)
+                                   .arg(words);
+                 if (!d.result.ok() && d.result.kind != MailResult::Kind::Refused) fail(d.result);
+                 m_marked = int(d.accepted.size());
+                 for (const int n : d.accepted) {
+                     if (const QString id = m_ids.value(n - 1); !id.isEmpty()) m_removedIds << id;
+                     if (const QByteArray digest = m_digests.value(n); !digest.isEmpty())
+                         m_removedDigests << digest;
+                 }
                  quit();
              });
 }
@@ -664,16 +736,28 @@ void ReceiveJob::quit()
         reached(ReceiveStatus::Step::Quit);
         // Only the QUIT's answer makes the removals real; until then the ids still name those messages.
         const QStringList removed = std::exchange(m_removedIds, {});
-        if (!r.ok() || removed.isEmpty() || !m_filer) {
+        const QList<QByteArray> digests = std::exchange(m_removedDigests, {});
+        if (!r.ok() && m_marked > 0)
+            m_said << (r.kind == MailResult::Kind::Refused
+                           ? QStringLiteral(
+                                 "The server refused to end the session (it said: %1): the deletions "
+                                 "were not committed, and the messages stay on the server; the next "
+                                 "run deletes them.")
+                                 .arg(r.text)
+                           : QStringLiteral(
+                                 "The connection ended before the server confirmed the deletions (%1): "
+                                 "they may not have been committed; the next run deletes what is left.")
+                                 .arg(r.text));
+        if (!r.ok() || (removed.isEmpty() && digests.isEmpty()) || !m_filer) {
             finish();
             return;
         }
         const auto filer = m_filer;
         whenDone(this,
                  QtConcurrent::run(&m_filingWorker,
-                                   [filer, removed] {
+                                   [filer, removed, digests] {
                                        try {
-                                           filer->forgetIds(removed);
+                                           filer->forgetIds(removed, digests);
                                        } catch (const StoreError&) {
                                            // Kept, they are forgotten once the server no longer lists them.
                                        }
@@ -710,11 +794,14 @@ void ReceiveJob::finish()
     QStringList said;
     const int stay = m_storeFailures + m_storedButKept;
     if (stay > 0) said << storeFailureText(stay);
+    said << m_said;
     if (!m_error.ok()) said << m_error.text;
     if (stay > 0)
         result.error = MailResult::failure(MailResult::Kind::StoreFault, said.join(u'\n'));
     else if (!m_error.ok())
-        result.error = m_error;
+        result.error = MailResult::failure(m_error.kind, said.join(u'\n'));
+    else if (!said.isEmpty())
+        result.error = MailResult::failure(MailResult::Kind::Refused, said.join(u'\n'));
     emit finished(result);
 }
 

@@ -9,6 +9,7 @@
 #include "store/dmUnit.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -112,8 +113,13 @@ class ReceiveJob : public QObject
     QList<qint64> m_pendingSizes;
     int m_filingCount = 0; // the batch on the filing worker: its messages and their listed bytes
     qint64 m_filingBytes = 0;
-    MailResult m_error;      // what ended the run early
-    int m_storedButKept = 0; // stored, but not safely on disk, so left on the server
+    MailResult m_error;    // what ended the run early
+    QStringList m_said;    // what the user is told beside it: messages skipped, kept or not deleted
+    QList<qint64> m_sizes; // LIST by message number
+    QHash<int, QByteArray> m_digests;   // header digests of the messages fetched, by number
+    QList<QByteArray> m_removedDigests; // of the messages this run removed, once the server took the DELE
+    int m_marked = 0;                   // deletions the server took, to be committed by the QUIT
+    int m_storedButKept = 0;            // stored, but not safely on disk, so left on the server
     QString m_downloads;
     QString m_temp;
     QStringList m_written; // files of this run not yet synced to disk

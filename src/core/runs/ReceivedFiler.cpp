@@ -33,6 +33,8 @@ struct ReceivedFiler::Prepared
 {
     int index = 0;
     QString uidl;
+    qint64 listed = -1;
+    QByteArray digest;
     bool spam = false;
     QVariantHash row;
     QStringList written;
@@ -63,9 +65,50 @@ ServerKeep::RecordedIds ReceivedFiler::knownIds(const QStringList& onServer)
     return ServerKeep::recorded(db(), m_place.mailbox, onServer);
 }
 
-void ReceivedFiler::forgetIds(const QStringList& ids)
+void ReceivedFiler::forgetIds(const QStringList& ids, const QList<QByteArray>& digests)
 {
     ServerKeep::forget(db(), m_place.mailbox, ids);
+    if (digests.isEmpty()) return;
+    Transaction tx(db().shared_from_this(), Transaction::Priority::Prompt);
+    Statement st =
+        db().prepare(QStringLiteral("DELETE FROM ReceivedHeads WHERE Mailbox = ?1 AND Digest = ?2"));
+    for (const QByteArray& d : digests) {
+        st.bind(1, m_place.mailbox);
+        st.bind(2, d);
+        st.run();
+    }
+    tx.commit();
+}
+
+// A message whose header block an earlier run stored (one killed before its QUIT, or one that left it on the
+// server). Its id, when it has one, is recorded again for it, with the size listed now.
+bool ReceivedFiler::storedBefore(const Incoming& in)
+{
+    const QByteArray digest = in.message->HeaderDigest();
+    if (digest.isEmpty()) return false;
+    SqliteDb& d = db();
+    Statement find = d.prepareCached(
+        QStringLiteral("SELECT Ran, StoredAt FROM ReceivedHeads WHERE Mailbox = ?1 AND Digest = ?2"));
+    find.bind(1, m_place.mailbox);
+    find.bind(2, digest);
+    if (!find.step()) {
+        find.reset();
+        return false;
+    }
+    const QVariant ran = find.column(0);
+    const qint64 storedAt = find.columnInt64(1);
+    find.reset();
+    if (!in.uidl.isEmpty()) {
+        Statement id = d.prepareCached(QStringLiteral("INSERT OR REPLACE INTO Received (Mailbox, Uidl, Ran, "
+                                                      "StoredAt, Size) VALUES (?1, ?2, ?3, ?4, ?5)"));
+        id.bind(1, m_place.mailbox);
+        id.bind(2, in.uidl);
+        id.bind(3, ran);
+        id.bind(4, storedAt);
+        id.bind(5, in.listed >= 0 ? QVariant(in.listed) : QVariant());
+        id.run();
+    }
+    return true;
 }
 
 void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const QSet<int>& rans)
@@ -160,16 +203,35 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     }
     // Each server id in the same transaction as its row: a later run knows the message exactly when its row
     // is there. With the row's Ran and the time, for a message left on the server.
+    // An id recorded before names another message now: the one it named is gone, and so is its digest.
+    Statement oldHead =
+        d.prepareCached(QStringLiteral("DELETE FROM ReceivedHeads WHERE Mailbox = ?1 AND Ran = "
+                                       "(SELECT Ran FROM Received WHERE Mailbox = ?1 AND Uidl = ?2)"));
     Statement id = d.prepareCached(QStringLiteral(
-        "INSERT OR IGNORE INTO Received (Mailbox, Uidl, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
+        "INSERT OR REPLACE INTO Received (Mailbox, Uidl, Ran, StoredAt, Size) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    // Every message's header block too: a later run may meet it without its id.
+    Statement head = d.prepareCached(QStringLiteral(
+        "INSERT OR REPLACE INTO ReceivedHeads (Mailbox, Digest, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const Prepared& p : std::as_const(rows)) {
-        if (p.uidl.isEmpty()) continue;
-        id.bind(1, m_place.mailbox);
-        id.bind(2, p.uidl);
-        id.bind(3, p.row.value(QStringLiteral("Ran")));
-        id.bind(4, now);
-        id.run();
+        const QVariant ran = p.row.value(QStringLiteral("Ran"));
+        if (!p.uidl.isEmpty()) {
+            oldHead.bind(1, m_place.mailbox);
+            oldHead.bind(2, p.uidl);
+            oldHead.run();
+            id.bind(1, m_place.mailbox);
+            id.bind(2, p.uidl);
+            id.bind(3, ran);
+            id.bind(4, now);
+            id.bind(5, p.listed >= 0 ? QVariant(p.listed) : QVariant());
+            id.run();
+        }
+        if (p.digest.isEmpty()) continue;
+        head.bind(1, m_place.mailbox);
+        head.bind(2, p.digest);
+        head.bind(3, ran);
+        head.bind(4, now);
+        head.run();
     }
     if (m_filed)
         for (const Prepared& p : std::as_const(rows))
@@ -206,7 +268,13 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         Prepared p;
         p.index = in.index;
         p.uidl = in.uidl;
+        p.listed = in.listed;
+        p.digest = in.message->HeaderDigest();
         try {
+            if (in.byHead && storedBefore(in)) {
+                out.known << in.index;
+                continue;
+            }
             p.spam = isJunkSender(db(), in.message->FromAddr());
             prepare(in, p, (p.spam ? spam : inbox) + 1, rans);
         } catch (const NotWritten& e) {

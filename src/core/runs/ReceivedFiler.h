@@ -32,6 +32,10 @@ class ReceivedFiler
         int index = 0; // the message number on the server
         QString uidl;  // its server id, or empty
         std::shared_ptr<TMessage> message;
+        qint64 listed = -1; // the size LIST gave it, recorded with its id; -1: none
+        // Its id cannot tell whether an earlier run stored it (none, or one recorded for another size): it is
+        // known by its header block instead, and not filed again.
+        bool byHead = false;
     };
     struct Batch
     {
@@ -49,6 +53,7 @@ class ReceivedFiler
     struct Filed
     {
         QList<Stored> stored; // committed, in message order
+        QList<int> known;     // not filed: an earlier run stored them
         QStringList written;  // files of the stored messages, not yet synced to disk
         int failures = 0;     // messages that could not be stored whole (nothing of them is left)
         int errorNumber = 0;  // the first failure's errno, when the system named one
@@ -61,8 +66,8 @@ class ReceivedFiler
     // The ids of the mailbox an earlier run stored, after forgetting those no longer on the server. Throws
     // StoreError.
     ServerKeep::RecordedIds knownIds(const QStringList& onServer);
-    // Forgets ids whose messages the server has removed for good. Throws StoreError.
-    void forgetIds(const QStringList& ids);
+    // Forgets ids, and header digests, whose messages the server has removed for good. Throws StoreError.
+    void forgetIds(const QStringList& ids, const QList<QByteArray>& digests = {});
     Filed file(const Batch& batch);
 
   private:
@@ -70,6 +75,7 @@ class ReceivedFiler
     SqliteDb& db();
     void prepare(const Incoming& in, Prepared& out, int number, const QSet<int>& rans);
     void commit(QList<Prepared>& rows);
+    bool storedBefore(const Incoming& in);
 
     Place m_place;
     std::function<void(int)> m_filed;

@@ -6,16 +6,25 @@
 
 namespace qv {
 
-ServerKeep::ServerKeep(const MailAccount& account, const QStringList& ids, RecordedIds recorded, qint64 now)
+ServerKeep::ServerKeep(const MailAccount& account, const QStringList& ids, RecordedIds recorded, qint64 now,
+                       QList<qint64> sizes)
     : m_leave(account.LeaveOnServer), m_days(qMax(0, account.RemoveAfterDays)),
-      m_whenDeleted(account.RemoveWhenDeleted), m_ids(ids), m_recorded(std::move(recorded)), m_now(now)
+      m_whenDeleted(account.RemoveWhenDeleted), m_ids(ids), m_recorded(std::move(recorded)), m_now(now),
+      m_sizes(std::move(sizes))
 {
+}
+
+bool ServerKeep::sizeDiffers(int number) const
+{
+    const qint64 recorded = m_recorded.value(idOf(number)).size;
+    const qint64 listed = m_sizes.value(number - 1, -1);
+    return recorded > 0 && listed >= 0 && listed != recorded;
 }
 
 bool ServerKeep::fetches(int number) const
 {
     const QString id = idOf(number);
-    return id.isEmpty() || !m_recorded.contains(id);
+    return id.isEmpty() || !m_recorded.contains(id) || sizeDiffers(number);
 }
 
 bool ServerKeep::removes(int number) const
@@ -30,7 +39,8 @@ bool ServerKeep::removes(int number) const
 
 bool ServerKeep::removesOnceStored(int number) const
 {
-    return !m_leave || idOf(number).isEmpty();
+    (void)number;
+    return !m_leave;
 }
 
 QList<int> ServerKeep::toFetch() const
@@ -60,7 +70,8 @@ ServerKeep::RecordedIds ServerKeep::recorded(SqliteDb& db, const QString& mailbo
     // A row keeps its Ran through every move between folders: no folder holding it means deleted for good.
     auto read = [&] {
         Statement st = db.prepare(QStringLiteral(
-            "SELECT r.Uidl, r.StoredAt, r.Ran IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.Inbox WHERE Ran "
+            "SELECT r.Uidl, r.StoredAt, r.Size, r.Ran IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.Inbox "
+            "WHERE Ran "
             "= "
             "r.Ran) AND NOT EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = r.Ran) AND NOT EXISTS (SELECT 1 "
             "FROM "
@@ -69,11 +80,13 @@ ServerKeep::RecordedIds ServerKeep::recorded(SqliteDb& db, const QString& mailbo
         st.bind(1, mailbox);
         RecordedIds ids;
         while (st.step())
-            ids.insert(st.column(0).toString(), Recorded{st.columnInt64(1), st.columnInt64(2) != 0});
+            ids.insert(st.column(0).toString(),
+                       Recorded{st.columnInt64(1), st.columnInt64(3) != 0, st.columnInt64(2)});
         st.reset();
         return ids;
     };
     RecordedIds ids = read();
+    if (onServer.contains(QString())) return ids;
     const QSet<QString> present(onServer.begin(), onServer.end());
     QStringList gone;
     for (auto it = ids.cbegin(); it != ids.cend(); ++it)
@@ -89,8 +102,14 @@ void ServerKeep::forget(SqliteDb& db, const QString& mailbox, const QStringList&
 {
     if (ids.isEmpty()) return;
     Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+    Statement heads =
+        db.prepare(QStringLiteral("DELETE FROM ReceivedHeads WHERE Mailbox = ?1 AND Ran = (SELECT "
+                                  "Ran FROM Received WHERE Mailbox = ?1 AND Uidl = ?2)"));
     Statement st = db.prepare(QStringLiteral("DELETE FROM Received WHERE Mailbox = ?1 AND Uidl = ?2"));
     for (const QString& id : ids) {
+        heads.bind(1, mailbox);
+        heads.bind(2, id);
+        heads.run();
         st.bind(1, mailbox);
         st.bind(2, id);
         st.run();

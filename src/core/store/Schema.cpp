@@ -187,6 +187,14 @@ QString messageTable(const QString& name, bool withRecipients)
            (withRecipients ? sortIndexes(name) : QString());
 }
 
+// Per mailbox: the size the server listed with each recorded id, and a digest of the header block of every
+// stored message that may still be on its server, so a message is known again when its id is missing, shared
+// or given to another message.
+const char* const kReceivedSize = "Size INTEGER";
+const char* const kReceivedHeadsTable =
+    "CREATE TABLE IF NOT EXISTS ReceivedHeads (Mailbox TEXT NOT NULL, Digest BLOB NOT NULL, Ran INTEGER, "
+    "StoredAt INTEGER, PRIMARY KEY (Mailbox, Digest)) WITHOUT ROWID;\n";
+
 // The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox; each
 // with the Ran of the row it was stored as and when (seconds since 1970, UTC), so a message left on the
 // server can be removed once its row is gone or it is old enough.
@@ -195,8 +203,8 @@ const char* const kReceivedDetails = "Ran INTEGER, StoredAt INTEGER";
 QString receivedTable()
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS Received (Mailbox TEXT NOT NULL, Uidl TEXT NOT NULL, "
-                          "%1, PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n")
-        .arg(QLatin1String(kReceivedDetails));
+                          "%1, %2, PRIMARY KEY (Mailbox, Uidl)) WITHOUT ROWID;\n")
+        .arg(QLatin1String(kReceivedDetails), QLatin1String(kReceivedSize));
 }
 
 // The senders whose messages may load remote pictures, by case-folded address.
@@ -236,7 +244,7 @@ INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
                .arg(QLatin1String(kAccountKeepColumns)) +
-           receivedTable() + QLatin1String(kRemoteSendersTable);
+           receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable);
     return sql;
 }
 
@@ -442,6 +450,12 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                     QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
             db.exec(indexTriggers(name, textColumns(), wordColumns(name)));
         }
+    }
+    // 17 -> 18: received messages known again without a usable id: the listed size of a recorded id, and a
+    // digest of each stored message's header block.
+    if (version < 18 && kind == DataFileKind::Main) {
+        addMissingColumns(db, QStringLiteral("Received"), kReceivedSize);
+        db.exec(QLatin1String(kReceivedHeadsTable));
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();

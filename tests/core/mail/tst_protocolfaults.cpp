@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "compose/DraftStore.h"
+#include "core/mail/ScriptedMailbox.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
@@ -9,8 +10,11 @@
 #include "runs/SendJob.h"
 #include "runs/SessionView.h"
 #include "store/DataFolder.h"
+#include "store/SqliteDb.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -190,6 +194,8 @@ class TestProtocolFaults : public QObject
     }
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();
+    void pop3_partlyUnusableServer_eachMessageJudgedAlone_data();
+    void pop3_partlyUnusableServer_eachMessageJudgedAlone();
     void pop3_duplicateIds_neverRemoveAnUnstoredMessage();
     void pop3_idGivenAgainAfterRemoval_isANewMessage();
     void pop3_droppedRun_storedMailSyncedBeforeItEnds();
@@ -220,19 +226,21 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing_data()
                                   << QString()
                                   << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
                                   << QStringLiteral("Hello.");
-    // A refusal ends the run; what was stored before it is still removed, on the same connection.
-    QTest::newRow("-ERR on RETR") << pop3Start(3) + retr(1) +
-                                         QStringList{QStringLiteral("C: RETR 2"),
-                                                     QStringLiteral("S: -ERR message is locked")} +
-                                         dele1 + quit
-                                  << first << QStringLiteral("message is locked")
-                                  << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
+    // A refusal is that message's alone: the run goes on with the next, and what was stored is removed, on
+    // the same connection.
+    QTest::newRow("-ERR on RETR")
+        << pop3Start(3) + retr(1) +
+               QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("S: -ERR message is locked")} +
+               retr(3) + dele1 + QStringList{QStringLiteral("C: DELE 3"), QStringLiteral("S: +OK")} + quit
+        << QStringList{QStringLiteral("m1"), QStringLiteral("m3")} << QStringLiteral("message is locked")
+        << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 3")} << QStringLiteral("Hello.");
     QTest::newRow("-ERR on DELE") << pop3Start(2) + retr(1) + retr(2) +
                                          QStringList{QStringLiteral("C: DELE 1"),
                                                      QStringLiteral("S: -ERR cannot delete")} +
-                                         quit
+                                         dele2 + quit
                                   << both << QStringLiteral("cannot delete")
-                                  << QStringList{QStringLiteral("DELE 1")} << QStringLiteral("Hello.");
+                                  << QStringList{QStringLiteral("DELE 1"), QStringLiteral("DELE 2")}
+                                  << QStringLiteral("Hello.");
     QStringList badStat = pop3Start(0);
     badStat.last() = QStringLiteral("S: +OK some messages");
     QTest::newRow("malformed STAT") << badStat + quit << QStringList()
@@ -397,6 +405,171 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
                      text.contains(QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
                  qPrintable(text));
     }
+}
+
+// Two runs of one account against a mailbox whose ids, sizes or answers are partly wrong. "uidl": ok,
+// refused, shared (messages 1 and 2 under one id), short (the second run's list leaves message 3 out), reused
+// (before the second run message 1 is gone and a new one, n1, has its id). "listed", "retr", "dele":
+// "n:value,..."; "quit" and "kill" (a step of qv-receive) hold for the first run only. leave: -1 off, 0 kept
+// for good, n days (the first run's messages are n + 1 days old by the second).
+void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("leave");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("uidl");
+    QTest::addColumn<QString>("retr");
+    QTest::addColumn<QString>("dele");
+    QTest::addColumn<QString>("quit");
+    QTest::addColumn<QString>("kill");
+    QTest::addColumn<QStringList>("stored");  // after both runs, sorted, each copy
+    QTest::addColumn<QStringList>("deleted"); // from the server, sorted
+    QTest::addColumn<QStringList>("ids");     // remembered after both runs
+    QTest::addColumn<QStringList>("said");    // found in what the runs said; none: nothing said
+    const QString ok = QStringLiteral("+OK bye");
+    const QStringList none;
+    auto list = [](const char* text) { return QString::fromLatin1(text).split(u',', Qt::SkipEmptyParts); };
+    QTest::newRow("sound server") << 3 << -1 << QString() << "ok" << QString() << QString() << ok << QString()
+                                  << list("m1,m2,m3") << list("m1,m2,m3") << none << none;
+    QTest::newRow("UIDL refused, killed once durable")
+        << 3 << -1 << QString() << "refused" << QString() << QString() << ok << "Durable:0"
+        << list("m1,m2,m3") << list("m1,m2,m3") << none << none;
+    QTest::newRow("one id shared, killed at the QUIT")
+        << 3 << -1 << QString() << "shared" << QString() << QString() << ok << "Quitting:0"
+        << list("m1,m2,m3") << list("m1,m2,m3") << none << none;
+    QTest::newRow("leave, UIDL list short by one")
+        << 4 << 0 << QString() << "short" << QString() << QString() << ok << QString() << list("m1,m2,m3,m4")
+        << none << list("id1,id2,id3,id4") << list("message 3,as asked");
+    QTest::newRow("leave, UIDL refused") << 3 << 0 << QString() << "refused" << QString() << QString() << ok
+                                         << QString() << list("m1,m2,m3") << none << none << list("as asked");
+    QTest::newRow("leave, an id given to a new message")
+        << 2 << 0 << QString() << "reused" << QString() << QString() << ok << QString() << list("m1,m2,n1")
+        << none << list("id1,id2") << none;
+    QTest::newRow("leave 5 days, an id given to a new message")
+        << 2 << 5 << QString() << "reused" << QString() << QString() << ok << QString() << list("m1,m2,n1")
+        << list("m2") << list("id1") << none;
+    QTest::newRow("RETR refused for one message")
+        << 3 << -1 << QString() << "ok"
+        << "2:-ERR message is locked" << QString() << ok << QString() << list("m1,m3") << list("m1,m3")
+        << none << list("Message 2,message is locked");
+    QTest::newRow("two messages listed far too small")
+        << 4 << -1 << "2:100,3:100"
+        << "ok" << QString() << QString() << ok << QString() << list("m1,m4") << list("m1,m4") << none
+        << list("Message 2,m2@example.com,Message 3,m3@example.com");
+    QTest::newRow("QUIT refused") << 3 << -1 << QString() << "ok" << QString() << QString()
+                                  << "-ERR cannot commit" << QString() << list("m1,m2,m3") << list("m1,m2,m3")
+                                  << none << list("cannot commit,not committed");
+    QTest::newRow("DELE refused for one message")
+        << 3 << -1 << QString() << "ok" << QString() << "2:-ERR cannot delete" << ok << QString()
+        << list("m1,m2,m3") << list("m1,m3") << list("id2") << list("Message 2,cannot delete");
+}
+
+void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
+{
+    QFETCH(int, count);
+    QFETCH(int, leave);
+    QFETCH(QString, listed);
+    QFETCH(QString, uidl);
+    QFETCH(QString, retr);
+    QFETCH(QString, dele);
+    QFETCH(QString, quit);
+    QFETCH(QString, kill);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, deleted);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, said);
+    auto perMessage = [](const QString& spec) {
+        QHash<int, QByteArray> out;
+        for (const QString& part : spec.split(u',', Qt::SkipEmptyParts))
+            out.insert(part.section(u':', 0, 0).toInt(), part.section(u':', 1).toUtf8());
+        return out;
+    };
+    const auto sizes = perMessage(listed);
+    const auto retrs = perMessage(retr);
+    const auto deles = perMessage(dele);
+    ScriptedMailbox box;
+    for (int n = 1; n <= count; ++n) {
+        ScriptedMailbox::Message m;
+        m.subject = "m" + QByteArray::number(n);
+        // A message listed too small is far bigger than the server says.
+        m.text = ScriptedMailbox::messageText(m.subject, sizes.contains(n) ? 200000 : 0);
+        m.uidl = "id" + QByteArray::number(n);
+        if (uidl == QLatin1String("shared") && n <= 2) m.uidl = "same";
+        if (sizes.contains(n)) m.listed = sizes.value(n).toLongLong();
+        if (retrs.contains(n)) m.retr = retrs.value(n);
+        if (deles.contains(n)) m.dele = deles.value(n);
+        box.messages << m;
+    }
+    box.uidlRefused = uidl == QLatin1String("refused");
+    box.quit = quit.toUtf8();
+
+    Store store;
+    MailAccount account = accountOn(box.port());
+    account.LeaveOnServer = leave >= 0;
+    account.RemoveAfterDays = qMax(leave, 0);
+    Recorder status;
+    if (kill.isEmpty()) {
+        ReceiveJob job(*store.dm, account, status);
+        status.ended(runToEnd(job));
+    } else {
+        // Killed in another process: what a crash leaves behind, with the server never told QUIT.
+        store.dm.reset();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_POP3_HOST"), account.POP3);
+        env.insert(QStringLiteral("QV_RECEIVE_PORT"), account.POP3Port);
+        env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("0"));
+        env.insert(QStringLiteral("QV_MAIL_USER"), account.Username);
+        env.insert(QStringLiteral("QV_MAIL_PASSWORD"), account.Password);
+        env.insert(QStringLiteral("QV_MAIL_ADDRESS"), account.EmailAddress);
+        env.insert(QStringLiteral("QV_KILL_AT"), kill);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+        QVERIFY(child.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        store.dm = std::make_unique<Tdm>();
+        QVERIFY2(store.dm->DataModuleCreate(), qPrintable(store.dm->lastError()));
+    }
+    if (!kill.isEmpty()) QCOMPARE(box.deleted, QList<QByteArray>());
+
+    box.quit = "+OK bye";
+    if (uidl == QLatin1String("short")) box.messages[2].uidl.clear();
+    if (uidl == QLatin1String("reused")) {
+        ScriptedMailbox::Message fresh = box.messages.takeFirst();
+        fresh.subject = "n1";
+        fresh.text = ScriptedMailbox::messageText(fresh.subject, 500);
+        box.messages.prepend(fresh);
+    }
+    if (leave > 0) {
+        Statement age =
+            store.dm->Inbox->database()->prepare(QStringLiteral("UPDATE Received SET StoredAt = ?1"));
+        age.bind(1, QDateTime::currentSecsSinceEpoch() - (leave + 1) * 86400);
+        age.run();
+    }
+    {
+        ReceiveJob job(*store.dm, account, status);
+        status.ended(runToEnd(job));
+    }
+
+    QCOMPARE(box.unknown, QList<QByteArray>());
+    QCOMPARE(subjects(store.dm->Inbox), stored);
+    QStringList gone;
+    for (const QByteArray& s : std::as_const(box.deleted))
+        gone << QString::fromLatin1(s);
+    gone.sort();
+    QCOMPARE(gone, deleted);
+    QStringList remembered;
+    Statement read =
+        store.dm->Inbox->database()->prepare(QStringLiteral("SELECT Uidl FROM Received ORDER BY Uidl"));
+    while (read.step())
+        remembered << read.column(0).toString();
+    read.reset();
+    QCOMPARE(remembered, ids);
+    const QString text = status.errors.join(u'\n');
+    if (said.isEmpty()) QVERIFY2(text.isEmpty(), qPrintable(text));
+    for (const QString& s : said)
+        QVERIFY2(text.contains(s, Qt::CaseInsensitive), qPrintable(s + QStringLiteral(" not in: ") + text));
 }
 
 // A server that stops answering: the run gives up after the timeout while the window's thread goes on. A

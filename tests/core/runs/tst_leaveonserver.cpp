@@ -182,8 +182,8 @@ void TestLeaveOnServer::rule()
     QCOMPARE(keep.toFetch(), (QList<int>{2, 3}));
     QCOMPARE(keep.toRemove(), removed ? QList<int>{1} : QList<int>{});
     QCOMPARE(keep.removesOnceStored(2), !leave);
-    // Kept, it could not be told from a new one by the next run.
-    QVERIFY(keep.removesOnceStored(3));
+    // Kept as asked: the next run tells it from a new one by its header block.
+    QCOMPARE(keep.removesOnceStored(3), !leave);
 }
 
 void TestLeaveOnServer::leave_eachMessageOnceOverThreeRuns()
