@@ -35,6 +35,7 @@ struct ReceivedFiler::Prepared
     QString uidl;
     qint64 listed = -1;
     QByteArray digest;
+    bool idRecorded = false; // its id was recorded for another message
     bool spam = false;
     QVariantHash row;
     QStringList written;
@@ -215,10 +216,12 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const Prepared& p : std::as_const(rows)) {
         const QVariant ran = p.row.value(QStringLiteral("Ran"));
-        if (!p.uidl.isEmpty()) {
+        if (p.idRecorded) {
             oldHead.bind(1, m_place.mailbox);
             oldHead.bind(2, p.uidl);
             oldHead.run();
+        }
+        if (!p.uidl.isEmpty()) {
             id.bind(1, m_place.mailbox);
             id.bind(2, p.uidl);
             id.bind(3, ran);
@@ -270,6 +273,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         p.uidl = in.uidl;
         p.listed = in.listed;
         p.digest = in.message->HeaderDigest();
+        p.idRecorded = in.byHead && !in.uidl.isEmpty();
         try {
             if (in.byHead && storedBefore(in)) {
                 out.known << in.index;

@@ -193,7 +193,8 @@ QString messageTable(const QString& name, bool withRecipients)
 const char* const kReceivedSize = "Size INTEGER";
 const char* const kReceivedHeadsTable =
     "CREATE TABLE IF NOT EXISTS ReceivedHeads (Mailbox TEXT NOT NULL, Digest BLOB NOT NULL, Ran INTEGER, "
-    "StoredAt INTEGER, PRIMARY KEY (Mailbox, Digest)) WITHOUT ROWID;\n";
+    "StoredAt INTEGER, PRIMARY KEY (Mailbox, Digest)) WITHOUT ROWID;\n"
+    "CREATE INDEX IF NOT EXISTS ReceivedHeads_Ran ON ReceivedHeads (Mailbox, Ran);\n";
 
 // The server ids (UIDL) of messages stored but maybe not yet removed from their server, per mailbox; each
 // with the Ran of the row it was stored as and when (seconds since 1970, UTC), so a message left on the
