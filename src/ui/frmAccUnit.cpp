@@ -445,7 +445,18 @@ void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
     }
     if (m_tokenKey.startsWith(QLatin1String("unsaved/"))) OAuthTokens::forget(m_tokenKey);
     m_tokenKey = m_signingKey;
-    lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
+    // Only an account the provider named is shown: the typed user name proves nothing about the grant.
+    const QString user = edtUserName->text().trimmed();
+    if (identity.isEmpty())
+        lblSignIn->setText(QStringLiteral("Signed in. The provider did not say which account; the first "
+                                          "log-on checks that it is %1.")
+                               .arg(user));
+    else if (!user.isEmpty() && identity.compare(user, Qt::CaseInsensitive) != 0)
+        lblSignIn->setText(QStringLiteral("Signed in as %1, but this account logs on as %2: sign in again "
+                                          "with that account, or change the user name.")
+                               .arg(identity, user));
+    else
+        lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
     grow(this);
     edtChange();
 }

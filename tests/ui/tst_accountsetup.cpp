@@ -251,7 +251,8 @@ class TestAccountSetup : public QObject
             QVERIFY(editor.edtAuthUrl->isVisible());
             editor.edtAuthUrl->setText(service + QStringLiteral("/authorize"));
             editor.edtTokenUrl->setText(service + QStringLiteral("/token"));
-            editor.edtScope->setText(QStringLiteral("mail"));
+            // With "openid" the provider names the account it signed in.
+            editor.edtScope->setText(QStringLiteral("openid mail"));
             QVERIFY(!editor.btnOK->isEnabled()); // no client id yet
             editor.edtClientId->setText(QStringLiteral("quorvane-tests"));
             QVERIFY(editor.btnOK->isEnabled());
