@@ -33,10 +33,18 @@ QLineEdit* field(QWidget* parent, const QString& text = QString())
     return e;
 }
 
-// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
+// A wrapped label that got longer needs the window to grow with it, or its lines are cut off. A form row
+// that spans both columns gives its label the height of the width the form first thought of, not of the
+// width it is given: each wrapped label asks for the lines its own width needs.
 void grow(QWidget* window)
 {
     if (!window->isVisible()) return;
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* l : labels)
+        if (l->wordWrap()) l->setMinimumHeight(0);
+    window->layout()->activate();
+    for (QLabel* l : labels)
+        if (l->wordWrap() && l->isVisible()) l->setMinimumHeight(l->heightForWidth(l->width()));
     window->layout()->activate();
     window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
 }
