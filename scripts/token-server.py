@@ -5,7 +5,8 @@ HTTPS, one port for the client, dovecot and the tests:
   GET  /authorize  authorization code request (RFC 6749 4.1, PKCE S256 required, RFC 7636); there is no one to
                    ask, so it approves at once for login_hint (or the test user) and redirects to redirect_uri,
                    which must be a loopback http URI (RFC 8252 7.3).
-  POST /token      grant_type=authorization_code (with code_verifier) or refresh_token.
+  POST /token      grant_type=authorization_code (with code_verifier) or refresh_token; with the scope
+                   "openid", the answer carries an ID token naming the user signed in.
   POST /introspect token=...  (RFC 7662)
   POST /control/expire         every access token issued so far expires now
   POST /control/revoke         every refresh token issued so far is revoked
@@ -51,8 +52,23 @@ def issue(user, client_id, scope):
     a, r = secrets.token_urlsafe(24), secrets.token_urlsafe(24)
     access[a] = {"user": user, "expires": time.time() + settings["lifetime"]}
     refresh[r] = {"user": user, "client_id": client_id, "scope": scope}
-    return {"access_token": a, "token_type": "Bearer", "expires_in": settings["lifetime"], "refresh_token": r,
-            "scope": scope}
+    answer = {"access_token": a, "token_type": "Bearer", "expires_in": settings["lifetime"], "refresh_token": r,
+              "scope": scope}
+    if "openid" in scope.split():
+        answer["id_token"] = id_token(user, client_id)
+    return answer
+
+
+def id_token(user, client_id):
+    """An OpenID Connect ID token naming the user; signed with nothing, as the client reads it straight from
+    the token endpoint over TLS."""
+    def part(obj):
+        return base64.urlsafe_b64encode(json.dumps(obj).encode()).rstrip(b"=").decode()
+    now = int(time.time())
+    return ".".join([part({"alg": "none", "typ": "JWT"}),
+                     part({"iss": "https://localhost", "sub": user, "aud": client_id, "email": user,
+                           "iat": now, "exp": now + 3600}),
+                     ""])
 
 
 class Base(http.server.BaseHTTPRequestHandler):

@@ -228,22 +228,66 @@ void HtmlView::installEditTracking()
 
 void HtmlView::installLinkTracking()
 {
-    // Which link the user clicked, and the text they saw on it (hidden text is not part of it; text its
-    // style sheet draws before or after an element is).
-    m_engine->runScript(QStringLiteral(
-        "(function () { var drawn = function (a) { var t = a.innerText || '';"
-        " var all = [a].concat(Array.prototype.slice.call(a.querySelectorAll('*')));"
-        " all.forEach(function (el) { ['::before', '::after'].forEach(function (p) {"
-        " var c = getComputedStyle(el, p).content || '';"
-        " var parts = c.match(/\"(?:[^\"\\\\]|\\\\.)*\"/g);"
-        " if (parts) t += ' ' + parts.map(function (s) { return s.slice(1, -1).replace(/\\\\(.)/g, "
-        "'$1'); }).join(''); }); });"
-        " return t.trim(); };"
-        " var note = function (e) {"
-        " var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;"
-        " window.__qvLink = a ? (drawn(a) || a.getAttribute('title') || '') : null; };"
-        " document.addEventListener('click', note, true);"
-        " document.addEventListener('auxclick', note, true); })();"));
+    // Which link the user clicked, and the text they saw on it: the characters in the order they are drawn
+    // (left to right, line by line, whatever direction overrides or style rules did to them), with what
+    // stands in for a picture or a form field (alt, value) and what the style sheet draws before or after an
+    // element, each in its place. A second reading keeps characters that draw nothing visible (no size, no
+    // colour, hidden), so that hiding a letter cannot make the text read as the link's own host.
+    m_engine->runScript(QString::fromUtf8(R"JS((function () {
+  var styles = new Map();
+  var style = function (el) { var s = styles.get(el); if (!s) { s = getComputedStyle(el); styles.set(el, s); }
+    return s; };
+  var visible = function (el) {
+    for (var e = el; e && e.nodeType === 1; e = e.parentElement) { var s = style(e);
+      if (s.visibility !== 'visible' || parseFloat(s.opacity) === 0) return false; }
+    var c = style(el).color; return !/^rgba\(.*,\s*0\)$/.test(c) && c !== 'transparent'; };
+  var quoted = function (content) { var parts = (content || '').match(/"(?:[^"\\]|\\.)*"/g);
+    return parts ? parts.map(function (s) { return s.slice(1, -1).replace(/\\(.)/g, '$1'); }).join('') : ''; };
+  var items = function (a, drawnOnly) {
+    var out = [];
+    var add = function (text, r, el) {
+      if (!text || out.length > 4000) return;
+      if (drawnOnly && (r.width < 0.5 || r.height < 0.5 || !visible(el))) return;
+      out.push({t: text, l: r.left, top: r.top, b: r.bottom}); };
+    var walk = document.createTreeWalker(a, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+    for (var n = walk.currentNode; n; n = walk.nextNode()) {
+      if (n.nodeType === 3) {
+        var d = n.data, range = document.createRange();
+        for (var i = 0; i < d.length && out.length <= 4000;) {
+          var len = d.codePointAt(i) > 0xffff ? 2 : 1;
+          range.setStart(n, i); range.setEnd(n, i + len);
+          if (range.getClientRects().length)
+            add(/\s/.test(d[i]) ? ' ' : d.substr(i, len), range.getBoundingClientRect(), n.parentElement);
+          i += len; }
+        continue; }
+      if (!n.getClientRects().length) continue;
+      var r = n.getBoundingClientRect(), tag = n.tagName;
+      if (tag === 'IMG') add(n.getAttribute('alt'), r, n);
+      if (tag === 'INPUT' && n.type !== 'hidden') add(n.value || n.getAttribute('placeholder'), r, n);
+      var before = quoted(getComputedStyle(n, '::before').content);
+      var after = quoted(getComputedStyle(n, '::after').content);
+      if (before) add(before, {left: r.left - 0.01, top: r.top, bottom: r.bottom, width: 1, height: 1}, n);
+      if (after) add(after, {left: r.right, top: r.top, bottom: r.bottom, width: 1, height: 1}, n); }
+    return out; };
+  var inOrder = function (list) {
+    list.sort(function (x, y) { return x.top - y.top || x.l - y.l; });
+    var lines = [];
+    list.forEach(function (it) {
+      var mid = (it.top + it.b) / 2, line = null;
+      for (var i = lines.length - 1; i >= 0 && !line; --i) if (mid >= lines[i].top && mid <= lines[i].b) line = lines[i];
+      if (!line) { line = {top: it.top, b: it.b, items: []}; lines.push(line); }
+      line.items.push(it); });
+    return lines.map(function (l) { l.items.sort(function (x, y) { return x.l - y.l; });
+      return l.items.map(function (it) { return it.t; }).join(''); }).join('\n').trim(); };
+  var drawn = function (a) {
+    if (a.tagName === 'AREA') return a.getAttribute('alt') || '';
+    var shown = inOrder(items(a, true)), all = inOrder(items(a, false));
+    return all && all !== shown ? shown + '\x1e' + all : shown; };
+  var note = function (e) {
+    var a = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
+    window.__qvLink = a ? (drawn(a) || a.getAttribute('title') || '') : null; };
+  document.addEventListener('click', note, true);
+  document.addEventListener('auxclick', note, true); })();)JS"));
 }
 
 void HtmlView::linkRequested(const QUrl& url)

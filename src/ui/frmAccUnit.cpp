@@ -33,10 +33,18 @@ QLineEdit* field(QWidget* parent, const QString& text = QString())
     return e;
 }
 
-// A wrapped label that got longer needs the window to grow with it, or its lines are cut off.
+// A wrapped label that got longer needs the window to grow with it, or its lines are cut off. A form row
+// that spans both columns gives its label the height of the width the form first thought of, not of the
+// width it is given: each wrapped label asks for the lines its own width needs.
 void grow(QWidget* window)
 {
     if (!window->isVisible()) return;
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* l : labels)
+        if (l->wordWrap()) l->setMinimumHeight(0);
+    window->layout()->activate();
+    for (QLabel* l : labels)
+        if (l->wordWrap() && l->isVisible()) l->setMinimumHeight(l->heightForWidth(l->width()));
     window->layout()->activate();
     window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
 }
@@ -445,7 +453,18 @@ void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
     }
     if (m_tokenKey.startsWith(QLatin1String("unsaved/"))) OAuthTokens::forget(m_tokenKey);
     m_tokenKey = m_signingKey;
-    lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
+    // Only an account the provider named is shown: the typed user name proves nothing about the grant.
+    const QString user = edtUserName->text().trimmed();
+    if (identity.isEmpty())
+        lblSignIn->setText(QStringLiteral("Signed in. The provider did not say which account; the first "
+                                          "log-on checks that it is %1.")
+                               .arg(user));
+    else if (!user.isEmpty() && identity.compare(user, Qt::CaseInsensitive) != 0)
+        lblSignIn->setText(QStringLiteral("Signed in as %1, but this account logs on as %2: sign in again "
+                                          "with that account, or change the user name.")
+                               .arg(identity, user));
+    else
+        lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
     grow(this);
     edtChange();
 }

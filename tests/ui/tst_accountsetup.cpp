@@ -92,6 +92,24 @@ class TestAccountSetup : public QObject
         QCOMPARE(runAccountTest(editor), QString());
     }
 
+    // A long note (servers from DNS records, each named) shows every line: the window grows with it.
+    void findSettings_noteShownWhole()
+    {
+        Window win;
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        find(editor, QStringLiteral("someone@srv.quorvane.test"));
+        QVERIFY2(editor.lblFound->text().contains(QLatin1String("_submission._tcp")),
+                 qPrintable(editor.lblFound->text()));
+        QCoreApplication::processEvents();
+        const QLabel* note = editor.lblFound;
+        QVERIFY2(note->height() >= note->heightForWidth(note->width()),
+                 qPrintable(QStringLiteral("%1 px tall, its lines need %2")
+                                .arg(note->height())
+                                .arg(note->heightForWidth(note->width()))));
+    }
+
     // The servers' own certificate without their CA trusted: refused by the account test, shown once per
     // server, trusted, and the next test passes on exactly those certificates.
     void selfSignedServer_usableAfterOneConfirmation()
@@ -251,7 +269,8 @@ class TestAccountSetup : public QObject
             QVERIFY(editor.edtAuthUrl->isVisible());
             editor.edtAuthUrl->setText(service + QStringLiteral("/authorize"));
             editor.edtTokenUrl->setText(service + QStringLiteral("/token"));
-            editor.edtScope->setText(QStringLiteral("mail"));
+            // With "openid" the provider names the account it signed in.
+            editor.edtScope->setText(QStringLiteral("openid mail"));
             QVERIFY(!editor.btnOK->isEnabled()); // no client id yet
             editor.edtClientId->setText(QStringLiteral("quorvane-tests"));
             QVERIFY(editor.btnOK->isEnabled());

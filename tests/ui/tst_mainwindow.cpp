@@ -151,6 +151,7 @@ class TestMainWindow : public QObject
     void keys_clickTheirButtonsAndAreNamed();
     void hostileBody_runsNothingAndLoadsNothing();
     void links_onlyWebAndMailtoDoAnything();
+    void links_askedWhenWhatIsDrawnShowsAnotherHost();
     void remotePictures_loadOnlyWhenAskedAndOnlyPictures();
     void remotePictures_alwaysForASenderCanBeTakenBack();
     void remotePictures_hostileMarkupReachesNothingBeforeTheChoice_data();
@@ -688,6 +689,63 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     // The message is still the one shown, and nothing of it ran.
     QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
     QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+}
+
+// What the link draws counts, not what its text holds in logical order: a direction override turns
+// "lapyap" round, a picture shows its alternative text, a field its value, a letter of no size hides.
+void TestMainWindow::links_askedWhenWhatIsDrawnShowsAnotherHost()
+{
+    const QString body = QStringLiteral(
+        "<p><a id=\"bdo\" href=\"https://lapyap.example/bdo\"><bdo dir=\"rtl\">lapyap</bdo>.example</a></p>"
+        "<p><a id=\"alt\" href=\"https://evil.example/alt\"><img alt=\"https://bank.example/login\" "
+        "src=\"cid:missing\" width=\"240\" height=\"24\"></a></p>"
+        "<p><a id=\"input\" href=\"https://evil.example/input\"><input value=\"https://bank.example/login\" "
+        "size=\"30\" readonly></a></p>"
+        "<p><a id=\"hidden\" href=\"https://payxpal.example/hidden\">pay<span style=\"font-size:0\">x</span>"
+        "pal.example</a></p>"
+        "<p><a id=\"honest\" href=\"https://www.example.com/honest\"><img alt=\"example.com\" "
+        "src=\"cid:missing\" width=\"240\" height=\"24\"> <bdo dir=\"rtl\">ereh kcilC</bdo></a></p>");
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("links"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    BrowserStandIn browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    QStringList asked;
+    win.w->dialogHook = [&](QDialog* d) {
+        QTimer::singleShot(0, d, [&, d] {
+            if (auto* box = qobject_cast<QMessageBox*>(d)) asked << box->text();
+            d->reject();
+        });
+    };
+    win.click(0, 0);
+    HtmlView* view = win.w->preview->wbMain;
+    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('honest')")).toBool());
+    int answers = 0;
+    for (const char* id : {"bdo", "alt", "input", "hidden", "honest"}) {
+        const QPointF at =
+            QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble(),
+                    view->evaluate(QStringLiteral("(function(r){return r.top + r.height / 2})"
+                                                  "(document.getElementById('%1').getBoundingClientRect())")
+                                       .arg(QLatin1String(id)))
+                        .toDouble());
+        QTest::mouseClick(inputOf(view), Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
+        // Each click either asks or opens before the next.
+        ++answers;
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size() + browser.opened.size(), answers, 10000);
+    }
+    QCOMPARE(browser.opened, QStringList{QStringLiteral("https://www.example.com/honest")});
+    QCOMPARE(asked.size(), 4);
+    QVERIFY2(asked[0].contains(QLatin1String("\"paypal.example\"")), qPrintable(asked[0]));
+    QVERIFY2(asked[1].contains(QLatin1String("\"https://bank.example/login\"")), qPrintable(asked[1]));
+    QVERIFY2(asked[2].contains(QLatin1String("\"https://bank.example/login\"")), qPrintable(asked[2]));
+    QVERIFY2(asked[3].contains(QLatin1String("\"paypal.example\"")), qPrintable(asked[3]));
 }
 
 void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()

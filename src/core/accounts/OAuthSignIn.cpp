@@ -228,7 +228,6 @@ void OAuthSignIn::exchange(const QString& code)
     const OAuthSettings settings = m_settings;
     const QString verifier = m_verifier;
     const QString redirect = m_redirectUri;
-    const QString hint = m_loginHint;
     auto* watcher = new QFutureWatcher<Exchanged>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -237,7 +236,7 @@ void OAuthSignIn::exchange(const QString& code)
         end(e.result, e.identity);
     });
     // The keyring is written on the worker too: the window's thread never waits for it.
-    watcher->setFuture(QtConcurrent::run(waitingWorkPool(), [key, settings, verifier, redirect, hint, code] {
+    watcher->setFuture(QtConcurrent::run(waitingWorkPool(), [key, settings, verifier, redirect, code] {
         Exchanged e;
         const TokenAnswer t = TokenRequest::exchangeCode(settings.effective(), settings.effectiveClientId(),
                                                          settings.clientSecret, code, verifier, redirect);
@@ -257,7 +256,8 @@ void OAuthSignIn::exchange(const QString& code)
         }
         OAuthTokens::forget(key);
         OAuthTokens::keep(key, t);
-        e.identity = t.identity.isEmpty() ? hint : t.identity;
+        // Only whom the provider named: the typed user name proves nothing, the answer may be another's.
+        e.identity = t.identity;
         return e;
     }));
 }

@@ -38,7 +38,8 @@ class OAuthSignIn : public QObject
   signals:
     // Open this address in the user's browser.
     void browserNeeded(const QUrl& url);
-    // identity: whom the provider signed in (or the login hint when it did not say).
+    // identity: whom the provider said it signed in (its ID token), empty when it did not say: then the first
+    // log-on checks the grant against the account's user (OAuthTokens::accountUnchecked).
     void finished(const qv::MailResult& result, const QString& identity);
 
   private:

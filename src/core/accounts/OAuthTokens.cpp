@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QUuid>
 #include <memory>
 
@@ -29,6 +30,8 @@ struct Memory
     QHash<QString, std::shared_ptr<QMutex>> refreshing; // one refresh per account at a time
     // Bumped by each forget(): a refresh that began before it holds a grant nobody may keep.
     QHash<QString, quint64> forgotten;
+    // Sign-ins whose account the provider did not name, until a server took them for the account's user.
+    QSet<QString> unchecked;
     // Taken around a forget() and the storing of a refresh's answer, so neither lands between the other's
     // check and write.
     QRecursiveMutex storing;
@@ -95,6 +98,10 @@ void OAuthTokens::keep(const QString& key, const TokenAnswer& granted)
     {
         QMutexLocker lock(&memory().lock);
         memory().access.insert(key, {granted.accessToken, granted.expiresAtMs});
+        if (granted.identity.isEmpty())
+            memory().unchecked.insert(key);
+        else
+            memory().unchecked.remove(key);
     }
     if (!granted.refreshToken.isEmpty()) writeRefresh(key, granted.refreshToken);
 }
@@ -112,6 +119,7 @@ void OAuthTokens::forget(const QString& key)
         QMutexLocker lock(&memory().lock);
         memory().access.remove(key);
         memory().unsavedRefresh.remove(key);
+        memory().unchecked.remove(key);
         ++memory().forgotten[key];
     }
     if (!isUnsaved(key)) PasswordStore::remove(refreshKey(key));
@@ -123,17 +131,32 @@ void OAuthTokens::move(const QString& from, const QString& to)
     QMutexLocker storing(&memory().storing);
     const auto refresh = readRefresh(from);
     Access access;
+    bool unchecked = false;
     {
         QMutexLocker lock(&memory().lock);
         access = memory().access.value(from);
+        unchecked = memory().unchecked.contains(from);
     }
     forget(to);
     if (refresh) writeRefresh(to, *refresh);
-    if (!access.token.isEmpty()) {
+    {
         QMutexLocker lock(&memory().lock);
-        memory().access.insert(to, access);
+        if (!access.token.isEmpty()) memory().access.insert(to, access);
+        if (unchecked) memory().unchecked.insert(to);
     }
     forget(from);
+}
+
+bool OAuthTokens::accountUnchecked(const QString& key)
+{
+    QMutexLocker lock(&memory().lock);
+    return memory().unchecked.contains(key);
+}
+
+void OAuthTokens::accountChecked(const QString& key)
+{
+    QMutexLocker lock(&memory().lock);
+    memory().unchecked.remove(key);
 }
 
 QString OAuthTokens::signInAgainText(const QString& user, const QString& why)

@@ -32,6 +32,11 @@ class OAuthTokens
     // forgotten, and the answer says to sign in again (LoginRefused).
     static MailAnswer<QString> accessToken(const QString& accountKey, const OAuthSettings& settings,
                                            const QString& user, bool renew = false);
+    // The provider did not say whose account this sign-in is (no ID token), and no server has taken it for
+    // the account's user yet: the loopback answer may have come from another program, with a grant of its
+    // own. Held in memory: the first log-on of the run checks it.
+    static bool accountUnchecked(const QString& accountKey);
+    static void accountChecked(const QString& accountKey);
     // The words that ask the user to sign in again.
     static QString signInAgainText(const QString& user, const QString& why);
 };

@@ -106,7 +106,13 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
                             ini.value(section, QStringLiteral("ContactPhoneNumber"))});
         }
     } else if (extension == QLatin1String(".txt")) {
-        if (bytes.size() > IniFile::kMaxBytes || bytes.contains('\0')) {
+        if (bytes.size() > IniFile::kMaxBytes) {
+            r.message = QStringLiteral("Nothing was imported: the file is larger than %1 MB, the most one "
+                                       "import reads. Split it into smaller files.")
+                            .arg(IniFile::kMaxBytes / (1024 * 1024));
+            return r;
+        }
+        if (bytes.contains('\0')) {
             r.message = QStringLiteral("Nothing was imported: the file is not an address list.");
             return r;
         }

@@ -12,9 +12,15 @@ enum class LinkAction { None, Browser, Composer };
 
 LinkAction linkAction(const QUrl& url);
 
-// The address a link's text shows ("www.bank.example", "https://bank.example/login", "ann@example.com") when
-// it is not where the link leads, else empty: ordinary words show no address. Hosts are compared in their
-// ASCII form (a look-alike letter is another host) and without a leading "www.".
+// Between the readings of one link's text (see misleadingLinkText).
+inline constexpr QChar kOtherReading = QChar(0x1e);
+
+// The link's text when it shows an address ("www.bank.example", "https://bank.example/login",
+// "ann@example.com") that is not where the link leads, else empty: ordinary words show no address. text is
+// what the link draws, in the order drawn; other readings of it may follow, each after kOtherReading, and a
+// host any of them shows counts (the first is returned). Marks drawn like a full stop, slash, colon or at
+// sign count as those (Unicode confusables); hosts are compared in their ASCII form (a look-alike letter is
+// another host) and without a leading "www.".
 QString misleadingLinkText(const QString& text, const QUrl& target);
 
 } // namespace qv

@@ -171,6 +171,8 @@ class TestOAuth : public QObject
     void signIn_codeBoundToItsVerifierAndOnlyOurStateAccepted();
     void signIn_refusedOrAbandoned_data();
     void signIn_refusedOrAbandoned();
+    void signIn_answeredByAnotherProgram_data();
+    void signIn_answeredByAnotherProgram();
     void runs_logOnWithTheBearerToken_data();
     void runs_logOnWithTheBearerToken();
     void expiredAccessToken_refreshedOnceAndTheRunSucceeds_data();
@@ -233,7 +235,7 @@ void TestOAuth::signIn_codeBoundToItsVerifierAndOnlyOurStateAccepted()
     QVERIFY(QTest::qWaitFor([&] { return ended > 0; }, 30000));
     QVERIFY2(result.ok(), qPrintable(result.text));
     QCOMPARE(ended, 1);
-    QCOMPARE(identity, server.user);
+    QCOMPARE(identity, QString()); // the provider named nobody (no "openid" scope)
     QCOMPARE(browser.stat("authorization_code"), grantsBefore + 1);
     QVERIFY(OAuthTokens::signedIn(key));
     // One request answered, then the listener is gone.
@@ -280,6 +282,69 @@ void TestOAuth::signIn_refusedOrAbandoned()
     QCOMPARE(int(result.kind), kind);
     QVERIFY2(result.text.contains(words), qPrintable(result.text));
     QVERIFY(!OAuthTokens::signedIn(key));
+}
+
+void TestOAuth::signIn_answeredByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("identity"); // what the sign-in may say it signed in
+    QTest::newRow("the provider names nobody") << QStringLiteral("mail") << QString();
+    QTest::newRow("an ID token names the other account")
+        << QStringLiteral("openid mail") << QStringLiteral("mallory@example.com");
+}
+
+// The browser's address (state and challenge included) can be read by another local program, which signs in
+// with its own account there and hands its code to our loopback first. The sign-in then holds a grant that
+// is not the user's: it never says it is, and the first log-on, refused for the account's user, drops it.
+void TestOAuth::signIn_answeredByAnotherProgram()
+{
+    QFETCH(QString, scope);
+    QFETCH(QString, identity);
+    MailAccount account = oauthAccount();
+    account.OAuth.scope = scope;
+    OAuthSignIn job;
+    QUrl url;
+    MailResult result;
+    QString said = QStringLiteral("nothing said");
+    bool ended = false;
+    connect(&job, &OAuthSignIn::browserNeeded, [&url](const QUrl& u) { url = u; });
+    connect(&job, &OAuthSignIn::finished, [&](const MailResult& r, const QString& who) {
+        result = r;
+        said = who;
+        ended = true;
+    });
+    job.start(account.AuthKey, account.OAuth, account.Username);
+    QVERIFY(!url.isEmpty());
+    // The other program's request: ours, with its own account as the one to sign in.
+    QUrl theirs = url;
+    QUrlQuery q(url);
+    q.removeQueryItem(QStringLiteral("login_hint"));
+    q.addQueryItem(QStringLiteral("login_hint"), QStringLiteral("mallory@example.com"));
+    theirs.setQuery(q);
+    const Http redirect = browser.get(theirs);
+    QCOMPARE(redirect.status, 302);
+    QCOMPARE(browser.get(redirect.location).status, 200);
+    QVERIFY(QTest::qWaitFor([&] { return ended; }, 30000));
+    QVERIFY2(result.ok(), qPrintable(result.text)); // the grant itself is sound
+    QCOMPARE(said, identity);
+    QVERIFY(!said.contains(server.user));
+    noteTokens(account.AuthKey);
+
+    const RunResult r = receive(account);
+    QCOMPARE(int(r.error.kind), int(MailResult::Kind::LoginRefused));
+    if (identity.isEmpty()) {
+        QVERIFY2(r.error.text.contains(QLatin1String("may have been another account")),
+                 qPrintable(r.error.text));
+        QVERIFY(!OAuthTokens::signedIn(account.AuthKey));
+    }
+    OAuthTokens::forget(account.AuthKey);
+
+    // The user's own sign-in, unnamed as well, passes its first log-on and stays.
+    QVERIFY(signIn(account.AuthKey, account.OAuth, account.Username).ok());
+    QVERIFY(receive(account).ok());
+    QVERIFY(OAuthTokens::signedIn(account.AuthKey));
+    QVERIFY(!OAuthTokens::accountUnchecked(account.AuthKey));
+    OAuthTokens::forget(account.AuthKey);
 }
 
 void TestOAuth::runs_logOnWithTheBearerToken_data()

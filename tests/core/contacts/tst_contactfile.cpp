@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "accounts/IniFile.h"
 #include "contacts/ContactFile.h"
 #include "core/store/StoreFixture.h"
 #include "store/MessageRows.h"
@@ -85,6 +86,13 @@ void TestContactFile::import_data()
         << "c.adb" << QByteArray("[Contacts]\r\nRecCount=many\r\n") << 0 << "RecCount";
     QTest::newRow("extension in capitals") << "LIST.TXT" << QByteArray("a@x\r\n") << 0 << "";
     QTest::newRow("another extension") << "list.csv" << QByteArray("a@x\r\n") << 0 << "";
+    // 200,000 addresses are a list, only too long for one import.
+    QByteArray many;
+    for (int i = 0; many.size() <= IniFile::kMaxBytes; ++i)
+        many += "person" + QByteArray::number(i) + "@example.com\r\n";
+    QTest::newRow("address list over the size limit") << "big.txt" << many << 0 << "larger than 4 MB";
+    QTest::newRow("a binary file") << "binary.txt" << QByteArray("a@x\r\n\0\x01", 7) << 0
+                                   << "not an address list";
 }
 
 void TestContactFile::import()

@@ -216,6 +216,55 @@ void TestMailto::linkText_data()
                                                            << "https://bank.example.com/login" << false;
     QTest::newRow("abbreviations are no hosts") << "See e.g. the notes, i.e. these"
                                                 << "https://evil.example/" << false;
+    // Text dressed so that it reads as an address to the eye and as none to a plain parser. Each target is
+    // the host the text would have passed for.
+    const QString lapyap = QStringLiteral("https://lapyap.example/");
+    const QString evil = QStringLiteral("https://evil.example/");
+    QTest::newRow("turned round by an override, read as drawn") << "paypal.example" << lapyap << true;
+    QTest::newRow("turned round by an override, as written")
+        << QString::fromUtf8("\u202elapyap\u202c.example") << lapyap << true;
+    QTest::newRow("curly quotes") << QString::fromUtf8("\u201cpaypal.com\u201d") << evil << true;
+    QTest::newRow("one-dot leader") << QString::fromUtf8("paypal\u2024com") << evil << true;
+    QTest::newRow("small full stop") << QString::fromUtf8("paypal\ufe52com") << evil << true;
+    QTest::newRow("Arabic full stop") << QString::fromUtf8("paypal\u06d4com") << evil << true;
+    QTest::newRow("middle dot") << QString::fromUtf8("paypal\u00b7com") << evil << true;
+    QTest::newRow("bullet operator") << QString::fromUtf8("paypal\u2219com") << evil << true;
+    QTest::newRow("Greek ano teleia") << QString::fromUtf8("paypal\u0387com") << evil << true;
+    QTest::newRow("trailing ellipsis") << QString::fromUtf8("paypal.com\u2026") << evil << true;
+    QTest::newRow("guillemets") << QString::fromUtf8("\u00bbpaypal.com\u00ab") << evil << true;
+    QTest::newRow("possessive") << "paypal.com's login" << evil << true;
+    QTest::newRow("curly possessive") << QString::fromUtf8("paypal.com\u2019s login") << evil << true;
+    QTest::newRow("em dash") << QString::fromUtf8("Log in\u2014paypal.com\u2014today") << evil << true;
+    QTest::newRow("bar") << "Account|paypal.com|Login" << evil << true;
+    QTest::newRow("fullwidth slashes")
+        << QString::fromUtf8("https:\uff0f\uff0fpaypal.com\uff0flogin") << evil << true;
+    QTest::newRow("fullwidth colon and slashes")
+        << QString::fromUtf8("https\uff1a\uff0f\uff0fpaypal.com") << evil << true;
+    QTest::newRow("bare IP address") << "192.0.2.10" << evil << true;
+    QTest::newRow("IP address with a path") << "Log in at 192.0.2.10/login" << evil << true;
+    QTest::newRow("web address of an IP") << "http://192.0.2.10:8080/x" << evil << true;
+    QTest::newRow("picture's alternative text, then words")
+        << QStringLiteral("https://bank.example/login Sign in") << evil << true;
+    QTest::newRow("a reading with hidden letters left in")
+        << QStringLiteral("paypal.com") + kOtherReading + QStringLiteral("payxpal.com")
+        << "https://payxpal.com/" << true;
+    // Honest links ask nothing.
+    QTest::newRow("plain words") << "Click here" << evil << false;
+    QTest::newRow("the same host in quotes")
+        << QString::fromUtf8("\u201cbank.example.com\u201d") << "https://bank.example.com/x" << false;
+    QTest::newRow("a subdomain shown as its own host") << "mail.bank.example"
+                                                       << "https://mail.bank.example/inbox" << false;
+    QTest::newRow("the same host, possessive, ellipsis")
+        << QString::fromUtf8("bank.example\u2019s offers\u2026") << "https://bank.example/offers" << false;
+    QTest::newRow("the same IP address") << "http://192.0.2.10/"
+                                         << "http://192.0.2.10/x" << false;
+    QTest::newRow("a price and a version")
+        << QString::fromUtf8("Only \u20ac9.99 \u2014 version 2.0.1") << evil << false;
+    QTest::newRow("a sentence with a middle dot")
+        << QString::fromUtf8("News \u00b7 Offers \u00b7 Help") << evil << false;
+    QTest::newRow("both readings the same host")
+        << QStringLiteral("bank.example") + kOtherReading + QStringLiteral("bank.example")
+        << "https://bank.example/" << false;
 }
 
 // A link whose text shows an address other than its target's is told apart, before the user goes there.
@@ -224,7 +273,8 @@ void TestMailto::linkText()
     QFETCH(QString, text);
     QFETCH(QString, target);
     QFETCH(bool, misleads);
-    QCOMPARE(misleadingLinkText(text, QUrl(target)), misleads ? text.trimmed() : QString());
+    QCOMPARE(misleadingLinkText(text, QUrl(target)),
+             misleads ? text.section(kOtherReading, 0, 0).trimmed() : QString());
 }
 
 QV_TEST_MAIN(TestMailto)
