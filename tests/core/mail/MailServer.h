@@ -4,6 +4,7 @@
 #include "mail/MimeSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -72,8 +73,41 @@ struct MailServer
                                                       QStringLiteral("kick"), user});
     }
 
+    // Mail another test sent may still be on its way, and a session another run dropped may still be closing
+    // (dovecot finishes a session after its peer is gone, and two sessions on one maildir can leave behind a
+    // message the other deleted): both would land in the next test's mailbox. Waits, bounded, until neither
+    // is.
+    void settle() const
+    {
+        const QString dir = QString::fromLocal8Bit(qgetenv("QV_MAIL_DIR"));
+        auto queued = [&dir] {
+            int n = 0;
+            for (const char* q : {"maildrop", "incoming", "active", "deferred"}) {
+                QDirIterator it(dir + QStringLiteral("/postfix/queue/") + QLatin1String(q), QDir::Files,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    it.next();
+                    ++n;
+                }
+            }
+            return n;
+        };
+        auto sessions = [&dir, this] {
+            QProcess who;
+            who.start(QStringLiteral("doveadm"),
+                      {QStringLiteral("-c"), dir + QStringLiteral("/dovecot/dovecot.conf"),
+                       QStringLiteral("who"), QStringLiteral("-1"), user});
+            who.waitForFinished(10000);
+            // The first line is the column heads.
+            return int(who.readAllStandardOutput().trimmed().count('\n'));
+        };
+        if (!QTest::qWaitFor([&] { return queued() == 0 && sessions() == 0; }, 30000))
+            qWarning("the test mail servers still hold mail in transit or an open session");
+    }
+
     void clear() const
     {
+        settle();
         for (const QString& f : messageFiles())
             QFile::remove(f);
     }

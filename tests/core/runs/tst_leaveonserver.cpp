@@ -322,6 +322,7 @@ void TestLeaveOnServer::leave_killedAnywhere_eachMessageOnce()
         return receiveInChild(server.pop3, at, leave);
     };
     QVERIFY2(receive(killAt), "the run was not stopped at that step");
+    server.settle();
     QVERIFY(!receive(QString()));
     QVERIFY(!receive(QString()));
     Tdm dm;

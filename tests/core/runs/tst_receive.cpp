@@ -766,6 +766,7 @@ void TestReceive::receive_killedAnywhere_eachMessageOnce()
 
     auto receive = [this](const QString& at) { return receiveInChild(server.pop3, at); };
     QVERIFY2(receive(killAt), "the run was not stopped at that step");
+    server.settle(); // the killed run's session, closing on the server's side, is not the next run's rival
     QCOMPARE(server.waiting() > 0, !killAt.startsWith(QLatin1String("Quit:"))); // deletions need the QUIT
     {
         Tdm dm;
