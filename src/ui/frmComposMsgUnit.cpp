@@ -389,6 +389,8 @@ void TfrmComposMsg::fillFromStart()
 {
     const ComposeStart& s = m_start;
     if (s.kind == ComposeStart::Kind::New || s.kind == ComposeStart::Kind::Draft) return;
+    m_inReplyTo = s.inReplyTo;
+    m_references = s.references;
     if (s.kind != ComposeStart::Kind::Mailto) {
         // The quote's own pictures may show; what the preview blocked stays blocked.
         setQuotedImagesFolder(s.quotedFolder);
@@ -422,6 +424,8 @@ void TfrmComposMsg::fillFromDraft()
         edtCc->setText(text("Cc"));
         edtSubject->setText(draftFieldText(text("Subject")));
         m_filling = false;
+        m_inReplyTo = text("InReplyTo");
+        m_references = text("MsgRefs");
         // The row may come from a data file made elsewhere: only what it could hold of this user's comes
         // back.
         restorePictures(MessageFiles::pictures(text("Pictures"), tempFolder()));
@@ -516,7 +520,7 @@ void TfrmComposMsg::timerSetFormatTimer()
         app->first();
         const QVariant signature = app->value(QStringLiteral("Signature"));
         if (signature.isNull()) return;
-        // Typed text, not markup; the caret above it, so typing never runs onto it.
+        // The caret above it, so typing never runs onto it.
         wbEdt->AppendHtml(signatureHtml(signature.toString()));
         wbEdt->caretToStart();
     });
@@ -707,6 +711,8 @@ bool TfrmComposMsg::readMessage(ComposedMessage& out)
     out.quotedImagesFolder = m_quotedFolder;
     out.draftRowId = m_draftRowId;
     out.sender = m_sender;
+    out.inReplyTo = m_inReplyTo;
+    out.references = m_references;
     return true;
 }
 

@@ -151,6 +151,9 @@ class TfrmComposMsg : public QDialog
     QVector<qint64> m_senderRows;
     QStringList m_pictures;
     QString m_quotedFolder;
+    // The thread a reply or forward continues, kept through Save Draft and reopening.
+    QString m_inReplyTo;
+    QString m_references;
     bool m_codeTyped = false;
     bool m_countLine = false; // the first line of the attachment list is the inline count
     bool m_filling = false;

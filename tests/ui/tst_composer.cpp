@@ -6,6 +6,7 @@
 #include "WebEngineLoader.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
+#include "compose/Reply.h"
 #include "core/mail/MailServer.h"
 #include "frmComposMsgUnit.h"
 #include "frmSendPrgsUnit.h"
@@ -118,6 +119,7 @@ class TestComposer : public QObject
     void saveDraft_againEditsTheSameRow();
     void dontSave_closesLaterWithDraftsUnchanged();
     void reopenDraft_bringsBackOnlyTheUsersOwnFiles();
+    void reply_keepsItsThreadThroughItsDraft();
     void reply_data();
     void reply();
     void reply_quotesWithOwnPicturesRemoteBlocked();
@@ -246,11 +248,17 @@ void TestComposer::signature_data()
     QTest::addColumn<bool>("option");
     QTest::addColumn<QVariant>("signature");
     QTest::addColumn<bool>("appended");
+    QTest::addColumn<QString>("shown");
+    // Text as typed, its line break kept, the address not taken for a tag.
     QTest::newRow("on, stored") << true
                                 << QVariant(QStringLiteral("Best regards,\nAnn Walker <ann@quorvane.test>"))
-                                << true;
-    QTest::newRow("off") << false << QVariant(QStringLiteral("<i>Ann Walker</i>")) << false;
-    QTest::newRow("on, none stored") << true << QVariant() << false;
+                                << true << "Best regards,<br>Ann Walker &lt;ann@quorvane.test&gt;";
+    // Written in HTML: shown as HTML, with nothing that runs.
+    QTest::newRow("on, HTML") << true
+                              << QVariant(QStringLiteral("<b>Ann Walker</b><script>alert(1)</script>"))
+                              << true << "<b>Ann Walker</b></div>";
+    QTest::newRow("off") << false << QVariant(QStringLiteral("<i>Ann Walker</i>")) << false << "";
+    QTest::newRow("on, none stored") << true << QVariant() << false << "";
 }
 
 void TestComposer::signature()
@@ -258,6 +266,7 @@ void TestComposer::signature()
     QFETCH(bool, option);
     QFETCH(QVariant, signature);
     QFETCH(bool, appended);
+    QFETCH(QString, shown);
     Settings::setAddSignature(option);
     Composing s([&](Tdm& dm) {
         dm.AppData->first();
@@ -268,16 +277,13 @@ void TestComposer::signature()
     QTest::qWait(500);
     QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker"))); // not before a second has passed
     if (appended) {
-        // Text as typed, its line break kept, the address not taken for a tag.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            bodyHtml(*s.c).contains(QStringLiteral("Best regards,<br>Ann Walker &lt;ann@quorvane.test&gt;")),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(shown), 5000);
+        QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("script")));
         // Typing goes above it.
         s.c->wbEdt->execCommand(QStringLiteral("insertText"), QStringLiteral("Typed first"));
         QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Typed first")), 5000);
         const QString html = bodyHtml(*s.c);
-        QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Best regards")),
-                 qPrintable(html));
+        QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(shown), qPrintable(html));
     } else {
         QTest::qWait(1500);
         QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker")));
@@ -622,6 +628,43 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")),
              qPrintable(c.sbCompose->currentMessage()));
     c.CloseAllowed = true;
+}
+
+// The composer holds the thread a reply continues, hands it to Save Draft, and takes it back on reopening.
+void TestComposer::reply_keepsItsThreadThroughItsDraft()
+{
+    Window win([](Tdm& dm) {
+        MessageRows::insert(*dm.Inbox,
+                            {{QStringLiteral("Number"), 1},
+                             {QStringLiteral("Subject"), QStringLiteral("Lunch")},
+                             {QStringLiteral("FromEmailAddress"), QStringLiteral("ann@example.com")},
+                             {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                             {QStringLiteral("MessageId"), QStringLiteral("lunch@example.com")},
+                             {QStringLiteral("MsgRefs"), QStringLiteral("<plans@example.com>")}});
+    });
+    Dataset* inbox = win.store.dm->Inbox;
+    inbox->first();
+    const QString thread = QStringLiteral("<plans@example.com> <lunch@example.com>");
+    qint64 row = 0;
+    {
+        TfrmComposMsg c(win.w->session, replyStart(*inbox, ReplyKind::Reply, tempFolder()));
+        c.show();
+        waitReady(c);
+        ComposedMessage m;
+        QVERIFY(c.readMessage(m));
+        QCOMPARE(m.inReplyTo, QStringLiteral("<lunch@example.com>"));
+        QCOMPARE(m.references, thread);
+        row = saveDraft(*win.store.dm, m);
+        c.CloseAllowed = true;
+    }
+    TfrmComposMsg again(win.w->session, draftStart(row));
+    again.show();
+    waitReady(again);
+    ComposedMessage m;
+    QVERIFY(again.readMessage(m));
+    QCOMPARE(m.inReplyTo, QStringLiteral("<lunch@example.com>"));
+    QCOMPARE(m.references, thread);
+    again.CloseAllowed = true;
 }
 
 void TestComposer::dontSave_closesLaterWithDraftsUnchanged()

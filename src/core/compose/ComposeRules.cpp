@@ -1,5 +1,7 @@
 #include "compose/ComposeRules.h"
 
+#include "html/HtmlParse.h"
+
 namespace qv {
 
 QString attachmentDisplayLine(const QString& path)
@@ -84,6 +86,10 @@ const QStringList& composerSizes()
 
 QString signatureHtml(const QString& text)
 {
+    const QString head = QStringLiteral("<p><br></p><div class=\"qv-signature\">");
+    // A signature written in HTML goes in as HTML, held to what a quote may carry: it goes out under the
+    // user's name.
+    if (holdsMarkup(text)) return head + safeQuote(text, nullptr) + QStringLiteral("</div>");
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     while (lines.endsWith(u'\n'))
@@ -91,8 +97,7 @@ QString signatureHtml(const QString& text)
     QStringList escaped;
     for (const QString& line : lines.split(u'\n'))
         escaped << line.toHtmlEscaped();
-    return QStringLiteral("<p><br></p><div class=\"qv-signature\">") + escaped.join(QStringLiteral("<br>")) +
-           QStringLiteral("</div>");
+    return head + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</div>");
 }
 
 } // namespace qv

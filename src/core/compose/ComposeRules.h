@@ -28,8 +28,9 @@ struct ToggleFlags
 // command, "Italic"/"Underline" spelled so) for a button up whose flag is set.
 QStringList toggleCommands(bool boldDown, bool italicDown, bool underlineDown, ToggleFlags& flags);
 
-// The signature as the composer inserts it: the stored text shown as typed (markup characters as text, each
-// line on its own line), after one empty line for the caret.
+// The signature as the composer inserts it, after one empty line for the caret: a signature holding markup
+// as HTML, kept to what a quote may carry (no script, handler, frame or file); any other as typed text, each
+// line on its own line.
 QString signatureHtml(const QString& text);
 
 // The office palette of the colour selector: five rows of eight, black first and white last.

@@ -23,6 +23,8 @@ struct ComposeStart
     QStringList pictures;    // pictures a written message (Sent, Drafts) carried
     QStringList attachments; // files attached from the start (a forward's): the user may remove them
     QString note;            // a line for the composer's status bar, or empty
+    QString inReplyTo;       // a reply's or forward's threading headers, from the original ("<id>")
+    QString references;      // "<id> <id> ..."
 
     bool fromDraft() const { return kind == Kind::Draft; }
 };

@@ -21,6 +21,8 @@ struct ComposedMessage
     QString quotedImagesFolder;   // the quoted message's own inline images (temp/<Ran>), or empty
     qint64 draftRowId = 0;        // the Drafts row the composer was opened from (or Send kept it in), or 0
     QString messageId;            // "<id@domain>" once Send kept it in Drafts: the row is being sent
+    QString inReplyTo;            // the message this one answers or forwards ("<id>"), or empty
+    QString references;           // its thread, "<id> <id> ...", or empty
     MailAccount sender;           // the account chosen in "Send via:", with its own security and password
 };
 

@@ -61,6 +61,9 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
         // Only a message handed to the send run carries one; a saved draft is no longer being sent.
         {QStringLiteral("MessageId"), m.messageId.isEmpty() ? QVariant() : QVariant(m.messageId)},
+        // A draft of a reply stays one when reopened.
+        {QStringLiteral("InReplyTo"), m.inReplyTo},
+        {QStringLiteral("MsgRefs"), m.references},
     };
     // For a new row the count is taken before it is added; an updated row counts itself.
     row.insert(QStringLiteral("Number"), drafts.recordCount() + 1);

@@ -5,6 +5,7 @@
 #include "folders/MessageFiles.h"
 #include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
+#include "mail/MessageIds.h"
 #include "store/Dataset.h"
 
 #include <QUrl>
@@ -45,14 +46,21 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
     r.kind = kind == ReplyKind::Forward ? ComposeStart::Kind::Forward
              : kind == ReplyKind::Reply ? ComposeStart::Kind::Reply
                                         : ComposeStart::Kind::ReplyToAll;
+    auto entries = [&t, &text](const char* field) {
+        return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts)
+                                                : QStringList();
+    };
     r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
     if (kind == ReplyKind::ReplyToAll) {
-        auto entries = [&t, &text](const char* field) {
-            return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts)
-                                                    : QStringList();
-        };
+        // The sender as the message named him: addressed among others, a bare address says little. A name
+        // with brackets in it cannot stand before an address as written.
+        QString sender = r.to;
+        const QString name = text("FromName").simplified();
+        if (!sender.trimmed().isEmpty() && !name.isEmpty() && name != sender.trimmed() &&
+            !name.contains(u'<') && !name.contains(u'>'))
+            sender = name + QStringLiteral(" <") + sender.trimmed() + u'>';
         const ReplyAllAddresses all =
-            replyAllAddresses(r.to, entries("MsgTo"), entries("MsgCc"), ownAddresses);
+            replyAllAddresses(sender, entries("MsgTo"), entries("MsgCc"), ownAddresses);
         r.to = fieldText(all.to);
         r.cc = fieldText(all.cc);
     }
@@ -65,6 +73,12 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
             r.attachments = MessageFiles::forwardedFiles(downloadsFolder, tempFolder,
                                                          t.value(QStringLiteral("Ran")), text("AttName"));
     }
+    // Where the row keeps its place in its thread (a received message's own id too): the answer continues it.
+    const ThreadHeaders thread =
+        replyThread(text("MessageId"), t.hasField(QStringLiteral("MsgRefs")) ? text("MsgRefs") : QString(),
+                    t.hasField(QStringLiteral("InReplyTo")) ? text("InReplyTo") : QString());
+    r.inReplyTo = thread.inReplyTo;
+    r.references = thread.references;
     r.subject =
         (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
     r.caption = r.subject + QStringLiteral(" - Message");
@@ -83,11 +97,21 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
             const QUrl url(s);
             return url.isLocalFile() && own.allows(url.toLocalFile());
         };
+        // A received message's own recipients, where the row kept them (ToEmailAddress names the account
+        // it came to); a written message's are its To and Cc as typed.
+        const QStringList to = entries("MsgTo");
+        const QStringList cc = entries("MsgCc");
+        const bool ownRecipients =
+            t.hasField(QStringLiteral("MsgTo")) && !t.value(QStringLiteral("MsgTo")).isNull();
         r.bodyHtml =
             QStringLiteral("<br><hr>") +
             quoteHeader(t.value(QStringLiteral("FromName")), t.value(QStringLiteral("FromEmailAddress")),
-                        t.value(QStringLiteral("DateTimeStr")), t.value(QStringLiteral("ToEmailAddress")),
-                        t.value(QStringLiteral("Subject"))) +
+                        t.value(QStringLiteral("DateTimeStr")),
+                        ownRecipients ? QVariant(to.join(QStringLiteral("; ")))
+                                      : t.value(QStringLiteral("ToEmailAddress")),
+                        t.value(QStringLiteral("Subject")),
+                        ownRecipients ? QVariant(cc.join(QStringLiteral("; ")))
+                                      : t.value(QStringLiteral("Cc"))) +
             safeQuote(msg.toString(), ownPicture);
     }
     return r;

@@ -34,6 +34,8 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("FromName"), m.sender.YourName},
         {QStringLiteral("Pictures"), storedPictures(m)},
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
+        {QStringLiteral("InReplyTo"), m.inReplyTo},
+        {QStringLiteral("MsgRefs"), m.references},
     };
     QStringList cols;
     for (const auto& [column, value] : values)

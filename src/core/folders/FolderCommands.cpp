@@ -19,7 +19,7 @@ QString columnList(const Dataset& from, const Dataset& to)
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns())
         quoted << quoteIdentifier(c);
-    for (const QString& c : recipientColumns())
+    for (const QString& c : recipientColumns() + threadColumns())
         if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }

@@ -14,14 +14,12 @@ namespace qv {
 
 namespace {
 
-bool isBlock(GumboTag tag)
+// How many line ends an element puts before and after itself in the plain text: a blank line around
+// paragraphs and the like, a line break around other blocks, none around inline elements.
+int breaksAround(GumboTag tag)
 {
     switch (tag) {
     case GUMBO_TAG_P:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_TR:
     case GUMBO_TAG_H1:
     case GUMBO_TAG_H2:
     case GUMBO_TAG_H3:
@@ -31,34 +29,180 @@ bool isBlock(GumboTag tag)
     case GUMBO_TAG_BLOCKQUOTE:
     case GUMBO_TAG_PRE:
     case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_DL:
     case GUMBO_TAG_HR:
-        return true;
+        return 2;
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_MAIN:
+        return 1;
     default:
-        return false;
+        return 0;
     }
 }
 
-void collect(const GumboNode* node, QString& out)
+// The text of a document laid out as a browser would break it into lines: white space collapsed outside
+// <pre>, line breaks where blocks begin and end, list items led by "- ".
+class PlainWriter
 {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
-        node->type == GUMBO_NODE_CDATA) {
-        out += QString::fromUtf8(node->v.text.text);
-        return;
+  public:
+    QString out;
+
+    void write(const GumboNode* root)
+    {
+        // Depth first without recursion: a message nests as deep as it likes.
+        struct Open
+        {
+            const GumboNode* node;
+            unsigned next;
+        };
+        std::vector<Open> open{{root, 0}};
+        enter(root);
+        while (!open.empty()) {
+            const GumboNode* node = open.back().node;
+            const GumboVector& children =
+                node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+            if (open.back().next >= children.length) {
+                leave(node);
+                open.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[open.back().next++]);
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                child->type == GUMBO_NODE_CDATA) {
+                text(QString::fromUtf8(child->v.text.text));
+                continue;
+            }
+            if (child->type != GUMBO_NODE_ELEMENT) continue;
+            const GumboTag tag = child->v.element.tag;
+            if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD ||
+                tag == GUMBO_TAG_TITLE || tag == GUMBO_TAG_TEMPLATE)
+                continue;
+            enter(child);
+            open.push_back({child, 0});
+        }
     }
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) return;
-    const GumboVector* children =
-        node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
-    if (node->type == GUMBO_NODE_ELEMENT) {
+
+  private:
+    int m_wanted = 0;     // line ends owed before the next text
+    int m_pre = 0;        // depth of <pre>
+    int m_lists = 0;      // depth of lists
+    QString m_lead;       // what the next text begins with ("- " of a list item)
+    bool m_space = false; // white space seen since the last text on this line
+
+    void enter(const GumboNode* node)
+    {
+        if (node->type != GUMBO_NODE_ELEMENT) return;
         const GumboTag tag = node->v.element.tag;
-        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD ||
-            tag == GUMBO_TAG_TITLE)
+        if (tag == GUMBO_TAG_BR) {
+            // An explicit line break always counts, also several in a row.
+            trimLine();
+            out += u'\n';
+            m_wanted = 0;
+            m_space = false;
             return;
+        }
+        if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) {
+            if (!out.isEmpty() && !out.endsWith(u'\n') && m_wanted == 0) {
+                trimLine();
+                out += u'\t';
+                m_space = false;
+            }
+            return;
+        }
+        const bool list = tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL;
+        // A nested list's items stand right under their parent item.
+        want(list && m_lists > 0 ? 1 : breaksAround(tag));
+        if (tag == GUMBO_TAG_PRE) ++m_pre;
+        if (list) ++m_lists;
+        if (tag == GUMBO_TAG_LI) m_lead = QString(2 * qMax(0, m_lists - 1), u' ') + QStringLiteral("- ");
     }
-    for (unsigned i = 0; i < children->length; ++i)
-        collect(static_cast<const GumboNode*>(children->data[i]), out);
-    if (node->type == GUMBO_NODE_ELEMENT && isBlock(node->v.element.tag) && !out.endsWith(u'\n'))
-        out += u'\n';
-}
+
+    void leave(const GumboNode* node)
+    {
+        if (node->type != GUMBO_NODE_ELEMENT) return;
+        const GumboTag tag = node->v.element.tag;
+        if (tag == GUMBO_TAG_PRE) --m_pre;
+        if (tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL) --m_lists;
+        if (tag == GUMBO_TAG_HR) {
+            flush();
+            out += QStringLiteral("----");
+        }
+        // The end of a nested list is not the end of a paragraph of its parent item.
+        want((tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL) && m_lists > 0 ? 1 : breaksAround(tag));
+    }
+
+    void want(int breaks) { m_wanted = qMax(m_wanted, breaks); }
+
+    void trimLine()
+    {
+        while (out.endsWith(u' ') || out.endsWith(u'\t'))
+            out.chop(1);
+    }
+
+    // Writes the line ends owed: never at the start of the text, never more than asked for.
+    void flush()
+    {
+        if (!out.isEmpty() && m_wanted > 0) {
+            trimLine();
+            int have = 0;
+            for (qsizetype i = out.size() - 1; i >= 0 && out.at(i) == u'\n'; --i)
+                ++have;
+            for (; have < m_wanted; ++have)
+                out += u'\n';
+            m_space = false;
+        }
+        m_wanted = 0;
+        out += m_lead;
+        m_lead.clear();
+    }
+
+    void text(const QString& t)
+    {
+        if (m_pre > 0) {
+            if (t.isEmpty()) return;
+            flush();
+            out += t;
+            return;
+        }
+        QString words;
+        bool space = m_space;
+        for (const QChar c : t) {
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+                space = true;
+                continue;
+            }
+            if (space && !words.isEmpty()) words += u' ';
+            if (space && words.isEmpty() && !out.isEmpty() && !out.endsWith(u'\n') && m_wanted == 0 &&
+                m_lead.isEmpty())
+                words += u' ';
+            space = false;
+            words += c;
+        }
+        m_space = space;
+        if (words.isEmpty()) return;
+        flush();
+        out += words;
+    }
+};
 
 using Document = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
 
@@ -839,6 +983,30 @@ QString safeQuote(const QString& html, const std::function<bool(const QString&)>
     return out;
 }
 
+bool holdsMarkup(const QString& text)
+{
+    const auto doc = parse(text.toUtf8());
+    std::vector<const GumboNode*> pending{doc->document};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        if (node->type == GUMBO_NODE_COMMENT) return true;
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboElement& e = node->v.element;
+            const bool frame = e.tag == GUMBO_TAG_HTML || e.tag == GUMBO_TAG_HEAD || e.tag == GUMBO_TAG_BODY;
+            // "Ann <ann@example.com>" parses as an element of no known name: text, not markup.
+            if (e.tag != GUMBO_TAG_UNKNOWN && (!frame || !(node->parse_flags & GUMBO_INSERTION_IMPLIED)))
+                return true;
+        }
+        const GumboVector& children =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            pending.push_back(static_cast<const GumboNode*>(children.data[i]));
+    }
+    return false;
+}
+
 QStringList ListImageSources(const QString& html)
 {
     const auto doc = parse(html.toUtf8());
@@ -859,20 +1027,17 @@ QString ColorToHtml(int red, int green, int blue)
 QString htmlToPlainText(const QString& html)
 {
     const auto doc = parse(html.toUtf8());
-    QString out;
-    collect(doc->document, out);
-    // Collapse the runs of blank lines that markup leaves behind.
-    QString result;
-    int newlines = 0;
-    for (const QChar c : out) {
-        if (c == u'\n') {
-            if (++newlines > 2) continue;
-        } else if (c != u' ' && c != u'\t' && c != u'\r') {
-            newlines = 0;
-        }
-        result += c;
-    }
-    return result.trimmed();
+    PlainWriter writer;
+    writer.write(doc->document);
+    QString result = writer.out;
+    // Line ends at the end of lines only, and the text without blank lines around it.
+    static const QRegularExpression trailing(QStringLiteral("[ \\t]+\n"));
+    result.replace(trailing, QStringLiteral("\n"));
+    while (result.endsWith(u'\n') || result.endsWith(u' ') || result.endsWith(u'\t'))
+        result.chop(1);
+    while (result.startsWith(u'\n'))
+        result.remove(0, 1);
+    return result;
 }
 
 } // namespace qv

@@ -33,6 +33,10 @@ QString removeLocalReferences(const QString& html);
 // document, so nothing the parser read differently from a browser survives.
 QString safeQuote(const QString& html, const std::function<bool(const QString&)>& keepImage);
 
+// Whether text holds HTML: an element of a known name, or a comment. Angle brackets around an address are
+// text.
+bool holdsMarkup(const QString& text);
+
 // "#RRGGBB" in upper-case hexadecimal.
 QString ColorToHtml(int red, int green, int blue);
 

@@ -23,13 +23,16 @@ QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const
 }
 
 QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
-                    const QVariant& to, const QVariant& subject)
+                    const QVariant& to, const QVariant& subject, const QVariant& cc)
 {
+    const QString ccLine = text(cc).trimmed().isEmpty()
+                               ? QString()
+                               : QStringLiteral("<b>Cc:</b> ") + text(cc) + QStringLiteral("<br>");
     const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
     return QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">").arg(style) +
            text(fromName) + QStringLiteral(" [mailto:") + text(fromAddress) + QStringLiteral("] <br>") +
            QStringLiteral("<b>Sent:</b> ") + text(date) + QStringLiteral("<br>") +
-           QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") +
+           QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") + ccLine +
            QStringLiteral("<b>Subject:</b> ") + text(subject) + QStringLiteral("</span></p><br>");
 }
 

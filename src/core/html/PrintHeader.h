@@ -13,8 +13,9 @@ QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const
                     const QVariant& to, const QVariant& subject);
 QString printHeaderOfRow(const Dataset* table);
 
-// The quote header above a quoted message in a reply or forward; values escaped, null counts as empty.
+// The quote header above a quoted message in a reply or forward; values escaped, null counts as empty. A Cc
+// line only when cc holds text.
 QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
-                    const QVariant& to, const QVariant& subject);
+                    const QVariant& to, const QVariant& subject, const QVariant& cc = QVariant());
 
 } // namespace qv

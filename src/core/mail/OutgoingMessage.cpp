@@ -1,6 +1,7 @@
 #include "mail/OutgoingMessage.h"
 
 #include "html/HtmlParse.h"
+#include "mail/MessageIds.h"
 #include "mail/MimeSupport.h"
 
 #include <QFile>
@@ -53,11 +54,16 @@ void pinUtf8(InternetAddressList* list)
         internet_address_set_charset(internet_address_list_get_address(list, i), "utf-8");
 }
 
+// The UTF-8 bytes go in as they are: g_mime_text_part_set_text would convert text that fits Latin-1 into
+// Latin-1 bytes, which the utf-8 label would then misname.
 GMimeTextPart* textPart(const char* subtype, const QString& text)
 {
     GMimeTextPart* part = g_mime_text_part_new_with_subtype(subtype);
     const QByteArray utf8 = text.toUtf8();
-    g_mime_text_part_set_text(part, utf8.constData());
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(utf8.constData(), size_t(utf8.size())));
+    GPtr<GMimeDataWrapper> content(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(GMIME_PART(part), content.get());
     g_mime_text_part_set_charset(part, "utf-8");
     g_mime_part_set_content_encoding(GMIME_PART(part), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
     return part;
@@ -226,6 +232,12 @@ QByteArray OutgoingMessage::toMime() const
         GString_ id(g_mime_utils_generate_message_id(domain.constData()));
         g_mime_message_set_message_id(message.get(), id.get());
     }
+    if (const QString parent = messageIdText(InReplyTo); !parent.isEmpty())
+        g_mime_object_set_header(GMIME_OBJECT(message.get()), "In-Reply-To", parent.toLatin1().constData(),
+                                 nullptr);
+    if (const QStringList thread = messageIds(References); !thread.isEmpty())
+        g_mime_object_set_header(GMIME_OBJECT(message.get()), "References",
+                                 thread.join(u' ').toLatin1().constData(), nullptr);
 
     // text/plain and text/html alternatives; inline images beside the HTML; files around both.
     GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));

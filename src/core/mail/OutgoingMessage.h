@@ -24,6 +24,10 @@ class OutgoingMessage
     // "<id@domain>": fixed before sending, so a message sent again after a crash keeps its identity; empty
     // makes a new one.
     QString MessageId;
+    // The message this one answers or forwards ("<id>") and its thread ("<id> <id> ..."); ids that would not
+    // go out as written are left out.
+    QString InReplyTo;
+    QString References;
 
     // Adds a file: with a content id it is an inline part the body refers to as "cid:" + id, else an
     // attachment. The part is named after the file (control and direction characters dropped; encoded as

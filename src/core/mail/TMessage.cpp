@@ -1,5 +1,6 @@
 #include "mail/TMessage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mail/MessageIds.h"
 #include "mail/MimeSupport.h"
 
 #include "html/HtmlParse.h"
@@ -18,6 +20,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace qv {
@@ -37,15 +40,15 @@ bool isType(GMimeObject* o, const char* type, const char* subtype)
 
 // Some programs write the body right after the last header line. GMime then reads the first body lines as
 // broken headers and drops them; a line that cannot be a header ends the header block instead.
-// Where withHeaderEnd adds the missing blank line (and which line end), or -1 when none is missing.
-qsizetype missingHeaderEnd(const QByteArray& raw, QByteArray* lineEnd)
+// Where the missing blank line goes (and which line end), or -1 when none is missing.
+qsizetype missingHeaderEnd(QByteArrayView raw, QByteArray* lineEnd)
 {
     bool sawHeader = false;
     qsizetype at = 0;
     while (at < raw.size()) {
         qsizetype eol = raw.indexOf('\n', at);
         if (eol < 0) eol = raw.size();
-        const QByteArray line = raw.mid(at, eol - at);
+        const QByteArrayView line = raw.sliced(at, eol - at);
         if (line.isEmpty() || line == "\r") return -1; // the header block ends as it should
         const char first = line.at(0);
         if (first == ' ' || first == '\t') {
@@ -71,11 +74,49 @@ qsizetype missingHeaderEnd(const QByteArray& raw, QByteArray* lineEnd)
     return -1;
 }
 
-QByteArray withHeaderEnd(const QByteArray& raw)
+// Lines of blanks before the first header (seen from some programs): they would make the header block empty.
+qsizetype blankLinesBefore(const QByteArray& raw)
 {
+    qsizetype at = 0;
+    while (at < raw.size()) {
+        const qsizetype eol = raw.indexOf('\n', at);
+        if (eol < 0) return 0;
+        for (qsizetype i = at; i < eol; ++i)
+            if (raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') return at;
+        at = eol + 1;
+    }
+    return 0;
+}
+
+// Line ends that the header blocks of the message and of its parts are missing, by where they go in raw
+// (from: where the message starts).
+QList<QPair<qsizetype, QByteArray>> missingHeaderEnds(const QByteArray& raw, qsizetype from)
+{
+    QList<QPair<qsizetype, QByteArray>> out;
     QByteArray lineEnd;
-    const qsizetype at = missingHeaderEnd(raw, &lineEnd);
-    return at < 0 ? raw : raw.left(at) + lineEnd + raw.mid(at);
+    if (const qsizetype at = missingHeaderEnd(QByteArrayView(raw).sliced(from), &lineEnd); at >= 0)
+        out.append({from + at, lineEnd});
+    // A part's header block is mended as the message's is: its first line after a boundary line.
+    static const QRegularExpression boundary(QStringLiteral("boundary\\s*=\\s*\"?([^\";\\s]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QByteArray> seen;
+    for (auto it = boundary.globalMatch(QString::fromLatin1(raw)); it.hasNext();) {
+        const QByteArray line = "--" + it.next().captured(1).toLatin1();
+        if (seen.contains(line)) continue;
+        seen.insert(line);
+        for (qsizetype at = raw.indexOf(line, from); at >= 0; at = raw.indexOf(line, at + 1)) {
+            if (at > 0 && raw[at - 1] != '\n') continue;
+            const qsizetype eol = raw.indexOf('\n', at);
+            if (eol < 0) break;
+            if (!raw.mid(at + line.size(), eol - at - line.size()).trimmed().isEmpty())
+                continue; // "--b--" and others
+            if (const qsizetype end = missingHeaderEnd(QByteArrayView(raw).sliced(eol + 1), &lineEnd);
+                end >= 0)
+                out.append({eol + 1 + end, lineEnd});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 // The bytes of fd from offset, up to most of them.
@@ -112,33 +153,80 @@ QByteArray readAt(int fd, qint64 offset, qint64 most)
     return out;
 }
 
-// A header as written, unfolded, with its encoded words made well-formed; null when absent.
+// Whether bytes hold at least one well-formed multi-byte UTF-8 sequence.
+bool holdsUtf8Sequence(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        const int more = c >= 0xC2 && c <= 0xDF   ? 1
+                         : c >= 0xE0 && c <= 0xEF ? 2
+                         : c >= 0xF0 && c <= 0xF4 ? 3
+                                                  : 0;
+        if (more == 0 || i + more >= bytes.size()) continue;
+        bool whole = true;
+        for (int k = 1; k <= more; ++k)
+            whole = whole && (uchar(bytes[i + k]) & 0xC0) == 0x80;
+        if (whole) return true;
+    }
+    return false;
+}
+
+// A header as written, unfolded, with its encoded words made well-formed; null when absent. Raw 8-bit text
+// that is UTF-8 but for a stray byte stays UTF-8, the byte one replacement character (GMime would read the
+// whole value as Latin-1).
 QByteArray rawHeader(GMimeObject* o, const char* name)
 {
     GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(o), name);
     const char* raw = header ? g_mime_header_get_raw_value(header) : nullptr;
     if (!raw) return {};
     GString_ unfolded(g_mime_utils_header_unfold(raw));
-    return repairEncodedWords(QByteArray(unfolded ? unfolded.get() : raw).trimmed());
+    QByteArray value = QByteArray(unfolded ? unfolded.get() : raw).trimmed();
+    if (!g_utf8_validate(value.constData(), gssize(value.size()), nullptr) && holdsUtf8Sequence(value))
+        value = QString::fromUtf8(value).toUtf8();
+    return repairEncodedWords(value);
+}
+
+// "Big Bug bb@bug.com": no brackets, yet one word is plainly the address and the rest the name.
+bool looseMailbox(const QByteArray& raw, QString& name, QString& address)
+{
+    if (raw.contains('<') || raw.contains(',')) return false;
+    static const QRegularExpression word(
+        QStringLiteral("(?:^|\\s)([^\\s\"()<>@,;:]+@[^\\s\"()<>@,;:]+)(?=\\s|$)"));
+    const QString text = QString::fromUtf8(raw);
+    const QRegularExpressionMatch m = word.match(text);
+    if (!m.hasMatch()) return false;
+    address = m.captured(1);
+    QByteArray phrase = (text.left(m.capturedStart(1)) + text.mid(m.capturedEnd(1))).simplified().toUtf8();
+    if (phrase.size() >= 2 && phrase.startsWith('"') && phrase.endsWith('"'))
+        phrase = phrase.mid(1, phrase.size() - 2);
+    GString_ decoded(g_mime_utils_header_decode_phrase(nullptr, phrase.constData()));
+    name = cleanText(utf8(decoded.get())).simplified();
+    return true;
 }
 
 // Repairs what other programs write into a part's own headers: "Content-Type: text" without a subtype (GMime
-// files it as application/octet-stream; it is plain text) and encoded words in file names.
-void repairParts(GMimeObject* o)
+// files it as application/octet-stream; it is plain text), a type that is no type at all
+// ("application-x-gzip": plain text as RFC 2045 5.2 says, its parameters and so its name kept; such parts go
+// into retyped) and encoded words in file names.
+void repairParts(GMimeObject* o, QSet<GMimeObject*>& retyped)
 {
     if (GMIME_IS_MULTIPART(o)) {
         GMimeMultipart* mp = GMIME_MULTIPART(o);
         for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
-            repairParts(g_mime_multipart_get_part(mp, i));
+            repairParts(g_mime_multipart_get_part(mp, i), retyped);
         return;
     }
     if (!GMIME_IS_PART(o)) return;
     const QByteArray type = rawHeader(o, "Content-Type");
     const qsizetype end = type.indexOf(';');
-    if (type.left(end < 0 ? type.size() : end).trimmed().toLower() == "text") {
+    const QByteArray mediaType = type.left(end < 0 ? type.size() : end).trimmed().toLower();
+    const bool noType = !mediaType.isEmpty() && !mediaType.contains('/') && mediaType != "text";
+    if (mediaType == "text" || noType) {
         const QByteArray repaired = "text/plain" + (end < 0 ? QByteArray() : type.mid(end));
-        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, repaired.constData())})
+        if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, repaired.constData())}) {
             g_mime_object_set_content_type(o, parsed.get());
+            if (noType) retyped.insert(o);
+        }
     } else if (type.contains("=?")) {
         if (GPtr<GMimeContentType> parsed{g_mime_content_type_parse(nullptr, type.constData())})
             g_mime_object_set_content_type(o, parsed.get());
@@ -209,7 +297,8 @@ struct MessageWalker
 {
     TMessage& m;
     bool bodyChosen = false;
-    QStringList boundaries; // of the multiparts being visited, outermost first
+    QStringList boundaries;     // of the multiparts being visited, outermost first
+    QSet<GMimeObject*> retyped; // parts whose type was no type: read as text, their name kept
 
     void setHtml(GMimePart* p)
     {
@@ -415,6 +504,8 @@ struct MessageWalker
                 visitBody(o);
             else
                 append(part);
+            // Its sender meant a file: the name stays offered, whatever the text shows.
+            if (named && retyped.contains(o)) attachment(o, nameOf(o));
             return;
         }
         attachment(o, nameOf(o));
@@ -431,7 +522,14 @@ TMessage::~TMessage() = default;
 std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
 {
     initMime();
-    const QByteArray repaired = withHeaderEnd(raw);
+    const qsizetype from = blankLinesBefore(raw);
+    QByteArray repaired;
+    qsizetype done = from;
+    for (const auto& [at, lineEnd] : missingHeaderEnds(raw, from)) {
+        repaired += raw.mid(done, at - done) + lineEnd;
+        done = at;
+    }
+    repaired += raw.mid(done);
     GPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
     std::unique_ptr<TMessage> m = build(stream.get(), false, [&raw] { return raw; });
@@ -449,19 +547,25 @@ std::unique_ptr<TMessage> TMessage::parseFile(int fd)
     // The parts stay in the file and are read from it when wanted: the message is never in memory whole.
     GPtr<GMimeStream> file(g_mime_stream_fs_new_with_bounds(own, 0, -1));
     GPtr<GMimeStream> stream;
-    // The header block is at the start: its missing end is found and mended there.
+    // The header blocks that need mending are near the start: they are found and mended there.
     QByteArray head = readAt(fd, 0, 1 << 20);
     if (head.size() < st.st_size) head.truncate(head.lastIndexOf('\n') + 1);
-    QByteArray lineEnd;
-    const qsizetype at = missingHeaderEnd(head, &lineEnd);
-    if (at < 0) {
+    const qsizetype from = blankLinesBefore(head);
+    const auto mends = missingHeaderEnds(head, from);
+    if (from == 0 && mends.isEmpty()) {
         stream.reset(GMIME_STREAM(g_object_ref(file.get())));
     } else {
-        const QByteArray before = head.left(at) + lineEnd;
         stream.reset(g_mime_stream_cat_new());
-        GPtr<GMimeStream> first(g_mime_stream_mem_new_with_buffer(before.constData(), size_t(before.size())));
-        GPtr<GMimeStream> rest(g_mime_stream_substream(file.get(), at, -1));
-        g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), first.get());
+        qsizetype done = from;
+        for (const auto& [at, lineEnd] : mends) {
+            GPtr<GMimeStream> piece(g_mime_stream_substream(file.get(), done, at));
+            GPtr<GMimeStream> end(
+                g_mime_stream_mem_new_with_buffer(lineEnd.constData(), size_t(lineEnd.size())));
+            g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), piece.get());
+            g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), end.get());
+            done = at;
+        }
+        GPtr<GMimeStream> rest(g_mime_stream_substream(file.get(), done, -1));
         g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), rest.get());
     }
     std::unique_ptr<TMessage> m = build(stream.get(), true, [fd, &st] { return readAt(fd, 0, st.st_size); });
@@ -525,30 +629,45 @@ std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
             GString_ name(g_mime_utils_header_decode_phrase(nullptr, phrase.constData()));
             m->m_fromName = cleanText(utf8(name.get())).trimmed();
         }
+        if (m->m_fromAddr.isEmpty() && m->m_fromName.isEmpty())
+            looseMailbox(rawFrom, m->m_fromName, m->m_fromAddr);
     }
     m->m_subject = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Subject"));
     m->m_messageId = utf8(g_mime_message_get_message_id(msg));
+    m->m_inReplyTo = messageIds(QString::fromLatin1(rawHeader(GMIME_OBJECT(msg), "In-Reply-To"))).join(u' ');
+    m->m_references = messageIds(QString::fromLatin1(rawHeader(GMIME_OBJECT(msg), "References"))).join(u' ');
     m->m_to = recipientList(GMIME_OBJECT(msg), "To");
     m->m_cc = recipientList(GMIME_OBJECT(msg), "Cc");
     m->m_rawDate = decodedHeaderText(rawHeader(GMIME_OBJECT(msg), "Date"));
     QDateTime when;
-    if (GDateTime* d = g_mime_message_get_date(msg))
-        when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
+    // A zone written against the time ("00:01+0000") costs GMime the minutes: read with a blank between.
+    static const QRegularExpression gluedZone(QStringLiteral("(\\d:\\d\\d(?::\\d\\d)?)([+-]\\d{4})\\b"));
+    if (const QRegularExpressionMatch glued = gluedZone.match(m->m_rawDate); glued.hasMatch()) {
+        QString spaced = m->m_rawDate;
+        spaced.replace(gluedZone, QStringLiteral("\\1 \\2"));
+        if (GDateTime* d = g_mime_utils_header_decode_date(spaced.toUtf8().constData())) {
+            when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
+            g_date_time_unref(d);
+        }
+    }
+    if (!when.isValid())
+        if (GDateTime* d = g_mime_message_get_date(msg))
+            when = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
     // GMime gives up on dates before 1970; the date the message gives is still its date.
     if (!when.isValid()) when = QDateTime::fromString(m->m_rawDate, Qt::RFC2822Date);
     if (!when.isValid()) when = QDateTime::currentDateTime();
     m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
-        MessageWalker walker{*m, false, {}};
-        repairParts(top);
+        MessageWalker walker{*m, false, {}, {}};
+        repairParts(top, walker.retyped);
         walker.visit(top);
         // A message that is only another message (forwarded as a whole, some bounces) shows that one's text;
         // it stays an attachment too, the only place its own sender and date are kept.
         if (GMIME_IS_MESSAGE_PART(top))
             if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(top)))
                 if (GMimeObject* innerTop = g_mime_message_get_mime_part(inner)) {
-                    repairParts(innerTop);
+                    repairParts(innerTop, walker.retyped);
                     walker.visit(innerTop);
                 }
     }

@@ -72,6 +72,9 @@ class TMessage
     QString MessageID() const { return m_messageId; }
     // SHA-256 of the header block as it came: the same message gives the same digest in every session.
     QByteArray HeaderDigest() const { return m_headerDigest; }
+    // The message's place in its thread: the ids of In-Reply-To and References, "<id> <id> ...".
+    QString InReplyTo() const { return m_inReplyTo; }
+    QString References() const { return m_references; }
     // The message's own recipients, one "Name <address>" (or bare address) per entry, groups opened.
     QStringList ToList() const { return m_to; }
     QStringList CcList() const { return m_cc; }
@@ -99,7 +102,7 @@ class TMessage
         QString name;
     };
     std::shared_ptr<GMimeMessage> m_message;
-    QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId;
+    QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId, m_inReplyTo, m_references;
     QStringList m_to, m_cc;
     QString m_html;  // null when there is no HTML body
     QString m_plain; // null when there is no plain body

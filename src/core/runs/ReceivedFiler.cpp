@@ -133,6 +133,9 @@ void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const Q
         // Its own recipients, for Reply to All (ToEmailAddress names the account it came to).
         {QStringLiteral("MsgTo"), message.ToList().join(u'\n')},
         {QStringLiteral("MsgCc"), message.CcList().join(u'\n')},
+        // Its place in its thread, which a reply continues.
+        {QStringLiteral("InReplyTo"), message.InReplyTo()},
+        {QStringLiteral("MsgRefs"), message.References()},
     };
     // Each message's embedded parts get a folder of their own, so equal names never collide.
     QString bodyError;

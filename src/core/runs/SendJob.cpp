@@ -40,6 +40,8 @@ SendJob::Built buildMessage(const ComposedMessage& m)
     out.ToAddr = m.to;
     out.CcAddr = m.cc;
     out.Subject = m.subject;
+    out.InReplyTo = m.inReplyTo;
+    out.References = m.references;
     out.Charset = QStringLiteral("UTF-8");
     if (out.recipientAddresses().isEmpty()) {
         b.error = QStringLiteral("No valid recipient address in To or Cc.");

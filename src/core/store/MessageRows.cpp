@@ -33,12 +33,12 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
-// The carried columns, and the message's own recipients where both tables keep them (a move into Trash or
-// Spam must not lose them; the exchange file has no place for them).
+// The carried columns, and the message's own recipients and thread where both tables keep them (a move into
+// Trash or Spam must not lose them; the exchange file has no place for them).
 QStringList carriedBetween(const Dataset& from, const Dataset& to)
 {
     QStringList cols = carriedColumns();
-    for (const QString& c : recipientColumns())
+    for (const QString& c : recipientColumns() + threadColumns())
         if (from.hasField(c) && to.hasField(c)) cols << c;
     return cols;
 }

@@ -171,17 +171,24 @@ QString sortIndexes(const QString& table)
 // Only the folders of the main file have them; the exchange file keeps its tables as they were.
 const char* const kRecipientColumns = "MsgTo TEXT, MsgCc TEXT";
 
+// A message's place in its thread: the ids of its In-Reply-To and References ("<id> <id> ..."). Last in
+// every table, where adding them to an older file puts them too.
+const char* const kThreadColumns = "InReplyTo TEXT, MsgRefs TEXT";
+
 QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
+    const QString thread = withRecipients ? QStringLiteral(", ") + QLatin1String(kThreadColumns) : QString();
     if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
     if (withRecipients && name == QLatin1String("Trash"))
         cols += QStringLiteral(", ") + QLatin1String(kOriginColumn);
     // The search results are listed in the order they were found and never located by sender or Ran (a
     // result's Ran is read through its own row): filling them keeps only the indexes their commands use.
     if (withRecipients && name == QLatin1String("Search"))
-        return QStringLiteral("CREATE TABLE %1 (%2, %3);\n").arg(name, cols, QLatin1String(kResultColumns)) +
+        return QStringLiteral("CREATE TABLE %1 (%2, %3%4);\n")
+                   .arg(name, cols, QLatin1String(kResultColumns), thread) +
                markedIndex(name);
+    cols += thread;
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
            (withRecipients ? sortIndexes(name) : QString());
@@ -458,6 +465,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         addMissingColumns(db, QStringLiteral("Received"), kReceivedSize);
         db.exec(QLatin1String(kReceivedHeadsTable));
     }
+    // 18 -> 19: a message's place in its thread, for the replies to it and for drafts of replies.
+    if (version < 19 && kind == DataFileKind::Main)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            if (db.hasTable(QLatin1String(t))) addMissingColumns(db, QLatin1String(t), kThreadColumns);
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
@@ -478,6 +489,12 @@ const QStringList& messageColumns()
 const QStringList& recipientColumns()
 {
     static const QStringList cols{QStringLiteral("MsgTo"), QStringLiteral("MsgCc")};
+    return cols;
+}
+
+const QStringList& threadColumns()
+{
+    static const QStringList cols{QStringLiteral("InReplyTo"), QStringLiteral("MsgRefs")};
     return cols;
 }
 

@@ -13,7 +13,7 @@ enum class DataFileKind { Main, ImpExp };
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
 // The version of the data files this build writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 18;
+constexpr int kSchemaVersion = 19;
 
 // Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
 // version is refused (StoreError) and left as it is.
@@ -27,6 +27,9 @@ const QStringList& messageColumns();
 // The columns the folders of the main file have after those: a received message's own To and Cc, one
 // entry per line (null for rows stored before they were kept).
 const QStringList& recipientColumns();
+// The columns every folder of the main file has last (after Trash's and Search's own): the ids of a message's
+// In-Reply-To and of its References, "<id> <id> ..." (null for rows stored before they were kept).
+const QStringList& threadColumns();
 // The columns Trash has after those: the folder (by table name) a row was deleted from; null for rows put
 // there before it was kept.
 const QStringList& trashColumns();

@@ -34,7 +34,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     Search = table("Search", "Search");
     // A result holds its message's Ran and where its row is; the rest is read from that row. Its mark is its
     // own.
-    QStringList referred = messageColumns() + recipientColumns();
+    QStringList referred = messageColumns() + recipientColumns() + threadColumns();
     referred.removeAll(QStringLiteral("Ran"));
     referred.removeAll(QStringLiteral("Select"));
     Search->setReferredColumns(referred,

@@ -15,8 +15,8 @@ class TestComposeRules : public QObject
     void toggles_data();
     void toggles();
     void palette_isTheOfficeForty();
-    void signature_isTextWithItsLines_data();
-    void signature_isTextWithItsLines();
+    void signature_isTextOrSafeHtml_data();
+    void signature_isTextOrSafeHtml();
 };
 
 void TestComposeRules::attachmentLine_data()
@@ -100,7 +100,7 @@ void TestComposeRules::palette_isTheOfficeForty()
     QCOMPARE(QSet<QString>(officePalette().begin(), officePalette().end()).size(), 40);
 }
 
-void TestComposeRules::signature_isTextWithItsLines_data()
+void TestComposeRules::signature_isTextOrSafeHtml_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("body");
@@ -108,13 +108,20 @@ void TestComposeRules::signature_isTextWithItsLines_data()
                                          << "Best regards,<br>Demo User &lt;demo@quorvane.test&gt;";
     QTest::newRow("windows line ends, trailing break") << "A\r\nB\r\n"
                                                        << "A<br>B";
-    QTest::newRow("markup stays text") << "<b>x</b> & <script>y</script>"
-                                       << "&lt;b&gt;x&lt;/b&gt; &amp; &lt;script&gt;y&lt;/script&gt;";
+    QTest::newRow("brackets and ampersands without markup") << "a < b & c > d"
+                                                            << "a &lt; b &amp; c &gt; d";
+    // Written in HTML: it goes in as HTML, held to what a quote may carry.
+    QTest::newRow("markup is HTML") << "<b>x</b> & <i>y</i>"
+                                    << "<b>x</b> &amp; <i>y</i>";
+    QTest::newRow("markup made safe")
+        << "<b>x</b><script>alert(1)</script><a href=\"https://example.com\" onclick=\"run()\">site</a>"
+           "<img src=\"file:///etc/passwd\">"
+        << "<b>x</b><a href=\"https://example.com\">site</a>";
     QTest::newRow("empty line kept") << "A\n\nB"
                                      << "A<br><br>B";
 }
 
-void TestComposeRules::signature_isTextWithItsLines()
+void TestComposeRules::signature_isTextOrSafeHtml()
 {
     QFETCH(QString, stored);
     QFETCH(QString, body);

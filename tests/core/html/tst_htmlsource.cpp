@@ -1,3 +1,4 @@
+#include "html/HtmlParse.h"
 #include "html/HtmlSource.h"
 
 #include <QtTest>
@@ -79,6 +80,39 @@ class tst_HtmlSource : public QObject
         QFETCH(QString, html);
         QFETCH(QString, laidOut);
         QCOMPARE(readableSource(html), laidOut);
+    }
+
+    // The plain alternative of a message, and the text the search reads: laid out in lines as shown.
+    void plainText_breaksLinesWhereTheMessageDoes_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text, then a block")
+            << "<font color=\"red\">red words</font><div>Picture below:</div><div><img src=\"cid:a@b\"></div>"
+            << "red words\nPicture below:";
+        QTest::newRow("line breaks") << "one<br>two<br><br>four"
+                                     << "one\ntwo\n\nfour";
+        QTest::newRow("paragraphs get a blank line") << "<p>First.</p><p>Second.</p>"
+                                                     << "First.\n\nSecond.";
+        QTest::newRow("source line ends are blanks") << "<p>a\n  long\n  line</p>\n\n<p>next</p>"
+                                                     << "a long line\n\nnext";
+        QTest::newRow("list items")
+            << "<p>Buy:</p><ul><li>milk</li><li>bread<ul><li>rye</li></ul></li></ul><p>Done.</p>"
+            << "Buy:\n\n- milk\n- bread\n  - rye\n\nDone.";
+        QTest::newRow("pre keeps its lines") << "<pre>a  b\n  c</pre>after"
+                                             << "a  b\n  c\n\nafter";
+        QTest::newRow("table cells") << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"
+                                     << "a\tb\nc";
+        QTest::newRow("no script or style") << "<style>p{}</style><script>x()</script><p>text</p>"
+                                            << "text";
+        QTest::newRow("inline elements stay on the line") << "a <b>bold</b> and <i>it</i>alic"
+                                                          << "a bold and italic";
+    }
+    void plainText_breaksLinesWhereTheMessageDoes()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(htmlToPlainText(html), text);
     }
 };
 

@@ -109,7 +109,7 @@ void TestMessage::htmlOnly_derivesThePlainText()
 {
     const auto m = TMessage::parse(fixture(QStringLiteral("html-only-2231.eml")));
     QCOMPARE(m->BodyFormat(), 1);
-    QCOMPARE(m->AltBodyText(), QStringLiteral("Total:\n42 EUR"));
+    QCOMPARE(m->AltBodyText(), QStringLiteral("Total:\n\n42 EUR"));
     QCOMPARE(attachmentNames(*m), QStringList{QStringLiteral("€ Rechnung März.pdf")});
 }
 
@@ -323,6 +323,18 @@ void TestMessage::mailFromOtherPrograms_showsItsText_data()
     QTest::newRow("file names in encoded words")
         << "encoded-file-names.eml" << QStringList{QStringLiteral("Two files.")}
         << QStringList{QStringLiteral("Jürgen.pdf"), QStringLiteral("Grüße.pdf")};
+    QTest::newRow("first line of only blanks")
+        << "blank-first-line.eml"
+        << QStringList{QStringLiteral("A message whose first line holds only spaces.")} << QStringList();
+    // No type at all is plain text (RFC 2045 5.2); the file it was meant to be keeps its name.
+    QTest::newRow("type without its slash")
+        << "type-without-slash.eml"
+        << QStringList{QStringLiteral("The text of a part whose type is no type.")}
+        << QStringList{QStringLiteral("build-log.txt.gz")};
+    QTest::newRow("part header without its blank line")
+        << "part-without-blank-line.eml"
+        << QStringList{QStringLiteral("The body right after the part header.\nIts second line.")}
+        << QStringList{QStringLiteral("report.txt")};
     // The forwarded message is read; kept whole as well, for its own sender and date.
     QTest::newRow("whole message is a message")
         << "whole-rfc822.eml" << QStringList{QStringLiteral("The inner message's text.")}
@@ -370,6 +382,23 @@ void TestMessage::headersFromOtherPrograms_areDecoded_data()
         << "empty-address.eml" << QStringLiteral("MAILER DAEMON") << ""
         << QStringLiteral("Undelivered Mail Returned to Sender")
         << QDateTime(QDate(2026, 12, 3), QTime(11, 10), QTimeZone::utc());
+    QTest::newRow("first line of only blanks")
+        << "blank-first-line.eml" << QStringLiteral("Indented Tool") << "tool@example.net"
+        << QStringLiteral("blank first line")
+        << QDateTime(QDate(2026, 12, 3), QTime(10, 20), QTimeZone::utc());
+    // UTF-8 with one stray byte is still UTF-8: one character lost, not the whole name garbled.
+    QTest::newRow("stray byte in an 8-bit name")
+        << "stray-byte-name.eml" << QStringLiteral("Jürgen B\uFFFDcker") << "juergen@example.de"
+        << QStringLiteral("a stray byte in the name")
+        << QDateTime(QDate(2026, 12, 3), QTime(10, 30), QTimeZone::utc());
+    QTest::newRow("address without brackets")
+        << "address-without-brackets.eml" << QStringLiteral("Big Bug") << "bb@bug.com"
+        << QStringLiteral("an address without brackets")
+        << QDateTime(QDate(2026, 12, 3), QTime(10, 35), QTimeZone::utc());
+    QTest::newRow("date without seconds, zone against the time")
+        << "date-without-seconds.eml" << QStringLiteral("Old Gateway") << "gw@example.com"
+        << QStringLiteral("a date without seconds")
+        << QDateTime(QDate(2001, 1, 1), QTime(0, 1), QTimeZone::utc());
     QTest::newRow("date before 1970")
         << "old-date.eml" << QStringLiteral("Archive") << "archive@example.org"
         << QStringLiteral("an old letter") << QDateTime(QDate(1900, 1, 1), QTime(12, 0), QTimeZone::utc());

@@ -1,7 +1,9 @@
 #include "TestMain.h"
 #include "core/mail/MailServer.h"
+#include "core/mail/PythonReader.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
+#include "html/HtmlParse.h"
 #include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
 #include "runs/ReceiveJob.h"
@@ -37,6 +39,8 @@ class TestSmtp : public QObject
     void message_readsBackAsWritten();
     void message_headersCannotBeInjected();
     void message_isSevenBitCleanAndLabelled();
+    void message_textPartsDecodeWithTheirDeclaredCharset_data();
+    void message_textPartsDecodeWithTheirDeclaredCharset();
     void message_partNamesAndContentIdsStayInTheirHeaders_data();
     void message_partNamesAndContentIdsStayInTheirHeaders();
     void message_displayNameIsOneMailboxOfTheAccount_data();
@@ -286,6 +290,42 @@ void TestSmtp::message_isSevenBitCleanAndLabelled()
     QCOMPARE(read->FromFriendlyName().simplified(), m.FromName);
     QCOMPARE(read->Attachments().size(), 1);
     QCOMPARE(read->Attachments().first().FileName(), QStringLiteral("Überweisung für März.txt"));
+}
+
+// Another program decodes each text part with the charset its header names, and nothing else.
+void TestSmtp::message_textPartsDecodeWithTheirDeclaredCharset_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("ASCII") << QStringLiteral("<p>Hello, world.</p>");
+    QTest::newRow("Latin-1 only") << QStringLiteral("<p>Schöne Grüße aus Köln, café crème</p>");
+    QTest::newRow("a lone no-break space") << QStringLiteral("<p>a\u00A0b</p>");
+    QTest::newRow("euro sign") << QStringLiteral("<p>5 €</p>");
+    QTest::newRow("CJK") << QStringLiteral("<p>東京の天気</p>");
+    QTest::newRow("mixed") << QStringLiteral("<p>Grüße – 5 € – 東京 ☀ 😀</p><p>çà</p>");
+}
+
+void TestSmtp::message_textPartsDecodeWithTheirDeclaredCharset()
+{
+    QFETCH(QString, body);
+    OutgoingMessage m;
+    m.FromAddress = QStringLiteral("zoe@example.de");
+    m.ToAddr = QStringLiteral("ann@example.com");
+    m.Subject = QStringLiteral("charset");
+    m.BodyText = body;
+    const PythonReading read = readWithPython(m.toMime());
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.textParts.size(), 2);
+    for (const QJsonValue& v : read.textParts) {
+        const QJsonObject part = v.toObject();
+        // Lines end in CR LF on the wire.
+        const QString text = part.value(QStringLiteral("text"))
+                                 .toString()
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (part.value(QStringLiteral("type")).toString() == QLatin1String("text/html"))
+            QCOMPARE(text, body);
+        else
+            QCOMPARE(text, htmlToPlainText(body));
+    }
 }
 
 // The display name is any text; the address is the account's own, for From and for the envelope.

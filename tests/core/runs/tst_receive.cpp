@@ -268,24 +268,32 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser_data()
     QTest::addColumn<QString>("ccHeader"); // empty: none
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("cc");
+    QTest::addColumn<QString>("quoted"); // the To and Cc lines of the quote header
     // test@quorvane.test and me@other.example are addresses of the user's accounts.
-    QTest::newRow("to and cc, the user's addresses left out") << "test@quorvane.test, Bob <bob@example.com>"
-                                                              << "carol@example.com, Me <ME@other.example>"
-                                                              << "ann@example.com, Bob <bob@example.com>"
-                                                              << "carol@example.com";
-    QTest::newRow("the sender named again in cc") << "test@quorvane.test"
-                                                  << "Ann <ann@example.com>, dave@example.com"
-                                                  << "ann@example.com"
-                                                  << "dave@example.com";
+    QTest::newRow("to and cc, the user's addresses left out")
+        << "test@quorvane.test, Bob <bob@example.com>, carol@example.com"
+        << "dave@example.com, Me <ME@other.example>"
+        << "Ann <ann@example.com>, Bob <bob@example.com>, carol@example.com"
+        << "dave@example.com"
+        << "<b>To:</b> test@quorvane.test; Bob &lt;bob@example.com&gt;; carol@example.com<br>"
+           "<b>Cc:</b> dave@example.com; Me &lt;ME@other.example&gt;<br><b>Subject:</b>";
+    QTest::newRow("the sender named again in cc")
+        << "test@quorvane.test"
+        << "Ann <ann@example.com>, dave@example.com"
+        << "Ann <ann@example.com>"
+        << "dave@example.com"
+        << "<b>To:</b> test@quorvane.test<br><b>Cc:</b> Ann &lt;ann@example.com&gt;; dave@example.com<br>";
     QTest::newRow("a name with a comma stays one entry")
         << "\"Doe, John\" <john@example.com>"
         << ""
-        << "ann@example.com, \"Doe, John\" <john@example.com>"
-        << "";
+        << "Ann <ann@example.com>, \"Doe, John\" <john@example.com>"
+        << ""
+        << "<b>To:</b> Doe, John &lt;john@example.com&gt;<br><b>Subject:</b>";
     QTest::newRow("only to the user") << "test@quorvane.test"
                                       << ""
-                                      << "ann@example.com"
-                                      << "";
+                                      << "Ann <ann@example.com>"
+                                      << ""
+                                      << "<b>To:</b> test@quorvane.test<br><b>Subject:</b>";
 }
 
 void TestReceive::replyToAll_addressesEveryoneButTheUser()
@@ -294,6 +302,7 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser()
     QFETCH(QString, ccHeader);
     QFETCH(QString, to);
     QFETCH(QString, cc);
+    QFETCH(QString, quoted);
     QString raw = QStringLiteral("From: Ann <ann@example.com>\r\nTo: %1\r\n").arg(toHeader);
     if (!ccHeader.isEmpty()) raw += QStringLiteral("Cc: %1\r\n").arg(ccHeader);
     raw += QStringLiteral(
@@ -317,6 +326,11 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser()
     QCOMPARE(all.to, to);
     QCOMPARE(all.cc, cc);
     QCOMPARE(all.kind, ComposeStart::Kind::ReplyToAll);
+    // The quote names everyone the message went to, whichever command quotes it.
+    for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::ReplyToAll, ReplyKind::Forward}) {
+        const QString body = replyStart(*trash, kind, tempFolder(), own).bodyHtml;
+        QVERIFY2(body.contains(quoted), qPrintable(body));
+    }
     // Reply stays with the sender alone.
     const ComposeStart one = replyStart(*trash, ReplyKind::Reply, tempFolder(), own);
     QCOMPARE(one.to, QStringLiteral("ann@example.com"));
@@ -525,7 +539,7 @@ void TestReceive::receive_storesAttachmentsAndInlineImages()
     inbox->first();
     QCOMPARE(inbox->value(QStringLiteral("AttCount")).toInt(), 1);
     QCOMPARE(inbox->value(QStringLiteral("AttName")).toString(), QStringLiteral("€ Rechnung März.pdf"));
-    QCOMPARE(inbox->value(QStringLiteral("PureMsg")).toString(), QStringLiteral("Total:\n42 EUR"));
+    QCOMPARE(inbox->value(QStringLiteral("PureMsg")).toString(), QStringLiteral("Total:\n\n42 EUR"));
 
     // The folders are made again when they have gone.
     QDir(downloadsFolder()).removeRecursively();

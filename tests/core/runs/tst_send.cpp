@@ -1,14 +1,18 @@
 #include "TestMain.h"
 #include "compose/DraftStore.h"
 #include "compose/InlineImages.h"
+#include "compose/Reply.h"
 #include "core/mail/MailServer.h"
+#include "core/mail/PythonReader.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
+#include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
+#include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
 #include <QElapsedTimer>
@@ -169,6 +173,7 @@ class TestSend : public QObject
     void badInput_stopsBeforeConnecting_data();
     void badInput_stopsBeforeConnecting();
     void delivered_partsMatchWhatWasAttached();
+    void reply_continuesTheThreadThroughItsDraft();
     void killedDuringSend_messageOnceInTheRightPlace_data();
     void killedDuringSend_messageOnceInTheRightPlace();
     void killedWhileQuitStalls_messageIsInSent();
@@ -455,6 +460,71 @@ void TestSend::delivered_partsMatchWhatWasAttached()
     QCOMPARE(parsed->FromFriendlyName(), QStringLiteral("Test Sender"));
     s.store.dm->Sent->first();
     QCOMPARE(s.store.dm->Sent->value(QStringLiteral("Att")).toString(), doc);
+}
+
+// A received message answered: the draft of the answer keeps its place in the thread, and what goes out reads
+// as written in another program (threading headers, strictly decoded text, lines of the plain alternative).
+void TestSend::reply_continuesTheThreadThroughItsDraft()
+{
+    server.deliver("From: Ann <ann@example.com>\r\nTo: test@quorvane.test\r\nSubject: plans\r\n"
+                   "Date: Mon, 07 Dec 2026 10:00:00 +0000\r\nMessage-ID: <third@example.com>\r\n"
+                   "In-Reply-To: <second@example.com>\r\n"
+                   "References: <first@example.com>\r\n <second@example.com>\r\n"
+                   "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello.\r\n");
+    Sender s;
+    const MailAccount account = server.account(2);
+    {
+        ReceiveStatus quiet;
+        ReceiveJob receiver(*s.store.dm, account, quiet);
+        QVERIFY(runToEnd(receiver).ok());
+    }
+    server.clear();
+    Dataset* inbox = s.store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 1);
+    inbox->first();
+    const ComposeStart start = replyStart(*inbox, ReplyKind::Reply, tempFolder());
+    QCOMPARE(start.inReplyTo, QStringLiteral("<third@example.com>"));
+    QCOMPARE(start.references,
+             QStringLiteral("<first@example.com> <second@example.com> <third@example.com>"));
+
+    // Saved as a draft, then reopened (the composer takes the row's columns back) and sent.
+    ComposedMessage written = message(account, start.subject);
+    written.inReplyTo = start.inReplyTo;
+    written.references = start.references;
+    const QString body = QStringLiteral("<p>Schöne Grüße aus Köln, café crème</p><div>red words</div>"
+                                        "Picture below:<ul><li>one</li><li>two</li></ul>");
+    written.html = body;
+    const qint64 draft = saveDraft(*s.store.dm, written);
+    Dataset* drafts = s.store.dm->Drafts;
+    QVERIFY(drafts->locateRowId(draft));
+    ComposedMessage reopened = message(account, start.subject);
+    reopened.html = drafts->value(QStringLiteral("Msg")).toString();
+    reopened.inReplyTo = drafts->value(QStringLiteral("InReplyTo")).toString();
+    reopened.references = drafts->value(QStringLiteral("MsgRefs")).toString();
+    reopened.draftRowId = draft;
+    QVERIFY2(s.send(reopened), qPrintable(s.error));
+
+    const PythonReading read = readWithPython(delivered());
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.headers.value(QStringLiteral("in-reply-to")).toString(), start.inReplyTo);
+    QCOMPARE(read.headers.value(QStringLiteral("references")).toString().simplified(), start.references);
+    QCOMPARE(read.textParts.size(), 2);
+    for (const QJsonValue& v : read.textParts) {
+        const QJsonObject part = v.toObject();
+        if (part.value(QStringLiteral("type")).toString() == QLatin1String("text/html"))
+            QCOMPARE(part.value(QStringLiteral("text")).toString(), body);
+        else
+            QCOMPARE(part.value(QStringLiteral("text"))
+                         .toString()
+                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                     QStringLiteral("Schöne Grüße aus Köln, café crème\n\nred words\nPicture below:\n\n"
+                                    "- one\n- two"));
+    }
+    // The copy in Sent keeps its place in the thread too.
+    Dataset* sent = s.store.dm->Sent;
+    sent->first();
+    QCOMPARE(sent->value(QStringLiteral("MsgRefs")).toString(), start.references);
+    QCOMPARE(drafts->recordCount(), 0);
 }
 
 void TestSend::killedDuringSend_messageOnceInTheRightPlace_data()

@@ -195,9 +195,11 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
-    QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns());
+    QCOMPARE(dm.Trash->fieldNames(),
+             messageColumns() + recipientColumns() + trashColumns() + threadColumns());
+    QCOMPARE(dm.Search->fieldNames(),
+             messageColumns() + recipientColumns() + resultColumns() + threadColumns());
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
     QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
@@ -322,6 +324,10 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "Inbox BEGIN INSERT INTO Inbox_text(Inbox_text, rowid, PureMsg, Subject, FromEmailAddress, "
            "ToEmailAddress, FromName) VALUES ('delete', old.rowid, old.PureMsg, old.Subject, "
            "old.FromEmailAddress, old.ToEmailAddress, old.FromName); END;";
+    // Files before this version have no thread columns (the test takes them out of every older file).
+    QTest::newRow("before messages were known by their header block")
+        << 17 << "DROP TABLE ReceivedHeads; ALTER TABLE Received DROP COLUMN Size;";
+    QTest::newRow("before the thread columns") << 18 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -330,6 +336,10 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
 {
     QFETCH(int, version);
     QFETCH(QString, change);
+    if (version < 19)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
+            for (const QString& c : threadColumns())
+                change.prepend(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(t), c));
     QTemporaryDir folder;
     {
         Store s;
@@ -396,9 +406,11 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(sorting.columnInt64(0), 10);
     sorting.reset();
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
-    QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns());
+    QCOMPARE(dm.Trash->fieldNames(),
+             messageColumns() + recipientColumns() + trashColumns() + threadColumns());
+    QCOMPARE(dm.Search->fieldNames(),
+             messageColumns() + recipientColumns() + resultColumns() + threadColumns());
     // The results keep no index of Ran; every folder's index triggers leave alone the rows waiting for it.
     Statement shape = dm.Inbox->database()->prepare(QStringLiteral(
         "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'Search_Ran'), (SELECT count(*) FROM "
