@@ -3,7 +3,8 @@
 //   QV_POP3_HOST, QV_RECEIVE_PORT, QV_RECEIVE_SSLMODE (0/1/2), QV_MAIL_USER, QV_MAIL_PASSWORD,
 //   QV_MAIL_ADDRESS, QV_RECEIVE_LEAVE (1: received mail stays on the server)
 // Prints "stored=<n>" and the time taken; exits 1 when the data module cannot open, 2 when the run ended with
-// an error (said on stderr). QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number;
+// an error (said on stderr), 3 when the data file is damaged (said on stderr; nothing is received, the mail
+// stays on the server). QV_KILL_AT=<step>:<n> (Retrieving, Stored, Deleted with a message number;
 // Durable, Quitting, Quit with 0) kills the process with SIGKILL at that step, for the crash tests;
 // "Retrieving" kills it a moment after the retrieval began, while the message is on its way.
 #include "EnvAccount.h"
@@ -53,6 +54,12 @@ int main(int argc, char** argv)
     if (!dm.DataModuleCreate()) {
         std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
         return 1;
+    }
+    // The window says so after its first paint; run on its own, this would go on filing into a damaged
+    // file where mail can go missing, with nobody told.
+    if (const QString damaged = qv::Tdm::checkDataFile(dm.mainFilePath()); !damaged.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(damaged));
+        return 3;
     }
     const qv::MailAccount account = accountFromEnvironment();
     PrintStatus status;

@@ -88,7 +88,8 @@ void MailExchangeWindow::timerImpExpTimer()
                 if (progress) progress->setVisible(false);
                 m_direction(QString());
             }
-            if (!error.isEmpty() || !result->ok)
+            // An export from a damaged file is done, and says how many messages it could not read.
+            if (!error.isEmpty() || !result->ok || !result->message.isEmpty())
                 m_view.showError(result->message.isEmpty() ? error : result->message);
             Tdm& dm = m_session.dm;
             if (import && result->ok)

@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <set>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,30 @@ bool usedByUs(const ExchangeFiles& files, const QString& path)
            sameFile(path, files.dataFolder + DataFolderLock::fileName());
 }
 
+// Folder itself or anything below it, links resolved.
+bool inside(const QString& path, const QString& folder)
+{
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    if (f.isEmpty()) return false;
+    // The target may not be there yet: its folder is what counts (the name itself is replaced, not followed).
+    QString at = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (at.isEmpty()) at = QDir::cleanPath(QFileInfo(path).absolutePath());
+    return at == f || at.startsWith(f + u'/');
+}
+
+// Why path may not take an export: it lies among the received attachments or the messages' pictures, where
+// a row may point at it (the message would then open a data file), or a file of ours is moved in and out.
+QString ourFolderHolding(const QString& path)
+{
+    if (inside(path, downloadsFolder()))
+        return QStringLiteral("the folder where Quorvane keeps received attachments");
+    if (inside(path, tempFolder()))
+        return QStringLiteral(
+            "the folder where Quorvane keeps the pictures of messages and other files of its "
+            "own");
+    return {};
+}
+
 qint64 rowCount(SqliteDb& db, const QString& table)
 {
     Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table));
@@ -197,6 +223,129 @@ constexpr int kBatch = 500;
 constexpr qint64 kBatchMs = 20;
 // And at most about this much text in memory.
 constexpr qint64 kBatchBytes = 16 << 20;
+
+// The last failure on db was a page that does not read as one (damage on disk, not a full disk or a lock).
+bool readDamage(SqliteDb& db)
+{
+    const int code = sqlite3_errcode(db.handle()) & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+struct Rescued
+{
+    qint64 lost = 0;
+};
+
+// The rows of main.<table> past rowid after, copied into x.<table> one by one where they still read, as
+// SQLite's own recovery does. Which rows there are is taken from the table where it can be walked (a damaged
+// stretch stepped over) and from its indexes, which name every row again: a row named but unreadable is lost.
+template <class InTransaction, class Saved>
+Rescued rescueRows(SqliteDb& db, const QString& table, qint64 after, InTransaction&& inTransaction,
+                   Saved&& saved)
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    std::set<qint64> ids;
+    // Each read on its own: a damaged page ends the transaction it is read in.
+    {
+        Statement next = db.prepare(
+            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid > ?1 ORDER BY rowid LIMIT 1").arg(table));
+        // 1: the row after x is there (in found), 0: none, -1: the way there does not read.
+        auto seek = [&next](qint64 x, qint64* found) {
+            int r = -1;
+            next.bind(1, x);
+            try {
+                r = next.step() ? 1 : 0;
+                if (r == 1) *found = next.columnInt64(0);
+            } catch (const StoreError&) {
+            }
+            next.reset();
+            return r;
+        };
+        for (qint64 at = after, found = 0;;) {
+            const int r = seek(at, &found);
+            if (r == 0) break;
+            if (r == 1) {
+                ids.insert(found);
+                at = found;
+                continue;
+            }
+            // The first point past the damage from where the table reads again: doubling, then halving.
+            qint64 lo = at;
+            qint64 hi = at;
+            bool reads = false;
+            for (quint64 step = 1; !reads && hi < top; step = qMin<quint64>(step * 2, quint64(top))) {
+                lo = hi;
+                hi = quint64(top) - quint64(at) < step ? top : qint64(quint64(at) + step);
+                reads = seek(hi, &found) >= 0;
+            }
+            if (!reads) break;
+            while (quint64(hi) - quint64(lo) > 1) {
+                const qint64 mid = qint64(quint64(lo) + (quint64(hi) - quint64(lo)) / 2);
+                (seek(mid, &found) >= 0 ? hi : lo) = mid;
+            }
+            at = hi;
+        }
+        Statement indexes =
+            db.prepare(QStringLiteral("SELECT name FROM pragma_index_list(?1, 'main') WHERE partial = 0"));
+        indexes.bind(1, table);
+        QStringList names;
+        while (indexes.step())
+            names << indexes.column(0).toString();
+        indexes.reset();
+        for (const QString& index : std::as_const(names)) {
+            Statement rows =
+                db.prepare(QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2 WHERE rowid > ?1")
+                               .arg(table, quoteIdentifier(index)));
+            rows.bind(1, after);
+            try {
+                while (rows.step())
+                    ids.insert(rows.columnInt64(0));
+            } catch (const StoreError&) {
+                // The index is damaged past here: what it named so far still counts.
+            }
+            rows.reset();
+        }
+    }
+    const QStringList columns = QString(exported()).split(u',');
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
+    Statement read =
+        db.prepare(QStringLiteral("SELECT %2 FROM main.%1 WHERE rowid = ?1").arg(table, columns.join(u',')));
+    Statement write = db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") VALUES (%3,0)")
+                                     .arg(table, columns.join(u','), marks.join(u',')));
+    Rescued r;
+    for (auto it = ids.cbegin(); it != ids.cend();) {
+        // Read outside the write: a damaged page read inside it would take the batch's writes along.
+        QList<QVariantList> batch;
+        qint64 bytes = 0;
+        for (; it != ids.cend() && batch.size() < kBatch && bytes < kBatchBytes; ++it) {
+            QVariantList values;
+            read.bind(1, *it);
+            try {
+                if (read.step())
+                    for (int i = 0; i < columns.size(); ++i) {
+                        values << read.column(i);
+                        bytes += values.last().toString().size() * 2;
+                    }
+            } catch (const StoreError&) {
+                if (!readDamage(db)) throw;
+                ++r.lost;
+            }
+            read.reset();
+            if (!values.isEmpty()) batch << values; // else lost, or deleted since it was named
+        }
+        inTransaction([&] {
+            for (const QVariantList& values : std::as_const(batch)) {
+                for (int i = 0; i < values.size(); ++i)
+                    write.bind(i + 1, values[i]);
+                write.run();
+            }
+        });
+        saved(int(batch.size()));
+    }
+    return r;
+}
 
 // True the first time key is seen.
 bool firstTime(QSet<QString>& seen, const QString& key)
@@ -228,6 +377,11 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
             return r;
         }
+    if (const QString ours = ourFolderHolding(path); !ours.isEmpty()) {
+        r.message = QStringLiteral("The mail was not exported: \"%1\" lies in %2; choose another folder.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), ours);
+        return r;
+    }
     try {
         withAttached(db, files.impExpFile, [&] {
             // Batch by batch, each its own transaction: the exchange file is written, the data file only
@@ -239,15 +393,20 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     work();
                     db.exec(QStringLiteral("COMMIT"));
                 } catch (...) {
-                    db.exec(QStringLiteral("ROLLBACK"));
+                    // SQLite may have rolled back itself (a damaged page does that).
+                    if (db.inTransaction()) db.exec(QStringLiteral("ROLLBACK"));
                     throw;
                 }
             };
             qint64 total = 0;
-            inTransaction([&] {
-                total =
-                    rowCount(db, QStringLiteral("main.Inbox")) + rowCount(db, QStringLiteral("main.Spam"));
-            });
+            try {
+                inTransaction([&] {
+                    total = rowCount(db, QStringLiteral("main.Inbox")) +
+                            rowCount(db, QStringLiteral("main.Spam"));
+                });
+            } catch (const StoreError&) {
+                total = 0; // a damaged file: the bar moves without an end
+            }
             // Each row counts twice: once copied, once its files carried.
             steps = 2 * total;
             if (progress) progress(0, int(steps));
@@ -266,18 +425,35 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         .arg(kBatch));
                 qint64 after = std::numeric_limits<qint64>::min();
                 for (bool more = true; more;) {
-                    inTransaction([&] {
-                        last.bind(1, after);
-                        more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
-                        const qint64 upTo = more ? last.columnInt64(0) : 0;
-                        last.reset();
-                        if (!more) return;
-                        batch.bind(1, after);
-                        batch.bind(2, upTo);
-                        batch.run();
-                        r.rows += db.changes();
-                        after = upTo;
-                    });
+                    bool damaged = false;
+                    try {
+                        inTransaction([&] {
+                            try {
+                                last.bind(1, after);
+                                more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
+                                const qint64 upTo = more ? last.columnInt64(0) : 0;
+                                last.reset();
+                                if (!more) return;
+                                batch.bind(1, after);
+                                batch.bind(2, upTo);
+                                batch.run();
+                                r.rows += db.changes();
+                                after = upTo;
+                            } catch (const StoreError&) {
+                                damaged = readDamage(db);
+                                throw;
+                            }
+                        });
+                    } catch (const StoreError&) {
+                        if (!damaged) throw;
+                        // What the damage spares is what the user's mail is now: saved row by row.
+                        const Rescued saved = rescueRows(db, name, after, inTransaction, [&](int rows) {
+                            r.rows += rows;
+                            if (progress) progress(r.rows, int(steps));
+                        });
+                        r.lost += saved.lost;
+                        more = false;
+                    }
                     if (more && progress) progress(r.rows, int(steps));
                 }
             }
@@ -322,6 +498,12 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
         return r;
     }
     r.ok = true;
+    if (r.lost > 0)
+        r.message = QStringLiteral("The data file is damaged: %1 messages were exported to \"%2\"; %3 could "
+                                   "not be read and are not in it.")
+                        .arg(r.rows)
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+                        .arg(r.lost);
     return r;
 }
 
@@ -336,7 +518,7 @@ MailExchange exportMail(Tdm& dm, const QString& path)
 }
 
 MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
-                        const ExchangeProgress& progress)
+                        const ExchangeProgress& progress, const std::function<void()>& beforeCommit)
 {
     MailExchange r;
     // Read through a copy of our own: the chosen file is never opened for writing.
@@ -369,6 +551,14 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
     // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds
     // nothing.
     QHash<QString, QVector<qint64>> added;
+    // Each file is named here before it is made: when this process is killed, the next start takes away those
+    // of rows that were never committed (see removeImportLeftovers).
+    QFile journal(QDir(files.dataFolder).filePath(importJournalName(QCoreApplication::applicationPid())));
+    if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        r.message = QStringLiteral("Nothing was imported: %1.").arg(journal.errorString());
+        return r;
+    }
+    const auto dropJournal = qScopeGuard([&journal] { journal.remove(); });
     try {
         QFile head(file);
         if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
@@ -486,6 +676,12 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             row.ran = freshRan(db, drawn,
                                                row.values[attName].toString().split(QStringLiteral(", ")));
                             if (withFiles) {
+                                QStringList line{QString::number(row.ran)};
+                                for (const QString& n : row.values[attName].toString().split(
+                                         QStringLiteral(", "), Qt::SkipEmptyParts))
+                                    line << QString::number(row.ran) + safeFileName(n);
+                                if (journal.write(line.join(u'\t').toUtf8() + '\n') < 0 || !journal.flush())
+                                    throw StoreError(journal.errorString());
                                 row.files = CarriedFiles::restore(db, QStringLiteral("x"), rows.column(1),
                                                                   row.ran, row.values[attName].toString(),
                                                                   row.values[msg].toString());
@@ -501,6 +697,7 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                         for (const Row& row : std::as_const(batch))
                             restored << row.files;
                         CarriedFiles::sync(restored);
+                        if (beforeCommit) beforeCommit();
                         QVector<qint64> ids;
                         Transaction tx(db.shared_from_this());
                         for (const Row& row : std::as_const(batch)) {

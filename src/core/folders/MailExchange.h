@@ -26,11 +26,13 @@ struct MailExchange
     int rows = 0;
     QString message; // one line, for a failure
     int skipped = 0; // import: rows the folder had already
+    qint64 lost = 0; // export: rows of a damaged data file that could not be read (ok, with a message)
 };
 
 // "Export...": the Inbox and Spam folders into the import/export file, then a consistent copy of that file at
 // path, which also carries the rows' attachment and picture files (the copy only). Nothing is reported as
-// done unless the copy is whole. The progress counts each row twice: copied, then its files carried.
+// done unless the copy is whole. The progress counts each row twice: copied, then its files carried. From a
+// damaged data file every row that still reads is exported, and the message says how many could not be.
 MailExchange exportMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's), reading the data file from one
 // snapshot without holding up its writers.
@@ -45,8 +47,9 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
 // the batches before it are taken out again, with their files.
 MailExchange importMail(Tdm& dm, const QString& path);
 // The same on db, a connection of its own to the main data file (a worker's); the folders' queries are left
-// for the caller to read again.
+// for the caller to read again. beforeCommit is called once a batch's files are on disk, before its rows are
+// committed (for the crash tests).
 MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
-                        const ExchangeProgress& progress);
+                        const ExchangeProgress& progress, const std::function<void()>& beforeCommit = {});
 
 } // namespace qv

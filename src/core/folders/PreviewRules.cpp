@@ -6,8 +6,51 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qv {
+
+namespace {
+
+// A copy of source in folder under name, or "name (2).ext" and so on when that is taken: the name comes from
+// mail, and a file the user keeps under it is never replaced (the saved file is opened next).
+QString copyAsNewFile(const QString& source, const QString& folder, const QString& name, QString* why)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    const auto close = qScopeGuard([in] { ::close(in); });
+    return writeNewFile(
+        folder, name,
+        [in](int out) {
+            char buffer[64 * 1024];
+            for (;;) {
+                const ssize_t n = ::read(in, buffer, sizeof buffer);
+                if (n == 0) return 0;
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    return errno;
+                }
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+                    if (w < 0) {
+                        if (errno == EINTR) continue;
+                        return errno;
+                    }
+                    done += w;
+                }
+            }
+        },
+        why);
+}
+
+} // namespace
 
 QStringList attachmentTokens(const QString& names, int count)
 {
@@ -35,11 +78,7 @@ QString copyAttachment(const QString& downloads, const QString& ran, const QStri
     if (source.isEmpty())
         return fail(QStringLiteral("the received file is no longer in the downloads folder"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
-    if (QFile::exists(target) && !QFile::remove(target))
-        return fail(QStringLiteral("a file of that name there cannot be replaced"));
-    QFile in(source);
-    if (!in.copy(target)) return fail(in.errorString());
-    return target;
+    return copyAsNewFile(source, folder, safe, why);
 }
 
 QString copyWrittenAttachment(const QString& file, const QString& folder, QString* why)
@@ -53,11 +92,7 @@ QString copyWrittenAttachment(const QString& file, const QString& folder, QStrin
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return fail(QStringLiteral("the attached file is no longer there"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
-    if (QFile::exists(target) && !QFile::remove(target))
-        return fail(QStringLiteral("a file of that name there cannot be replaced"));
-    QFile in(source);
-    if (!in.copy(target)) return fail(in.errorString());
-    return target;
+    return copyAsNewFile(source, folder, QFileInfo(target).fileName(), why);
 }
 
 double zoomFactor(int level)

@@ -10,9 +10,9 @@ class Dataset;
 // The attachment names of a row ("a.pdf, b.txt") as menu entries, at most count of them.
 QStringList attachmentTokens(const QString& names, int count);
 
-// Copies the attachment file of a row (downloads folder, Ran + name) into folder under its own name only,
-// replacing a file of that name there. Returns the target path; empty when nothing was copied, with the
-// reason in why.
+// Copies the attachment file of a row (downloads folder, Ran + name) into folder under its own name only;
+// when a file of that name is there, as "name (2).ext" (then 3, 4, ...), never replacing anything. Returns
+// the path written; empty when nothing was copied, with the reason in why.
 QString copyAttachment(const QString& downloads, const QString& ran, const QString& name,
                        const QString& folder, QString* why = nullptr);
 

@@ -303,11 +303,45 @@ QString writeNewFile(const QString& folder, const QString& name, const std::func
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
+    bool linksWork = true;
     for (int n = 1; n < 1000; ++n) {
         const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
         const QString path = QDir(folder).filePath(candidate);
-        if (::link(partialName.constData(), QFile::encodeName(path).constData()) == 0) return path;
-        if (errno != EEXIST) return fail(errno);
+        if (linksWork) {
+            if (::link(partialName.constData(), QFile::encodeName(path).constData()) == 0) return path;
+            if (errno == EEXIST) continue;
+            // A folder on a file system without links (a FAT stick, some network shares): the name is still
+            // only ever taken new, the content copied in after.
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return fail(errno);
+            linksWork = false;
+        }
+        const int out = ::open(QFile::encodeName(path).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out < 0) {
+            if (errno == EEXIST) continue;
+            return fail(errno);
+        }
+        const int in = ::open(partialName.constData(), O_RDONLY | O_CLOEXEC);
+        int err = in < 0 ? errno : 0;
+        char buffer[64 * 1024];
+        for (ssize_t r = 0; !err && (r = ::read(in, buffer, sizeof buffer)) != 0;) {
+            if (r < 0) {
+                if (errno != EINTR) err = errno;
+                continue;
+            }
+            for (ssize_t done = 0; !err && done < r;) {
+                const ssize_t w = ::write(out, buffer + done, size_t(r - done));
+                if (w >= 0)
+                    done += w;
+                else if (errno != EINTR)
+                    err = errno;
+            }
+        }
+        if (in >= 0) ::close(in);
+        if (::close(out) != 0 && !err && errno != EINTR) err = errno;
+        if (!err) return path;
+        ::unlink(QFile::encodeName(path).constData());
+        return fail(err);
     }
     if (error) *error = QStringLiteral("too many files with this name");
     if (errorNumber) *errorNumber = EEXIST;

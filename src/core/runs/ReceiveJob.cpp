@@ -125,6 +125,11 @@ QString ReceiveJob::storeFailureText(int stay) const
     case WriteFault::Other:
         break;
     }
+    // The rows are there; only their sync failed. Said as it is: they come again as known messages.
+    if (m_storeFailures == 0)
+        return QStringLiteral("The mail was stored but could not be made safe on disk (%1); ")
+                   .arg(m_faultDetail) +
+               rest;
     return QStringLiteral("Mail could not be stored (%1); ").arg(m_faultDetail) + rest;
 }
 

@@ -1,5 +1,9 @@
 #include "store/DataFolderLock.h"
 
+#include "mail/MimeSupport.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +11,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -118,6 +123,55 @@ void removeLeftovers(const QString& folder)
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (ours.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+}
+
+QString importJournalName(qint64 pid)
+{
+    return QStringLiteral("import-%1.files").arg(pid);
+}
+
+void removeImportLeftovers(SqliteDb& db, const QString& folder)
+{
+    static const QRegularExpression journalName(QStringLiteral(R"(^import-\d+\.files$)"));
+    const QDir data(folder);
+    const QDir downloads(downloadsFolder());
+    const QDir temp(tempFolder());
+    for (const QString& name : data.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!journalName.match(name).hasMatch()) continue;
+        QFile journal(data.filePath(name));
+        if (!journal.open(QIODevice::ReadOnly)) continue;
+        while (!journal.atEnd()) {
+            const QStringList line = QString::fromUtf8(journal.readLine()).trimmed().split(u'\t');
+            bool number = false;
+            const int ran = line.first().toInt(&number);
+            if (!number || ran < 0 || MessageRows::ranInUse(db, ran)) continue;
+            const QString prefix = QString::number(ran);
+            // Only names of that Ran, right in the downloads folder, and never through a link.
+            for (const QString& file : line.mid(1)) {
+                struct stat st
+                {
+                };
+                const QByteArray path = QFile::encodeName(downloads.filePath(file));
+                if (file.startsWith(prefix) && !file.contains(u'/') && file != prefix &&
+                    ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    ::unlink(path.constData());
+            }
+            const QString pictures = temp.filePath(prefix);
+            if (QFileInfo(pictures).isDir() && !QFileInfo(pictures).isSymLink())
+                QDir(pictures).removeRecursively();
+        }
+        journal.remove();
+    }
+    // A half-written file carries its writer's process id; another process may be writing its own now.
+    static const QRegularExpression partial(
+        QStringLiteral("^%1(\\d+)-").arg(QRegularExpression::escape(kPartialPrefix)));
+    for (const QDir& dir : {downloads, temp})
+        for (const QString& name :
+             dir.entryList({kPartialPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+            const auto m = partial.match(name);
+            if (m.hasMatch() && ::kill(pid_t(m.captured(1).toLongLong()), 0) != 0 && errno == ESRCH)
+                QFile::remove(dir.filePath(name));
+        }
 }
 
 } // namespace qv

@@ -13,9 +13,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -418,16 +420,39 @@ void SqliteDb::syncFile(const QString& path)
     // of its own, so it may be called from any thread and never holds up the readers of the shared one.
     QMutexLocker lock(&checkpointLock);
     auto db = openExisting(path);
-    // Another program's checkpoint may hold the file for a moment.
+    // Another program's checkpoint may hold the file for a moment, and its reader for minutes: the full
+    // checkpoint waits a few seconds at most (the busy wait), then the log is made durable where it is.
+    // What is committed is as safe in a synced log as in the file, so stored rows are never called unstored
+    // because someone reads.
     for (int attempt = 0;; ++attempt) {
         try {
             db->checkpoint(true);
             return;
         } catch (const StoreError&) {
-            if (attempt >= 50) throw;
+            if (db->syncLog()) return;
+            if (attempt >= 2) throw;
             QThread::msleep(100);
         }
     }
+}
+
+bool SqliteDb::syncLog()
+{
+    // Opens the log on this connection when it has not been yet.
+    if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    // The log through SQLite's own handle: a second descriptor of ours would drop its locks when closed.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods || log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+        return false;
+    // A log made since the last sync needs its name on disk as well.
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
 }
 
 namespace {

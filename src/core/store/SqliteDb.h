@@ -104,6 +104,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     static void syncFile(const QString& path);
 
     [[noreturn]] void fail(const QString& what) const;
+    // Syncs the write-ahead log of the file (and its folder), whatever a checkpoint could copy out of it.
+    bool syncLog();
 
   private:
     friend class Statement;

@@ -80,7 +80,8 @@ bool Tdm::DataModuleCreate()
         ensureProgramFolders();
         // The lock before any data file is opened: a second writer would store every message again.
         auto lock = DataFolderLock::acquire(folder);
-        if (lock->firstUse()) removeLeftovers(folder);
+        const bool firstUse = lock->firstUse();
+        if (firstUse) removeLeftovers(folder);
         m_lock = std::move(lock);
         DataFolder = folder;
         createDataFileIfMissing(mainFilePath(), DataFileKind::Main);
@@ -91,6 +92,7 @@ bool Tdm::DataModuleCreate()
             q->setConnectionString(mainFilePath());
             q->open();
         }
+        if (firstUse) removeImportLeftovers(*SqliteDb::shared(mainFilePath()), folder);
         ImpExp->close();
         migrateDataFile(*SqliteDb::shared(impExpFilePath()), DataFileKind::ImpExp);
         ImpExp->setConnectionString(impExpFilePath());

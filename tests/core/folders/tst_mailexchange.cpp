@@ -121,6 +121,9 @@ class TestMailExchange : public QObject
     Q_OBJECT
   private slots:
     void export_carriesTheFilesAndImportRestoresThem();
+    void export_neverOntoOurOwnFolders_data();
+    void export_neverOntoOurOwnFolders();
+    void export_ofADamagedFileSavesEveryRowThatReads();
     void import_addsNoMessageTheFolderHas_data();
     void import_addsNoMessageTheFolderHas();
     void import_ofAFileWithoutCarriedFiles();
@@ -171,6 +174,108 @@ void TestMailExchange::export_carriesTheFilesAndImportRestoresThem()
         rowWithSubject(elsewhere.dm->Spam, QStringLiteral("junk")).value(QStringLiteral("Ran"));
     QCOMPARE(readFile(MessageFiles::attachmentFile(downloads, spamRan, QStringLiteral("spam.bin"))),
              QByteArray("spam bytes"));
+}
+
+void TestMailExchange::export_neverOntoOurOwnFolders_data()
+{
+    QTest::addColumn<QString>("target");  // %downloads%, %temp%, %elsewhere% stand for those folders
+    QTest::addColumn<QString>("refusal"); // a piece of the one line that says why; empty: exported
+    const QString attachments = QStringLiteral("keeps received attachments");
+    const QString pictures = QStringLiteral("keeps the pictures of messages");
+    QTest::newRow("a received attachment") << "%downloads%/616161data1.bin" << attachments;
+    QTest::newRow("a new name among the attachments") << "%downloads%/backup.eml" << attachments;
+    QTest::newRow("an inline picture") << "%temp%/616161/pic.png" << pictures;
+    QTest::newRow("a new name in temp") << "%temp%/backup.eml" << pictures;
+    QTest::newRow("a link to the attachments' folder")
+        << "%elsewhere%/to-downloads/backup.eml" << attachments;
+    QTest::newRow("dot-dot into the attachments' folder")
+        << "%elsewhere%/../Quorvane/temp/../downloads/x.eml" << attachments;
+    QTest::newRow("a folder whose name begins the same") << "%downloads%-old/backup.eml" << QString();
+    QTest::newRow("elsewhere") << "%elsewhere%/backup.eml" << QString();
+}
+
+// The downloads and temp folders hold the files rows point at: an export there could replace one (the
+// message would then open a data file) and is refused with its own reason, the file as it was.
+void TestMailExchange::export_neverOntoOurOwnFolders()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    Store s;
+    received(s.dm->Inbox, 616161, QStringLiteral("kept"), {{QStringLiteral("data1.bin"), "attached"}},
+             QStringLiteral("pic.png"));
+    QTemporaryDir elsewhere(QDir(programFolder()).filePath(QStringLiteral("../elsewhere-XXXXXX")));
+    QVERIFY(QFile::link(downloadsFolder(), elsewhere.filePath(QStringLiteral("to-downloads"))));
+    QDir().mkpath(downloadsFolder() + QStringLiteral("-old"));
+    target.replace(QStringLiteral("%downloads%"), downloadsFolder())
+        .replace(QStringLiteral("%temp%"), tempFolder())
+        .replace(QStringLiteral("%elsewhere%"), elsewhere.path());
+    const QStringList before = programFiles();
+    const MailExchange r = exportMail(*s.dm, target);
+    if (refusal.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.rows, 1);
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(refusal) && !r.message.contains(u'\n'), qPrintable(r.message));
+        QCOMPARE(programFiles(), before);
+    }
+    QCOMPARE(readFile(QDir(downloadsFolder()).filePath(QStringLiteral("616161data1.bin"))),
+             QByteArray("attached"));
+    QCOMPARE(readFile(QDir(tempFolder()).filePath(QStringLiteral("616161/pic.png"))), kPng);
+    removeFilesOf(616161);
+    QDir(downloadsFolder() + QStringLiteral("-old")).removeRecursively();
+}
+
+// One Inbox page overwritten by garbage: the export the damage notice advises saves every other row, and says
+// how many it could not read.
+void TestMailExchange::export_ofADamagedFileSavesEveryRowThatReads()
+{
+    Store s;
+    const QString main = s.dm->mainFilePath();
+    const int rows = 400;
+    {
+        auto db = SqliteDb::shared(main);
+        Transaction tx(db);
+        Statement add = db->prepare(QStringLiteral("INSERT INTO Inbox (Number, FromEmailAddress, Subject, "
+                                                   "Msg) VALUES (?1, 'ann@example.com', ?2, ?3)"));
+        for (int i = 1; i <= rows; ++i) {
+            add.bind(1, i);
+            add.bind(2, QStringLiteral("message %1").arg(i));
+            add.bind(3, QStringLiteral("<p>%1</p>").arg(QString(1000, u'x')));
+            add.run();
+        }
+        tx.commit();
+    }
+    received(s.dm->Spam, 717171, QStringLiteral("junk"), {});
+    s.dm.reset();
+    const auto [first, last] = damageTablePage(main, "Inbox");
+    QVERIFY(first > 1 && last >= first && last < rows);
+    s.dm = std::make_unique<Tdm>();
+    QVERIFY2(s.dm->DataModuleCreate(), qPrintable(s.dm->lastError()));
+
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("rescued.eml"));
+    const MailExchange r = exportMail(*s.dm, file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const qint64 lost = last - first + 1;
+    QCOMPARE(r.lost, lost);
+    QCOMPARE(r.rows, int(rows + 1 - lost));
+    QVERIFY2(r.message.contains(QLatin1String("damaged")) &&
+                 r.message.contains(QStringLiteral("%1 could not be read").arg(lost)),
+             qPrintable(r.message));
+    QSet<QString> expected{QStringLiteral("junk")};
+    for (int i = 1; i <= rows; ++i)
+        if (i < first || i > last) expected << QStringLiteral("message %1").arg(i);
+    QSet<QString> saved;
+    auto copy = SqliteDb::openExisting(file);
+    Statement subjects =
+        copy->prepare(QStringLiteral("SELECT Subject FROM Inbox UNION ALL SELECT Subject FROM Spam"));
+    while (subjects.step())
+        saved << subjects.column(0).toString();
+    subjects.reset();
+    QCOMPARE(saved, expected);
+    s.dm.reset();
+    removeFilesOf(717171);
 }
 
 void TestMailExchange::import_addsNoMessageTheFolderHas_data()

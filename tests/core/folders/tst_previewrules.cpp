@@ -2,6 +2,7 @@
 #include "folders/PreviewRules.h"
 #include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
+#include "mail/MimeSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@ class TestPreviewRules : public QObject
     void attachmentTokens();
     void zoom_stepsAndLimits();
     void copyAttachment_staysInTheChosenFolder();
+    void copyAttachment_neverReplacesAFileThere_data();
+    void copyAttachment_neverReplacesAFileThere();
     void listImageSources_inDocumentOrder();
     void colorToHtml();
 };
@@ -106,9 +109,75 @@ void TestPreviewRules::copyAttachment_staysInTheChosenFolder()
              QDir(chosen).filePath(QStringLiteral("x.txt")));
     // A name with a path in it is only ever a name inside the chosen folder.
     QCOMPARE(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("../../x.txt"), chosen),
-             QDir(chosen).filePath(QStringLiteral("x.txt")));
+             QDir(chosen).filePath(QStringLiteral("x (2).txt")));
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("x.txt"))));
     QVERIFY(copyAttachment(downloads, QStringLiteral("42"), QStringLiteral("missing.txt"), chosen).isEmpty());
+}
+
+void TestPreviewRules::copyAttachment_neverReplacesAFileThere_data()
+{
+    QTest::addColumn<QString>("name");      // as the mail names it
+    QTest::addColumn<QStringList>("there"); // in the chosen folder before; "dir/" a folder, "name>" a link
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("free name") << "report.pdf" << QStringList{} << "report.pdf";
+    QTest::newRow("same name") << "report.pdf" << QStringList{"report.pdf"} << "report (2).pdf";
+    QTest::newRow("(2) taken too") << "report.pdf" << QStringList{"report.pdf", "report (2).pdf"}
+                                   << "report (3).pdf";
+    QTest::newRow("only (2) taken") << "report.pdf" << QStringList{"report (2).pdf"} << "report.pdf";
+    QTest::newRow("no extension") << "Makefile" << QStringList{"Makefile"} << "Makefile (2)";
+    QTest::newRow("dotfile") << ".bashrc" << QStringList{"bashrc"} << "bashrc (2)";
+    QTest::newRow("two dots") << "data.tar.gz" << QStringList{"data.tar.gz"} << "data.tar (2).gz";
+    QTest::newRow("a path in the name")
+        << "../../.ssh/authorized_keys" << QStringList{"authorized_keys"} << "authorized_keys (2)";
+    QTest::newRow("a folder of that name") << "notes.txt" << QStringList{"notes.txt/"} << "notes (2).txt";
+    QTest::newRow("a link to nowhere of that name")
+        << "notes.txt" << QStringList{"notes.txt>"} << "notes (2).txt";
+    QTest::newRow("other case is another name") << "Report.pdf" << QStringList{"report.pdf"} << "Report.pdf";
+}
+
+void TestPreviewRules::copyAttachment_neverReplacesAFileThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, there);
+    QFETCH(QString, saved);
+    QTemporaryDir root;
+    const QString downloads = root.filePath(QStringLiteral("downloads"));
+    const QDir chosen(root.filePath(QStringLiteral("chosen")));
+    QDir().mkpath(downloads);
+    QDir().mkpath(chosen.path());
+    QFile received(QDir(downloads).filePath(QStringLiteral("7") + safeFileName(name)));
+    QVERIFY(received.open(QIODevice::WriteOnly));
+    received.write("from the mail");
+    received.close();
+    const QString nowhere = root.filePath(QStringLiteral("nowhere"));
+    for (const QString& f : std::as_const(there)) {
+        if (f.endsWith(u'/')) {
+            QVERIFY(chosen.mkdir(f.chopped(1)));
+        } else if (f.endsWith(u'>')) {
+            QVERIFY(QFile::link(nowhere, chosen.filePath(f.chopped(1))));
+        } else {
+            QFile kept(chosen.filePath(f));
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+            kept.write("the user's own");
+        }
+    }
+    QString why;
+    QCOMPARE(copyAttachment(downloads, QStringLiteral("7"), name, chosen.path(), &why),
+             chosen.filePath(saved));
+    QVERIFY(why.isEmpty());
+    QFile copy(chosen.filePath(saved));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("from the mail"));
+    // What was there before is as it was, and nothing was written through a link.
+    for (const QString& f : std::as_const(there)) {
+        QFile kept(chosen.filePath(f));
+        if (f.endsWith(u'/') || f.endsWith(u'>')) continue;
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's own"));
+    }
+    QVERIFY(!QFile::exists(nowhere));
+    QCOMPARE(chosen.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+             there.size() + 1);
 }
 
 void TestPreviewRules::listImageSources_inDocumentOrder()

@@ -255,6 +255,8 @@ class TestReceive : public QObject
     void receive_sizeCheck_acceptsWhatTheServerSends();
     void receive_unreadableMessages_filedOnceAsText();
     void receive_fullDisk_storesWhatFitsAndSaysItOnce();
+    void receive_damagedDataFile_saidAndTheMailStaysOnTheServer();
+    void receive_whileAnotherProgramReads_storesDeletesAndSaysNothingWrong();
     void receive_pictureThatCannotBeWritten_keepsTheMessageOnTheServer();
     void receive_readOnlyDisk_saysSo();
     void sentOverSmtp_arrivesOverPop3();
@@ -1008,6 +1010,63 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     std::sort(all.begin(), all.end());
     QCOMPARE(all.size(), total);
     QCOMPARE(QSet<int>(all.begin(), all.end()).size(), total);
+}
+
+// qv-receive on a data file with a damaged page files nothing into it: it says the file is damaged, fails,
+// and the mail stays on the server.
+void TestReceive::receive_damagedDataFile_saidAndTheMailStaysOnTheServer()
+{
+    Store s;
+    const QString main = s.dm->mainFilePath();
+    {
+        auto db = SqliteDb::shared(main);
+        Transaction tx(db);
+        Statement add =
+            db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Subject, Msg) VALUES (?1, 'old', ?2)"));
+        for (int i = 1; i <= 100; ++i) {
+            add.bind(1, i);
+            add.bind(2, QString(2000, u'x'));
+            add.run();
+        }
+        tx.commit();
+    }
+    s.dm.reset();
+    QVERIFY(damageTablePage(main, "Inbox").first > 0);
+    server.deliver(messageWithAttachment(1, 1000));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(server.pop3));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
+    QVERIFY(child.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("is damaged")), qPrintable(said));
+    QCOMPARE(child.exitCode(), 3);
+    QCOMPARE(server.waiting(), 1);
+}
+
+// Another program holds a read transaction on the data file for the whole run (its snapshot older than every
+// row stored): the run does not wait out the hold, makes the rows durable, deletes them on the server, and
+// reports nothing wrong.
+void TestReceive::receive_whileAnotherProgramReads_storesDeletesAndSaysNothingWrong()
+{
+    server.deliver(messageWithAttachment(1, 1000));
+    server.deliver(messageWithAttachment(2, 1000));
+    Run run(server.account(0));
+    sqlite3* reader = nullptr;
+    const auto close = qScopeGuard([&reader] { sqlite3_close_v2(reader); });
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(run.store.dm->mainFilePath()).constData(), &reader,
+                             SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Inbox;", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    run.go();
+    QCOMPARE(run.status.errors, QStringList{});
+    QCOMPARE(run.result.count, 2);
+    QCOMPARE(run.store.dm->Inbox->recordCount(), 2);
+    QCOMPARE(server.waiting(), 0);
 }
 
 // An inline picture that cannot be written fails its message: no row, no files, and it stays on the server.

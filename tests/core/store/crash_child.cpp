@@ -5,8 +5,8 @@
 // "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the
 // file durable every 20 rows as a receive run does. "index" brings the search indexes up to date, printing
 // "batch <n>" as each one is written; it kills itself before batch <batch> commits (0: never).
-// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move or the send; otherwise the test kills it
-// at a time. Prints "ready" once the data module is open.
+// QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move, the import or the send; otherwise the
+// test kills it at a time. Prints "ready" once the data module is open.
 #include "folders/MailExchange.h"
 #include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
@@ -41,7 +41,17 @@ int main(int argc, char** argv)
         return r.outcome == qv::FolderMove::Moved ? 0 : 1;
     }
     if (what == QLatin1String("export")) return qv::exportMail(dm, where).ok ? 0 : 1;
-    if (what == QLatin1String("import")) return qv::importMail(dm, where).ok ? 0 : 1;
+    if (what == QLatin1String("import")) {
+        // QV_KILL_AT=batch: killed once the first batch's files are written, before its rows are committed.
+        auto db = qv::SqliteDb::openExisting(dm.mainFilePath());
+        return qv::importMail(
+                   *db, qv::ExchangeFiles::of(dm), where, {},
+                   [&killAt] {
+                       if (killAt == QLatin1String("batch")) ::raise(SIGKILL);
+                   }).ok
+                   ? 0
+                   : 1;
+    }
     if (what == QLatin1String("send") && argc == 9) {
         qv::initMime();
         qv::ComposedMessage m;

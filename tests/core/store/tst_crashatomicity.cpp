@@ -8,6 +8,7 @@
 #include "store/MessageRows.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -85,6 +86,7 @@ class TestCrashAtomicity : public QObject
     void export_killed_leavesTheOldFileOrTheNew();
     void import_killed_leavesNoRowWithoutItsFiles_data();
     void import_killed_leavesNoRowWithoutItsFiles();
+    void import_killedBeforeItsRows_theirFilesGoAtTheNextStart();
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything_data();
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything();
 };
@@ -235,6 +237,93 @@ void TestCrashAtomicity::import_killed_leavesNoRowWithoutItsFiles()
     QVERIFY(importMail(*s.dm, file).ok);
     inbox->requery();
     QCOMPARE(inbox->recordCount(), rows);
+}
+
+// Every file and folder under the downloads and temp folders, hidden ones too.
+static QStringList programFiles()
+{
+    QStringList all;
+    for (const QString& root : {downloadsFolder(), tempFolder()}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+    }
+    all.sort();
+    return all;
+}
+
+// An import killed once its first files are written, before any of its rows is committed, and one killed
+// while writing a file: the next start takes away what they made (no row will ever point at it), and leaves
+// what another process is writing now. The import then goes through.
+void TestCrashAtomicity::import_killedBeforeItsRows_theirFilesGoAtTheNextStart()
+{
+    constexpr int rows = 5;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("mail.eml"));
+    {
+        Store from;
+        for (int i = 0; i < rows; ++i) {
+            const int ran = 720000 + i;
+            QFile a(QDir(downloadsFolder()).filePath(QStringLiteral("%1data%2.bin").arg(ran).arg(i)));
+            QVERIFY(a.open(QIODevice::WriteOnly) && a.write("attached") == 8);
+            a.close();
+            QDir().mkpath(QDir(tempFolder()).filePath(QString::number(ran)));
+            const QString picture = QDir(tempFolder()).filePath(QStringLiteral("%1/p.png").arg(ran));
+            QFile p(picture);
+            QVERIFY(p.open(QIODevice::WriteOnly) && p.write("PNG") == 3);
+            p.close();
+            MessageRows::insert(*from.dm->Inbox,
+                                {{QStringLiteral("Number"), i + 1},
+                                 {QStringLiteral("Ran"), ran},
+                                 {QStringLiteral("Subject"), QStringLiteral("m%1").arg(i)},
+                                 {QStringLiteral("AttName"), QStringLiteral("data%1.bin").arg(i)},
+                                 {QStringLiteral("Msg"),
+                                  QStringLiteral("<img src=\"%1\">")
+                                      .arg(QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded))}});
+        }
+        QVERIFY(exportMail(*from.dm, file).ok);
+        for (int i = 0; i < rows; ++i) {
+            QFile::remove(
+                QDir(downloadsFolder()).filePath(QStringLiteral("%1data%2.bin").arg(720000 + i).arg(i)));
+            QDir(QDir(tempFolder()).filePath(QString::number(720000 + i))).removeRecursively();
+        }
+    }
+    Store s;
+    const QString data = s.dm->DataFolder;
+    s.dm.reset();
+    const QStringList before = programFiles();
+    QVERIFY(runChild({QStringLiteral("import"), file}, QStringLiteral("batch"), -1));
+    QVERIFY(programFiles().size() > before.size()); // files of rows that will never be
+    // What a process killed mid-write leaves, and what one writing now has under way.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    const QString dead = QStringLiteral(".qv-partial-%1-7f").arg(pid);
+    const QString live = QStringLiteral(".qv-partial-%1-7f").arg(QCoreApplication::applicationPid());
+    for (const QString& f : {QDir(downloadsFolder()).filePath(dead), QDir(tempFolder()).filePath(dead),
+                             QDir(downloadsFolder()).filePath(live)}) {
+        QFile partial(f);
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+    }
+
+    s.dm = std::make_unique<Tdm>();
+    QVERIFY2(s.dm->DataModuleCreate(), qPrintable(s.dm->lastError()));
+    QCOMPARE(s.dm->Inbox->recordCount(), 0);
+    QStringList expected = before;
+    expected << QDir(downloadsFolder()).filePath(live);
+    expected.sort();
+    QCOMPARE(programFiles().join(u'\n'), expected.join(u'\n'));
+    QCOMPARE(QDir(data).entryList({QStringLiteral("import-*")}, QDir::Files), QStringList{});
+    QFile::remove(QDir(downloadsFolder()).filePath(live));
+
+    QVERIFY(importMail(*s.dm, file).ok);
+    s.dm->Inbox->requery();
+    QCOMPARE(s.dm->Inbox->recordCount(), rows);
+    const QVariant ran = s.dm->Inbox->value(QStringLiteral("Ran"));
+    QVERIFY(!MessageFiles::imagesFolder(tempFolder(), ran).isEmpty());
 }
 
 void TestCrashAtomicity::indexing_killed_leavesASoundIndexAndSearchFindsEverything_data()
