@@ -225,8 +225,11 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     const QList<QAction*> second = win->w->preview->mnuAtt->actions();
     QCOMPARE(second.size(), 1);
     win->w->preview->saveAttachment(second.first(), chosen.path());
-    QCOMPARE(read(QDir(chosen.path()).filePath(QStringLiteral("notes.txt"))),
+    // Saved beside the first one's file, which stays as it was.
+    QCOMPARE(read(QDir(chosen.path()).filePath(QStringLiteral("notes (2).txt"))),
              QStringLiteral("content of notes.txt in second"));
+    QCOMPARE(read(QDir(chosen.path()).filePath(QStringLiteral("notes.txt"))),
+             QStringLiteral("content of notes.txt in first"));
     // A copy that fails says so, naming the file.
     for (const QString& f : QDir(downloadsFolder()).entryList(QDir::Files))
         QFile::remove(QDir(downloadsFolder()).filePath(f));
