@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <memory>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/uspoof.h>
 
 namespace qv {
@@ -50,7 +51,11 @@ Shown shownAddress(QString text)
                                            QRegularExpression::CaseInsensitiveOption);
     if (scheme.match(text).hasMatch()) {
         const QUrl url(text);
-        return url.host().isEmpty() ? Shown{} : Shown{Shown::Web, comparedHost(url.host())};
+        if (url.host().isEmpty()) return {};
+        // A user name before the host is read as the host ("https://bank.example@evil.example"): such an
+        // address shows a place it does not lead to, whatever its target.
+        if (!url.userInfo().isEmpty()) return {Shown::Web, url.userInfo() + u'@' + comparedHost(url.host())};
+        return {Shown::Web, comparedHost(url.host())};
     }
     static const QRegularExpression mail(QStringLiteral("^[^@/:]+@[^@/:]+\\.[^@/:.]+$"));
     if (mail.match(text).hasMatch()) return {Shown::Mail, comparedAddress(text)};
@@ -155,7 +160,10 @@ QString asRead(const QString& text)
             read += QChar(char16_t(c));
             continue;
         }
-        if (QChar::category(c) == QChar::Other_Format) continue;
+        // Joiners, variation selectors and fillers draw nothing either, whatever their category.
+        if (QChar::category(c) == QChar::Other_Format ||
+            u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            continue;
         const QString separator = asSeparator(c);
         read += separator.isEmpty() ? QString::fromUcs4(&c, 1) : separator;
     }
