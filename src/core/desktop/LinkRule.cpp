@@ -146,7 +146,16 @@ QString asSeparator(char32_t c)
     // The skeleton's middle dot stands for every raised dot; between two labels it reads as a full stop.
     folded.replace(QChar(0x00b7), u'.');
     static const QRegularExpression separators(QStringLiteral("^[./:@]+$"));
-    return separators.match(folded).hasMatch() ? folded : QString();
+    if (separators.match(folded).hasMatch()) return folded;
+    // Dots the skeleton leaves alone ("RAISED DOT", "DOT ABOVE", the full stops of other scripts) are drawn
+    // as one all the same; letters and marks with a dot are letters.
+    if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) return {};
+    char name[128];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t n = u_charName(UChar32(c), U_UNICODE_CHAR_NAME, name, sizeof name, &error);
+    if (U_FAILURE(error) || n <= 0) return {};
+    static const QRegularExpression dot(QStringLiteral("\\bDOT\\b|\\bFULL STOP\\b"));
+    return dot.match(QLatin1String(name, n)).hasMatch() ? QStringLiteral(".") : QString();
 }
 
 // The text as read: characters that draw nothing (zero-width, soft hyphen, direction marks) left out, and
