@@ -12,6 +12,8 @@ HTTPS, one port for the client, dovecot and the tests:
   POST /control/revoke         every refresh token issued so far is revoked
   POST /control/lifetime       seconds=N: lifetime of access tokens issued from now on
   POST /control/delay          seconds=N: refresh grants answer N seconds late (counted as "delayed")
+  POST /control/claims         email=ADDRESS: ID tokens from now on claim that address, unverified (a
+                               provider letting an account set any address); empty: the user's own
   GET  /control/stats          JSON counts of the grants served
 Tokens live in memory; a restart forgets them. Started and stopped by scripts/mail-servers.
 """
@@ -33,7 +35,7 @@ codes = {}  # code -> dict(client_id, redirect_uri, challenge, user, scope, expi
 access = {}  # token -> dict(user, expires)
 refresh = {}  # token -> dict(user, client_id, scope)
 stats = {"authorization_code": 0, "refresh_token": 0, "refused": 0, "introspect": 0, "delayed": 0}
-settings = {"lifetime": 3600, "delay": 0}
+settings = {"lifetime": 3600, "delay": 0, "email": ""}
 
 
 def loopback_redirect(uri):
@@ -65,10 +67,11 @@ def id_token(user, client_id):
     def part(obj):
         return base64.urlsafe_b64encode(json.dumps(obj).encode()).rstrip(b"=").decode()
     now = int(time.time())
-    return ".".join([part({"alg": "none", "typ": "JWT"}),
-                     part({"iss": "https://localhost", "sub": user, "aud": client_id, "email": user,
-                           "iat": now, "exp": now + 3600}),
-                     ""])
+    claims = {"iss": "https://localhost", "sub": user, "aud": client_id, "email": user, "iat": now,
+              "exp": now + 3600}
+    if settings["email"]:
+        claims.update({"email": settings["email"], "email_verified": False})
+    return ".".join([part({"alg": "none", "typ": "JWT"}), part(claims), ""])
 
 
 class Base(http.server.BaseHTTPRequestHandler):
@@ -173,6 +176,9 @@ class Handler(Base):
                 return self.reply(200, {})
             if self.path == "/control/delay":
                 settings["delay"] = float(f.get("seconds", "0"))
+                return self.reply(200, {})
+            if self.path == "/control/claims":
+                settings["email"] = f.get("email", "")
                 return self.reply(200, {})
         self.reply(404, {"error": "not_found"})
 

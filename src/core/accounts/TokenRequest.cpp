@@ -32,8 +32,16 @@ QString identityOf(const QString& idToken)
     if (parts.size() != 3) return {};
     const QByteArray claims = QByteArray::fromBase64(parts.at(1).toLatin1(), QByteArray::Base64UrlEncoding);
     const QJsonObject o = QJsonDocument::fromJson(claims).object();
-    for (const char* claim : {"email", "preferred_username", "upn"})
+    // An address the provider says it did not check is whatever the account's owner typed: it proves nothing
+    // (some providers give it as the string "false").
+    const QJsonValue verified = o.value(QLatin1String("email_verified"));
+    const bool unchecked =
+        verified.isBool() ? !verified.toBool()
+                          : verified.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
+    for (const char* claim : {"email", "preferred_username", "upn"}) {
+        if (unchecked && qstrcmp(claim, "email") == 0) continue;
         if (const QString v = o.value(QLatin1String(claim)).toString(); !v.isEmpty()) return v;
+    }
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <memory>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/uspoof.h>
 
 namespace qv {
@@ -50,7 +51,11 @@ Shown shownAddress(QString text)
                                            QRegularExpression::CaseInsensitiveOption);
     if (scheme.match(text).hasMatch()) {
         const QUrl url(text);
-        return url.host().isEmpty() ? Shown{} : Shown{Shown::Web, comparedHost(url.host())};
+        if (url.host().isEmpty()) return {};
+        // A user name before the host is read as the host ("https://bank.example@evil.example"): such an
+        // address shows a place it does not lead to, whatever its target.
+        if (!url.userInfo().isEmpty()) return {Shown::Web, url.userInfo() + u'@' + comparedHost(url.host())};
+        return {Shown::Web, comparedHost(url.host())};
     }
     static const QRegularExpression mail(QStringLiteral("^[^@/:]+@[^@/:]+\\.[^@/:.]+$"));
     if (mail.match(text).hasMatch()) return {Shown::Mail, comparedAddress(text)};
@@ -141,7 +146,16 @@ QString asSeparator(char32_t c)
     // The skeleton's middle dot stands for every raised dot; between two labels it reads as a full stop.
     folded.replace(QChar(0x00b7), u'.');
     static const QRegularExpression separators(QStringLiteral("^[./:@]+$"));
-    return separators.match(folded).hasMatch() ? folded : QString();
+    if (separators.match(folded).hasMatch()) return folded;
+    // Dots the skeleton leaves alone ("RAISED DOT", "DOT ABOVE", the full stops of other scripts) are drawn
+    // as one all the same; letters and marks with a dot are letters.
+    if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) return {};
+    char name[128];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t n = u_charName(UChar32(c), U_UNICODE_CHAR_NAME, name, sizeof name, &error);
+    if (U_FAILURE(error) || n <= 0) return {};
+    static const QRegularExpression dot(QStringLiteral("\\bDOT\\b|\\bFULL STOP\\b"));
+    return dot.match(QLatin1String(name, n)).hasMatch() ? QStringLiteral(".") : QString();
 }
 
 // The text as read: characters that draw nothing (zero-width, soft hyphen, direction marks) left out, and
@@ -155,7 +169,10 @@ QString asRead(const QString& text)
             read += QChar(char16_t(c));
             continue;
         }
-        if (QChar::category(c) == QChar::Other_Format) continue;
+        // Joiners, variation selectors and fillers draw nothing either, whatever their category.
+        if (QChar::category(c) == QChar::Other_Format ||
+            u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            continue;
         const QString separator = asSeparator(c);
         read += separator.isEmpty() ? QString::fromUcs4(&c, 1) : separator;
     }

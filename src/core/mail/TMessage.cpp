@@ -120,25 +120,6 @@ QList<QPair<qsizetype, QByteArray>> missingHeaderEnds(const QByteArray& raw, qsi
 }
 
 // The bytes of fd from offset, up to most of them.
-// The header block up to its blank line (all of head when it has none), line ends counted as LF: the same
-// message gives the same digest in every session, however the server ends its lines.
-QByteArray digestOfHead(const QByteArray& head)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qsizetype at = 0;
-    while (at < head.size()) {
-        qsizetype end = head.indexOf('\n', at);
-        if (end < 0) end = head.size();
-        QByteArrayView line = QByteArrayView(head).sliced(at, end - at);
-        if (line.endsWith('\r')) line.chop(1);
-        if (line.isEmpty()) break;
-        hash.addData(line);
-        hash.addData("\n");
-        at = end + 1;
-    }
-    return hash.result();
-}
-
 QByteArray readAt(int fd, qint64 offset, qint64 most)
 {
     QByteArray out;
@@ -151,6 +132,42 @@ QByteArray readAt(int fd, qint64 offset, qint64 most)
         offset += n;
     }
     return out;
+}
+
+// The header block up to its blank line (all of head when it has none), line ends counted as LF, then the
+// rest of the message without its CRs: the same message gives the same digest in every session, however the
+// server ends its lines, and two messages sharing a header block (a sender's script, a server adding no
+// trace lines) do not. head is the whole message, or its start when fd holds all of it.
+QByteArray digestOfMessage(const QByteArray& head, int fd = -1)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qsizetype at = 0;
+    while (at < head.size()) {
+        qsizetype end = head.indexOf('\n', at);
+        if (end < 0) end = head.size();
+        QByteArrayView line = QByteArrayView(head).sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) break;
+        hash.addData(line);
+        hash.addData("\n");
+    }
+    hash.addData("\n");
+    auto addRest = [&hash](QByteArray bytes) {
+        bytes.removeIf([](char c) { return c == '\r'; });
+        hash.addData(bytes);
+    };
+    if (fd < 0) {
+        if (at < head.size()) addRest(head.mid(at));
+        return hash.result();
+    }
+    for (qint64 offset = at;;) {
+        const QByteArray piece = readAt(fd, offset, 1 << 20);
+        if (piece.isEmpty()) break;
+        addRest(piece);
+        offset += piece.size();
+    }
+    return hash.result();
 }
 
 // Whether bytes hold at least one well-formed multi-byte UTF-8 sequence.
@@ -533,7 +550,7 @@ std::unique_ptr<TMessage> TMessage::parse(const QByteArray& raw)
     GPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(repaired.constData(), size_t(repaired.size())));
     std::unique_ptr<TMessage> m = build(stream.get(), false, [&raw] { return raw; });
-    if (m) m->m_headerDigest = digestOfHead(raw);
+    if (m) m->m_headerDigest = digestOfMessage(raw);
     return m;
 }
 
@@ -569,7 +586,7 @@ std::unique_ptr<TMessage> TMessage::parseFile(int fd)
         g_mime_stream_cat_add_source(GMIME_STREAM_CAT(stream.get()), rest.get());
     }
     std::unique_ptr<TMessage> m = build(stream.get(), true, [fd, &st] { return readAt(fd, 0, st.st_size); });
-    if (m) m->m_headerDigest = digestOfHead(head);
+    if (m) m->m_headerDigest = digestOfMessage(head, fd);
     return m;
 }
 

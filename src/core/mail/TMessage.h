@@ -70,7 +70,8 @@ class TMessage
     // The Date header as the sender wrote it.
     QString RawDateText() const { return m_rawDate; }
     QString MessageID() const { return m_messageId; }
-    // SHA-256 of the header block as it came: the same message gives the same digest in every session.
+    // SHA-256 of the message as it came (line ends aside): the same message gives the same digest in every
+    // session; two that only share a header block do not.
     QByteArray HeaderDigest() const { return m_headerDigest; }
     // The message's place in its thread: the ids of In-Reply-To and References, "<id> <id> ...".
     QString InReplyTo() const { return m_inReplyTo; }

@@ -475,7 +475,8 @@ std::unique_ptr<TPOP3::Retrieval> TPOP3::beginRetrieval(int index)
     r->size = m_sizes.value(index, -1);
     // The most the server is believed for a message: some servers count bare line ends, so a message may
     // arrive up to twice its announced size; beyond that nothing more is read.
-    r->most = r->size < 0 ? Session::kNoSizeGiven : 2 * r->size + 65536;
+    // A size past any a listing can have is believed no further than none given (nor overflows).
+    r->most = r->size < 0 ? Session::kNoSizeGiven : 2 * qMin(r->size, Session::kNoSizeGiven) + 65536;
     // A message the server lists as small is read in memory (a file per message costs more than it saves);
     // any other goes through a file. A server lying about the size is cut off at most above.
     r->inMemory = r->size >= 0 && r->size < kSpoolFrom;

@@ -287,10 +287,13 @@ void TestOAuth::signIn_refusedOrAbandoned()
 void TestOAuth::signIn_answeredByAnotherProgram_data()
 {
     QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("claimed");  // the address the other account's ID token claims, unverified
     QTest::addColumn<QString>("identity"); // what the sign-in may say it signed in
-    QTest::newRow("the provider names nobody") << QStringLiteral("mail") << QString();
+    QTest::newRow("the provider names nobody") << QStringLiteral("mail") << QString() << QString();
     QTest::newRow("an ID token names the other account")
-        << QStringLiteral("openid mail") << QStringLiteral("mallory@example.com");
+        << QStringLiteral("openid mail") << QString() << QStringLiteral("mallory@example.com");
+    QTest::newRow("an ID token claims the user's address, unverified")
+        << QStringLiteral("openid mail") << QStringLiteral("user") << QString();
 }
 
 // The browser's address (state and challenge included) can be read by another local program, which signs in
@@ -299,9 +302,13 @@ void TestOAuth::signIn_answeredByAnotherProgram_data()
 void TestOAuth::signIn_answeredByAnotherProgram()
 {
     QFETCH(QString, scope);
+    QFETCH(QString, claimed);
     QFETCH(QString, identity);
     MailAccount account = oauthAccount();
     account.OAuth.scope = scope;
+    if (!claimed.isEmpty()) claimed = account.Username;
+    browser.post(QStringLiteral("/control/claims"), "email=" + QUrl::toPercentEncoding(claimed));
+    const auto ownClaims = qScopeGuard([this] { browser.post(QStringLiteral("/control/claims"), "email="); });
     OAuthSignIn job;
     QUrl url;
     MailResult result;

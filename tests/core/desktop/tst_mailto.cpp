@@ -240,6 +240,13 @@ void TestMailto::linkText_data()
         << QString::fromUtf8("https:\uff0f\uff0fpaypal.com\uff0flogin") << evil << true;
     QTest::newRow("fullwidth colon and slashes")
         << QString::fromUtf8("https\uff1a\uff0f\uff0fpaypal.com") << evil << true;
+    QTest::newRow("a user name in the shown address, the real host its target")
+        << "https://paypal.com@evil.example/login" << evil << true;
+    QTest::newRow("a combining grapheme joiner inside")
+        << QString::fromUtf8("pay\u034fpal.com") << evil << true;
+    QTest::newRow("a variation selector inside") << QString::fromUtf8("paypal.co\ufe0fm") << evil << true;
+    QTest::newRow("raised dot") << QString::fromUtf8("paypal\u2e33com") << evil << true;
+    QTest::newRow("dot above") << QString::fromUtf8("paypal\u02d9com") << evil << true;
     QTest::newRow("bare IP address") << "192.0.2.10" << evil << true;
     QTest::newRow("IP address with a path") << "Log in at 192.0.2.10/login" << evil << true;
     QTest::newRow("web address of an IP") << "http://192.0.2.10:8080/x" << evil << true;

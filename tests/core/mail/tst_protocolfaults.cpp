@@ -409,7 +409,8 @@ void TestProtocolFaults::pop3_scriptedFault_losesNothing()
 
 // Two runs of one account against a mailbox whose ids, sizes or answers are partly wrong. "uidl": ok,
 // refused, shared (messages 1 and 2 under one id), short (the second run's list leaves message 3 out), reused
-// (before the second run message 1 is gone and a new one, n1, has its id). "listed", "retr", "dele":
+// (before the second run message 1 is gone and a new one, n1, has its id); "twins" after it: message 2 has
+// message 1's header block over another body. "listed", "retr", "dele":
 // "n:value,..."; "quit" and "kill" (a step of qv-receive) hold for the first run only. leave: -1 off, 0 kept
 // for good, n days (the first run's messages are n + 1 days old by the second).
 void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone_data()
@@ -462,6 +463,16 @@ void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone_data()
     QTest::newRow("DELE refused for one message")
         << 3 << -1 << QString() << "ok" << QString() << "2:-ERR cannot delete" << ok << QString()
         << list("m1,m2,m3") << list("m1,m3") << list("id2") << list("Message 2,cannot delete");
+    QTest::newRow("UIDL refused, two messages with one header block")
+        << 3 << -1 << QString() << "refused twins" << QString() << QString() << ok << QString()
+        << list("m1,m1,m3") << list("m1,m2,m3") << none << none;
+    QTest::newRow("UIDL refused, two messages with one header block, killed once durable")
+        << 3 << -1 << QString() << "refused twins" << QString() << QString() << ok << "Durable:0"
+        << list("m1,m1,m3") << list("m1,m2,m3") << none << none;
+    QTest::newRow("one message listed absurdly large")
+        << 3 << -1 << "2:4611686018427387904"
+        << "ok" << QString() << QString() << ok << QString() << list("m1,m2,m3") << list("m1,m2,m3") << none
+        << none;
 }
 
 void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
@@ -498,9 +509,13 @@ void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
         if (sizes.contains(n)) m.listed = sizes.value(n).toLongLong();
         if (retrs.contains(n)) m.retr = retrs.value(n);
         if (deles.contains(n)) m.dele = deles.value(n);
+        if (n == 2 && uidl.endsWith(QLatin1String("twins"))) {
+            m.text = box.messages[0].text;
+            m.text.replace("Hello.", "Another body, not the same message.");
+        }
         box.messages << m;
     }
-    box.uidlRefused = uidl == QLatin1String("refused");
+    box.uidlRefused = uidl.startsWith(QLatin1String("refused"));
     box.quit = quit.toUtf8();
 
     Store store;
