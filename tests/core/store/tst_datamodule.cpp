@@ -195,8 +195,16 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Trash->fieldNames(),
+             messageColumns() + recipientColumns() + trashColumns() + QStringList{messageDateColumn()});
+    // The Date column sorts through an index in every folder.
+    Statement dated = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
+                       "ESCAPE '\\'"));
+    QVERIFY(dated.step());
+    QCOMPARE(dated.columnInt64(0), 5);
+    dated.reset();
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
@@ -322,6 +330,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
            "Inbox BEGIN INSERT INTO Inbox_text(Inbox_text, rowid, PureMsg, Subject, FromEmailAddress, "
            "ToEmailAddress, FromName) VALUES ('delete', old.rowid, old.PureMsg, old.Subject, "
            "old.FromEmailAddress, old.ToEmailAddress, old.FromName); END;";
+    QTest::newRow("before the date the list sorts by") << 17 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -345,7 +354,14 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     {
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        const QByteArray sql = (change + QStringLiteral("PRAGMA user_version = %1;").arg(version)).toUtf8();
+        // Files of every version before it were made without the date the list sorts by.
+        QString before;
+        if (version < 18)
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_MsgDate; ALTER TABLE %1 DROP COLUMN MsgDate; ")
+                              .arg(QLatin1String(t));
+        const QByteArray sql =
+            (before + change + QStringLiteral("PRAGMA user_version = %1;").arg(version)).toUtf8();
         QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -396,9 +412,16 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(sorting.columnInt64(0), 10);
     sorting.reset();
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns());
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns());
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Trash->fieldNames(),
+             messageColumns() + recipientColumns() + trashColumns() + QStringList{messageDateColumn()});
     QCOMPARE(dm.Search->fieldNames(), messageColumns() + recipientColumns() + resultColumns());
+    Statement dated = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
+                       "ESCAPE '\\'"));
+    QVERIFY(dated.step());
+    QCOMPARE(dated.columnInt64(0), 5);
+    dated.reset();
     // The results keep no index of Ran; every folder's index triggers leave alone the rows waiting for it.
     Statement shape = dm.Inbox->database()->prepare(QStringLiteral(
         "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'Search_Ran'), (SELECT count(*) FROM "
