@@ -1,5 +1,7 @@
 #include "compose/ComposeRules.h"
 
+#include "html/HtmlParse.h"
+
 namespace qv {
 
 QString attachmentDisplayLine(const QString& path)
@@ -93,6 +95,16 @@ QString signatureHtml(const QString& text)
         escaped << line.toHtmlEscaped();
     return QStringLiteral("<p><br></p><div class=\"qv-signature\">") + escaped.join(QStringLiteral("<br>")) +
            QStringLiteral("</div>");
+}
+
+bool hasNoText(const QString& html, const QString& signature)
+{
+    if (!ListImageSources(html).isEmpty()) return false;
+    QString text = htmlToPlainText(html).simplified();
+    const QString own =
+        signature.trimmed().isEmpty() ? QString() : htmlToPlainText(signatureHtml(signature)).simplified();
+    if (!own.isEmpty() && text.endsWith(own)) text.chop(own.size());
+    return text.trimmed().isEmpty();
 }
 
 } // namespace qv
