@@ -90,6 +90,8 @@ void MailExchangeWindow::timerImpExpTimer()
             }
             if (!error.isEmpty() || !result->ok)
                 m_view.showError(result->message.isEmpty() ? error : result->message);
+            else if (import)
+                m_view.showInfo(importedText(*result));
             Tdm& dm = m_session.dm;
             if (import && result->ok)
                 guarded(m_view, [&dm] {
