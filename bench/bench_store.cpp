@@ -3,6 +3,7 @@
 // "locate FOLDER KEY" times the first locate after opening the Inbox.
 #include "folders/Search.h"
 #include "store/DatasetModel.h"
+#include "store/MessageRows.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/dmUnit.h"
@@ -37,11 +38,11 @@ int generate(const QString& file, int n)
     createDataFileIfMissing(file, DataFileKind::Main);
     auto db = SqliteDb::shared(file);
     QRandomGenerator rng(42);
-    Statement st =
-        db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, "
-                                   "ToEmailAddress, Subject, DateTimeStr,"
-                                   " ImgIndex, AttCount, AttImgIndex, AttName, \"Select\", Msg, PureMsg) "
-                                   "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14)"));
+    Statement st = db->prepare(
+        QStringLiteral("INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, "
+                       "ToEmailAddress, Subject, DateTimeStr,"
+                       " ImgIndex, AttCount, AttImgIndex, AttName, \"Select\", Msg, PureMsg, MsgDate) "
+                       "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14,?15)"));
     db->exec(QStringLiteral("BEGIN"));
     for (int i = 1; i <= n; ++i) {
         const int size = 2048 + rng.bounded(18 * 1024);
@@ -61,7 +62,9 @@ int generate(const QString& file, int n)
             .bind(12, att ? QStringLiteral("report.pdf") : QString(QLatin1String("")))
             .bind(13, QStringLiteral("<html><body><p>") + text + QStringLiteral("</p><p>") + text +
                           QStringLiteral("</p></body></html>"))
-            .bind(14, text);
+            .bind(14, text)
+            // Dates in no relation to the order of arrival, as mail of other senders' clocks comes.
+            .bind(15, qint64(1'600'000'000) + rng.bounded(200'000'000));
         st.run();
         // Batches keep the log small at a million messages.
         // The store checkpoints on its own schedule, not on commit: here after each batch.
@@ -161,7 +164,7 @@ int measure(const QString& folder, const QString& key)
     // (d) append one row the way the receive path does.
     t.restart();
     inbox.insert();
-    inbox.setValue(QStringLiteral("Number"), inbox.recordCount() + 1);
+    inbox.setValue(QStringLiteral("Number"), MessageRows::nextNumber(inbox));
     inbox.setValue(QStringLiteral("FromEmailAddress"), QStringLiteral("new@example.com"));
     inbox.setValue(QStringLiteral("Subject"), QStringLiteral("appended"));
     inbox.setValue(QStringLiteral("Msg"), QStringLiteral("<p>hello</p>"));
@@ -181,12 +184,14 @@ int measure(const QString& folder, const QString& key)
     };
     const double bySender = sortMs({ListOrder::Sender, false});
     const double bySubjectDown = sortMs({ListOrder::Subject, true});
+    const double byDateDown = sortMs({ListOrder::Date, true});
     const double byDefault = sortMs({});
 
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("sort_sender_ms=%.3f\nsort_subject_desc_ms=%.3f\nsort_default_ms=%.3f\n", bySender,
-                bySubjectDown, byDefault);
+    std::printf(
+        "sort_sender_ms=%.3f\nsort_subject_desc_ms=%.3f\nsort_date_desc_ms=%.3f\nsort_default_ms=%.3f\n",
+        bySender, bySubjectDown, byDateDown, byDefault);
     std::printf(
         "module_open_ms=%.3f\nopen_ms=%.3f\ncount=%d\ncount_ms=%.4f\nlocate_found=%d\nlocate_ms=%.3f\n"
         "append_ms=%.3f\npeak_rss_mb=%.1f\n",

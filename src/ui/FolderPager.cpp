@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -126,8 +127,34 @@ std::pair<int, int> FolderPager::dropOf(const QMimeData* data, const QPoint& pos
     return {from, to};
 }
 
+bool FolderPager::tickEvent(QTableView* grid, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QModelIndex index = grid->indexAt(mouse->position().toPoint());
+    const bool onBox = index.isValid() && (index.flags() & Qt::ItemIsUserCheckable);
+    if (type != QEvent::MouseButtonRelease) {
+        // The list never hears of it: the current row, and with it the preview and the read state, stay.
+        m_tickAt = onBox ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        return onBox;
+    }
+    const QPersistentModelIndex pressed = std::exchange(m_tickAt, QPersistentModelIndex());
+    if (!pressed.isValid()) return false;
+    if (pressed == index) {
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        grid->model()->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    return true;
+}
+
 bool FolderPager::eventFilter(QObject* watched, QEvent* event)
 {
+    for (QTableView* grid : grids)
+        if (grid && watched == grid->viewport()) return tickEvent(grid, event);
     if (watched != tabBar()) return QTabWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -220,6 +247,7 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
                                          : 130);
     }
     if (i != Search) sortOnHeader(i, grid, model);
+    if (i != Search) grid->viewport()->installEventFilter(this);
     // Messages are dragged onto a folder's tab from the folders whose commands move them.
     if (i == Inbox || i == Spam || i == Trash) {
         grid->setDragEnabled(true);
@@ -370,6 +398,18 @@ void FolderPager::endWait()
 {
     gifWt->hide();
     lblMsg->show();
+}
+
+void FolderPager::stepPage(bool forward)
+{
+    const int n = count();
+    for (int step = 1; step < n; ++step) {
+        const int page = (currentIndex() + (forward ? step : n - step)) % n;
+        if (isTabVisible(page)) {
+            setCurrentIndex(page);
+            return;
+        }
+    }
 }
 
 void FolderPager::stepRow(bool down)

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -67,6 +68,8 @@ class FolderPager : public QTabWidget
     // Every folder list in its own order (newest first), its header showing no sort; from then on a header
     // click sorts.
     void showDefaultOrder();
+    // The next (or previous) tab shown comes into view, round from the last to the first.
+    void stepPage(bool forward);
     // The next (or previous) row of the page in view becomes current and highlighted. The store may throw.
     void stepRow(bool down);
 
@@ -89,7 +92,10 @@ class FolderPager : public QTabWidget
     void sortOnHeader(int page, QTableView* grid, DatasetModel* model);
     // The folder page and the tab under a drag's data and place; -1 each when it is no drop of ours.
     std::pair<int, int> dropOf(const QMimeData* data, const QPoint& pos) const;
+    // A mouse event on a list's check-box column: taken (true) when it ticks or is part of a tick.
+    bool tickEvent(QTableView* grid, QEvent* event);
     Tdm& m_dm;
+    QPersistentModelIndex m_tickAt; // the check box a press went down on, until its release
     // The sort each folder list shows: column (-1 none) and direction.
     std::array<std::pair<int, Qt::SortOrder>, 6> m_sorted{};
     bool m_sortFollows = false;

@@ -91,6 +91,8 @@ void MailExchangeWindow::timerImpExpTimer()
             // An export from a damaged file is done, and says how many messages it could not read.
             if (!error.isEmpty() || !result->ok || !result->message.isEmpty())
                 m_view.showError(result->message.isEmpty() ? error : result->message);
+            else if (import)
+                m_view.showInfo(importedText(*result));
             Tdm& dm = m_session.dm;
             if (import && result->ok)
                 guarded(m_view, [&dm] {

@@ -27,6 +27,8 @@ void MainToolbar::buildToolbar(QWidget* w)
                         QStringLiteral("Alt + R"));
     btnDelete = toolButton(w, QStringLiteral("Delete"), "edit-delete", QStyle::SP_TrashIcon,
                            QStringLiteral("Ctrl + D"));
+    btnRestore = toolButton(w, QStringLiteral("Restore"), "edit-undo", QStyle::SP_ArrowBack,
+                            QStringLiteral("Back to the folder it was deleted from"));
     btnPrintP = toolButton(w, QStringLiteral("Preview"), "document-print-preview",
                            QStyle::SP_FileDialogInfoView, QStringLiteral("Print Preview"));
     btnPrint = toolButton(w, QStringLiteral("Print"), "document-print", QStyle::SP_DialogSaveButton,
@@ -43,18 +45,18 @@ void MainToolbar::buildToolbar(QWidget* w)
                             QStringLiteral("Ctrl + +"));
     btnZoomIn->setProperty("tag", 2);
     btnZoomOut->setProperty("tag", 1);
-    for (QToolButton* b :
-         {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs})
+    for (QToolButton* b : {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnNSpam, btnSpam,
+                           btnSpamAdrs, btnNoSpamAdrs})
         b->setEnabled(false);
 
     tbPager->addTab(ribbonPage({{QStringLiteral("Email"), {AdvToolBarButton1, AdvToolBarButton4}},
                                 {QStringLiteral("General"),
                                  {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv}}}),
                     QStringLiteral("Home"));
-    tbPager->addTab(
-        ribbonPage({{QStringLiteral("Tools"), {btnF, btnR, btnR2A, btnDelete, btnPrintP, btnPrint, btnCMsg}},
-                    {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
-        QStringLiteral("Actions"));
+    tbPager->addTab(ribbonPage({{QStringLiteral("Tools"),
+                                 {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnCMsg}},
+                                {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
+                    QStringLiteral("Actions"));
     tbPager->addTab(ribbonPage({{QStringLiteral("Zoom"), {btnZoom, btnZoomIn, btnZoomOut}}}),
                     QStringLiteral("View"));
 
@@ -85,8 +87,8 @@ void MainToolbar::buildToolbar(QWidget* w)
 
 void MainToolbar::applyActionButtons(const ActionButtons& b) const
 {
-    ActionButtonRow{btnR,     btnR2A,      btnF,          btnDelete, btnSpam,
-                    btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint,  btnPrintP}
+    ActionButtonRow{btnR,        btnR2A,        btnF,     btnDelete, btnSpam,   btnNSpam,
+                    btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP, btnRestore}
         .apply(b);
 }
 

@@ -22,6 +22,7 @@ struct MainToolbar
     QToolButton* btnR = nullptr;
     QToolButton* btnR2A = nullptr;
     QToolButton* btnDelete = nullptr;
+    QToolButton* btnRestore = nullptr; // Trash's message back where it came from
     QToolButton* btnPrintP = nullptr;
     QToolButton* btnPrint = nullptr;
     QToolButton* btnCMsg = nullptr;

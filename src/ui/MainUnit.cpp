@@ -70,6 +70,15 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
                           [this] { mnuSelectAll->trigger(); });
     CtrlU1 = hiddenAction(this, QStringLiteral("CtrlU1"), QKeySequence(Qt::CTRL | Qt::Key_U),
                           [this] { mnuMarkUnreadClick(); });
+    CtrlTab1 = hiddenAction(this, QStringLiteral("CtrlTab1"), QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                            [this] { opMain->stepPage(true); });
+    CtrlTab1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    CtrlShiftTab1 =
+        hiddenAction(this, QStringLiteral("CtrlShiftTab1"), QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+                     [this] { opMain->stepPage(false); });
+    CtrlShiftTab1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                 QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
 
     resize(885, 615 + tbPager->sizeHint().height() / 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -104,6 +113,7 @@ void TfrmMain::wireToolbar()
         {btnZoom, &TfrmMain::btnZoomClick},
         {btnPrint, &TfrmMain::btnPrintClick},
         {btnDelete, &TfrmMain::btnDeleteClick},
+        {btnRestore, &TfrmMain::btnRestoreClick},
         {btnSpam, &TfrmMain::btnSpamClick},
         {btnNSpam, &TfrmMain::btnNSpamClick},
         {btnSpamAdrs, &TfrmMain::btnSpamAdrsClick},

@@ -136,11 +136,14 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void btnSpamClick() { lists->btnSpamClick(); }
     void btnNSpamClick() { lists->btnNSpamClick(); }
     void btnSpamAdrsClick() { lists->btnSpamAdrsClick(); }
-    // Trash's current message back to the folder it came from (Restore in Trash's list menu).
+    // Trash's current message back to the folder it came from (Restore, the button and in Trash's list menu).
     void btnRestoreClick() { lists->btnRestoreClick(); }
     // The current message of the Inbox or Spam shows as unread again (the list's menu, Ctrl+U).
     void mnuMarkUnreadClick() { lists->mnuMarkUnreadClick(); }
     QAction* CtrlU1;
+    // Ctrl+Tab, Ctrl+PgDn and Ctrl+Shift+Tab, Ctrl+PgUp: the next and the previous folder tab.
+    QAction* CtrlTab1;
+    QAction* CtrlShiftTab1;
     // Messages dragged from folder page from onto the tab of page to: the command that moves them there, as
     // its button does, on the marked rows when the dragged row is one of two or more marked.
     void dropRows(int from, int to, const QVector<qint64>& rowIds) { lists->dropRows(from, to, rowIds); }

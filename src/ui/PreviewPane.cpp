@@ -3,6 +3,7 @@
 #include "WebEngineLoader.h"
 #include "WindowParts.h"
 #include "desktop/LinkRule.h"
+#include "folders/DateDisplay.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
@@ -70,17 +71,22 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     lblSentMail = headerField(pnMailDetails);
     lblFrom = headerField(pnMailDetails);
     lblTo = headerField(pnMailDetails);
+    lblCc = headerField(pnMailDetails);
     details->addWidget(lblSubject, 0, 0, 1, 2);
     lblSubject->setAccessibleName(QStringLiteral("Subject"));
     const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}};
+        {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}, {"Cc:", lblCc}};
     int r = 1;
     for (const auto& [label, field] : rows) {
         auto* l = new QLabel(QLatin1String(label), pnMailDetails);
         l->setStyleSheet(QStringLiteral("color: palette(mid);"));
         details->addWidget(l, r, 0);
         details->addWidget(field, r++, 1);
+        if (field == lblCc) lblCcCaption = l;
     }
+    // Only a message with copies shows the line.
+    lblCc->hide();
+    lblCcCaption->hide();
     details->setColumnStretch(1, 1);
     column->addWidget(pnMailDetails);
 
@@ -220,7 +226,21 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     } else {
         set(lblTo, "ToEmailAddress");
     }
-    set(lblSentMail, "DateTimeStr");
+    // The copies: a received message's own, or those a written message went to.
+    const char* ccColumn =
+        t.hasField(QStringLiteral("MsgCc")) && page != Tdm::pgSent && page != Tdm::pgDrafts ? "MsgCc" : "Cc";
+    const QString cc =
+        t.hasField(QLatin1String(ccColumn)) ? t.value(QLatin1String(ccColumn)).toString() : QString();
+    QStringList copies;
+    for (const QString& entry : cc.split(u'\n', Qt::SkipEmptyParts))
+        if (!entry.trimmed().isEmpty()) copies << entry.trimmed();
+    lblCc->setText(copies.join(QStringLiteral(", ")));
+    lblCc->setCursorPosition(0);
+    lblCc->setVisible(!copies.isEmpty());
+    lblCcCaption->setVisible(!copies.isEmpty());
+    // The date as the lists show it, whatever form the row keeps it in.
+    const QVariant date = t.value(QStringLiteral("DateTimeStr"));
+    if (!date.isNull()) lblSentMail->setText(listDateText(date));
     m_shownTable = t.name();
     m_shownRow = t.currentRowId();
     // The bar always belongs to the message shown: never the one shown before.
@@ -321,6 +341,9 @@ void PreviewPane::clear()
     wbMain->navigateBlank();
     for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo})
         field->setText(QStringLiteral("-"));
+    lblCc->clear();
+    lblCc->hide();
+    lblCcCaption->hide();
     mnuAtt->clear();
     m_attachmentRan.clear();
     pnMsg->hide();

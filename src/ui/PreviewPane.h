@@ -35,6 +35,8 @@ class PreviewPane : public QWidget
     QLineEdit* lblSentMail;
     QLineEdit* lblFrom;
     QLineEdit* lblTo;
+    QLineEdit* lblCc; // shown only for a message with copies
+    QLabel* lblCcCaption;
     QWidget* pnMsg;       // the attachment bar
     QToolButton* btnBold; // "Attachments"
     QMenu* mnuAtt;

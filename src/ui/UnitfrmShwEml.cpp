@@ -128,8 +128,8 @@ void TfrmShwEml::FormCreate()
 void TfrmShwEml::CopyActionStates()
 {
     // The same rule as the main window's buttons, for the folder the message is in now.
-    ActionButtonRow{btnR,     btnR2A,      btnF,          btnDelete, btnSpam,
-                    btnNSpam, btnSpamAdrs, btnNoSpamAdrs, btnPrint,  btnPrintP}
+    ActionButtonRow{btnR,        btnR2A,        btnF,     btnDelete, btnSpam, btnNSpam,
+                    btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP, nullptr}
         .apply(actionButtonsFor(m_page, 1));
     btnZoom->setEnabled(true);
     btnZoomIn->setEnabled(m_session->ZoomLevel < 6);

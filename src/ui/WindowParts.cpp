@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QPalette>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -290,6 +292,7 @@ void ActionButtonRow::apply(const ActionButtons& b) const
     trustedAddress->setEnabled(b.trustedAddress);
     print->setEnabled(b.print);
     printPreview->setEnabled(b.print);
+    if (restore) restore->setEnabled(b.restore);
 }
 
 QLineEdit* headerField(QWidget* parent)
@@ -326,6 +329,12 @@ QFileDialog* keptFileDialog(QWidget* owner, const QString& name,
     if (!dialog) {
         dialog = new QFileDialog(owner);
         dialog->setObjectName(name);
+        // The file name's completion list is a window of its own: the dialog is only hidden when it ends, so
+        // the list would stay on screen.
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+            for (QCompleter* c : dialog->findChildren<QCompleter*>())
+                if (c->popup()) c->popup()->hide();
+        });
         setUp(*dialog);
     }
     dialog->selectFile(QString());

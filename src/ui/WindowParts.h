@@ -91,6 +91,7 @@ struct ActionButtonRow
     QToolButton* trustedAddress;
     QToolButton* print;
     QToolButton* printPreview;
+    QToolButton* restore; // none in a window without it
     void apply(const ActionButtons& b) const;
 };
 

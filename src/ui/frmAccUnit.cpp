@@ -679,6 +679,7 @@ void TfrmAcc::btnOKClick()
     if (!portProblem().isEmpty()) return; // OK is off meanwhile; a click queued before that changes nothing
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Dataset* a = m_session->dm.Account;
+    bool notKept = false;
     try {
         const bool editing = m_mode == Mode::Edit;
         if (editing)
@@ -716,7 +717,7 @@ void TfrmAcc::btnOKClick()
             PasswordStore::remove(key);
             if (m_tokenKey != key) OAuthTokens::move(m_tokenKey, key);
         } else {
-            PasswordStore::save(key, edtPassword->text());
+            notKept = PasswordStore::save(key, edtPassword->text()) == PasswordStore::Result::InMemoryOnly;
             OAuthTokens::forget(key);
             if (m_tokenKey != key) OAuthTokens::forget(m_tokenKey);
         }
@@ -732,6 +733,15 @@ void TfrmAcc::btnOKClick()
         return;
     }
     QApplication::restoreOverrideCursor();
+    // A keyring that answered when the window opened refused now (its prompt cancelled, say): the user is
+    // told before the window goes. The account is kept already; OK again changes that same row.
+    if (notKept && lblKeyring->isHidden()) {
+        m_mode = Mode::Edit;
+        lblKeyring->setText(QStringLiteral("The keyring did not take the password: it will not be kept after "
+                                           "Quorvane closes. OK tries the keyring once more."));
+        lblKeyring->show();
+        return;
+    }
     accept();
 }
 

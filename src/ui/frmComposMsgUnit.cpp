@@ -28,7 +28,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -113,6 +115,16 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     lbAttachments->setMaximumHeight(96);
     lbAttachments->setItemDelegate(new FileSizeDelegate(lbAttachments));
     lbAttachments->setAccessibleName(QStringLiteral("Attachments"));
+    // An empty list has nothing to act on and would show no focus: it is a stop once it holds a line, and
+    // then shows which one.
+    auto tabStopWhenFilled = [this] {
+        lbAttachments->setFocusPolicy(lbAttachments->count() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    tabStopWhenFilled();
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(lbAttachments->model(), change, this, tabStopWhenFilled);
+    connect(lbAttachments->model(), &QAbstractItemModel::modelReset, this, tabStopWhenFilled);
+    lbAttachments->installEventFilter(this);
     AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
                                       QStringLiteral("Attach File"), files);
     AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
@@ -129,8 +141,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     top->addWidget(head, 3);
     top->addWidget(files, 2);
 
-    auto* bar = new QWidget(this);
-    buildFormatBar(bar);
+    pnFormat = new QWidget(this);
+    buildFormatBar(pnFormat);
 
     AdvOfficePager1 = new QTabWidget(this);
     AdvOfficePager1->setTabPosition(QTabWidget::South);
@@ -165,17 +177,9 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     sbCompose = new QStatusBar(this);
     sbCompose->setSizeGripEnabled(false);
 
-    // Read row by row: each address button before its field; the editor before its tabs below it.
-    chainTabs({AdvGlassButton5, cbSender, AdvGlassButton3, edtTo, AdvGlassButton4, edtCc, edtSubject,
-               lbAttachments, AdvGlassButton6, AdvGlassButton2});
-    chainTabs({wbEdt, AdvOfficePager1->tabBar(), aMemo});
-    // The engine's own widget comes once a document is in, at the end of the chain.
-    connect(wbEdt, &HtmlView::documentComplete, this,
-            [this] { tabBefore(wbEdt, AdvOfficePager1->tabBar()); });
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(bar);
+    layout->addWidget(pnFormat);
     layout->addWidget(AdvOfficePager1, 1);
     layout->addWidget(sbCompose);
 
@@ -210,6 +214,9 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
         m_codeTyped = true;
     });
 
+    // Escape closes from the text too, where the editor would keep the key for itself.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TfrmComposMsg::close);
     // Enter in a field never sends: no button is a default one.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
@@ -507,6 +514,54 @@ void TfrmComposMsg::cbSenderSelect(int index)
     MsgModified = true;
 }
 
+bool TfrmComposMsg::focusNextPrevChild(bool next)
+{
+    // Read row by row: each address button before its field; from the subject on to the text, the editor
+    // before its tabs below it; then the attached files and the format bar. Kept here rather than in Qt's
+    // chain: the browser engine brings its own widget (and ones that stand for it) only once a document is
+    // in, and those would lead Tab back into the text.
+    QList<QWidget*> stops{
+        AdvGlassButton5, cbSender, AdvGlassButton3,           edtTo, AdvGlassButton4, edtCc,
+        edtSubject,      wbEdt,    AdvOfficePager1->tabBar(), aMemo, lbAttachments,   AdvGlassButton6,
+        AdvGlassButton2};
+    for (QWidget* w : pnFormat->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        stops << w;
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && focus; ++i)
+        if (stops[i] == focus || stops[i]->isAncestorOf(focus)) at = i;
+    if (at < 0) return QDialog::focusNextPrevChild(next);
+    const qsizetype n = stops.size();
+    for (qsizetype step = 1; step < n; ++step) {
+        QWidget* w = stops[(at + (next ? step : n - step)) % n];
+        if (!w->isVisible() || !w->isEnabled() || (w != wbEdt && !(w->focusPolicy() & Qt::TabFocus)))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool TfrmComposMsg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbAttachments && event->type() == QEvent::FocusIn && lbAttachments->currentRow() < 0 &&
+        lbAttachments->count() > 0)
+        lbAttachments->setCurrentRow(0);
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TfrmComposMsg::storedSignature()
+{
+    QString text;
+    guarded(m_session->view(), [&] {
+        Dataset* app = m_session->dm.AppData;
+        if (!app->active() || app->isEmpty()) return;
+        app->first();
+        text = app->value(QStringLiteral("Signature")).toString();
+    });
+    return text;
+}
+
 void TfrmComposMsg::timerSetFormatTimer()
 {
     timerSetFormat->stop();
@@ -730,6 +785,16 @@ void TfrmComposMsg::AdvGlassButton5Click()
 {
     ComposedMessage message;
     if (!readMessage(message)) return;
+    if (hasNoText(message.html, storedSignature())) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Send Message"),
+                        QStringLiteral("This message has no text. Send it anyway?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setDefaultButton(QMessageBox::No);
+        if (runDialog(ask) != QMessageBox::Yes) {
+            wbEdt->setFocus();
+            return;
+        }
+    }
     // Not kept on disk: not sent, and the window stays open with the text.
     if (!m_session->startSend(message)) return;
     // From now on the message is that Drafts row: Back to Email and Save Draft work on it, never a copy.

@@ -128,6 +128,8 @@ class TfrmComposMsg : public QDialog
   public:
     // Escape and the like close the window the ordinary way, through the draft prompt.
     void reject() override { close(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -135,8 +137,11 @@ class TfrmComposMsg : public QDialog
 
   private:
     void buildFormatBar(QWidget* bar);
+    QWidget* pnFormat; // the format bar, whose controls Tab reaches after the attachments
     void addAttachmentLine(const QString& path);
     int runDialog(QDialog& dialog);
+    // The signature the options keep (empty when none): text that alone does not make a message.
+    QString storedSignature();
     void fillFromDraft();
     void fillFromStart();
     // Appended to the body by timerAppend.

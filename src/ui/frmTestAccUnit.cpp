@@ -27,6 +27,13 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     lblErrors->setWordWrap(true);
     // Said only once a step has failed.
     lblErrors->hide();
+    // The sending step is a real message: the user finds it with the next receive and should know why.
+    lblSends =
+        new QLabel(QStringLiteral("The test sends a real message, \"%1\", from this account to its own "
+                                  "address. It arrives in your Inbox with the next receive.")
+                       .arg(AccountTester::testSubject()),
+                   this);
+    lblSends->setWordWrap(true);
     pages = new QTabWidget(this);
     dbgAcc = new QTableView;
     auto* model = new DatasetModel(session->dm.TstAcc,
@@ -51,6 +58,7 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     buttons->addWidget(btnStop);
     buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSends);
     layout->addWidget(lblErrors);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);

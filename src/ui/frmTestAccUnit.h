@@ -29,6 +29,8 @@ class TfrmTestAcc : public QDialog
     QPushButton* btnClose;
     // "Some errors occurred...": shown once a step has failed.
     QLabel* lblErrors;
+    // That the test sends a real message, which then arrives in the Inbox.
+    QLabel* lblSends;
 
     void btnStopClick();
 

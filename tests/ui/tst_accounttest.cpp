@@ -133,6 +133,9 @@ void TestAccountTest::bothReachable_succeed()
     QCOMPARE(statuses(*t.win.store.dm), (QStringList{QStringLiteral("Sucsess"), QStringLiteral("Sucsess")}));
     QCOMPARE(t.w->memoErr->toPlainText(), QString());
     QVERIFY(t.w->lblErrors->isHidden()); // nothing went wrong, so nothing says so
+    // The window tells of the message it sends before it is found in the Inbox.
+    QVERIFY(t.w->lblSends->isVisible());
+    QVERIFY(t.w->lblSends->text().contains(AccountTester::testSubject()));
     QVERIFY(!t.w->btnStop->isEnabled());
     t.w->reject(); // the frame cannot close it
     QVERIFY(t.w->isVisible());

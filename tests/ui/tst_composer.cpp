@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -102,6 +103,10 @@ class TestComposer : public QObject
     void initTestCase() { server.trustItsCertificate(); }
     void newMessage_opensEmptyInDesignMode();
     void ctrlEnter_sendsFromTheBody();
+    void tab_fromTheSubjectReachesTheBody();
+    void tabStops_eachShowsItsFocus();
+    void send_withoutText_asksFirst_data();
+    void send_withoutText_asksFirst();
     void droppedFiles_areAttachedWithTheirSizes();
     void spellCheck_onWithADictionaryOffWithout();
     void newCommand_opensTheAccountListWithoutAnSmtpServer();
@@ -110,6 +115,7 @@ class TestComposer : public QObject
     void closing_data();
     void closing();
     void keepWriting_thenClosingAsksAgain();
+    void escape_inTheTextClosesThroughThePrompt();
     void attachments_linesAndFilesStayOneToOne();
     void codePage_editIsWhatIsSent();
     void codePage_roundTripsAddNothing();
@@ -155,6 +161,115 @@ void TestComposer::ctrlEnter_sendsFromTheBody()
     QWidget* body = inputOf(s.c->wbEdt);
     QTest::keyClick(body, Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE(sent.count(), 1);
+}
+
+// Tab from the subject goes on to the text: what is typed then is in the body.
+void TestComposer::tab_fromTheSubjectReachesTheBody()
+{
+    Composing s;
+    s.c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.c.get()));
+    s.c->edtSubject->setFocus();
+    QTRY_VERIFY(s.c->edtSubject->hasFocus());
+    QTest::keyClick(s.c->edtSubject, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() && s.c->wbEdt->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed after Tab"));
+    QTRY_VERIFY(bodyHtml(*s.c).contains(QStringLiteral("Typed after Tab")));
+}
+
+// Every stop Tab reaches looks different while it has the focus; an empty attachment list is no stop, one
+// with a file is.
+void TestComposer::tabStops_eachShowsItsFocus()
+{
+    Composing s;
+    s.c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.c.get()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    f.close();
+    QVERIFY(!(s.c->lbAttachments->focusPolicy() & Qt::TabFocus));
+    s.win.w->session->AttachmentFiles << file;
+    s.c->lbAttachments->addItem(file);
+    QVERIFY(s.c->lbAttachments->focusPolicy() & Qt::TabFocus);
+    // The walk starts with a key, as the user's does: a stop shows its focus once the keyboard moved it.
+    s.c->AdvGlassButton5->setFocus();
+    QTRY_VERIFY(s.c->AdvGlassButton5->hasFocus());
+    QTest::keyClick(s.c->AdvGlassButton5, Qt::Key_Tab);
+    QTRY_VERIFY(!s.c->AdvGlassButton5->hasFocus());
+    QStringList unseen;
+    QList<QWidget*> reached;
+    auto isText = [&s](QWidget* w) { return w == s.c->wbEdt || s.c->wbEdt->isAncestorOf(w); };
+    for (int step = 0; step < 40; ++step) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (reached.contains(w)) break;
+        reached << w;
+        if (isText(w)) {
+            // The text shows its caret, and keeps Tab for itself: the window's next stop, as Tab finds it
+            // elsewhere.
+            QVERIFY(s.c->focusNextPrevChild(true));
+            QTRY_VERIFY(!isText(QApplication::focusWidget()));
+            continue;
+        }
+        const QImage focused = w->grab().toImage();
+        QTest::keyClick(w, Qt::Key_Tab);
+        QTRY_VERIFY(!w->hasFocus());
+        if (w->grab().toImage() == focused)
+            unseen << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->toolTip() +
+                          w->accessibleName();
+    }
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral(", "))));
+    // Round the whole window and back to where it began: every control is reached.
+    QCOMPARE(QApplication::focusWidget(), s.c->cbSender);
+    for (QWidget* w :
+         {static_cast<QWidget*>(s.c->AdvGlassButton5), static_cast<QWidget*>(s.c->edtSubject),
+          static_cast<QWidget*>(s.c->lbAttachments), static_cast<QWidget*>(s.c->AdvGlassButton6)})
+        QVERIFY(reached.contains(w));
+    QVERIFY(std::any_of(reached.cbegin(), reached.cend(), isText));
+}
+
+void TestComposer::send_withoutText_asksFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("no text, not sent") << "" << int(QMessageBox::No) << true << false;
+    QTest::newRow("no text, sent anyway") << "" << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("text, not asked") << "Hello" << int(QMessageBox::No) << false << true;
+}
+
+// Ctrl+Enter with nothing but the signature in the body asks before it sends.
+void TestComposer::send_withoutText_asksFirst()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, sent);
+    Settings::setAddSignature(true);
+    const auto off = qScopeGuard([] { Settings::setAddSignature(false); });
+    Composing s([](Tdm& dm) {
+        dm.AppData->first();
+        dm.AppData->edit();
+        dm.AppData->setValue(QStringLiteral("Signature"), QStringLiteral("Regards,\nAnn"));
+        dm.AppData->post();
+    });
+    s.answer = answer;
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Regards,")), 5000);
+    s.c->edtTo->setText(QStringLiteral("bob@example.com"));
+    s.c->edtSubject->setText(QStringLiteral("Lunch"));
+    if (!typed.isEmpty()) typeIntoBody(*s.c, typed);
+    QSignalSpy pressed(s.c.get(), &TfrmComposMsg::sendPressed);
+    QTest::keyClick(s.c->edtSubject, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(pressed.count() + s.prompts.size() > 0, true);
+    QCoreApplication::processEvents();
+    s.win.w->session->timerSendMail->stop();
+    QCOMPARE(s.prompts, asked ? QStringList{QStringLiteral("QMessageBox")} : QStringList());
+    QCOMPARE(pressed.count(), sent ? 1 : 0);
+    QCOMPARE(s.c->isVisible(), !sent);
 }
 
 void TestComposer::droppedFiles_areAttachedWithTheirSizes()
@@ -340,6 +455,17 @@ void TestComposer::keepWriting_thenClosingAsksAgain()
     QCOMPARE(s.prompts,
              (QStringList{QStringLiteral("qv::TmsgSveDrafts"), QStringLiteral("qv::TmsgSveDrafts")}));
     QVERIFY(s.c->isVisible());
+}
+
+void TestComposer::escape_inTheTextClosesThroughThePrompt()
+{
+    Composing s;
+    s.c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.c.get()));
+    typeIntoBody(*s.c, QStringLiteral("Half a thought"));
+    QTest::keyClick(inputOf(s.c->wbEdt), Qt::Key_Escape);
+    QTRY_COMPARE(s.prompts, QStringList{QStringLiteral("qv::TmsgSveDrafts")});
+    QVERIFY(s.c->isVisible()); // the answer was Keep Writing
 }
 
 void TestComposer::attachments_linesAndFilesStayOneToOne()
@@ -583,7 +709,7 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     QCOMPARE(drafts->recordCount(), 2);
     QVERIFY(drafts->locateRowId(row));
     QCOMPARE(drafts->value(QStringLiteral("Ran")).toInt(), 4242);
-    QCOMPARE(drafts->value(QStringLiteral("Number")).toInt(), 3); // the row count, itself included, plus 1
+    QCOMPARE(drafts->value(QStringLiteral("Number")).toInt(), 3); // above the highest, its own included
     QCOMPARE(drafts->value(QStringLiteral("Cc")).toString(), QStringLiteral("cc@example.com"));
     QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
     QVERIFY(drafts->locate(QStringLiteral("Subject"), QStringLiteral("other draft")));

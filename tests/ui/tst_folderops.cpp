@@ -104,6 +104,7 @@ class TestFolderOps : public QObject
     void copy_carriesItsColumnsKeepsNumberAndRan();
     void delete_inboxWithoutMarksMovesTheCurrentRowToTrash();
     void delete_threeMarkedInboxRowsGoTogether();
+    void tick_changesOnlyTheTick();
     void delete_oneMarkDeletesTheCurrentRow();
     void delete_inTrashIsForGood();
     void delete_inTrashTakesTheMessageAskedAbout();
@@ -184,6 +185,41 @@ void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
     QCOMPARE(win.w->session->marks.CheckedCount[0], 0); // the marks that left are no longer counted
     QVERIFY(!win.w->gifWt_->isVisible());
     QVERIFY(!win.w->pnNone_->isVisible());
+}
+
+// Ticking rows with the mouse marks them and nothing else: the current row, the preview and the read state of
+// every message stay; a quick second click on a box takes the tick off again and opens nothing.
+void TestFolderOps::tick_changesOnlyTheTick()
+{
+    Window win([](Tdm& dm) {
+        for (int i = 1; i <= 7; ++i)
+            addFrom(dm.Inbox, QVariant(), QStringLiteral("a@x"), QStringLiteral("m%1").arg(i));
+    });
+    win.settle();
+    Dataset* inbox = win.store.dm->Inbox;
+    current(win, 0, 0);
+    win.settle();
+    QTRY_VERIFY(win.w->preview->shows(inbox->tableName(), inbox->currentRowId()));
+    const qint64 shownId = inbox->currentRowId();
+    const int unread = MessageRows::unreadCount(*inbox);
+    QTableView* grid = win.w->grids[0];
+    for (const int row : {2, 4, 5})
+        win.click(0, row, 0);
+    const QRect box = grid->visualRect(grid->model()->index(6, 0));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    win.settle();
+    QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
+    QStringList ticked;
+    const QStringList listed = shown(win, 0);
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            ticked << listed[row];
+    QCOMPARE(ticked, (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m2")}));
+    QCOMPARE(inbox->currentRowId(), shownId);
+    QCOMPARE(highlightedRow(grid), 0);
+    QVERIFY(win.w->preview->shows(inbox->tableName(), shownId));
+    QCOMPARE(MessageRows::unreadCount(*inbox), unread);
+    QCOMPARE(win.dialogs, QStringList());
 }
 
 void TestFolderOps::delete_oneMarkDeletesTheCurrentRow()
@@ -541,7 +577,13 @@ void TestFolderOps::restore_returnsToTheFolderItCameFrom()
     }
     QVERIFY(locateSubject(win, 4, QStringLiteral("gone")));
     const int number = trash->value(QStringLiteral("Number")).toInt();
-    win.w->opMain->mnuRestore->trigger();
+    // From the list's menu, or the button Trash offers.
+    if (from > 0) {
+        QVERIFY(win.w->btnRestore->isEnabled());
+        win.w->btnRestore->click();
+    } else {
+        win.w->opMain->mnuRestore->trigger();
+    }
     win.settle();
     QVERIFY(!subjects(trash).contains(QStringLiteral("gone")));
     Dataset* target = win.store.dm->folderOfPage(back);
@@ -549,6 +591,8 @@ void TestFolderOps::restore_returnsToTheFolderItCameFrom()
     QVERIFY(target->locate(QStringLiteral("Subject"), QStringLiteral("gone")));
     QCOMPARE(target->value(QStringLiteral("Number")).toInt(), number); // its place in the list
     QCOMPARE(win.w->opMain->currentIndex(), 4);
+    win.w->opMain->setCurrentIndex(back);
+    QVERIFY(!win.w->btnRestore->isEnabled()); // only Trash has it
 }
 
 void TestFolderOps::unread_titleAndInboxTabFollowTheCount()

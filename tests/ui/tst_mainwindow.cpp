@@ -141,6 +141,9 @@ class TestMainWindow : public QObject
     void messageWindow_opensAtFullSizeAndStepsFromTheMainLevel();
     void lists_showDatesInOneFormat_data();
     void lists_showDatesInOneFormat();
+    void preview_showsTheCopiesOnlyWhenThereAreSome_data();
+    void preview_showsTheCopiesOnlyWhenThereAreSome();
+    void tabs_ctrlTabAndCtrlPageStepThroughTheFolders();
     void permanentDeletes_askOnce_data();
     void permanentDeletes_askOnce();
     void itemCount_followsADraftSentElsewhere();
@@ -1270,8 +1273,79 @@ void TestMainWindow::lists_showDatesInOneFormat()
     QVERIFY(column >= 0);
     const QDateTime when = QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC).toLocalTime();
     QCOMPARE(model->index(0, column).data().toString(), QLocale().toString(when, QLocale::ShortFormat));
+    // The preview's header in the same form.
+    win.click(page, 0);
+    QTRY_VERIFY(win.w->preview->shows(win.store.dm->folderOfPage(page)->tableName(),
+                                      win.store.dm->folderOfPage(page)->currentRowId()));
+    QCOMPARE(win.w->preview->lblSentMail->text(), QLocale().toString(when, QLocale::ShortFormat));
     // The row keeps its text.
     QCOMPARE(win.store.dm->folderOfPage(page)->value(QStringLiteral("DateTimeStr")).toString(), stored);
+}
+
+void TestMainWindow::preview_showsTheCopiesOnlyWhenThereAreSome_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // empty: no Cc line
+    QTest::newRow("received, two copies") << 0 << "MsgCc"
+                                          << "Bob <bob@example.com>\ncarol@example.com"
+                                          << "Bob <bob@example.com>, carol@example.com";
+    QTest::newRow("received, none") << 0 << "MsgCc"
+                                    << ""
+                                    << "";
+    QTest::newRow("spam, one") << 3 << "MsgCc"
+                               << "dave@example.com"
+                               << "dave@example.com";
+    QTest::newRow("sent with a copy") << 2 << "Cc"
+                                      << "boss@work.example"
+                                      << "boss@work.example";
+    QTest::newRow("draft without") << 1 << "Cc"
+                                   << ""
+                                   << "";
+}
+
+void TestMainWindow::preview_showsTheCopiesOnlyWhenThereAreSome()
+{
+    QFETCH(int, page);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Window win([&](Tdm& dm) {
+        Dataset* t = dm.folderOfPage(page);
+        addMessage(t, QStringLiteral("a@x"), QStringLiteral("with copies"));
+        MessageRows::update(*t, t->currentRowId(), {{column, stored}});
+    });
+    win.click(page, 0);
+    Dataset* t = win.store.dm->folderOfPage(page);
+    QTRY_VERIFY(win.w->preview->shows(t->tableName(), t->currentRowId()));
+    QCOMPARE(win.w->preview->lblCc->isVisible(), !shown.isEmpty());
+    QCOMPARE(win.w->preview->lblCcCaption->isVisible(), !shown.isEmpty());
+    QCOMPARE(win.w->preview->lblCc->text(), shown);
+}
+
+// The folder tabs in turn from the keyboard, wherever the focus is, round past the ends; the hidden results
+// page is passed over.
+void TestMainWindow::tabs_ctrlTabAndCtrlPageStepThroughTheFolders()
+{
+    Window win;
+    QTabWidget* tabs = win.w->opMain;
+    QWidget* list = win.w->grids[0];
+    list->setFocus();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ControlModifier}};
+    QList<int> pages;
+    for (const auto& [key, modifiers] : keys) {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : list;
+        QTest::keyClick(at, key, modifiers);
+        pages << tabs->currentIndex();
+    }
+    QCOMPARE(pages, (QList<int>{1, 2, 1, 0, 4, 0}));
 }
 
 void TestMainWindow::permanentDeletes_askOnce_data()

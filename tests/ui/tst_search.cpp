@@ -25,6 +25,7 @@ class TestSearchWindows : public QObject
     void search_fillsTheResultsInPagesWhileTheWindowAnswers();
     void search_aNewKeystrokeLeavesOnlyTheNewTextsRows();
     void import_countsRowsWhileTheWindowAnswers();
+    void import_saysWhatItAddedAndWhatWasThere();
     void messageWindow_actsOnItsMessageByIdentity();
     void messageWindow_zoomContinuesFromTheMainWindow();
     void messageWindow_deleteMovesToTrashForGoodOnlyFromTrash_data();
@@ -247,6 +248,42 @@ void TestSearchWindows::import_countsRowsWhileTheWindowAnswers()
     QCOMPARE(counted.last(), 2000);
     QCOMPARE(bar->maximum(), 2000);
     QVERIFY(!bar->isVisible());
+}
+
+// The import ends by telling what it added and what the folders had already.
+void TestSearchWindows::import_saysWhatItAddedAndWhatWasThere()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("kept"));
+        addMessage(dm.Inbox, QStringLiteral("b@x"), QStringLiteral("changed here"));
+    });
+    TfrmMain* w = win.w.get();
+    w->timerImpExp->setInterval(10);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mail.eml"));
+    QVERIFY(exportMail(*win.store.dm, file).ok);
+    win.store.dm->Inbox->first();
+    win.store.dm->Inbox->edit();
+    win.store.dm->Inbox->setValue(QStringLiteral("Subject"), QStringLiteral("changed since"));
+    win.store.dm->Inbox->post();
+    QStringList told;
+    w->dialogHook = [&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            QTimer::singleShot(0, f, [&, f] {
+                f->selectFile(file);
+                static_cast<QDialog*>(f)->accept();
+            });
+        } else if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            told << box->text();
+            QTimer::singleShot(0, box, &QDialog::accept);
+        } else {
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    };
+    w->AdvToolBarButton4->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 15000);
+    QCOMPARE(told, QStringList{QStringLiteral("1 message imported, 1 already present")});
+    QCOMPARE(win.store.dm->Inbox->recordCount(), 3);
 }
 
 void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()

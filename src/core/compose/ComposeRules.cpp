@@ -100,4 +100,14 @@ QString signatureHtml(const QString& text)
     return head + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</div>");
 }
 
+bool hasNoText(const QString& html, const QString& signature)
+{
+    if (!ListImageSources(html).isEmpty()) return false;
+    QString text = htmlToPlainText(html).simplified();
+    const QString own =
+        signature.trimmed().isEmpty() ? QString() : htmlToPlainText(signatureHtml(signature)).simplified();
+    if (!own.isEmpty() && text.endsWith(own)) text.chop(own.size());
+    return text.trimmed().isEmpty();
+}
+
 } // namespace qv

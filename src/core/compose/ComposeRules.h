@@ -33,6 +33,10 @@ QStringList toggleCommands(bool boldDown, bool italicDown, bool underlineDown, T
 // line on its own line.
 QString signatureHtml(const QString& text);
 
+// Whether a written message holds nothing of its own: no text but the signature (stored text, as the composer
+// puts it in) where it ends the message, and no picture. Sending such a message is asked about first.
+bool hasNoText(const QString& html, const QString& signature);
+
 // The office palette of the colour selector: five rows of eight, black first and white last.
 const QStringList& officePalette();
 

@@ -2,6 +2,7 @@
 
 #include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
+#include "store/Schema.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
@@ -53,6 +54,7 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
          trimmedText(m.subject).isEmpty() ? QStringLiteral("[No Subject]") : m.subject},
         {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
         {QStringLiteral("DateTimeStr"), writtenDateText(now)},
+        {messageDateColumn(), now.toSecsSinceEpoch()},
         {QStringLiteral("CDate"), now.date()},
         {QStringLiteral("CTime"), now.time()},
         {QStringLiteral("Select"), false},
@@ -65,8 +67,8 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("InReplyTo"), m.inReplyTo},
         {QStringLiteral("MsgRefs"), m.references},
     };
-    // For a new row the count is taken before it is added; an updated row counts itself.
-    row.insert(QStringLiteral("Number"), drafts.recordCount() + 1);
+    // Saved again, a draft goes to the top as a new one does.
+    row.insert(QStringLiteral("Number"), MessageRows::nextNumber(drafts));
     if (existing) {
         MessageRows::update(drafts, m.draftRowId, row);
         return m.draftRowId;

@@ -3,6 +3,8 @@
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
 #include "html/HtmlParse.h"
+#include "store/MessageRows.h"
+#include "store/Schema.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
@@ -15,7 +17,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     Dataset& drafts = *dm.Drafts;
     const QDateTime now = QDateTime::currentDateTime();
     const int ran = MessageFiles::freeRan(dm);
-    const QList<QPair<QString, QVariant>> values{
+    QList<QPair<QString, QVariant>> values{
         {QStringLiteral("Select"), false},
         {QStringLiteral("ToEmailAddress"), m.to},
         {QStringLiteral("FromEmailAddress"), m.sender.EmailAddress},
@@ -26,17 +28,19 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("SentTime"), now.time()},
         {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
         {QStringLiteral("DateTimeStr"), writtenDateText(now)},
+        {messageDateColumn(), now.toSecsSinceEpoch()},
         {QStringLiteral("Msg"), m.html},
         // The plain body, searched as in the other folders.
         {QStringLiteral("PureMsg"), htmlToPlainText(m.html)},
         {QStringLiteral("Ran"), ran},
-        {QStringLiteral("Number"), sent.recordCount() + 1},
         {QStringLiteral("FromName"), m.sender.YourName},
         {QStringLiteral("Pictures"), storedPictures(m)},
         {QStringLiteral("AttFiles"), m.attachmentFiles.join(u'\n')},
         {QStringLiteral("InReplyTo"), m.inReplyTo},
         {QStringLiteral("MsgRefs"), m.references},
     };
+    // Taken in the transaction below.
+    values.append({QStringLiteral("Number"), QVariant()});
     QStringList cols;
     for (const auto& [column, value] : values)
         cols << column;
@@ -46,6 +50,7 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
     bool dropped = false;
     {
         Transaction tx(db);
+        values.last().second = MessageRows::nextNumber(sent);
         Statement insert = db->prepare(insertStatement(quoteIdentifier(sent.tableName()), cols));
         for (int i = 0; i < values.size(); ++i)
             insert.bind(i + 1, values[i].second);

@@ -6,17 +6,17 @@ ActionButtons actionButtonsFor(int page, int rowCount)
 {
     if (rowCount <= 0) return {};
     switch (page) {
-    //                 R     R2A    F      Del   Spam   NSpam  SpamA  NoSpamA Print
+    //                 R     R2A    F      Del   Spam   NSpam  SpamA  NoSpamA Print Restore
     case 0:
-        return {true, true, true, true, true, false, true, false, true}; // Inbox
+        return {true, true, true, true, true, false, true, false, true, false}; // Inbox
     case 1:
-        return {false, false, false, true, false, false, false, false, true}; // Drafts
+        return {false, false, false, true, false, false, false, false, true, false}; // Drafts
     case 2:
-        return {false, false, true, true, false, false, false, false, true}; // Sent
+        return {false, false, true, true, false, false, false, false, true, false}; // Sent
     case 3:
-        return {true, true, true, true, false, true, false, true, true}; // Spam
+        return {true, true, true, true, false, true, false, true, true, false}; // Spam
     case 4:
-        return {true, true, true, true, true, false, true, false, true}; // Trash
+        return {true, true, true, true, true, false, true, false, true, true}; // Trash
     default:
         return {};
     }

@@ -2,7 +2,7 @@
 
 namespace qv {
 
-// Which of the ten message commands a folder page offers. The main window and the message window both
+// Which of the message commands a folder page offers. The main window and the message window both
 // follow it.
 struct ActionButtons
 {
@@ -14,7 +14,8 @@ struct ActionButtons
     bool notSpam = false;
     bool spamAddress = false;
     bool trustedAddress = false;
-    bool print = false; // Print and Print Preview
+    bool print = false;   // Print and Print Preview
+    bool restore = false; // back to the folder the message was deleted from (Trash)
 
     bool operator==(const ActionButtons&) const = default;
 };

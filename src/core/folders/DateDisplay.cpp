@@ -42,6 +42,13 @@ QDateTime parsedDate(const QString& text)
 
 } // namespace
 
+QDateTime storedDateTime(const QString& stored)
+{
+    if (const QDate date = QDate::fromString(stored.trimmed(), Qt::ISODate); date.isValid())
+        return date.startOfDay();
+    return parsedDate(stored);
+}
+
 QString listDateText(const QVariant& stored)
 {
     const QLocale local;

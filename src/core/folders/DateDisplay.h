@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -9,5 +10,8 @@ namespace qv {
 // (a received message's date text, a Date header as the sender wrote it, a draft's or sent message's
 // "date at time", a bare date). Text that is no date is shown as it stands.
 QString listDateText(const QVariant& stored);
+
+// The point in time a stored date text names, in any of those forms; invalid for text that is no date.
+QDateTime storedDateTime(const QString& stored);
 
 } // namespace qv

@@ -13,13 +13,13 @@ const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
 constexpr int kTrash = Tdm::pgTrash;
 
-// The carried columns, and the message's own recipients where both tables keep them.
+// The carried columns, and the message's own recipients and date where both tables keep them.
 QString columnList(const Dataset& from, const Dataset& to)
 {
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns())
         quoted << quoteIdentifier(c);
-    for (const QString& c : recipientColumns() + threadColumns())
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()})
         if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }

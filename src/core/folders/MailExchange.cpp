@@ -1,12 +1,14 @@
 #include "folders/MailExchange.h"
 
 #include "folders/CarriedFiles.h"
+#include "folders/DateDisplay.h"
 #include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
+#include "store/Schema.h"
 #include "store/dmUnit.h"
 
 #include <QCoreApplication>
@@ -582,6 +584,7 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
             const int msg = at("Msg");
             // The plain text: the HTML body's picture references are rewritten on import, the text is not.
             const int plain = at("PureMsg");
+            const int dateText = at("DateTimeStr");
             const int sameAs[] = {at("FromEmailAddress"), at("Subject"), at("DateTimeStr"), at("MessageId")};
             const qint64 total =
                 rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
@@ -605,18 +608,21 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                     Statement rows = db.prepare(
                         QStringLiteral("SELECT rowid,Ran,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
                             .arg(table, read.join(u',')));
+                    // The file keeps the date as text only: the date a list sorts by is read from it.
                     Statement write = db.prepare(
-                        QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\") VALUES (%3,?%4,0)")
+                        QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\",%5) VALUES (%3,?%4,0,?%6)")
                             .arg(table, written.join(u','), marks.join(u','))
-                            .arg(columns.size() + 1));
-                    // A message the folder has: the same sender, subject, date and identifier (an empty one
-                    // the same as none); without an identifier also the same text, as two messages of one
-                    // minute from one sender under one subject are not the same message for that. The
-                    // sender finds it through the folder's index.
+                            .arg(columns.size() + 1)
+                            .arg(quoteIdentifier(messageDateColumn()))
+                            .arg(columns.size() + 2));
+                    // A message the folder has: the same sender, subject, date, identifier (an empty one the
+                    // same as none) and text. Two copies a server kept of one identifier may differ (a list's
+                    // footer, a resent message): both are kept. The sender finds it through the folder's
+                    // index.
                     const QString rest =
                         QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
-                                       "= ?3 AND coalesce(MessageId,'') = ?4 AND (?4 <> '' OR "
-                                       "coalesce(PureMsg,'') = ?5) LIMIT 1");
+                                       "= ?3 AND coalesce(MessageId,'') = ?4 AND coalesce(PureMsg,'') = ?5 "
+                                       "LIMIT 1");
                     Statement sameFrom = db.prepare(
                         QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
                                        "FromEmailAddress = ?1")
@@ -663,10 +669,8 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             for (int i = 0; i < 4; ++i)
                                 same.bind(i + 1, key[i]);
                             same.bind(5, body);
-                            if (key[3].isEmpty())
-                                key << QString::fromLatin1(
-                                    QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256)
-                                        .toHex());
+                            key << QString::fromLatin1(
+                                QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256).toHex());
                             const bool there = same.step();
                             same.reset();
                             if (there || !firstTime(thisImport, key.join(QChar(0x1f)))) {
@@ -704,6 +708,9 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
                             for (int i = 0; i < columns.size(); ++i)
                                 write.bind(i + 1, row.values[i]);
                             write.bind(int(columns.size()) + 1, row.ran);
+                            const QDateTime when = storedDateTime(row.values[dateText].toString());
+                            write.bind(int(columns.size()) + 2,
+                                       when.isValid() ? QVariant(when.toSecsSinceEpoch()) : QVariant());
                             write.run();
                             ids.append(db.lastInsertRowId());
                         }
@@ -747,6 +754,14 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
     QFile::remove(copy);
     r.ok = true;
     return r;
+}
+
+QString importedText(const MailExchange& r)
+{
+    return QStringLiteral("%1 %2 imported, %3 already present")
+        .arg(r.rows)
+        .arg(r.rows == 1 ? QStringLiteral("message") : QStringLiteral("messages"))
+        .arg(r.skipped);
 }
 
 MailExchange importMail(Tdm& dm, const QString& path)

@@ -41,11 +41,13 @@ MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString&
 
 // "Import...": the Inbox and Spam rows of a file made by export are added to Inbox and Spam, unmarked, with
 // the files the file carries restored under new names of this data folder (before the row that points at
-// them is committed). A row the folder has already (the same sender, subject, date and message identifier)
-// is not added again. The chosen file is only read (through a copy); a file that is not such a file adds
-// nothing. Rows are added in batches so other writers of the data file never wait long; when a batch fails,
-// the batches before it are taken out again, with their files.
+// them is committed). A row the folder has already (the same sender, subject, date, message identifier and
+// text) is not added again. The chosen file is only read (through a copy); a file that is not such a file
+// adds nothing. Rows are added in batches so other writers of the data file never wait long; when a batch
+// fails, the batches before it are taken out again, with their files.
 MailExchange importMail(Tdm& dm, const QString& path);
+// What an import that went through tells the user: "N messages imported, M already present".
+QString importedText(const MailExchange& result);
 // The same on db, a connection of its own to the main data file (a worker's); the folders' queries are left
 // for the caller to read again. beforeCommit is called once a batch's files are on disk, before its rows are
 // committed (for the crash tests).

@@ -608,8 +608,8 @@ std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
         m->m_plain = cleanText(textFromBytes(raw, nullptr));
         // Shown as text wherever a body is shown, never as markup.
         m->m_html = plainAsHtml(m->m_plain);
-        m->m_dateText =
-            QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
+        m->m_date = QDateTime::currentDateTime();
+        m->m_dateText = QLocale::c().toString(m->m_date, QStringLiteral("ddd, d MMM yyyy HH:mm"));
         if (!raw.isEmpty()) {
             TAttachment a;
             a.m_raw = raw;
@@ -673,6 +673,7 @@ std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
     // GMime gives up on dates before 1970; the date the message gives is still its date.
     if (!when.isValid()) when = QDateTime::fromString(m->m_rawDate, Qt::RFC2822Date);
     if (!when.isValid()) when = QDateTime::currentDateTime();
+    m->m_date = when;
     m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,8 @@ class TMessage
     QString Subject() const { return m_subject; }
     // The date in local time as display text ("Sat, 12 Dec 2026 14:22").
     QString DateText() const { return m_dateText; }
+    // The same date as a point in time, which a list sorts by.
+    QDateTime Date() const { return m_date; }
     // The Date header as the sender wrote it.
     QString RawDateText() const { return m_rawDate; }
     QString MessageID() const { return m_messageId; }
@@ -104,6 +107,7 @@ class TMessage
     };
     std::shared_ptr<GMimeMessage> m_message;
     QString m_fromAddr, m_fromName, m_subject, m_dateText, m_rawDate, m_messageId, m_inReplyTo, m_references;
+    QDateTime m_date;
     QStringList m_to, m_cc;
     QString m_html;  // null when there is no HTML body
     QString m_plain; // null when there is no plain body

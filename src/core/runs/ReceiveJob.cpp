@@ -554,17 +554,6 @@ void ReceiveJob::fileMore()
     }
     m_batchCap = qMin(m_batchCap * 2, kMaxBatch);
     m_feed->allow(int(batch.messages.size()) + m_batchCap);
-    try {
-        batch.inboxCount = m_dm.Inbox->recordCount();
-        batch.spamCount = m_dm.Spam->recordCount();
-    } catch (const StoreError& e) {
-        // The messages stay on the server.
-        m_storeFailures += int(batch.messages.size());
-        noteStoreFault(0, e.text());
-        m_feed->release(int(batch.messages.size()), bytes);
-        drain();
-        return;
-    }
     m_filing = true;
     m_filingCount = int(batch.messages.size());
     m_filingBytes = bytes;

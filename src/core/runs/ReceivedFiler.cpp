@@ -4,6 +4,7 @@
 #include "mail/MimeSupport.h"
 #include "runs/JunkRule.h"
 #include "store/DataFolder.h"
+#include "store/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -112,7 +113,7 @@ bool ReceivedFiler::storedBefore(const Incoming& in)
     return true;
 }
 
-void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const QSet<int>& rans)
+void ReceivedFiler::prepare(const Incoming& in, Prepared& p, const QSet<int>& rans)
 {
     const TMessage& message = *in.message;
     int errorNumber = 0;
@@ -126,7 +127,7 @@ void ReceivedFiler::prepare(const Incoming& in, Prepared& p, int number, const Q
         {QStringLiteral("Subject"), message.Subject()},
         {QStringLiteral("ImgIndex"), 0},
         {QStringLiteral("DateTimeStr"), p.spam ? message.RawDateText() : message.DateText()},
-        {QStringLiteral("Number"), number},
+        {messageDateColumn(), message.Date().toSecsSinceEpoch()},
         {QStringLiteral("Ran"), ran},
         {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
         {QStringLiteral("MessageId"), message.MessageID()},
@@ -178,12 +179,19 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
             if (p.spam == spam) mine << &p;
         if (mine.isEmpty()) continue;
         const QString table = quoteIdentifier(spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
-        QStringList cols = mine.first()->row.keys();
-        cols.sort();
         // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
         Statement top = d.prepareCached(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
         qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
         top.reset();
+        // Above the folder's highest order key: after deletions the row count lies among the kept rows.
+        Statement high =
+            d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
+        qint64 number = high.step() ? high.columnInt64(0) : 0;
+        high.reset();
+        for (Prepared* p : std::as_const(mine))
+            p->row.insert(QStringLiteral("Number"), ++number);
+        QStringList cols = mine.first()->row.keys();
+        cols.sort();
         defer.bind(1, spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
         defer.bind(2, next - 1);
         defer.run();
@@ -267,8 +275,6 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
             failed(0, e.text());
         return out;
     }
-    int inbox = batch.inboxCount;
-    int spam = batch.spamCount;
     QSet<int> rans;
     for (const Incoming& in : batch.messages) {
         Prepared p;
@@ -283,7 +289,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
                 continue;
             }
             p.spam = isJunkSender(db(), in.message->FromAddr());
-            prepare(in, p, (p.spam ? spam : inbox) + 1, rans);
+            prepare(in, p, rans);
         } catch (const NotWritten& e) {
             // Nothing of a message that could not be stored whole stays; it stays on the server instead.
             p.discard();
@@ -294,7 +300,6 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
             failed(0, e.text());
             continue;
         }
-        ++(p.spam ? spam : inbox);
         rans.insert(p.row.value(QStringLiteral("Ran")).toInt());
         rows << std::move(p);
     }

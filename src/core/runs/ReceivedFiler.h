@@ -40,9 +40,6 @@ class ReceivedFiler
     struct Batch
     {
         QList<Incoming> messages;
-        // How many rows the window's lists hold: a new row's Number is its folder's count plus one.
-        int inboxCount = 0;
-        int spamCount = 0;
     };
     struct Stored
     {
@@ -73,7 +70,7 @@ class ReceivedFiler
   private:
     struct Prepared;
     SqliteDb& db();
-    void prepare(const Incoming& in, Prepared& out, int number, const QSet<int>& rans);
+    void prepare(const Incoming& in, Prepared& out, const QSet<int>& rans);
     void commit(QList<Prepared>& rows);
     bool storedBefore(const Incoming& in);
 

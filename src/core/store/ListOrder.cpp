@@ -1,5 +1,7 @@
 #include "store/ListOrder.h"
 
+#include "store/Schema.h"
+
 namespace qv {
 
 QString sortExpression(ListOrder::Key key)
@@ -12,7 +14,7 @@ QString sortExpression(ListOrder::Key key)
     case ListOrder::Subject:
         return QStringLiteral("Subject COLLATE NOCASE");
     case ListOrder::Date:
-        return QStringLiteral("Number");
+        return messageDateColumn();
     case ListOrder::Default:
         break;
     }

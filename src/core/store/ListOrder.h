@@ -16,8 +16,8 @@ struct ListOrder
 };
 
 // What a key sorts by, as the store's index of it is made (empty for Default): the sender's name, or the
-// address when the name is empty; the recipient; the subject (these three in any letter case); the order key
-// for the date, so sorting by date never disagrees with the newest-first order.
+// address when the name is empty; the recipient; the subject (these three in any letter case); the date the
+// message carries (not the order of arrival, which the program's own order keeps).
 QString sortExpression(ListOrder::Key key);
 
 } // namespace qv

@@ -33,12 +33,12 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
-// The carried columns, and the message's own recipients and thread where both tables keep them (a move into
-// Trash or Spam must not lose them; the exchange file has no place for them).
+// The carried columns, and the message's own recipients, thread and date where both tables keep them (a
+// move into Trash or Spam must not lose them; the exchange file has no place for them).
 QStringList carriedBetween(const Dataset& from, const Dataset& to)
 {
     QStringList cols = carriedColumns();
-    for (const QString& c : recipientColumns() + threadColumns())
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()})
         if (from.hasField(c) && to.hasField(c)) cols << c;
     return cols;
 }
@@ -326,6 +326,15 @@ QVector<QVariantList> markedRows(const Dataset& t, const QStringList& fields)
     Statement st = dbOf(t)->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY rowid")
                                         .arg(columnList(fields), table(t), quoteIdentifier(kSelect)));
     return readAll(st, int(fields.size()));
+}
+
+qint64 nextNumber(const Dataset& t)
+{
+    Statement st =
+        dbOf(t)->prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) + 1 FROM %1").arg(table(t)));
+    const qint64 next = st.step() ? st.columnInt64(0) : 1;
+    st.reset();
+    return next;
 }
 
 void update(Dataset& t, qint64 rowId, const QVariantHash& values)

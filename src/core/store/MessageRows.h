@@ -41,6 +41,9 @@ void forgetReceived(const Dataset& anyMainTable, const QString& mailbox, const Q
 int insertMany(Dataset& table, const QList<QVariantHash>& rows);
 // The given columns of the marked rows, in table order.
 QVector<QVariantList> markedRows(const Dataset& table, const QStringList& fields);
+// The Number a new row of the folder takes: one above the highest there, never the row count, which lies
+// among the kept rows once some were deleted.
+qint64 nextNumber(const Dataset& table);
 // Writes several columns of one row in one statement.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values);
 // Rows of the folder with ImgIndex 0 (not yet read).

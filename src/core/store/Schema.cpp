@@ -1,9 +1,11 @@
 #include "store/Schema.h"
 
+#include "folders/DateDisplay.h"
 #include "html/HtmlParse.h"
 #include "store/ListOrder.h"
 #include "store/SqliteDb.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -175,6 +177,16 @@ const char* const kRecipientColumns = "MsgTo TEXT, MsgCc TEXT";
 // every table, where adding them to an older file puts them too.
 const char* const kThreadColumns = "InReplyTo TEXT, MsgRefs TEXT";
 
+// The date a message carries, as seconds since 1970 (UTC): the Date column sorts by it, through its index.
+// Null when the row holds no date that can be read. Not in Search, whose list keeps the order it was found
+// in.
+const char* const kDateColumn = "MsgDate INTEGER";
+
+QString dateIndex(const QString& table)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_MsgDate ON %1(MsgDate);\n").arg(table);
+}
+
 QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
@@ -182,16 +194,19 @@ QString messageTable(const QString& name, bool withRecipients)
     if (withRecipients) cols += QStringLiteral(", ") + QLatin1String(kRecipientColumns);
     if (withRecipients && name == QLatin1String("Trash"))
         cols += QStringLiteral(", ") + QLatin1String(kOriginColumn);
+    const bool dated = withRecipients && name != QLatin1String("Search");
     // The search results are listed in the order they were found and never located by sender or Ran (a
     // result's Ran is read through its own row): filling them keeps only the indexes their commands use.
     if (withRecipients && name == QLatin1String("Search"))
         return QStringLiteral("CREATE TABLE %1 (%2, %3%4);\n")
                    .arg(name, cols, QLatin1String(kResultColumns), thread) +
                markedIndex(name);
+    // In the order the steps that added them to older files put them.
     cols += thread;
+    if (dated) cols += QStringLiteral(", ") + QLatin1String(kDateColumn);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
-           (withRecipients ? sortIndexes(name) : QString());
+           (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString());
 }
 
 // Per mailbox: the size the server listed with each recorded id, and a digest of the header block of every
@@ -352,6 +367,30 @@ static void fillSentPlainBodies(SqliteDb& db)
     }
 }
 
+// Rows stored before their date was kept: read from their date text, or for our own messages from the date
+// and time of sending or saving.
+static void fillMessageDates(SqliteDb& db, const QString& table)
+{
+    Statement read = db.prepare(QStringLiteral("SELECT rowid, DateTimeStr, coalesce(SentDate, CDate), "
+                                               "coalesce(SentTime, CTime) FROM %1 WHERE MsgDate IS NULL")
+                                    .arg(table));
+    QVector<QPair<qint64, qint64>> dates;
+    while (read.step()) {
+        const QDate day = QDate::fromString(read.column(2).toString(), Qt::ISODate);
+        const QTime time = QTime::fromString(read.column(3).toString(), Qt::ISODate);
+        const QDateTime when = day.isValid() && time.isValid() ? QDateTime(day, time)
+                                                               : storedDateTime(read.column(1).toString());
+        if (when.isValid()) dates.append({read.columnInt64(0), when.toSecsSinceEpoch()});
+    }
+    read.reset();
+    Statement write = db.prepare(QStringLiteral("UPDATE %1 SET MsgDate = ?2 WHERE rowid = ?1").arg(table));
+    for (const auto& [rowId, secs] : std::as_const(dates)) {
+        write.bind(1, rowId);
+        write.bind(2, secs);
+        write.run();
+    }
+}
+
 void migrateDataFile(SqliteDb& db, DataFileKind kind)
 {
     Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
@@ -469,6 +508,16 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 19 && kind == DataFileKind::Main)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "Search"})
             if (db.hasTable(QLatin1String(t))) addMissingColumns(db, QLatin1String(t), kThreadColumns);
+    // 19 -> 20: the date each message carries, which the Date column sorts by, read from what the rows hold.
+    if (version < 20 && kind == DataFileKind::Main) {
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            const QString name = QLatin1String(t);
+            if (!hasColumn(db, name, messageDateColumn()))
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, QLatin1String(kDateColumn)));
+            fillMessageDates(db, name);
+            db.exec(dateIndex(name));
+        }
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
@@ -496,6 +545,12 @@ const QStringList& threadColumns()
 {
     static const QStringList cols{QStringLiteral("InReplyTo"), QStringLiteral("MsgRefs")};
     return cols;
+}
+
+const QString& messageDateColumn()
+{
+    static const QString name = QStringLiteral("MsgDate");
+    return name;
 }
 
 const QStringList& trashColumns()

@@ -13,7 +13,7 @@ enum class DataFileKind { Main, ImpExp };
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
 // The version of the data files this build writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 19;
+constexpr int kSchemaVersion = 20;
 
 // Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
 // version is refused (StoreError) and left as it is.
@@ -33,6 +33,9 @@ const QStringList& threadColumns();
 // The columns Trash has after those: the folder (by table name) a row was deleted from; null for rows put
 // there before it was kept.
 const QStringList& trashColumns();
+// The column of the main file's five folders that holds the date a message carries, as seconds since 1970
+// (UTC), or null: the Date column sorts by it. A copy between folders carries it.
+const QString& messageDateColumn();
 // The columns a folder's search indexes hold ("A, B, ..."): the trigram index (<table>_text) and the word
 // index (<table>_words). The indexer copies them into the indexes as the triggers do.
 QString textColumns();

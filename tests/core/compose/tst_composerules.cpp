@@ -17,6 +17,8 @@ class TestComposeRules : public QObject
     void palette_isTheOfficeForty();
     void signature_isTextOrSafeHtml_data();
     void signature_isTextOrSafeHtml();
+    void noText_onlyTheSignatureOrNothing_data();
+    void noText_onlyTheSignatureOrNothing();
 };
 
 void TestComposeRules::attachmentLine_data()
@@ -130,6 +132,34 @@ void TestComposeRules::signature_isTextOrSafeHtml()
     const QString head = QStringLiteral("<p><br></p><div class=\"qv-signature\">");
     QVERIFY2(html.startsWith(head) && html.endsWith(QStringLiteral("</div>")), qPrintable(html));
     QCOMPARE(html.mid(head.size()).chopped(6), body);
+}
+
+void TestComposeRules::noText_onlyTheSignatureOrNothing_data()
+{
+    QTest::addColumn<QString>("body"); // what the editor holds inside <body>; %1 stands for the signature
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<bool>("noText");
+    const QString sig = QStringLiteral("Best regards,\nAnn");
+    QTest::newRow("nothing") << "<p><br></p>" << QString() << true;
+    QTest::newRow("blanks and breaks") << "<p>&nbsp; </p><div><br></div>" << QString() << true;
+    QTest::newRow("only the signature") << "%1" << sig << true;
+    QTest::newRow("the signature after blank lines") << "<p><br></p><p> </p>%1" << sig << true;
+    QTest::newRow("a word above the signature") << "<p>Hi</p>%1" << sig << false;
+    QTest::newRow("text alone") << "<p>Hello</p>" << sig << false;
+    QTest::newRow("a picture") << "<p><img src=\"file:///tmp/x.png\"></p>%1" << sig << false;
+    QTest::newRow("a quote under the signature") << "%1<blockquote>Earlier text</blockquote>" << sig << false;
+    QTest::newRow("the signature's words typed by hand, no signature kept")
+        << "<p>Best regards, Ann</p>" << QString() << false;
+}
+
+void TestComposeRules::noText_onlyTheSignatureOrNothing()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, signature);
+    QFETCH(bool, noText);
+    const QString inBody = body.contains(QLatin1String("%1")) ? body.arg(signatureHtml(signature)) : body;
+    const QString html = QStringLiteral("<html><body>") + inBody + QStringLiteral("</body></html>");
+    QCOMPARE(hasNoText(html, signature), noText);
 }
 
 QV_TEST_MAIN(TestComposeRules)

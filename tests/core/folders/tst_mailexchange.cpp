@@ -293,6 +293,9 @@ void TestMailExchange::import_addsNoMessageTheFolderHas_data()
     QTest::newRow("no identifier, the same text") << QStringList{"MessageId:none"} << 0;
     // The text, not the HTML: import rewrites the HTML's picture references, so that differs anyway.
     QTest::newRow("no identifier, another text") << QStringList{"MessageId:none", "PureMsg"} << 1;
+    QTest::newRow("the same identifier, another text") << QStringList{"PureMsg"} << 1;
+    // Two copies a server kept of one message, in one file: both are kept, here and in another data file.
+    QTest::newRow("a second copy of one identifier, another text") << QStringList{"copy"} << 1;
 }
 
 void TestMailExchange::import_addsNoMessageTheFolderHas()
@@ -315,6 +318,14 @@ void TestMailExchange::import_addsNoMessageTheFolderHas()
     QVERIFY(exportMail(*s.dm, file).ok);
     for (const QString& c : changed) {
         if (c == QLatin1String("MessageId:none")) continue;
+        if (c == QLatin1String("copy")) {
+            edit(file,
+                 QStringLiteral("UPDATE Inbox SET (MessageId, FromEmailAddress, Subject, DateTimeStr) = "
+                                "(SELECT MessageId, FromEmailAddress, Subject, DateTimeStr FROM Inbox "
+                                "WHERE Subject = 'm1'), PureMsg = 'a copy with a footer' WHERE Subject = "
+                                "'m2'"));
+            continue;
+        }
         const bool upper = c.endsWith(QLatin1String(":case"));
         const QString column = c.section(u':', 0, 0);
         edit(file,
@@ -331,7 +342,9 @@ void TestMailExchange::import_addsNoMessageTheFolderHas()
     // Into another data file twice: the second adds nothing.
     Store other;
     QCOMPARE(importMail(*other.dm, file).rows, 8);
-    QCOMPARE(importMail(*other.dm, file).rows, 0);
+    const MailExchange again = importMail(*other.dm, file);
+    QCOMPARE(again.rows, 0);
+    QCOMPARE(importedText(again), QStringLiteral("0 messages imported, 8 already present"));
     QCOMPARE(count(other.dm->Inbox), 7);
 }
 

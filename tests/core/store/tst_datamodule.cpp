@@ -195,11 +195,19 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns());
-    QCOMPARE(dm.Trash->fieldNames(),
-             messageColumns() + recipientColumns() + trashColumns() + threadColumns());
+        QCOMPARE(q->fieldNames(),
+                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
+                                         threadColumns() + QStringList{messageDateColumn()});
     QCOMPARE(dm.Search->fieldNames(),
              messageColumns() + recipientColumns() + resultColumns() + threadColumns());
+    // The Date column sorts through an index in every folder.
+    Statement dated = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
+                       "ESCAPE '\\'"));
+    QVERIFY(dated.step());
+    QCOMPARE(dated.columnInt64(0), 5);
+    dated.reset();
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
     QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
@@ -328,6 +336,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before messages were known by their header block")
         << 17 << "DROP TABLE ReceivedHeads; ALTER TABLE Received DROP COLUMN Size;";
     QTest::newRow("before the thread columns") << 18 << "";
+    QTest::newRow("before the date the list sorts by") << 19 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -355,7 +364,14 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     {
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        const QByteArray sql = (change + QStringLiteral("PRAGMA user_version = %1;").arg(version)).toUtf8();
+        // Files of every version before it were made without the date the list sorts by.
+        QString before;
+        if (version < 20)
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_MsgDate; ALTER TABLE %1 DROP COLUMN MsgDate; ")
+                              .arg(QLatin1String(t));
+        const QByteArray sql =
+            (before + change + QStringLiteral("PRAGMA user_version = %1;").arg(version)).toUtf8();
         QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -406,11 +422,19 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(sorting.columnInt64(0), 10);
     sorting.reset();
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns());
-    QCOMPARE(dm.Trash->fieldNames(),
-             messageColumns() + recipientColumns() + trashColumns() + threadColumns());
+        QCOMPARE(q->fieldNames(),
+                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
+                                         threadColumns() + QStringList{messageDateColumn()});
     QCOMPARE(dm.Search->fieldNames(),
              messageColumns() + recipientColumns() + resultColumns() + threadColumns());
+    // The Date column sorts through an index in every folder.
+    Statement dated = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
+                       "ESCAPE '\\'"));
+    QVERIFY(dated.step());
+    QCOMPARE(dated.columnInt64(0), 5);
+    dated.reset();
     // The results keep no index of Ran; every folder's index triggers leave alone the rows waiting for it.
     Statement shape = dm.Inbox->database()->prepare(QStringLiteral(
         "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'Search_Ran'), (SELECT count(*) FROM "
