@@ -47,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int before = h.dm->Inbox->recordCount() + h.dm->Spam->recordCount();
     ReceivedFiler::Batch batch;
     batch.messages << ReceivedFiler::Incoming{1, QString(), message};
-    batch.inboxCount = h.dm->Inbox->recordCount();
-    batch.spamCount = h.dm->Spam->recordCount();
     const ReceivedFiler::Filed filed = filer.file(batch);
     for (const ReceivedFiler::Stored& stored : filed.stored)
         (stored.spam ? h.dm->Spam : h.dm->Inbox)->rowInserted(stored.rowId);
     const int after = h.dm->Inbox->recordCount() + h.dm->Spam->recordCount();
     fuzz::require(after == before + int(filed.stored.size()),
                   "a stored message is one row, a refused one none");
-    fuzz::require(int(filed.stored.size()) + filed.failures == 1, "a message is stored or refused, once");
+    // Known: the same message (by its fingerprint) was stored by an earlier input.
+    fuzz::require(int(filed.stored.size()) + filed.failures + int(filed.known.size()) == 1,
+                  "a message is stored, refused or known, once");
     (void)batch.messages.first().message->AltBodyText();
 
     // Keep the store and the folders small, and look at what was written now and then.

@@ -46,7 +46,9 @@ void grow(QWidget* window)
     for (QLabel* l : labels)
         if (l->wordWrap() && l->isVisible()) l->setMinimumHeight(l->heightForWidth(l->width()));
     window->layout()->activate();
-    window->resize(window->width(), qMax(window->height(), window->heightForWidth(window->width())));
+    // The comfortable height too: rows squeezed to their minimum would crowd the fields.
+    window->resize(window->width(), std::max({window->height(), window->heightForWidth(window->width()),
+                                              window->sizeHint().height()}));
 }
 
 QLabel* hint(const QString& text)

@@ -177,6 +177,12 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     sbCompose = new QStatusBar(this);
     sbCompose->setSizeGripEnabled(false);
 
+    // Qt's chain in the same order, for what reads it (accessibility tools); the engine's own widget comes
+    // once a document is in, at the end of the chain.
+    chainTabs(tabStops());
+    connect(wbEdt, &HtmlView::documentComplete, this,
+            [this] { tabBefore(wbEdt, AdvOfficePager1->tabBar()); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(pnFormat);
@@ -514,18 +520,24 @@ void TfrmComposMsg::cbSenderSelect(int index)
     MsgModified = true;
 }
 
-bool TfrmComposMsg::focusNextPrevChild(bool next)
+// Read row by row: each address button before its field; from the subject on to the text, the editor before
+// its tabs below it; then the attached files and the format bar.
+QList<QWidget*> TfrmComposMsg::tabStops() const
 {
-    // Read row by row: each address button before its field; from the subject on to the text, the editor
-    // before its tabs below it; then the attached files and the format bar. Kept here rather than in Qt's
-    // chain: the browser engine brings its own widget (and ones that stand for it) only once a document is
-    // in, and those would lead Tab back into the text.
     QList<QWidget*> stops{
         AdvGlassButton5, cbSender, AdvGlassButton3,           edtTo, AdvGlassButton4, edtCc,
         edtSubject,      wbEdt,    AdvOfficePager1->tabBar(), aMemo, lbAttachments,   AdvGlassButton6,
         AdvGlassButton2};
     for (QWidget* w : pnFormat->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         stops << w;
+    return stops;
+}
+
+bool TfrmComposMsg::focusNextPrevChild(bool next)
+{
+    // Taken here as well as in Qt's chain: the browser engine brings its own widget (and ones that stand for
+    // it) only once a document is in, and those would lead Tab back into the text.
+    const QList<QWidget*> stops = tabStops();
     QWidget* focus = QApplication::focusWidget();
     qsizetype at = -1;
     for (qsizetype i = 0; i < stops.size() && focus; ++i)

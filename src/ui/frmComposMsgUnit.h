@@ -130,6 +130,7 @@ class TfrmComposMsg : public QDialog
     void reject() override { close(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    QList<QWidget*> tabStops() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
