@@ -47,6 +47,26 @@ QByteArray otherDatabase()
     return f.readAll();
 }
 
+// The columns of each folder of a new or migrated main file, in the order both give them, and the index the
+// Date column sorts through in every folder.
+void checkFolderColumns(Tdm& dm)
+{
+    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
+        QCOMPARE(q->fieldNames(),
+                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
+                                         threadColumns() + QStringList{messageDateColumn()});
+    QCOMPARE(dm.Search->fieldNames(),
+             messageColumns() + recipientColumns() + resultColumns() + threadColumns());
+    // The Date column sorts through an index in every folder.
+    Statement dated = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
+                       "ESCAPE '\\'"));
+    QVERIFY(dated.step());
+    QCOMPARE(dated.columnInt64(0), 5);
+    dated.reset();
+}
+
 } // namespace
 
 class TestDataModule : public QObject
@@ -194,20 +214,8 @@ void TestDataModule::missingFiles_areCreatedPrivateWithFixedRows()
     QCOMPARE(dm.SndRecv->recordCount(), 2);
     QCOMPARE(dm.TstAcc->recordCount(), 2);
     QCOMPARE(dm.AppData->recordCount(), 1);
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(),
-                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
-                                         threadColumns() + QStringList{messageDateColumn()});
-    QCOMPARE(dm.Search->fieldNames(),
-             messageColumns() + recipientColumns() + resultColumns() + threadColumns());
-    // The Date column sorts through an index in every folder.
-    Statement dated = dm.Inbox->database()->prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
-                       "ESCAPE '\\'"));
-    QVERIFY(dated.step());
-    QCOMPARE(dated.columnInt64(0), 5);
-    dated.reset();
+    checkFolderColumns(dm);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(dm.ImpExp->fieldNames(), messageColumns()); // the exchange file's tables stay as they were
     QVERIFY(dm.Account->hasField(QStringLiteral("SSLMode")));
     QVERIFY(dm.AddressBook->hasField(QStringLiteral("Select")));
@@ -421,20 +429,8 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QVERIFY(sorting.step());
     QCOMPARE(sorting.columnInt64(0), 10);
     sorting.reset();
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(),
-                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
-    QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
-                                         threadColumns() + QStringList{messageDateColumn()});
-    QCOMPARE(dm.Search->fieldNames(),
-             messageColumns() + recipientColumns() + resultColumns() + threadColumns());
-    // The Date column sorts through an index in every folder.
-    Statement dated = dm.Inbox->database()->prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_MsgDate' "
-                       "ESCAPE '\\'"));
-    QVERIFY(dated.step());
-    QCOMPARE(dated.columnInt64(0), 5);
-    dated.reset();
+    checkFolderColumns(dm);
+    if (QTest::currentTestFailed()) return;
     // The results keep no index of Ran; every folder's index triggers leave alone the rows waiting for it.
     Statement shape = dm.Inbox->database()->prepare(QStringLiteral(
         "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'Search_Ran'), (SELECT count(*) FROM "
