@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,7 +28,17 @@ TlsMode tlsModeFrom(int sslMode)
 void initCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // A server that hangs up while TLS still writes (libcurl's own QUIT and close_notify after ours was
+        // answered, or a drop mid-command) raises SIGPIPE, which ends the whole program by default and in
+        // test harnesses: the write is to fail with EPIPE instead, which the session reads as a lost
+        // connection. Nothing of ours wants the signal.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, nullptr);
+    });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/store/StoreFixture.h"
 #include "mail/CurlSupport.h"
 #include "mail/MimeSupport.h"
+#include "mail/TPOP3.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/SessionView.h"
@@ -18,6 +19,9 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -191,6 +195,20 @@ class TestProtocolFaults : public QObject
     {
         QDir(downloadsFolder()).removeRecursively();
         QDir(tempFolder()).removeRecursively();
+    }
+    // A server gone while we still write (libcurl sends its own QUIT and TLS close_notify after ours was
+    // answered): the write fails, the program goes on. Before, SIGPIPE ended the whole program, now and then
+    // right after a run that had stored and deleted everything.
+    void writeToAPeerThatHungUp_failsWithoutEndingTheProgram()
+    {
+        TPOP3 pop3; // any mail client sets the process up for sockets
+        int fds[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        ::close(fds[1]);
+        errno = 0;
+        QCOMPARE(::write(fds[0], "QUIT\r\n", 6), ssize_t(-1));
+        QCOMPARE(errno, EPIPE);
+        ::close(fds[0]);
     }
     void pop3_scriptedFault_losesNothing_data();
     void pop3_scriptedFault_losesNothing();

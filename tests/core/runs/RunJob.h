@@ -49,6 +49,8 @@ inline bool receiveInChild(int pop3Port, const QString& at, const QProcessEnviro
     env.insert(extra);
     if (!at.isEmpty()) env.insert(QStringLiteral("QV_KILL_AT"), at);
     child.setProcessEnvironment(env);
+    // What the child says on stderr (a crash's report among it) goes into the test's log.
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-receive"));
     child.waitForFinished(120000);
     return child.exitStatus() == QProcess::CrashExit;
