@@ -100,17 +100,21 @@ bool ReceivedFiler::storedBefore(const Incoming& in)
     const QVariant ran = find.column(0);
     const qint64 storedAt = find.columnInt64(1);
     find.reset();
-    if (!in.uidl.isEmpty()) {
-        Statement id = d.prepareCached(QStringLiteral("INSERT OR REPLACE INTO Received (Mailbox, Uidl, Ran, "
-                                                      "StoredAt, Size) VALUES (?1, ?2, ?3, ?4, ?5)"));
-        id.bind(1, m_place.mailbox);
-        id.bind(2, in.uidl);
-        id.bind(3, ran);
-        id.bind(4, storedAt);
-        id.bind(5, in.listed >= 0 ? QVariant(in.listed) : QVariant());
-        id.run();
-    }
+    if (!in.uidl.isEmpty()) recordId(in.uidl, ran, storedAt, in.listed);
     return true;
+}
+
+// A server id with the row it was stored as, when, and the size LIST gave it (-1: none).
+void ReceivedFiler::recordId(const QString& uidl, const QVariant& ran, qint64 storedAt, qint64 listed)
+{
+    Statement id = db().prepareCached(QStringLiteral(
+        "INSERT OR REPLACE INTO Received (Mailbox, Uidl, Ran, StoredAt, Size) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    id.bind(1, m_place.mailbox);
+    id.bind(2, uidl);
+    id.bind(3, ran);
+    id.bind(4, storedAt);
+    id.bind(5, listed >= 0 ? QVariant(listed) : QVariant());
+    id.run();
 }
 
 void ReceivedFiler::prepare(const Incoming& in, Prepared& p, const QSet<int>& rans)
@@ -219,8 +223,6 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     Statement oldHead =
         d.prepareCached(QStringLiteral("DELETE FROM ReceivedHeads WHERE Mailbox = ?1 AND Ran = "
                                        "(SELECT Ran FROM Received WHERE Mailbox = ?1 AND Uidl = ?2)"));
-    Statement id = d.prepareCached(QStringLiteral(
-        "INSERT OR REPLACE INTO Received (Mailbox, Uidl, Ran, StoredAt, Size) VALUES (?1, ?2, ?3, ?4, ?5)"));
     // Every message's header block too: a later run may meet it without its id.
     Statement head = d.prepareCached(QStringLiteral(
         "INSERT OR REPLACE INTO ReceivedHeads (Mailbox, Digest, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
@@ -232,14 +234,7 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
             oldHead.bind(2, p.uidl);
             oldHead.run();
         }
-        if (!p.uidl.isEmpty()) {
-            id.bind(1, m_place.mailbox);
-            id.bind(2, p.uidl);
-            id.bind(3, ran);
-            id.bind(4, now);
-            id.bind(5, p.listed >= 0 ? QVariant(p.listed) : QVariant());
-            id.run();
-        }
+        if (!p.uidl.isEmpty()) recordId(p.uidl, ran, now, p.listed);
         if (p.digest.isEmpty()) continue;
         head.bind(1, m_place.mailbox);
         head.bind(2, p.digest);

@@ -73,6 +73,7 @@ class ReceivedFiler
     void prepare(const Incoming& in, Prepared& out, const QSet<int>& rans);
     void commit(QList<Prepared>& rows);
     bool storedBefore(const Incoming& in);
+    void recordId(const QString& uidl, const QVariant& ran, qint64 storedAt, qint64 listed);
 
     Place m_place;
     std::function<void(int)> m_filed;

@@ -507,9 +507,9 @@ void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
     QFETCH(QStringList, deleted);
     QFETCH(QStringList, ids);
     QFETCH(QStringList, said);
-    auto perMessage = [](const QString& spec) {
+    auto perMessage = [](const QString& column) {
         QHash<int, QByteArray> out;
-        for (const QString& part : spec.split(u',', Qt::SkipEmptyParts))
+        for (const QString& part : column.split(u',', Qt::SkipEmptyParts))
             out.insert(part.section(u':', 0, 0).toInt(), part.section(u':', 1).toUtf8());
         return out;
     };
