@@ -28,7 +28,6 @@ using Set = Owned<mailimap_set, mailimap_set_free>;
 using FetchType = Owned<mailimap_fetch_type, mailimap_fetch_type_free>;
 using FlagList = Owned<mailimap_flag_list, mailimap_flag_list_free>;
 using DateTime = Owned<mailimap_date_time, mailimap_date_time_free>;
-using CapabilityData = Owned<mailimap_capability_data, mailimap_capability_data_free>;
 using StoreAtt = Owned<mailimap_store_att_flags, mailimap_store_att_flags_free>;
 
 void freeFetchList(clist* l)
@@ -408,10 +407,12 @@ MailResult TIMAP::startSession()
     const int greeted = mailimap_connect(m_imap, stream); // the session now owns the stream
     if (greeted != MAILIMAP_NO_ERROR_AUTHENTICATED) return failure(MAILIMAP_ERROR_PROTOCOL, QString());
 
-    mailimap_capability_data* caps = nullptr;
-    const int rc = mailimap_capability(m_imap, &caps);
-    const CapabilityData owned(rc == MAILIMAP_NO_ERROR ? caps : nullptr);
+    // libetpan's own CAPABILITY call reads a null list when the server answers OK without naming any: the
+    // parser files what the server names in the session, where it is read (and stays libetpan's).
+    const int rc = mailimap_custom_command(m_imap, "CAPABILITY");
     if (rc != MAILIMAP_NO_ERROR) return failure(rc, QStringLiteral("CAPABILITY"));
+    const mailimap_capability_data* caps =
+        m_imap->imap_connection_info ? m_imap->imap_connection_info->imap_capability : nullptr;
     m_capabilities.clear();
     if (caps && caps->cap_list) {
         for (clistiter* i = clist_begin(caps->cap_list); i; i = clist_next(i)) {
