@@ -6,6 +6,7 @@
 #include "frmComposMsgUnit.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
+#include "store/MessageRow.h"
 
 #include <optional>
 
@@ -47,7 +48,7 @@ void ComposerWindows::reply(Dataset* t, int kind)
         // Reply to All leaves out every address of the user's own.
         QStringList own = accountAddresses(m_session->dm.Account);
         own << m_session->MyAcc.EmailAddress;
-        r = replyStart(*t, ReplyKind(kind), tempFolder(), own, downloadsFolder());
+        r = replyStart(MessageRow::read(*t), ReplyKind(kind), tempFolder(), own, downloadsFolder());
     });
     if (r) open(*r);
 }

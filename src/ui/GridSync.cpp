@@ -6,7 +6,7 @@
 
 namespace qv {
 
-void showCurrentRow(QTableView* grid, DatasetModel* model)
+void showCurrentRow(QTableView* grid, DatasetModel* model, const std::function<void(const QString&)>& report)
 {
     // Fetching rows below tells the grid of its own changes: one pass is enough.
     static bool inside = false;
@@ -17,7 +17,8 @@ void showCurrentRow(QTableView* grid, DatasetModel* model)
     int row = -1;
     try {
         if (t && t->active() && !t->isEmpty()) row = t->recNo() - 1;
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        if (report) report(e.text());
         return;
     }
     QItemSelectionModel* selection = grid->selectionModel();
@@ -46,14 +47,14 @@ void bindCurrentRow(QTableView* grid, DatasetModel* model, std::function<void(co
     // that is no choice of the user's, and the table's row is shown again once the change is done.
     auto changing = std::make_shared<int>(0);
     auto begin = [changing] { ++*changing; };
-    auto follow = [g, model, changing] {
+    auto follow = [g, model, changing, report] {
         *changing = qMax(0, *changing - 1);
-        if (g && *changing == 0) showCurrentRow(g, model);
+        if (g && *changing == 0) showCurrentRow(g, model, report);
     };
     QObject::connect(model, &DatasetModel::shapeChanging, grid, begin);
     QObject::connect(model, &DatasetModel::shapeChanged, grid, follow);
-    QObject::connect(t, &Dataset::afterScroll, grid, [g, model, changing] {
-        if (g && *changing == 0) showCurrentRow(g, model);
+    QObject::connect(t, &Dataset::afterScroll, grid, [g, model, changing, report] {
+        if (g && *changing == 0) showCurrentRow(g, model, report);
     });
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                      [model, report, changing](const QModelIndex& current) {
@@ -66,6 +67,6 @@ void bindCurrentRow(QTableView* grid, DatasetModel* model, std::function<void(co
                              report(e.text());
                          }
                      });
-    showCurrentRow(grid, model);
+    showCurrentRow(grid, model, report);
 }
 } // namespace qv

@@ -3,12 +3,13 @@
 #include "WebEngineLoader.h"
 #include "WindowParts.h"
 #include "desktop/LinkRule.h"
-#include "folders/DateDisplay.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
 #include "html/PrintHeader.h"
 #include "store/DataFolder.h"
 #include "store/Dataset.h"
+#include "store/DateDisplay.h"
+#include "store/MessageRow.h"
 #include "store/dmUnit.h"
 
 #include "store/RemoteSenders.h"
@@ -170,67 +171,59 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 
 void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
 {
+    const MessageRow m = MessageRow::read(t);
     QByteArray key;
-    for (const char* column : {"Msg", "Subject", "FromName", "FromEmailAddress", "ToEmailAddress",
-                               "DateTimeStr", "AttCount", "AttName", "AttFiles", "Pictures", "Ran"})
-        if (t.hasField(QLatin1String(column)))
-            key += t.value(QLatin1String(column)).toString().toUtf8() + '\0';
+    for (const QVariant* column : {&m.body, &m.subject, &m.fromName, &m.fromAddress, &m.toAddress,
+                                   &m.dateText, &m.attCount, &m.attNames, &m.attFiles, &m.pictures, &m.ran})
+        key += column->toString().toUtf8() + '\0';
     key += attachments ? '1' : '0';
-    if (shows(t.name(), t.currentRowId()) && key == m_shownKey) return;
+    if (shows(m.folder, m.rowId) && key == m_shownKey) return;
     m_shownKey = key;
-    const QString ran = MessageFiles::ranName(t.value(QStringLiteral("Ran")));
+    const QString ran = MessageFiles::ranName(m.ran);
     // Inline images of this message (and nothing else) may load.
     m_bodyFolder = MessageFiles::imagesFolder(tempFolder(), ran);
     m_bodyFiles.clear();
     // A written message shows the pictures its writer put into it.
-    if (t.hasField(QStringLiteral("Pictures")))
-        for (const QString& p :
-             MessageFiles::pictures(t.value(QStringLiteral("Pictures")).toString(), tempFolder())) {
-            if (QFileInfo(p).isDir())
-                for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files))
-                    m_bodyFiles << inside.absoluteFilePath();
-            else
-                m_bodyFiles << p;
-        }
-    m_sender = t.value(QStringLiteral("FromEmailAddress")).toString();
+    for (const QString& p : MessageFiles::pictures(m.pictures.toString(), tempFolder())) {
+        if (QFileInfo(p).isDir())
+            for (const QFileInfo& inside : QDir(p).entryInfoList(QDir::Files))
+                m_bodyFiles << inside.absoluteFilePath();
+        else
+            m_bodyFiles << p;
+    }
+    m_sender = m.fromAddress.toString();
     m_senderStore = &t;
-    const QVariant msg = t.value(QStringLiteral("Msg"));
     // The body of this row, never what another row left waiting; no body leaves the view blank.
-    m_body = msg.isNull() ? QString() : msg.toString();
+    m_body = m.body.isNull() ? QString() : m.body.toString();
     const bool senderAllowed = t.database() && remoteAllowedFor(*t.database(), m_sender);
     loadBody(senderAllowed);
     if (senderAllowed) showSenderAllowed();
-    auto set = [&t](QLineEdit* field, const char* column) {
-        const QVariant v = t.value(QLatin1String(column));
+    auto set = [](QLineEdit* field, const QVariant& v) {
         if (!v.isNull()) {
             field->setText(v.toString());
             field->setCursorPosition(0);
         }
     };
-    set(lblSubject, "Subject");
-    const QString name = t.value(QStringLiteral("FromName")).toString();
+    set(lblSubject, m.subject);
+    const QString name = m.fromName.toString();
     if (page == Tdm::pgSent || page == Tdm::pgDrafts || name.isEmpty()) {
-        set(lblFrom, "FromEmailAddress");
+        set(lblFrom, m.fromAddress);
     } else {
         // A null address counts as empty text.
-        lblFrom->setText(name + QStringLiteral(" <") +
-                         t.value(QStringLiteral("FromEmailAddress")).toString() + u'>');
+        lblFrom->setText(name + QStringLiteral(" <") + m.fromAddress.toString() + u'>');
         lblFrom->setCursorPosition(0);
     }
     // The message's own To where it was kept; else the account it came to (or a written message's To).
-    const QString ownTo =
-        t.hasField(QStringLiteral("MsgTo")) ? t.value(QStringLiteral("MsgTo")).toString() : QString();
+    const QString ownTo = m.msgTo.toString();
     if (!ownTo.trimmed().isEmpty()) {
         lblTo->setText(ownTo.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")));
         lblTo->setCursorPosition(0);
     } else {
-        set(lblTo, "ToEmailAddress");
+        set(lblTo, m.toAddress);
     }
     // The copies: a received message's own, or those a written message went to.
-    const char* ccColumn =
-        t.hasField(QStringLiteral("MsgCc")) && page != Tdm::pgSent && page != Tdm::pgDrafts ? "MsgCc" : "Cc";
-    const QString cc =
-        t.hasField(QLatin1String(ccColumn)) ? t.value(QLatin1String(ccColumn)).toString() : QString();
+    const bool ownCopies = m.ownRecipientColumns && page != Tdm::pgSent && page != Tdm::pgDrafts;
+    const QString cc = (ownCopies ? m.msgCc : m.cc).toString();
     QStringList copies;
     for (const QString& entry : cc.split(u'\n', Qt::SkipEmptyParts))
         if (!entry.trimmed().isEmpty()) copies << entry.trimmed();
@@ -239,10 +232,9 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     lblCc->setVisible(!copies.isEmpty());
     lblCcCaption->setVisible(!copies.isEmpty());
     // The date as the lists show it, whatever form the row keeps it in.
-    const QVariant date = t.value(QStringLiteral("DateTimeStr"));
-    if (!date.isNull()) lblSentMail->setText(listDateText(date));
-    m_shownTable = t.name();
-    m_shownRow = t.currentRowId();
+    if (!m.dateText.isNull()) lblSentMail->setText(listDateText(m.dateText));
+    m_shownTable = m.folder;
+    m_shownRow = m.rowId;
     // The bar always belongs to the message shown: never the one shown before.
     mnuAtt->clear();
     m_attachmentRan.clear();
@@ -250,18 +242,17 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     if (!attachments) return;
     if (page == Tdm::pgSent || page == Tdm::pgDrafts) {
         // A written message: the files it was sent or saved with, where they still are.
-        const QStringList files =
-            MessageFiles::attachedFiles(t.value(QStringLiteral("AttFiles")).toString()).kept;
+        const QStringList files = MessageFiles::attachedFiles(m.attFiles.toString()).kept;
         pnMsg->setVisible(!files.isEmpty());
         buildWrittenMenu(files);
         return;
     }
-    const int count = t.value(QStringLiteral("AttCount")).toInt();
+    const int count = m.attCount.toInt();
     pnMsg->setVisible(count > 0);
     if (count > 0) {
         // The menu belongs to this message, whatever row is current when an item is chosen.
         m_attachmentRan = ran;
-        buildAttachmentMenu(t.value(QStringLiteral("AttName")).toString(), count);
+        buildAttachmentMenu(m.attNames.toString(), count);
     }
 }
 
@@ -435,9 +426,11 @@ void PreviewPane::print(const Dataset& t, bool preview)
     }
     if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
-        m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), t.value(QStringLiteral("Ran"))));
-        m_printHtml =
-            QStringLiteral("<br><hr>") + printHeaderOfRow(&t) + t.value(QStringLiteral("Msg")).toString();
+        const MessageRow m = MessageRow::read(t);
+        m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), m.ran));
+        m_printHtml = QStringLiteral("<br><hr>") +
+                      printHeader(m.fromName, m.fromAddress, m.dateText, m.toAddress, m.subject) +
+                      m.body.toString();
         m_printPreview = preview;
         m_printTimer->start();
     } catch (const StoreError& e) {

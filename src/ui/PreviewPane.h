@@ -93,6 +93,9 @@ class PreviewPane : public QWidget
     // The shown message's sender is no longer allowed: the message again, blocked.
     void stopRemoteForSender();
 
+    // A failure the user hears of, where the pane's owner tells it.
+    void report(const QString& text) const { m_report(text); }
+
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -153,7 +153,7 @@ void TfrmAccSettings::setDefaultButton()
 
 void TfrmAccSettings::FormShow()
 {
-    showCurrentRow(dbgAcc, m_model);
+    showCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });
     setDefaultButton();
     showRunFailure();
 }
@@ -161,8 +161,7 @@ void TfrmAccSettings::FormShow()
 void TfrmAccSettings::showRunFailure()
 {
     QString text;
-    // A read that fails here is told by the list itself.
-    try {
+    guarded(m_session->view(), [&] {
         Dataset* a = m_session->dm.Account;
         if (a->active() && !a->isEmpty()) {
             const QString address = a->value(QStringLiteral("EmailAddress")).toString();
@@ -170,8 +169,7 @@ void TfrmAccSettings::showRunFailure()
             if (it != m_session->failedAccounts.cend())
                 text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
         }
-    } catch (const StoreError&) {
-    }
+    });
     lblRunFailure->setText(text);
     lblRunFailure->setVisible(!text.isEmpty());
 }

@@ -232,11 +232,10 @@ void TfrmOptions::editEntry(Dataset* list)
 
 void TfrmOptions::removeEntry(Dataset* list)
 {
-    try {
+    // The entry stays when the store refuses; the user hears why.
+    guarded(m_session->view(), [&] {
         if (list->active() && !list->isEmpty()) MessageRows::remove(*list, list->currentRowId());
-    } catch (const StoreError&) {
-        // The entry stays; nothing to tell (the list shows it still).
-    }
+    });
 }
 
 void TfrmOptions::timerDlgTimer()

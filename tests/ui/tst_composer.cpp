@@ -12,6 +12,7 @@
 #include "frmSendPrgsUnit.h"
 #include "msgSveDraftsUnit.h"
 #include "store/DataFolder.h"
+#include "store/MessageRow.h"
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
@@ -773,7 +774,7 @@ void TestComposer::reply_keepsItsThreadThroughItsDraft()
     const QString thread = QStringLiteral("<plans@example.com> <lunch@example.com>");
     qint64 row = 0;
     {
-        TfrmComposMsg c(win.w->session, replyStart(*inbox, ReplyKind::Reply, tempFolder()));
+        TfrmComposMsg c(win.w->session, replyStart(MessageRow::read(*inbox), ReplyKind::Reply, tempFolder()));
         c.show();
         waitReady(c);
         ComposedMessage m;

@@ -8,10 +8,13 @@
 #include "frmOptionsUnit.h"
 #include "store/MessageRows.h"
 #include "store/Settings.h"
+#include "store/dmUnit.h"
 #include <QMessageBox>
 
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -37,6 +40,7 @@ class TestOptions : public QObject
     void signature_data();
     void signature();
     void senderLists_buttonsFollowTheRules();
+    void senderLists_removeTheStoreRefusesIsTold();
     void addressBook_insertFillsOnlyItsField_data();
     void addressBook_insertFillsOnlyItsField();
     void addressBook_enterInserts_data();
@@ -117,6 +121,24 @@ void TestOptions::senderLists_buttonsFollowTheRules()
     TfrmOptions again(win.w->session);
     QVERIFY(again.btnEdt->isEnabled() && again.btnDelete->isEnabled());
     QCOMPARE(highlightedRow(again.dbgSafeSenders), 0);
+}
+
+void TestOptions::senderLists_removeTheStoreRefusesIsTold()
+{
+    Window win([](Tdm& dm) {
+        MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}});
+    });
+    TfrmOptions o(win.w->session);
+    o.show();
+    // Another program holds the data file's write lock past the wait: the entry cannot go.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(win.store.dm->mainFilePath()).constData(), &other), SQLITE_OK);
+    const auto close = qScopeGuard([other] { sqlite3_close(other); });
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    o.btnDelete_BlockedSenders->click();
+    QCOMPARE(win.dialogs, QStringList{QStringLiteral("QMessageBox")});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    QCOMPARE(win.store.dm->BlockedSenders->recordCount(), 1);
 }
 
 void TestOptions::addressBook_insertFillsOnlyItsField_data()

@@ -54,7 +54,7 @@ ServerCertificate CertificateCheck::checkOne(PeerCertificate::Service service, c
                                 ? serverUrl("pop3", "pop3s", mode, s.host, port)
                                 : serverUrl("smtp", "smtps", mode, s.host, port);
     applyCommonOptions(h.get(), mode, errorBuffer);
-    applyCertificatePin(h.get(), user, s.host, port);
+    applyCertificatePin(h.get(), s.pinned);
     curl_easy_setopt(h.get(), CURLOPT_URL, url.c_str());
     // As far as the handshake: no user name is given, so libcurl sends no log-on.
     curl_easy_setopt(h.get(), CURLOPT_CONNECT_ONLY, 1L);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <curl/curl.h>
 
 namespace qv {
 
@@ -16,11 +15,6 @@ class CertificatePins
     static QString pinned(const QString& user, const QString& host, int port);
     static void pin(const QString& user, const QString& host, int port, const QString& sha256);
     static void unpin(const QString& user, const QString& host, int port);
-
-    // Makes the handle accept exactly the pinned certificate: chain and name checks give way to the pin
-    // check, which runs in the handshake, before anything is sent. Leaves the handle alone when the TLS
-    // library cannot take the check (the usual verification then stays on).
-    static void require(CURL* h, const QString& sha256);
 };
 
 } // namespace qv

@@ -5,7 +5,6 @@
 
 namespace qv {
 
-class Dataset;
 struct MailtoLink;
 
 // How a composer starts, handed to it whole when it is made: nothing is set on it from outside afterwards.

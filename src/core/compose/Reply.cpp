@@ -6,7 +6,7 @@
 #include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
 #include "mail/MessageIds.h"
-#include "store/Dataset.h"
+#include "store/MessageRow.h"
 
 #include <QUrl>
 
@@ -35,59 +35,49 @@ QString fieldText(const QStringList& entries)
 
 } // namespace
 
-ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFolder,
+ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& tempFolder,
                         const QStringList& ownAddresses, const QString& downloadsFolder)
 {
-    auto text = [&t](const char* field) {
-        const QVariant v = t.value(QLatin1String(field));
-        return v.isNull() ? QString() : v.toString();
-    };
+    auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
     ComposeStart r;
     r.kind = kind == ReplyKind::Forward ? ComposeStart::Kind::Forward
              : kind == ReplyKind::Reply ? ComposeStart::Kind::Reply
                                         : ComposeStart::Kind::ReplyToAll;
-    auto entries = [&t, &text](const char* field) {
-        return t.hasField(QLatin1String(field)) ? text(field).split(u'\n', Qt::SkipEmptyParts)
-                                                : QStringList();
-    };
-    r.to = kind == ReplyKind::Forward ? QString() : text("FromEmailAddress");
+    auto entries = [&text](const QVariant& v) { return text(v).split(u'\n', Qt::SkipEmptyParts); };
+    r.to = kind == ReplyKind::Forward ? QString() : text(m.fromAddress);
     if (kind == ReplyKind::ReplyToAll) {
         // The sender as the message named him: addressed among others, a bare address says little. A name
         // with brackets in it cannot stand before an address as written.
         QString sender = r.to;
-        const QString name = text("FromName").simplified();
+        const QString name = text(m.fromName).simplified();
         if (!sender.trimmed().isEmpty() && !name.isEmpty() && name != sender.trimmed() &&
             !name.contains(u'<') && !name.contains(u'>'))
             sender = name + QStringLiteral(" <") + sender.trimmed() + u'>';
         const ReplyAllAddresses all =
-            replyAllAddresses(sender, entries("MsgTo"), entries("MsgCc"), ownAddresses);
+            replyAllAddresses(sender, entries(m.msgTo), entries(m.msgCc), ownAddresses);
         r.to = fieldText(all.to);
         r.cc = fieldText(all.cc);
     }
     if (kind == ReplyKind::Forward) {
         // A written message names its files itself; a received one's lie in downloads.
-        const QString written = t.hasField(QStringLiteral("AttFiles")) ? text("AttFiles") : QString();
+        const QString written = text(m.attFiles);
         if (!written.trimmed().isEmpty())
             r.attachments = MessageFiles::attachedFiles(written).kept;
-        else if (!downloadsFolder.isEmpty() && t.value(QStringLiteral("AttCount")).toInt() > 0)
-            r.attachments = MessageFiles::forwardedFiles(downloadsFolder, tempFolder,
-                                                         t.value(QStringLiteral("Ran")), text("AttName"));
+        else if (!downloadsFolder.isEmpty() && m.attCount.toInt() > 0)
+            r.attachments =
+                MessageFiles::forwardedFiles(downloadsFolder, tempFolder, m.ran, text(m.attNames));
     }
     // Where the row keeps its place in its thread (a received message's own id too): the answer continues it.
-    const ThreadHeaders thread =
-        replyThread(text("MessageId"), t.hasField(QStringLiteral("MsgRefs")) ? text("MsgRefs") : QString(),
-                    t.hasField(QStringLiteral("InReplyTo")) ? text("InReplyTo") : QString());
+    const ThreadHeaders thread = replyThread(text(m.messageId), text(m.references), text(m.inReplyTo));
     r.inReplyTo = thread.inReplyTo;
     r.references = thread.references;
     r.subject =
-        (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text("Subject");
+        (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text(m.subject);
     r.caption = r.subject + QStringLiteral(" - Message");
     // Only the message's own images folder, and of its pictures only what it could have carried.
-    r.quotedFolder = MessageFiles::imagesFolder(tempFolder, t.value(QStringLiteral("Ran")));
-    if (t.hasField(QStringLiteral("Pictures")))
-        r.pictures = MessageFiles::pictures(text("Pictures"), tempFolder);
-    const QVariant msg = t.value(QStringLiteral("Msg"));
-    if (!msg.isNull()) {
+    r.quotedFolder = MessageFiles::imagesFolder(tempFolder, m.ran);
+    if (!m.pictures.isNull()) r.pictures = MessageFiles::pictures(text(m.pictures), tempFolder);
+    if (!m.body.isNull()) {
         // The quote goes out under the user's name: nothing of it runs, loads or reads a file but the
         // message's own pictures, which travel with it.
         const LocalImages own{r.pictures, r.quotedFolder};
@@ -99,20 +89,14 @@ ComposeStart replyStart(const Dataset& t, ReplyKind kind, const QString& tempFol
         };
         // A received message's own recipients, where the row kept them (ToEmailAddress names the account
         // it came to); a written message's are its To and Cc as typed.
-        const QStringList to = entries("MsgTo");
-        const QStringList cc = entries("MsgCc");
-        const bool ownRecipients =
-            t.hasField(QStringLiteral("MsgTo")) && !t.value(QStringLiteral("MsgTo")).isNull();
+        const bool ownRecipients = !m.msgTo.isNull();
         r.bodyHtml =
             QStringLiteral("<br><hr>") +
-            quoteHeader(t.value(QStringLiteral("FromName")), t.value(QStringLiteral("FromEmailAddress")),
-                        t.value(QStringLiteral("DateTimeStr")),
-                        ownRecipients ? QVariant(to.join(QStringLiteral("; ")))
-                                      : t.value(QStringLiteral("ToEmailAddress")),
-                        t.value(QStringLiteral("Subject")),
-                        ownRecipients ? QVariant(cc.join(QStringLiteral("; ")))
-                                      : t.value(QStringLiteral("Cc"))) +
-            safeQuote(msg.toString(), ownPicture);
+            quoteHeader(m.fromName, m.fromAddress, m.dateText,
+                        ownRecipients ? QVariant(entries(m.msgTo).join(QStringLiteral("; "))) : m.toAddress,
+                        m.subject,
+                        ownRecipients ? QVariant(entries(m.msgCc).join(QStringLiteral("; "))) : m.cc) +
+            safeQuote(m.body.toString(), ownPicture);
     }
     return r;
 }

@@ -7,17 +7,17 @@
 
 namespace qv {
 
-class Dataset;
+struct MessageRow;
 
 enum class ReplyKind { Reply, ReplyToAll, Forward };
 
-// What Reply, Reply to All and Forward put into a fresh composer, from the table's current row. A null column
+// What Reply, Reply to All and Forward put into a fresh composer, from a message row. A null column
 // counts as empty text. Reply to All addresses the sender (by name, as the message gave it) and the message's
 // own To and Cc (where the row kept them), none of ownAddresses (the user's accounts). Forward attaches the
 // message's files: a received one's from downloads (copied into temp, see MessageFiles::forwardedFiles), a
 // written one's own. All three continue the message's thread (In-Reply-To and References) and quote it under
 // a header naming all its recipients.
-ComposeStart replyStart(const Dataset& table, ReplyKind kind, const QString& tempFolder,
+ComposeStart replyStart(const MessageRow& row, ReplyKind kind, const QString& tempFolder,
                         const QStringList& ownAddresses = {}, const QString& downloadsFolder = {});
 
 } // namespace qv

@@ -36,7 +36,8 @@ const QStringList& columns()
 
 StoreError writeFailure(int err)
 {
-    return StoreError(QStringLiteral("a file of a message could not be written: %1").arg(systemProblem(err)));
+    return StoreError(QStringLiteral("a file of a message could not be written: %1").arg(systemProblem(err)),
+                      err);
 }
 
 void putFile(Statement& put, qint64 ran, const QString& kind, const QString& name, const QString& path)

@@ -1,11 +1,11 @@
 #include "folders/MailExchange.h"
 
 #include "folders/CarriedFiles.h"
-#include "folders/DateDisplay.h"
 #include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
+#include "store/DateDisplay.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-class Dataset;
-
 // The attachment names of a row ("a.pdf, b.txt") as menu entries, at most count of them.
 QStringList attachmentTokens(const QString& names, int count);
 

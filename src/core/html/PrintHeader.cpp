@@ -1,7 +1,5 @@
 #include "html/PrintHeader.h"
 
-#include "store/Dataset.h"
-
 namespace qv {
 
 namespace {
@@ -34,13 +32,6 @@ QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const
            QStringLiteral("<b>Sent:</b> ") + text(date) + QStringLiteral("<br>") +
            QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") + ccLine +
            QStringLiteral("<b>Subject:</b> ") + text(subject) + QStringLiteral("</span></p><br>");
-}
-
-QString printHeaderOfRow(const Dataset* t)
-{
-    return printHeader(t->value(QStringLiteral("FromName")), t->value(QStringLiteral("FromEmailAddress")),
-                       t->value(QStringLiteral("DateTimeStr")), t->value(QStringLiteral("ToEmailAddress")),
-                       t->value(QStringLiteral("Subject")));
 }
 
 } // namespace qv

@@ -1,17 +1,55 @@
 #include "mail/CurlSupport.h"
 
-#include "accounts/CertificatePins.h"
-
 #include <QFile>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <openssl/crypto.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <set>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace qv {
+
+namespace {
+
+// The raw digests handed to TLS callbacks live as long as the program (a handful per run).
+const QByteArray* keep(const QByteArray& digest)
+{
+    static std::mutex lock;
+    static std::set<QByteArray> digests;
+    const std::lock_guard<std::mutex> guard(lock);
+    return &*digests.insert(digest).first;
+}
+
+int checkPin(X509_STORE_CTX* store, void* arg)
+{
+    const auto* pin = static_cast<const QByteArray*>(arg);
+    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (leaf && X509_digest(leaf, EVP_sha256(), md, &len) == 1 && len == unsigned(pin->size()) &&
+        CRYPTO_memcmp(md, pin->constData(), len) == 0) {
+        X509_STORE_CTX_set_error(store, X509_V_OK);
+        return 1;
+    }
+    X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+    return 0;
+}
+
+CURLcode installPinCheck(CURL*, void* sslContext, void* pin)
+{
+    auto* ctx = static_cast<SSL_CTX*>(sslContext);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(ctx, &checkPin, pin);
+    return CURLE_OK;
+}
+
+} // namespace
 
 TlsMode tlsModeFrom(int sslMode)
 {
@@ -76,10 +114,17 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer)
     if (!caDir.isEmpty()) curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
 }
 
-void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port)
+void applyCertificatePin(CURL* h, const QString& pin)
 {
-    const QString pin = CertificatePins::pinned(user, host, port);
-    if (!pin.isEmpty()) CertificatePins::require(h, pin);
+    const QByteArray digest = QByteArray::fromHex(pin.toLatin1());
+    if (digest.size() != 32) return; // no pin that could ever match: normal verification stays
+    if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &installPinCheck) != CURLE_OK) return;
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, const_cast<QByteArray*>(keep(digest)));
+    // Peer verification stays on (the pin check is the verification); the name check gives way to the pin,
+    // and no session is resumed past the check.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
 }
 
 void applyBearer(CURL* h, const QString& token, const QString& mechanism)
@@ -195,11 +240,9 @@ MailResult::Kind kindOfCurlError(CURLcode rc, bool refused)
     }
 }
 
-MailResult explainPinnedCertificate(MailResult result, const QString& user, const QString& host, int port)
+MailResult explainPinnedCertificate(MailResult result, const QString& host, const QString& pin)
 {
-    if (result.kind != MailResult::Kind::Tls) return result;
-    const QString pin = CertificatePins::pinned(user, host, port);
-    if (pin.isEmpty()) return result;
+    if (result.kind != MailResult::Kind::Tls || pin.isEmpty()) return result;
     result.text = QStringLiteral("%1 presented another certificate than the one trusted for this account "
                                  "(SHA-256 %2). Test the account's settings to see the new one before "
                                  "trusting it (%3)")

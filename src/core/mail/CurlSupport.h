@@ -23,9 +23,11 @@ void applyCommonOptions(CURL* h, TlsMode mode, char* errorBuffer);
 void setServerTimeout(long seconds);
 long serverTimeoutSeconds();
 
-// Accepts exactly the certificate the user trusted for this log-on at this server, when there is one
-// (accounts/CertificatePins); call after applyCommonOptions.
-void applyCertificatePin(CURL* h, const QString& user, const QString& host, int port);
+// Accepts exactly the certificate whose SHA-256 (hex pairs joined by ':') is pin, the one the user trusted
+// for this log-on at this server: chain and name checks give way to the pin check, which runs in the
+// handshake, before anything is sent. No pin, or a TLS library that cannot take the check: the usual
+// verification stays. Call after applyCommonOptions.
+void applyCertificatePin(CURL* h, const QString& pin);
 
 // Logs on with an OAuth 2.0 access token instead of a password: SASL XOAUTH2 or OAUTHBEARER (RFC 7628),
 // chosen by mechanism; no password is sent. Call after the user name is set.
@@ -77,9 +79,9 @@ class CurlSession
 
 // The kind of failure a libcurl error is; refused: the server answered with a refusal.
 MailResult::Kind kindOfCurlError(CURLcode rc, bool refused);
-// A secure connection refused while a certificate is trusted for this log-on: the server presents another one
-// now, which the library's words do not say. Any other result comes back as it was.
-MailResult explainPinnedCertificate(MailResult result, const QString& user, const QString& host, int port);
+// A secure connection refused while a certificate is trusted for this log-on (pin): the server presents
+// another one now, which the library's words do not say. Any other result comes back as it was.
+MailResult explainPinnedCertificate(MailResult result, const QString& host, const QString& pin);
 
 // The threads mail clients block on, a little nicer than the window's thread. A run keeps its calls in order
 // by starting each only when the one before has answered.

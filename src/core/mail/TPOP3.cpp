@@ -1,7 +1,6 @@
 #include "mail/TPOP3.h"
 
 #include "mail/MimeSupport.h"
-#include "store/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +35,12 @@ struct Reply
 };
 
 // A file no one else can open, removed when closed, for a message on its way in: a message of any size
-// passes through memory a piece at a time. In the program's own folder (not a memory-backed /tmp) when
-// there is one.
-int anonymousFile()
+// passes through memory a piece at a time. In the spool folder given (not a memory-backed /tmp) when there
+// is one.
+int anonymousFile(const QString& folder)
 {
-    for (const QString& dir : {tempFolder(), QDir::tempPath()}) {
+    for (const QString& dir : {folder, QDir::tempPath()}) {
+        if (dir.isEmpty()) continue;
         const QByteArray d = QFile::encodeName(dir);
         int fd = ::open(d.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
@@ -330,7 +330,7 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
     CURL* h = session->handle();
     session->base = serverUrl("pop3", "pop3s", m_tls, server, port);
     applyCommonOptions(h, m_tls, session->errorBuffer());
-    applyCertificatePin(h, user, server, port);
+    applyCertificatePin(h, m_pin);
     curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
     if (m_bearer.isEmpty())
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
@@ -341,7 +341,7 @@ MailResult TPOP3::Connect(const QString& server, int port, const QString& user, 
         return explainPinnedCertificate(
             MailResult::failure(kindOfCurlError(rc, !session->CurlSession::refusal().empty()),
                                 session->errorText(rc, 4)),
-            user, server, port);
+            server, m_pin);
     m_session = std::move(session);
     return MailResult::success();
 }
@@ -481,7 +481,7 @@ std::unique_ptr<TPOP3::Retrieval> TPOP3::beginRetrieval(int index)
     // any other goes through a file. A server lying about the size is cut off at most above.
     r->inMemory = r->size >= 0 && r->size < kSpoolFrom;
     if (!r->inMemory) {
-        r->spool = anonymousFile();
+        r->spool = anonymousFile(m_spoolFolder);
         if (r->spool < 0) {
             const int err = errno;
             r->fail(MailResult::Kind::StoreFault,

@@ -25,7 +25,16 @@ class TPOP3
     TPOP3(const TPOP3&) = delete;
     TPOP3& operator=(const TPOP3&) = delete;
 
-    void setTls(TlsMode mode) { m_tls = mode; }
+    // pin: the certificate the user trusted for this log-on at this server, or empty (see
+    // applyCertificatePin).
+    void setTls(TlsMode mode, const QString& pin = {})
+    {
+        m_tls = mode;
+        m_pin = pin;
+    }
+    // Where a large message waits on its way in, as a file no one else can open; else the system's temporary
+    // folder.
+    void setSpoolFolder(const QString& folder) { m_spoolFolder = folder; }
     // The next Connect logs on with this OAuth 2.0 access token (mechanism "XOAUTH2" or "OAUTHBEARER")
     // instead of the password; an empty token: the password again.
     void setBearer(const QString& token, const QString& mechanism)
@@ -83,6 +92,8 @@ class TPOP3
     QHash<int, qint64> m_sizes; // LIST: message number -> octets
     std::unique_ptr<Session> m_session;
     TlsMode m_tls = TlsMode::None;
+    QString m_pin;
+    QString m_spoolFolder;
     QString m_bearer;
     QString m_mechanism;
 };

@@ -49,8 +49,8 @@ MailResult TSMTP::failed(CURLcode rc) const
     if (refused && (text.startsWith(QLatin1String("535")) || text.startsWith(QLatin1String("534")) ||
                     text.startsWith(QLatin1String("530"))))
         return MailResult::failure(MailResult::Kind::LoginRefused, text);
-    return explainPinnedCertificate(MailResult::failure(kindOfCurlError(rc, refused), text), UserName,
-                                    ServerName, PortNumber);
+    return explainPinnedCertificate(MailResult::failure(kindOfCurlError(rc, refused), text), ServerName,
+                                    m_pin);
 }
 
 MailResult TSMTP::Connect()
@@ -64,7 +64,7 @@ MailResult TSMTP::Connect()
                      QUrl::toPercentEncoding(helo).toStdString();
     CURL* h = m_session->handle();
     applyCommonOptions(h, m_tls, m_session->errorBuffer());
-    applyCertificatePin(h, UserName, ServerName, PortNumber);
+    applyCertificatePin(h, m_pin);
     curl_easy_setopt(h, CURLOPT_URL, m_session->url.c_str());
     if (!UserName.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.toUtf8().constData());

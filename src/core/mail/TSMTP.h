@@ -20,7 +20,13 @@ class TSMTP
     TSMTP(const TSMTP&) = delete;
     TSMTP& operator=(const TSMTP&) = delete;
 
-    void setTls(TlsMode mode) { m_tls = mode; }
+    // pin: the certificate the user trusted for this log-on at this server, or empty (see
+    // applyCertificatePin).
+    void setTls(TlsMode mode, const QString& pin = {})
+    {
+        m_tls = mode;
+        m_pin = pin;
+    }
 
     QString ServerName;
     QString UserName;
@@ -45,6 +51,7 @@ class TSMTP
 
     std::unique_ptr<Session> m_session;
     TlsMode m_tls = TlsMode::None;
+    QString m_pin;
     bool m_connected = false;
 };
 

@@ -1,5 +1,6 @@
 #include "runs/AccountTest.h"
 
+#include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
 #include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
@@ -91,7 +92,7 @@ void AccountTester::timerTestPOP3Timer()
     }
     whenDone(this, onMailWorker([a, port] {
                  TPOP3 pop3;
-                 pop3.setTls(tlsModeFrom(a.SSLMode));
+                 pop3.setTls(tlsModeFrom(a.SSLMode), CertificatePins::pinned(a.Username, a.POP3, port));
                  const MailResult r = logOn(a, [&](const QString& bearer) {
                      pop3.setBearer(bearer, a.OAuth.effective().mechanism);
                      return pop3.Connect(a.POP3, port, a.Username, a.Password);
@@ -142,7 +143,7 @@ void AccountTester::timerTestSMTPTimer()
                  smtp.Password = a.Password;
                  smtp.PortNumber = port;
                  smtp.ServerName = a.SMTP;
-                 smtp.setTls(tlsModeFrom(a.SSLMode));
+                 smtp.setTls(tlsModeFrom(a.SSLMode), CertificatePins::pinned(a.Username, a.SMTP, port));
                  Outcome o;
                  o.connected = logOn(a, [&](const QString& bearer) {
                      smtp.Bearer = bearer;

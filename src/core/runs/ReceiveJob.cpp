@@ -1,5 +1,6 @@
 #include "runs/ReceiveJob.h"
 
+#include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
 #include "mail/MimeSupport.h"
 #include "runs/LogOn.h"
@@ -55,22 +56,21 @@ bool syncPath(const QString& path, bool folder)
 
 ReceiveJob::WriteFault faultOfErrno(int err)
 {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
+    switch (StoreError::kindOf(err)) {
+    case StoreError::Kind::DiskFull:
         return ReceiveJob::WriteFault::Full;
-    case EROFS:
+    case StoreError::Kind::ReadOnly:
         return ReceiveJob::WriteFault::ReadOnly;
-    case EACCES:
-    case EPERM:
+    case StoreError::Kind::NoPermission:
         return ReceiveJob::WriteFault::Permission;
     default:
         return ReceiveJob::WriteFault::Other;
     }
 }
 
-// The store reports in its own words; the folder itself says whether it is full, read-only or closed to us.
-ReceiveJob::WriteFault faultOfFolder(const QString& folder, const QString& storeText)
+// A failure the system named no cause for: the folder itself says whether it is full, read-only or closed to
+// us.
+ReceiveJob::WriteFault faultOfFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     struct statvfs fs
@@ -84,10 +84,6 @@ ReceiveJob::WriteFault faultOfFolder(const QString& folder, const QString& store
         const auto fault = faultOfErrno(errno);
         if (fault != ReceiveJob::WriteFault::Other) return fault;
     }
-    const QString text = storeText.toLower();
-    if (text.contains(QLatin1String("full"))) return ReceiveJob::WriteFault::Full;
-    if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
-        return ReceiveJob::WriteFault::ReadOnly;
     return ReceiveJob::WriteFault::Other;
 }
 
@@ -106,8 +102,8 @@ void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
     // The first cause the system names is the one said.
     if (m_fault != WriteFault::Other) return;
     m_fault = errorNumber ? faultOfErrno(errorNumber) : WriteFault::Other;
-    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(resolveDataFolder(), detail);
-    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(programFolder(), detail);
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(resolveDataFolder());
+    if (m_fault == WriteFault::Other) m_fault = faultOfFolder(programFolder());
     if (m_faultDetail.isEmpty()) m_faultDetail = detail;
 }
 
@@ -149,9 +145,7 @@ struct ReceiveJob::Known
 
 struct ReceiveJob::Durability
 {
-    bool ok = true;
-    int errorNumber = 0;
-    QString detail;
+    MailResult result; // a StoreFault, with the errno of what could not be synced
 };
 
 // What the fetch loop on the mail worker and the job share. The loop hands every message to the job's thread
@@ -290,7 +284,9 @@ void ReceiveJob::start()
         ReceivedFiler::Place{m_dm.mainFilePath(), m_downloads, m_temp, m_account.EmailAddress, m_mailbox},
         [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });
     m_pop3 = std::make_shared<TPOP3>();
-    m_pop3->setTls(tlsModeFrom(m_account.SSLMode));
+    m_pop3->setTls(tlsModeFrom(m_account.SSLMode),
+                   CertificatePins::pinned(m_account.Username, m_account.POP3, port));
+    m_pop3->setSpoolFolder(m_temp);
     if (m_feed) m_feed->halt(true);
     m_feed = std::make_shared<Feed>();
     m_feed->job = this;
@@ -594,7 +590,7 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
     m_written << filed.written;
     if (filed.failures > 0) {
         m_storeFailures += filed.failures;
-        noteStoreFault(filed.errorNumber, filed.detail);
+        noteStoreFault(filed.error.errorNumber, filed.error.text);
     }
     fileMore();
     drain();
@@ -634,10 +630,12 @@ void ReceiveJob::makeDurable()
                                    QSet<QString> dirs(folders.begin(), folders.end());
                                    for (const QString& f : files) {
                                        if (!syncPath(f, false)) {
-                                           o.errorNumber = errno;
-                                           o.detail = QStringLiteral("%1: %2").arg(
-                                               f, QString::fromLocal8Bit(std::strerror(o.errorNumber)));
-                                           o.ok = false;
+                                           const int err = errno;
+                                           o.result = MailResult::failure(
+                                               MailResult::Kind::StoreFault,
+                                               QStringLiteral("%1: %2").arg(
+                                                   f, QString::fromLocal8Bit(std::strerror(err))));
+                                           o.result.errorNumber = err;
                                            return o;
                                        }
                                        dirs.insert(QFileInfo(f).absolutePath());
@@ -647,14 +645,14 @@ void ReceiveJob::makeDurable()
                                    try {
                                        SqliteDb::syncFile(mainFile);
                                    } catch (const StoreError& e) {
-                                       o.ok = false;
-                                       o.detail = e.text();
+                                       o.result = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+                                       o.result.errorNumber = e.errorNumber();
                                    }
                                    return o;
                                }),
              [this](const Durability& o) {
-                 if (!o.ok) {
-                     noteStoreFault(o.errorNumber, o.detail);
+                 if (!o.result.ok()) {
+                     noteStoreFault(o.result.errorNumber, o.result.text);
                      m_storedButKept = int(toDelete().size());
                      quit();
                      return;

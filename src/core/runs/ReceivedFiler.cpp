@@ -255,9 +255,9 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
     Filed out;
     auto failed = [&out](int errorNumber, const QString& detail) {
         ++out.failures;
-        if (!out.detail.isEmpty()) return;
-        out.errorNumber = errorNumber;
-        out.detail = detail;
+        if (!out.error.ok()) return;
+        out.error = MailResult::failure(MailResult::Kind::StoreFault, detail);
+        out.error.errorNumber = errorNumber;
     };
     QList<Prepared> rows;
     try {
@@ -267,7 +267,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         db();
     } catch (const StoreError& e) {
         for (qsizetype i = 0; i < batch.messages.size(); ++i)
-            failed(0, e.text());
+            failed(e.errorNumber(), e.text());
         return out;
     }
     QSet<int> rans;
@@ -292,7 +292,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
             continue;
         } catch (const StoreError& e) {
             p.discard();
-            failed(0, e.text());
+            failed(e.errorNumber(), e.text());
             continue;
         }
         rans.insert(p.row.value(QStringLiteral("Ran")).toInt());
@@ -304,7 +304,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         for (const Prepared& p : std::as_const(rows))
             if (!p.committed) {
                 p.discard();
-                failed(0, e.text());
+                failed(e.errorNumber(), e.text());
             }
     }
     for (const Prepared& p : std::as_const(rows)) {

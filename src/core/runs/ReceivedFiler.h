@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/MailResult.h"
 #include "mail/TMessage.h"
 #include "runs/ServerKeep.h"
 #include "store/SqliteDb.h"
@@ -53,8 +54,7 @@ class ReceivedFiler
         QList<int> known;     // not filed: an earlier run stored them
         QStringList written;  // files of the stored messages, not yet synced to disk
         int failures = 0;     // messages that could not be stored whole (nothing of them is left)
-        int errorNumber = 0;  // the first failure's errno, when the system named one
-        QString detail;       // and its words
+        MailResult error;     // the first failure: a StoreFault, with its errno when the system named one
     };
 
     // filed(index) is called on the worker once message index's row is written in its open transaction.

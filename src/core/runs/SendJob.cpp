@@ -1,5 +1,6 @@
 #include "runs/SendJob.h"
 
+#include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
 #include "compose/DraftStore.h"
 #include "compose/InlineImages.h"
@@ -131,7 +132,8 @@ void SendJob::connectAndSend(OutgoingMessage message)
     const ComposedMessage& m = m_message;
     m_smtp->ServerName = m.sender.SMTP;
     m_smtp->PortNumber = m.sender.SMTPPort.trimmed().toInt();
-    m_smtp->setTls(tlsModeFrom(m.sender.SSLMode));
+    m_smtp->setTls(tlsModeFrom(m.sender.SSLMode),
+                   CertificatePins::pinned(m.sender.Username, m_smtp->ServerName, m_smtp->PortNumber));
     m_smtp->UserName = m.sender.Username;
     m_smtp->Password = m.sender.Password;
     m_smtp->Message = std::move(message);

@@ -62,7 +62,8 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
         if (fd < 0) {
             const int err = errno;
             throw StoreError(
-                QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)));
+                QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)),
+                err);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
@@ -70,8 +71,9 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
             if (err == EWOULDBLOCK)
                 throw DataFolderBusy(
                     QStringLiteral("Another Quorvane uses the data folder \"%1\".").arg(shown));
-            throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked: %2.")
-                                 .arg(shown, systemProblem(err)));
+            throw StoreError(
+                QStringLiteral("The data folder \"%1\" cannot be locked: %2.").arg(shown, systemProblem(err)),
+                err);
         }
         struct stat opened
         {

@@ -1,6 +1,6 @@
 #include "store/DatasetModel.h"
 
-#include "folders/DateDisplay.h"
+#include "store/DateDisplay.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "store/Schema.h"
 
-#include "folders/DateDisplay.h"
 #include "html/HtmlParse.h"
+#include "store/DateDisplay.h"
 #include "store/ListOrder.h"
 #include "store/SqliteDb.h"
 

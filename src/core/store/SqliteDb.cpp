@@ -117,6 +117,45 @@ QString readOnlyReason(const QString& path)
     return systemProblem(EACCES);
 }
 
+// What a failure of SQLite on a file was, and the errno that says it. The system's errno counts only for
+// codes of the file itself: it may be left over from an earlier call.
+std::pair<StoreError::Kind, int> causeOf(sqlite3* db, int rc, const QString& path)
+{
+    using Kind = StoreError::Kind;
+    const int primary = rc & 0xff;
+    switch (primary) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return {Kind::Corrupt, 0};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Kind::Busy, 0};
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        break;
+    default:
+        return {Kind::Other, 0};
+    }
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return {Kind::DiskFull, err ? err : ENOSPC};
+    if (primary == SQLITE_READONLY || err == EROFS) {
+        struct statvfs fs
+        {
+        };
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (::statvfs(folder.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+            return {Kind::ReadOnly, EROFS};
+        return {Kind::NoPermission, EACCES};
+    }
+    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || err == EACCES || err == EPERM)
+        return {Kind::NoPermission, err ? err : EACCES};
+    return {StoreError::kindOf(err), err};
+}
+
 // The user's words for a failure of SQLite on a file; empty when the content itself is at fault.
 QString describeFailure(sqlite3* db, int rc, const QString& path)
 {
@@ -150,6 +189,22 @@ QString insertStatement(const QString& table, const QStringList& columns)
         marks << QStringLiteral("?%1").arg(i + 1);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
+}
+
+StoreError::Kind StoreError::kindOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return Kind::DiskFull;
+    case EROFS:
+        return Kind::ReadOnly;
+    case EACCES:
+    case EPERM:
+        return Kind::NoPermission;
+    default:
+        return Kind::Other;
+    }
 }
 
 QString systemProblem(int err)
@@ -199,15 +254,20 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     std::shared_ptr<SqliteDb> db(new SqliteDb(path));
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) throw cannotUse(describeFailure(db->m_db, rc, path));
+    if (rc != SQLITE_OK) {
+        const auto [kind, err] = causeOf(db->m_db, rc, path);
+        throw StoreError(cannotUse(describeFailure(db->m_db, rc, path)).text(), err, kind);
+    }
     sqlite3_extended_result_codes(db->m_db, 1);
     sqlite3_busy_handler(db->m_db, &busyWait, nullptr);
     auto run = [&](const char* sql) {
         const int code = sqlite3_exec(db->m_db, sql, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) return;
         const QString why = describeFailure(db->m_db, code, path);
-        if (why.isEmpty()) throw invalid(QString::fromUtf8(sqlite3_errmsg(db->m_db)));
-        throw cannotUse(why);
+        const auto [kind, err] = causeOf(db->m_db, code, path);
+        if (why.isEmpty())
+            throw StoreError(invalid(QString::fromUtf8(sqlite3_errmsg(db->m_db))).text(), err, kind);
+        throw StoreError(cannotUse(why).text(), err, kind);
     };
     // Reading the schema proves the file is a database; an empty file reads as one without tables and is
     // refused below, nothing written to it.
@@ -300,7 +360,8 @@ bool SqliteDb::holdsFile(const QString& path)
 
 void SqliteDb::fail(const QString& what) const
 {
-    throw StoreError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    const auto [kind, err] = causeOf(m_db, sqlite3_extended_errcode(m_db), m_path);
+    throw StoreError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))), err, kind);
 }
 
 Statement SqliteDb::prepare(const QString& sql)
@@ -340,10 +401,12 @@ void SqliteDb::giveBack(sqlite3_stmt* stmt)
 void SqliteDb::exec(const QString& sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        rc != SQLITE_OK) {
         const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(err);
-        throw StoreError(text);
+        const auto [kind, errorNumber] = causeOf(m_db, sqlite3_extended_errcode(m_db), m_path);
+        throw StoreError(text, errorNumber, kind);
     }
 }
 

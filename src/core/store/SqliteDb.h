@@ -14,15 +14,39 @@ struct sqlite3_stmt;
 
 namespace qv {
 
-// Errors of the data layer; the text is what the user sees.
+// Errors of the data layer; the text is what the user sees. The kind and the errno say what went wrong, so
+// a caller that words it its own way never reads the text for it.
 class StoreError : public std::runtime_error
 {
   public:
-    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    enum class Kind {
+        Other,
+        DiskFull,     // no space left (or the quota is used up)
+        ReadOnly,     // the disk is mounted read-only
+        NoPermission, // the file or folder is closed to us
+        Busy,         // another connection holds the lock too long
+        Corrupt,      // the file is damaged or no data file
+    };
+
+    explicit StoreError(const QString& text) : StoreError(text, 0, Kind::Other) {}
+    // A failed file operation: the kind follows from its errno.
+    StoreError(const QString& text, int errorNumber) : StoreError(text, errorNumber, kindOf(errorNumber)) {}
+    StoreError(const QString& text, int errorNumber, Kind kind)
+        : std::runtime_error(text.toStdString()), m_text(text), m_errorNumber(errorNumber), m_kind(kind)
+    {
+    }
     const QString& text() const { return m_text; }
+    // The system's errno of the failure; for a full or read-only disk SQLite named without one, the errno
+    // that says the same (ENOSPC, EROFS, EACCES); else 0.
+    int errorNumber() const { return m_errorNumber; }
+    Kind kind() const { return m_kind; }
+
+    static Kind kindOf(int errorNumber);
 
   private:
     QString m_text;
+    int m_errorNumber = 0;
+    Kind m_kind = Kind::Other;
 };
 
 class SqliteDb;

@@ -42,7 +42,7 @@ class TestCertificatePins : public QObject
     {
         if (smtp) {
             TSMTP c;
-            c.setTls(tlsModeFrom(sslMode));
+            c.setTls(tlsModeFrom(sslMode), CertificatePins::pinned(server.user, server.host, port));
             c.ServerName = server.host;
             c.PortNumber = port;
             c.UserName = server.user;
@@ -53,7 +53,7 @@ class TestCertificatePins : public QObject
             return {};
         }
         TPOP3 c;
-        c.setTls(tlsModeFrom(sslMode));
+        c.setTls(tlsModeFrom(sslMode), CertificatePins::pinned(server.user, server.host, port));
         if (const MailResult r = c.Connect(server.host, port, server.user, server.password); !r.ok())
             return r.text.isEmpty() ? QStringLiteral("failed") : r.text;
         c.Disconnect();

@@ -8,6 +8,7 @@
 #include "folders/PreviewRules.h"
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
+#include "store/MessageRow.h"
 #include "store/MessageRows.h"
 #include "store/SqliteDb.h"
 
@@ -40,7 +41,7 @@ QString fileUrl(const QString& path)
 // The message Reply or Forward of the current row would send, built as the send run builds it.
 QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
 {
-    const ComposeStart r = replyStart(table, kind, tempFolder());
+    const ComposeStart r = replyStart(MessageRow::read(table), kind, tempFolder());
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
@@ -224,7 +225,7 @@ void TestMessageFiles::import_hostileRanThenReplyAndForwardSendNothingOutside()
         if (subject == QLatin1String("own")) continue;
         ++imported;
         for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::Forward}) {
-            const ComposeStart start = replyStart(*inbox, kind, tempFolder());
+            const ComposeStart start = replyStart(MessageRow::read(*inbox), kind, tempFolder());
             QVERIFY2(start.quotedFolder.isEmpty(), qPrintable(subject + u' ' + start.quotedFolder));
             int parts = -1;
             const QByteArray mime = replySent(*inbox, kind, &parts);
@@ -289,7 +290,7 @@ void TestMessageFiles::openedRow_replyReadsOnlyItsOwnFolder()
         *s.dm->Inbox,
         {{QStringLiteral("Number"), 1}, {QStringLiteral("Ran"), ran}, {QStringLiteral("Msg"), steal}});
     s.dm->Inbox->first();
-    const ComposeStart start = replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(MessageRow::read(*s.dm->Inbox), ReplyKind::Forward, tempFolder());
     QCOMPARE(start.quotedFolder,
              ownFolder ? QFileInfo(QDir(tempFolder()).filePath(QStringLiteral("4242"))).canonicalFilePath()
                        : QString());
@@ -362,7 +363,7 @@ void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames()
                          {QStringLiteral("Msg"), QStringLiteral("<p>see the file</p>")}});
     s.dm->Inbox->first();
     const ComposeStart start =
-        replyStart(*s.dm->Inbox, ReplyKind::Forward, tempFolder(), {}, downloadsFolder());
+        replyStart(MessageRow::read(*s.dm->Inbox), ReplyKind::Forward, tempFolder(), {}, downloadsFolder());
     QCOMPARE(start.attachments.size(), sent.size());
     // Sent as the send job attaches the composer's files.
     OutgoingMessage out;
@@ -382,7 +383,7 @@ void TestMessageFiles::forward_attachesTheMessagesOwnFilesUnderTheirNames()
     QCOMPARE(carries(mime, kOther), !sent.isEmpty());
     QVERIFY(!carries(mime, kSecret));
     // A reply attaches nothing.
-    QVERIFY(replyStart(*s.dm->Inbox, ReplyKind::Reply, tempFolder(), {}, downloadsFolder())
+    QVERIFY(replyStart(MessageRow::read(*s.dm->Inbox), ReplyKind::Reply, tempFolder(), {}, downloadsFolder())
                 .attachments.isEmpty());
 }
 
@@ -420,7 +421,7 @@ void TestMessageFiles::writtenRow_picturesAndFilesComeBackOnlyWhenTheUsersOwn()
                       {QStringLiteral("Pictures"), column},
                       {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(secretKey))}});
     s.dm->Sent->first();
-    const ComposeStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(MessageRow::read(*s.dm->Sent), ReplyKind::Forward, tempFolder());
     QCOMPARE(start.pictures, (QStringList{mine, ownImages}));
     int parts = -1;
     QVERIFY(!carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kSecret));
@@ -442,13 +443,14 @@ void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
                          {QStringLiteral("Pictures"), photo},
                          {QStringLiteral("Msg"), QStringLiteral("<img src=\"%1\">").arg(fileUrl(photo))}});
     s.dm->Sent->first();
-    QCOMPARE(replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder()).pictures, QStringList{photo});
+    QCOMPARE(replyStart(MessageRow::read(*s.dm->Sent), ReplyKind::Forward, tempFolder()).pictures,
+             QStringList{photo});
     int parts = -1;
     QVERIFY(carries(replySent(*s.dm->Sent, ReplyKind::Forward, &parts), kPng));
     QCOMPARE(parts, 1);
 
     // The other user swaps it between the check and the send.
-    const ComposeStart start = replyStart(*s.dm->Sent, ReplyKind::Forward, tempFolder());
+    const ComposeStart start = replyStart(MessageRow::read(*s.dm->Sent), ReplyKind::Forward, tempFolder());
     QVERIFY(QFile::remove(photo) && QFile::link(secretKey, photo));
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
@@ -579,7 +581,7 @@ void TestMessageFiles::quote_keepsFormattingAndNothingThatRunsOrLoads()
                          {QStringLiteral("Msg"), html}});
     s.dm->Inbox->first();
     for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::ReplyToAll, ReplyKind::Forward}) {
-        const QString body = replyStart(*s.dm->Inbox, kind, tempFolder()).bodyHtml;
+        const QString body = replyStart(MessageRow::read(*s.dm->Inbox), kind, tempFolder()).bodyHtml;
         // Only the quote: the header block above it is ours.
         const QString quote = body.mid(body.indexOf(QLatin1String("</span></p><br>")) + 15);
         for (const QString& a : absent)

@@ -9,6 +9,7 @@
 #include "runs/ReceiveJob.h"
 #include "runs/SessionView.h"
 #include "store/DataFolder.h"
+#include "store/MessageRow.h"
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
@@ -324,17 +325,17 @@ void TestReceive::replyToAll_addressesEveryoneButTheUser()
     trash->first();
     const QStringList own{server.address, QStringLiteral("test@quorvane.test"),
                           QStringLiteral("me@other.example")};
-    const ComposeStart all = replyStart(*trash, ReplyKind::ReplyToAll, tempFolder(), own);
+    const ComposeStart all = replyStart(MessageRow::read(*trash), ReplyKind::ReplyToAll, tempFolder(), own);
     QCOMPARE(all.to, to);
     QCOMPARE(all.cc, cc);
     QCOMPARE(all.kind, ComposeStart::Kind::ReplyToAll);
     // The quote names everyone the message went to, whichever command quotes it.
     for (const ReplyKind kind : {ReplyKind::Reply, ReplyKind::ReplyToAll, ReplyKind::Forward}) {
-        const QString body = replyStart(*trash, kind, tempFolder(), own).bodyHtml;
+        const QString body = replyStart(MessageRow::read(*trash), kind, tempFolder(), own).bodyHtml;
         QVERIFY2(body.contains(quoted), qPrintable(body));
     }
     // Reply stays with the sender alone.
-    const ComposeStart one = replyStart(*trash, ReplyKind::Reply, tempFolder(), own);
+    const ComposeStart one = replyStart(MessageRow::read(*trash), ReplyKind::Reply, tempFolder(), own);
     QCOMPARE(one.to, QStringLiteral("ann@example.com"));
     QCOMPARE(one.cc, QString());
 }

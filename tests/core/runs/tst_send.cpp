@@ -13,6 +13,7 @@
 #include "runs/SendJob.h"
 #include "runs/Session.h"
 #include "store/DataFolder.h"
+#include "store/MessageRow.h"
 #include "store/MessageRows.h"
 
 #include <QElapsedTimer>
@@ -482,7 +483,7 @@ void TestSend::reply_continuesTheThreadThroughItsDraft()
     Dataset* inbox = s.store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 1);
     inbox->first();
-    const ComposeStart start = replyStart(*inbox, ReplyKind::Reply, tempFolder());
+    const ComposeStart start = replyStart(MessageRow::read(*inbox), ReplyKind::Reply, tempFolder());
     QCOMPARE(start.inReplyTo, QStringLiteral("<third@example.com>"));
     QCOMPARE(start.references,
              QStringLiteral("<first@example.com> <second@example.com> <third@example.com>"));

@@ -1,4 +1,4 @@
-#include "folders/DateDisplay.h"
+#include "store/DateDisplay.h"
 
 #include <QCache>
 #include <QDateTime>
