@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
-#include <limits>
 
 namespace qv {
 

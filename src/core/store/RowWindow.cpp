@@ -1,7 +1,5 @@
 #include "store/RowWindow.h"
 
-#include "store/ListOrder.h"
-
 #include <algorithm>
 #include <limits>
 
