@@ -78,6 +78,19 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
         {QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
     cbSSLMode->setCurrentIndex(0);
 
+    // Made in this order, top to bottom of each column.
+    const QList<QGroupBox*> left{buildUserGroup(), buildServerGroup(), buildLogonGroup()};
+    const QList<QGroupBox*> right{buildTestGroup(), buildDeliveryGroup()};
+    layOut(left, right);
+    orderTabs();
+    connectControls();
+    FormShow();
+    cbAuthChange();
+    chkLeaveOnServerClick();
+}
+
+QGroupBox* TfrmAcc::buildUserGroup()
+{
     auto* user = new QGroupBox(QStringLiteral("User Info:"), this);
     auto* userForm = new QFormLayout(user);
     userForm->addRow(QStringLiteral("Your name:"), edtName);
@@ -101,6 +114,11 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     findRow->addStretch(1);
     userForm->addRow(QString(), findRow);
     userForm->addRow(lblFound);
+    return user;
+}
+
+QGroupBox* TfrmAcc::buildServerGroup()
+{
     auto* servers = new QGroupBox(QStringLiteral("Server Information:"), this);
     auto* serverForm = new QFormLayout(servers);
     serverForm->addRow(QStringLiteral("Incoming mail server (POP3):"), edtInMS);
@@ -113,6 +131,11 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     lblPortError->setStyleSheet(QStringLiteral("color: #b00020;"));
     lblPortError->hide();
     serverForm->addRow(lblPortError);
+    return servers;
+}
+
+QGroupBox* TfrmAcc::buildLogonGroup()
+{
     auto* logon = new QGroupBox(QStringLiteral("Logon Information:"), this);
     auto* logonForm = new QFormLayout(logon);
     auto* userRow = new QHBoxLayout;
@@ -126,32 +149,7 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     // One form for all rows, so every field lines up; the OAuth rows show only for OAuth, the endpoint rows
     // only for the custom provider.
     m_logonForm = logonForm;
-    cbProvider = new QComboBox(logon);
-    for (const OAuthProvider& p : OAuthProvider::presets())
-        cbProvider->addItem(p.name, p.id);
-    logonForm->addRow(QStringLiteral("Provider:"), cbProvider);
-    edtClientId = field(logon);
-    edtClientSecret = field(logon);
-    edtClientSecret->setPlaceholderText(QStringLiteral("only if the provider gave one"));
-    logonForm->addRow(QStringLiteral("Client id:"), edtClientId);
-    logonForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
-    edtAuthUrl = field(logon);
-    edtAuthUrl->setPlaceholderText(QStringLiteral("https://"));
-    edtTokenUrl = field(logon);
-    edtTokenUrl->setPlaceholderText(QStringLiteral("https://"));
-    edtScope = field(logon);
-    cbMechanism = new QComboBox(logon);
-    cbMechanism->addItems({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
-    logonForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
-    logonForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
-    logonForm->addRow(QStringLiteral("Scopes:"), edtScope);
-    logonForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
-    btnSignIn = new QPushButton(QStringLiteral("Sign in"), logon);
-    lblSignIn = new QLabel(logon);
-    lblSignIn->setWordWrap(true);
-    lblSignIn->setTextFormat(Qt::PlainText);
-    logonForm->addRow(btnSignIn, lblSignIn);
-    signIn = new OAuthSignIn(this);
+    addOAuthRows(logon);
     lblKeyring = new QLabel(
         QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."),
         this);
@@ -159,7 +157,41 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     lblKeyring->setStyleSheet(QStringLiteral("color: #a05a00;"));
     lblKeyring->hide();
     logonForm->addRow(lblKeyring);
+    return logon;
+}
 
+void TfrmAcc::addOAuthRows(QGroupBox* logon)
+{
+    cbProvider = new QComboBox(logon);
+    for (const OAuthProvider& p : OAuthProvider::presets())
+        cbProvider->addItem(p.name, p.id);
+    m_logonForm->addRow(QStringLiteral("Provider:"), cbProvider);
+    edtClientId = field(logon);
+    edtClientSecret = field(logon);
+    edtClientSecret->setPlaceholderText(QStringLiteral("only if the provider gave one"));
+    m_logonForm->addRow(QStringLiteral("Client id:"), edtClientId);
+    m_logonForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
+    edtAuthUrl = field(logon);
+    edtAuthUrl->setPlaceholderText(QStringLiteral("https://"));
+    edtTokenUrl = field(logon);
+    edtTokenUrl->setPlaceholderText(QStringLiteral("https://"));
+    edtScope = field(logon);
+    cbMechanism = new QComboBox(logon);
+    cbMechanism->addItems({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
+    m_logonForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
+    m_logonForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
+    m_logonForm->addRow(QStringLiteral("Scopes:"), edtScope);
+    m_logonForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
+    btnSignIn = new QPushButton(QStringLiteral("Sign in"), logon);
+    lblSignIn = new QLabel(logon);
+    lblSignIn->setWordWrap(true);
+    lblSignIn->setTextFormat(Qt::PlainText);
+    m_logonForm->addRow(btnSignIn, lblSignIn);
+    signIn = new OAuthSignIn(this);
+}
+
+QGroupBox* TfrmAcc::buildTestGroup()
+{
     auto* test = new QGroupBox(QStringLiteral("Test account settings"), this);
     auto* testColumn = new QVBoxLayout(test);
     auto* testText = new QLabel(
@@ -179,7 +211,11 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     testColumn->addWidget(btnCertificates, 0, Qt::AlignLeft);
     testColumn->addWidget(lblCertificates);
     testColumn->addStretch(1);
+    return test;
+}
 
+QGroupBox* TfrmAcc::buildDeliveryGroup()
+{
     auto* delivery = new QGroupBox(QStringLiteral("Delivery:"), this);
     auto* deliveryColumn = new QVBoxLayout(delivery);
     chkLeaveOnServer = new QCheckBox(QStringLiteral("Leave a copy of messages on the server"), delivery);
@@ -207,7 +243,13 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     deliveryColumn->addWidget(chkLeaveOnServer);
     deliveryColumn->addLayout(daysRow);
     deliveryColumn->addLayout(deletedRow);
+    return delivery;
+}
 
+// The groups in two columns (the right one's first group takes the spare height), under the heading and above
+// the window's buttons.
+void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups)
+{
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setEnabled(false);
     btnOK->setDefault(true);
@@ -218,12 +260,11 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
                                   "e-mail account working."),
                    this);
     auto* left = new QVBoxLayout;
-    left->addWidget(user);
-    left->addWidget(servers);
-    left->addWidget(logon);
+    for (QGroupBox* g : leftGroups)
+        left->addWidget(g);
     auto* right = new QVBoxLayout;
-    right->addWidget(test, 1);
-    right->addWidget(delivery);
+    for (QGroupBox* g : rightGroups)
+        right->addWidget(g, g == rightGroups.first() ? 1 : 0);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
@@ -235,7 +276,10 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     layout->addWidget(heading);
     layout->addLayout(columns);
     layout->addLayout(buttons);
+}
 
+void TfrmAcc::orderTabs()
+{
     // Tab reads the left column down, then the right one, then the window's buttons (the fields were made
     // before their boxes).
     chainTabs({edtName,
@@ -266,7 +310,10 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
                chkRemoveWhenDeleted,
                btnOK,
                B2});
+}
 
+void TfrmAcc::connectControls()
+{
     for (QLineEdit* e : {edtOutMS, edtUserName, edtPassword, edtSMTPPort, edtPOP3Port})
         connect(e, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
     connect(btnOK, &QPushButton::clicked, this, &TfrmAcc::btnOKClick);
@@ -306,9 +353,6 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
         }
         m_pinsBefore.clear();
     });
-    FormShow();
-    cbAuthChange();
-    chkLeaveOnServerClick();
 }
 
 void TfrmAcc::chkLeaveOnServerClick()

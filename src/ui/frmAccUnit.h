@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,16 @@ class TfrmAcc : public QDialog
     OAuthSettings typedOAuth() const;
 
   private:
+    // The window in named parts: each group makes its controls and rows.
+    QGroupBox* buildUserGroup();
+    QGroupBox* buildServerGroup();
+    QGroupBox* buildLogonGroup();
+    void addOAuthRows(QGroupBox* logon);
+    QGroupBox* buildTestGroup();
+    QGroupBox* buildDeliveryGroup();
+    void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups);
+    void orderTabs();
+    void connectControls();
     QString portProblem() const;
     void settingsFound(const FoundSettings& found);
     void fill(const FoundSettings& found);

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -357,6 +358,525 @@ bool firstTime(QSet<QString>& seen, const QString& key)
     return true;
 }
 
+// Runs work in a transaction of its own on db.
+void inTransaction(SqliteDb& db, const std::function<void()>& work)
+{
+    db.exec(QStringLiteral("BEGIN"));
+    try {
+        work();
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // SQLite may have rolled back itself (a damaged page does that).
+        if (db.inTransaction()) db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// One export: the folders' rows into the exchange file, a copy of it beside path carrying the rows' files,
+// and that copy renamed to path once it is whole.
+class Exporter
+{
+  public:
+    Exporter(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress)
+        : m_db(db), m_files(files), m_path(path), m_partial(path + QStringLiteral(".partial")),
+          m_progress(progress)
+    {
+    }
+
+    MailExchange run()
+    {
+        if (const QString refused = refusal(); !refused.isEmpty()) {
+            m_r.message = refused;
+            return m_r;
+        }
+        try {
+            withAttached(m_db, m_files.impExpFile, [this] { copyRows(); });
+            // A copy that holds every committed row, put in place only once it is whole.
+            removeDatabaseFiles(m_partial);
+            backupDatabase(m_files.impExpFile, m_partial);
+            // The rows' files go into the copy only: the data folder's exchange file never holds them twice
+            // over.
+            withAttached(
+                m_db, m_partial, [this] { carryFiles(); }, "y");
+            if (!syncFile(m_partial))
+                throw StoreError(QStringLiteral("\"%1\" could not be written").arg(m_partial));
+            verifyDatabase(m_partial);
+            // Replaces an earlier export in one step: the name never stands for nothing or a half file.
+            if (::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_path).constData()) !=
+                0)
+                throw StoreError(QStringLiteral("\"%1\" could not be written").arg(m_path));
+        } catch (const StoreError& e) {
+            removeDatabaseFiles(m_partial);
+            m_r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());
+            return m_r;
+        }
+        m_r.ok = true;
+        if (m_r.lost > 0)
+            m_r.message =
+                QStringLiteral("The data file is damaged: %1 messages were exported to \"%2\"; %3 could "
+                               "not be read and are not in it.")
+                    .arg(m_r.rows)
+                    .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()))
+                    .arg(m_r.lost);
+        return m_r;
+    }
+
+  private:
+    // Why path cannot take the export, or nothing.
+    QString refusal() const
+    {
+        // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
+        for (const QString& f : {m_path, m_partial})
+            if (usedByUs(m_files, f))
+                return QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; "
+                                      "choose another name.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()));
+        if (const QString ours = ourFolderHolding(m_path); !ours.isEmpty())
+            return QStringLiteral("The mail was not exported: \"%1\" lies in %2; choose another folder.")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()), ours);
+        return {};
+    }
+
+    // With the exchange file attached as x. Batch by batch, each its own transaction: the exchange file is
+    // written, the data file only read, and no reader of ours holds the data file's log for the whole copy (a
+    // checkpoint would wait).
+    void copyRows()
+    {
+        qint64 total = 0;
+        try {
+            inTransaction(m_db, [&] {
+                total = rowCount(m_db, QStringLiteral("main.Inbox")) +
+                        rowCount(m_db, QStringLiteral("main.Spam"));
+            });
+        } catch (const StoreError&) {
+            total = 0; // a damaged file: the bar moves without an end
+        }
+        // Each row counts twice: once copied, once its files carried.
+        m_steps = 2 * total;
+        if (m_progress) m_progress(0, int(m_steps));
+        for (const char* t : kFolders)
+            copyFolder(QLatin1String(t));
+    }
+
+    void copyFolder(const QString& name)
+    {
+        inTransaction(m_db, [&] { m_db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
+        Statement batch =
+            m_db.prepare(QStringLiteral("INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 "
+                                        "WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
+                             .arg(name, exported()));
+        Statement last =
+            m_db.prepare(QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE "
+                                        "rowid > ?1 ORDER BY rowid LIMIT %2)")
+                             .arg(name)
+                             .arg(kBatch));
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (bool more = true; more;) {
+            bool damaged = false;
+            try {
+                inTransaction(m_db, [&] {
+                    try {
+                        more = copyBatch(batch, last, after);
+                    } catch (const StoreError&) {
+                        damaged = readDamage(m_db);
+                        throw;
+                    }
+                });
+            } catch (const StoreError&) {
+                if (!damaged) throw;
+                rescueFolder(name, after);
+                more = false;
+            }
+            if (more && m_progress) m_progress(m_r.rows, int(m_steps));
+        }
+    }
+
+    // The next batch of rows past after; false when there was none.
+    bool copyBatch(Statement& batch, Statement& last, qint64& after)
+    {
+        last.bind(1, after);
+        const bool more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
+        const qint64 upTo = more ? last.columnInt64(0) : 0;
+        last.reset();
+        if (!more) return false;
+        batch.bind(1, after);
+        batch.bind(2, upTo);
+        batch.run();
+        m_r.rows += m_db.changes();
+        after = upTo;
+        return true;
+    }
+
+    // What the damage spares is what the user's mail is now: saved row by row.
+    void rescueFolder(const QString& name, qint64 after)
+    {
+        const Rescued saved = rescueRows(
+            m_db, name, after, [this](const std::function<void()>& work) { inTransaction(m_db, work); },
+            [&](int rows) {
+                m_r.rows += rows;
+                if (m_progress) m_progress(m_r.rows, int(m_steps));
+            });
+        m_r.lost += saved.lost;
+    }
+
+    // With the copy attached as y.
+    void carryFiles()
+    {
+        // The copy is seen by nobody until it is whole and renamed: no journal, one sync at the end.
+        m_db.exec(QStringLiteral("PRAGMA y.journal_mode=OFF"));
+        m_db.exec(QStringLiteral("PRAGMA y.synchronous=OFF"));
+        m_db.exec(QStringLiteral("BEGIN"));
+        try {
+            qint64 carried = 0;
+            CarriedFiles::add(m_db, QStringLiteral("y"), [&] {
+                ++carried;
+                if (m_progress && (carried % 64 == 0 || carried == m_r.rows))
+                    m_progress(int(m_r.rows + carried), int(m_steps));
+            });
+            m_db.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // Without a journal there is nothing to roll back to; the copy goes whole.
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const StoreError&) {
+            }
+            throw;
+        }
+    }
+
+    SqliteDb& m_db;
+    const ExchangeFiles& m_files;
+    const QString& m_path;
+    const QString m_partial;
+    const ExchangeProgress& m_progress;
+    MailExchange m_r;
+    qint64 m_steps = 0; // of the progress
+};
+
+// A row read from an exchange file, checked, with its new Ran and the files restored for it.
+struct ImportedRow
+{
+    QVariantList values;
+    int ran = 0;
+    CarriedFiles::Restored files;
+};
+
+// The statements that import one folder of an exchange file.
+struct FolderImport
+{
+    QString table;
+    Statement rows;       // the file's rows, after a rowid
+    Statement write;      // one row into the folder
+    Statement sameFrom;   // a message the folder has, by its sender
+    Statement sameNoFrom; // the same for a message without a sender
+};
+
+// One import of an exchange file: the file taken and copied, then its folders' rows in batches, each batch's
+// files on disk before its rows are committed; when a batch fails, the batches before it are taken out again.
+class Importer
+{
+  public:
+    Importer(SqliteDb& db, const ExchangeFiles& files, const QString& path, const ExchangeProgress& progress,
+             const std::function<void()>& beforeCommit)
+        : m_db(db), m_files(files), m_path(path), m_progress(progress), m_beforeCommit(beforeCommit),
+          // Read through a copy of our own: the chosen file is never opened for writing.
+          m_copy(QDir(files.dataFolder)
+                     .filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()))),
+          // Each file is named here before it is made: when this process is killed, the next start takes away
+          // those of rows that were never committed (see removeImportLeftovers).
+          m_journal(QDir(files.dataFolder).filePath(importJournalName(QCoreApplication::applicationPid())))
+    {
+    }
+
+    MailExchange run()
+    {
+        // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every
+        // check and read after goes through that descriptor: a name swapped meanwhile for a link to our data
+        // file or for a pipe that blocks every read changes nothing.
+        const int taken = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_CLOEXEC);
+        const auto release = qScopeGuard([taken] {
+            if (taken >= 0) ::close(taken);
+        });
+        struct stat st
+        {
+        };
+        if (taken < 0 || ::fstat(taken, &st) != 0 || !S_ISREG(st.st_mode)) {
+            m_r.message = taken < 0
+                              ? QStringLiteral("Nothing was imported: %1.").arg(systemProblem(errno))
+                              : QStringLiteral("Nothing was imported: the file is not a Quorvane mail file.");
+            return m_r;
+        }
+        m_file = QStringLiteral("/proc/self/fd/%1").arg(taken);
+        // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on
+        // them.
+        if (usedByUs(m_files, m_file)) {
+            m_r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()));
+            return m_r;
+        }
+        if (!m_journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_r.message = QStringLiteral("Nothing was imported: %1.").arg(m_journal.errorString());
+            return m_r;
+        }
+        const auto dropJournal = qScopeGuard([this] { m_journal.remove(); });
+        try {
+            copyFile();
+            withAttached(m_db, m_copy, [this] { importCopy(); });
+        } catch (const StoreError& e) {
+            QFile::remove(m_copy);
+            m_r.rows = 0;
+            m_r.message =
+                QStringLiteral("Nothing was imported: %1.").arg(QString(e.text()).replace(m_file, m_path));
+            return m_r;
+        }
+        QFile::remove(m_copy);
+        m_r.ok = true;
+        return m_r;
+    }
+
+  private:
+    void copyFile()
+    {
+        QFile head(m_file);
+        if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
+        if (head.read(16) != QByteArray("SQLite format 3\0", 16))
+            throw StoreError(QStringLiteral("the file is not a Quorvane mail file"));
+        head.close();
+        QFile::remove(m_copy);
+        backupDatabase(m_file, m_copy);
+        verifyDatabase(m_copy);
+    }
+
+    // With the copy attached as x.
+    void importCopy()
+    {
+        checkExchangeFile(m_db);
+        m_withFiles = CarriedFiles::present(m_db, QStringLiteral("x"));
+        chooseColumns();
+        m_total = rowCount(m_db, QStringLiteral("x.Inbox")) + rowCount(m_db, QStringLiteral("x.Spam"));
+        if (m_progress) m_progress(0, int(m_total));
+        try {
+            for (const char* t : kFolders)
+                importFolder(QLatin1String(t));
+        } catch (const StoreError&) {
+            takeBackCommitted();
+            throw;
+        }
+    }
+
+    void chooseColumns()
+    {
+        m_columns = MessageRows::carriedColumns();
+        m_columns.removeAll(QStringLiteral("Ran"));
+        m_columns << QStringLiteral("MessageId");
+        const auto at = [this](const char* c) { return int(m_columns.indexOf(QLatin1String(c))); };
+        m_attName = at("AttName");
+        m_msg = at("Msg");
+        m_plain = at("PureMsg");
+        m_dateText = at("DateTimeStr");
+        m_sameAs = {at("FromEmailAddress"), at("Subject"), at("DateTimeStr"), at("MessageId")};
+    }
+
+    FolderImport prepareFolder(const QString& table)
+    {
+        QStringList read;
+        QStringList written;
+        QStringList marks;
+        for (const QString& c : std::as_const(m_columns)) {
+            // A file written before the identifier was exported has no value there.
+            read << (c == QLatin1String("MessageId") && !hasColumn(m_db, table, c) ? QStringLiteral("NULL")
+                                                                                   : quoteIdentifier(c));
+            written << quoteIdentifier(c);
+            marks << QStringLiteral("?%1").arg(marks.size() + 1);
+        }
+        FolderImport f;
+        f.table = table;
+        // Row by row through bound values: each value is checked, and Ran is drawn here.
+        f.rows = m_db.prepare(QStringLiteral("SELECT rowid,Ran,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
+                                  .arg(table, read.join(u',')));
+        // The file keeps the date as text only: the date a list sorts by is read from it.
+        f.write = m_db.prepare(
+            QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\",%5) VALUES (%3,?%4,0,?%6)")
+                .arg(table, written.join(u','), marks.join(u','))
+                .arg(m_columns.size() + 1)
+                .arg(quoteIdentifier(messageDateColumn()))
+                .arg(m_columns.size() + 2));
+        // A message the folder has: the same sender, subject, date, identifier (an empty one the same as
+        // none) and text. Two copies a server kept of one identifier may differ (a list's footer, a resent
+        // message): both are kept. The sender finds it through the folder's index.
+        const QString rest =
+            QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
+                           "= ?3 AND coalesce(MessageId,'') = ?4 AND coalesce(PureMsg,'') = ?5 "
+                           "LIMIT 1");
+        f.sameFrom = m_db.prepare(
+            QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
+                           "FromEmailAddress = ?1")
+                .arg(table) +
+            rest);
+        f.sameNoFrom = m_db.prepare(
+            QStringLiteral("SELECT 1 FROM main.%1 WHERE coalesce(FromEmailAddress,'') = ?1").arg(table) +
+            rest);
+        return f;
+    }
+
+    void importFolder(const QString& table)
+    {
+        FolderImport f = prepareFolder(table);
+        m_thisImport.clear();
+        QVector<qint64>& mine = m_added[table];
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (bool more = true; more;) {
+            QList<ImportedRow> batch;
+            // Files restored for rows that then were not committed go again.
+            auto dropFiles = qScopeGuard([&batch] {
+                for (const ImportedRow& row : std::as_const(batch))
+                    CarriedFiles::remove(row.files);
+            });
+            more = readBatch(f, after, batch);
+            // The files are on disk before any row points at them.
+            QList<CarriedFiles::Restored> restored;
+            for (const ImportedRow& row : std::as_const(batch))
+                restored << row.files;
+            CarriedFiles::sync(restored);
+            if (m_beforeCommit) m_beforeCommit();
+            const QVector<qint64> ids = commitBatch(f.write, batch);
+            dropFiles.dismiss();
+            Transaction::letWaitingWritersIn();
+            mine += ids;
+            m_restoredAll += restored;
+            m_r.rows += int(ids.size());
+            if (more && m_progress) m_progress(m_done, int(m_total));
+        }
+    }
+
+    // The next rows of the file past after, those the folder does not have yet into batch; false once the
+    // file has no more.
+    bool readBatch(FolderImport& f, qint64& after, QList<ImportedRow>& batch)
+    {
+        bool more = false;
+        qint64 bytes = 0;
+        QElapsedTimer clock;
+        clock.start();
+        f.rows.bind(1, after);
+        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && bytes < kBatchBytes && f.rows.step()) {
+            more = true;
+            ++m_done;
+            after = f.rows.columnInt64(0);
+            ImportedRow row;
+            for (int i = 0; i < m_columns.size(); ++i)
+                row.values << importedValue(m_columns[i], f.rows.column(i + 2));
+            if (alreadyThere(f, row)) {
+                ++m_r.skipped;
+                continue;
+            }
+            row.ran = freshRan(m_db, m_drawn, row.values[m_attName].toString().split(QStringLiteral(", ")));
+            if (m_withFiles) restoreFiles(row, f.rows.column(1));
+            bytes += row.values[m_msg].toString().size() * 2 + 1024;
+            batch.append(std::move(row));
+        }
+        f.rows.reset();
+        return more;
+    }
+
+    // In the folder already, or taken from the file earlier in this import.
+    bool alreadyThere(FolderImport& f, const ImportedRow& row)
+    {
+        QStringList key;
+        for (const int i : m_sameAs)
+            key << row.values[i].toString();
+        // The plain text: the HTML body's picture references are rewritten on import, the text is not.
+        const QString body = m_plain >= 0 ? row.values[m_plain].toString() : QString();
+        Statement& same = key[0].isEmpty() ? f.sameNoFrom : f.sameFrom;
+        for (int i = 0; i < 4; ++i)
+            same.bind(i + 1, key[i]);
+        same.bind(5, body);
+        key << QString::fromLatin1(
+            QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256).toHex());
+        const bool there = same.step();
+        same.reset();
+        return there || !firstTime(m_thisImport, key.join(QChar(0x1f)));
+    }
+
+    // The files the file carries for the row, named in the journal first, restored under its new Ran.
+    void restoreFiles(ImportedRow& row, const QVariant& oldRan)
+    {
+        const QString attachments = row.values[m_attName].toString();
+        QStringList line{QString::number(row.ran)};
+        for (const QString& n : attachments.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+            line << QString::number(row.ran) + safeFileName(n);
+        if (m_journal.write(line.join(u'\t').toUtf8() + '\n') < 0 || !m_journal.flush())
+            throw StoreError(m_journal.errorString());
+        row.files = CarriedFiles::restore(m_db, QStringLiteral("x"), oldRan, row.ran, attachments,
+                                          row.values[m_msg].toString());
+        if (!row.files.files.isEmpty() && !row.values[m_msg].isNull()) row.values[m_msg] = row.files.msg;
+    }
+
+    QVector<qint64> commitBatch(Statement& write, const QList<ImportedRow>& batch)
+    {
+        QVector<qint64> ids;
+        Transaction tx(m_db.shared_from_this());
+        for (const ImportedRow& row : batch) {
+            for (int i = 0; i < m_columns.size(); ++i)
+                write.bind(i + 1, row.values[i]);
+            write.bind(int(m_columns.size()) + 1, row.ran);
+            const QDateTime when = storedDateTime(row.values[m_dateText].toString());
+            write.bind(int(m_columns.size()) + 2,
+                       when.isValid() ? QVariant(when.toSecsSinceEpoch()) : QVariant());
+            write.run();
+            ids.append(m_db.lastInsertRowId());
+        }
+        tx.commit();
+        return ids;
+    }
+
+    // Batches already committed go again, with their files; the error is what the user hears of.
+    void takeBackCommitted()
+    {
+        try {
+            Transaction tx(m_db.shared_from_this());
+            for (auto it = m_added.cbegin(); it != m_added.cend(); ++it) {
+                Statement del =
+                    m_db.prepare(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?1").arg(it.key()));
+                for (const qint64 id : it.value()) {
+                    del.bind(1, id);
+                    del.run();
+                }
+            }
+            tx.commit();
+        } catch (const StoreError& e) {
+            throw StoreError(
+                QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(m_r.rows));
+        }
+        for (const CarriedFiles::Restored& f : std::as_const(m_restoredAll))
+            CarriedFiles::remove(f);
+    }
+
+    SqliteDb& m_db;
+    const ExchangeFiles& m_files;
+    const QString& m_path;
+    const ExchangeProgress& m_progress;
+    const std::function<void()>& m_beforeCommit;
+    const QString m_copy;
+    QFile m_journal;
+    QString m_file; // the taken file, through its descriptor
+    MailExchange m_r;
+    bool m_withFiles = false;
+    QStringList m_columns;
+    int m_attName = -1;
+    int m_msg = -1;
+    int m_plain = -1;
+    int m_dateText = -1;
+    std::array<int, 4> m_sameAs{};
+    qint64 m_total = 0;
+    int m_done = 0;
+    QSet<int> m_drawn;
+    QSet<QString> m_thisImport; // rows taken from the file, not yet all committed
+    // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds
+    // nothing.
+    QHash<QString, QVector<qint64>> m_added;
+    QList<CarriedFiles::Restored> m_restoredAll; // the files of the rows committed so far
+};
+
 } // namespace
 
 ExchangeFiles ExchangeFiles::of(const Tdm& dm)
@@ -367,146 +887,7 @@ ExchangeFiles ExchangeFiles::of(const Tdm& dm)
 MailExchange exportMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
                         const ExchangeProgress& progress)
 {
-    MailExchange r;
-    qint64 steps = 0; // of the progress
-    const QString partial = path + QStringLiteral(".partial");
-    // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
-    for (const QString& f : {path, partial})
-        if (usedByUs(files, f)) {
-            r.message =
-                QStringLiteral(
-                    "The mail was not exported: \"%1\" is a data file Quorvane uses; choose another name.")
-                    .arg(QDir::toNativeSeparators(QFileInfo(f == path ? path : partial).absoluteFilePath()));
-            return r;
-        }
-    if (const QString ours = ourFolderHolding(path); !ours.isEmpty()) {
-        r.message = QStringLiteral("The mail was not exported: \"%1\" lies in %2; choose another folder.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), ours);
-        return r;
-    }
-    try {
-        withAttached(db, files.impExpFile, [&] {
-            // Batch by batch, each its own transaction: the exchange file is written, the data file only
-            // read, and no reader of ours holds the data file's log for the whole copy (a checkpoint would
-            // wait).
-            auto inTransaction = [&db](const std::function<void()>& work) {
-                db.exec(QStringLiteral("BEGIN"));
-                try {
-                    work();
-                    db.exec(QStringLiteral("COMMIT"));
-                } catch (...) {
-                    // SQLite may have rolled back itself (a damaged page does that).
-                    if (db.inTransaction()) db.exec(QStringLiteral("ROLLBACK"));
-                    throw;
-                }
-            };
-            qint64 total = 0;
-            try {
-                inTransaction([&] {
-                    total = rowCount(db, QStringLiteral("main.Inbox")) +
-                            rowCount(db, QStringLiteral("main.Spam"));
-                });
-            } catch (const StoreError&) {
-                total = 0; // a damaged file: the bar moves without an end
-            }
-            // Each row counts twice: once copied, once its files carried.
-            steps = 2 * total;
-            if (progress) progress(0, int(steps));
-            for (const char* t : kFolders) {
-                const QString name = QLatin1String(t);
-                inTransaction([&] { db.exec(QStringLiteral("DELETE FROM x.%1").arg(name)); });
-                Statement batch = db.prepare(
-                    QStringLiteral(
-                        "INSERT INTO x.%1 (%2,\"Select\") SELECT %2,0 FROM main.%1 WHERE rowid > ?1 AND "
-                        "rowid <= ?2 ORDER BY rowid")
-                        .arg(name, exported()));
-                Statement last = db.prepare(
-                    QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM main.%1 WHERE rowid > ?1 "
-                                   "ORDER BY rowid LIMIT %2)")
-                        .arg(name)
-                        .arg(kBatch));
-                qint64 after = std::numeric_limits<qint64>::min();
-                for (bool more = true; more;) {
-                    bool damaged = false;
-                    try {
-                        inTransaction([&] {
-                            try {
-                                last.bind(1, after);
-                                more = last.step() && last.column(0).isValid() && !last.column(0).isNull();
-                                const qint64 upTo = more ? last.columnInt64(0) : 0;
-                                last.reset();
-                                if (!more) return;
-                                batch.bind(1, after);
-                                batch.bind(2, upTo);
-                                batch.run();
-                                r.rows += db.changes();
-                                after = upTo;
-                            } catch (const StoreError&) {
-                                damaged = readDamage(db);
-                                throw;
-                            }
-                        });
-                    } catch (const StoreError&) {
-                        if (!damaged) throw;
-                        // What the damage spares is what the user's mail is now: saved row by row.
-                        const Rescued saved = rescueRows(db, name, after, inTransaction, [&](int rows) {
-                            r.rows += rows;
-                            if (progress) progress(r.rows, int(steps));
-                        });
-                        r.lost += saved.lost;
-                        more = false;
-                    }
-                    if (more && progress) progress(r.rows, int(steps));
-                }
-            }
-        });
-        // A copy that holds every committed row, put in place only once it is whole.
-        removeDatabaseFiles(partial);
-        backupDatabase(files.impExpFile, partial);
-        // The rows' files go into the copy only: the data folder's exchange file never holds them twice over.
-        withAttached(
-            db, partial,
-            [&] {
-                // The copy is seen by nobody until it is whole and renamed: no journal, one sync at the end.
-                db.exec(QStringLiteral("PRAGMA y.journal_mode=OFF"));
-                db.exec(QStringLiteral("PRAGMA y.synchronous=OFF"));
-                db.exec(QStringLiteral("BEGIN"));
-                try {
-                    qint64 carried = 0;
-                    CarriedFiles::add(db, QStringLiteral("y"), [&] {
-                        ++carried;
-                        if (progress && (carried % 64 == 0 || carried == r.rows))
-                            progress(int(r.rows + carried), int(steps));
-                    });
-                    db.exec(QStringLiteral("COMMIT"));
-                } catch (...) {
-                    // Without a journal there is nothing to roll back to; the copy goes whole.
-                    try {
-                        db.exec(QStringLiteral("ROLLBACK"));
-                    } catch (const StoreError&) {
-                    }
-                    throw;
-                }
-            },
-            "y");
-        if (!syncFile(partial)) throw StoreError(QStringLiteral("\"%1\" could not be written").arg(partial));
-        verifyDatabase(partial);
-        // Replaces an earlier export in one step: the name never stands for nothing or a half file.
-        if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
-            throw StoreError(QStringLiteral("\"%1\" could not be written").arg(path));
-    } catch (const StoreError& e) {
-        removeDatabaseFiles(partial);
-        r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());
-        return r;
-    }
-    r.ok = true;
-    if (r.lost > 0)
-        r.message = QStringLiteral("The data file is damaged: %1 messages were exported to \"%2\"; %3 could "
-                                   "not be read and are not in it.")
-                        .arg(r.rows)
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
-                        .arg(r.lost);
-    return r;
+    return Exporter(db, files, path, progress).run();
 }
 
 MailExchange exportMail(Tdm& dm, const QString& path)
@@ -522,238 +903,7 @@ MailExchange exportMail(Tdm& dm, const QString& path)
 MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString& path,
                         const ExchangeProgress& progress, const std::function<void()>& beforeCommit)
 {
-    MailExchange r;
-    // Read through a copy of our own: the chosen file is never opened for writing.
-    const QString copy =
-        QDir(files.dataFolder)
-            .filePath(QStringLiteral("import-%1.tmp").arg(QCoreApplication::applicationPid()));
-    // The file is taken once, without opening it (closing an O_PATH descriptor drops no lock), and every
-    // check and read after goes through that descriptor: a name swapped meanwhile for a link to our data file
-    // or for a pipe that blocks every read changes nothing.
-    const int taken = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
-    const auto release = qScopeGuard([taken] {
-        if (taken >= 0) ::close(taken);
-    });
-    struct stat st
-    {
-    };
-    if (taken < 0 || ::fstat(taken, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.message = taken < 0 ? QStringLiteral("Nothing was imported: %1.").arg(systemProblem(errno))
-                              : QStringLiteral("Nothing was imported: the file is not a Quorvane mail file.");
-        return r;
-    }
-    const QString file = QStringLiteral("/proc/self/fd/%1").arg(taken);
-    // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on
-    // them.
-    if (usedByUs(files, file)) {
-        r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-        return r;
-    }
-    // The rows added so far, by folder: taken out again when a later batch fails, so a failed import adds
-    // nothing.
-    QHash<QString, QVector<qint64>> added;
-    // Each file is named here before it is made: when this process is killed, the next start takes away those
-    // of rows that were never committed (see removeImportLeftovers).
-    QFile journal(QDir(files.dataFolder).filePath(importJournalName(QCoreApplication::applicationPid())));
-    if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        r.message = QStringLiteral("Nothing was imported: %1.").arg(journal.errorString());
-        return r;
-    }
-    const auto dropJournal = qScopeGuard([&journal] { journal.remove(); });
-    try {
-        QFile head(file);
-        if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
-        if (head.read(16) != QByteArray("SQLite format 3\0", 16))
-            throw StoreError(QStringLiteral("the file is not a Quorvane mail file"));
-        head.close();
-        QFile::remove(copy);
-        backupDatabase(file, copy);
-        verifyDatabase(copy);
-        withAttached(db, copy, [&] {
-            checkExchangeFile(db);
-            const bool withFiles = CarriedFiles::present(db, QStringLiteral("x"));
-            QStringList columns = MessageRows::carriedColumns();
-            columns.removeAll(QStringLiteral("Ran"));
-            columns << QStringLiteral("MessageId");
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?%1").arg(i + 1);
-            const auto at = [&columns](const char* c) { return int(columns.indexOf(QLatin1String(c))); };
-            const int attName = at("AttName");
-            const int msg = at("Msg");
-            // The plain text: the HTML body's picture references are rewritten on import, the text is not.
-            const int plain = at("PureMsg");
-            const int dateText = at("DateTimeStr");
-            const int sameAs[] = {at("FromEmailAddress"), at("Subject"), at("DateTimeStr"), at("MessageId")};
-            const qint64 total =
-                rowCount(db, QStringLiteral("x.Inbox")) + rowCount(db, QStringLiteral("x.Spam"));
-            if (progress) progress(0, int(total));
-            QSet<int> drawn;
-            QList<CarriedFiles::Restored> restoredAll; // the files of the rows committed so far
-            int done = 0;
-            try {
-                for (const char* t : kFolders) {
-                    const QString table = QLatin1String(t);
-                    QStringList read;
-                    QStringList written;
-                    for (const QString& c : std::as_const(columns)) {
-                        // A file written before the identifier was exported has no value there.
-                        read << (c == QLatin1String("MessageId") && !hasColumn(db, table, c)
-                                     ? QStringLiteral("NULL")
-                                     : quoteIdentifier(c));
-                        written << quoteIdentifier(c);
-                    }
-                    // Row by row through bound values: each value is checked, and Ran is drawn here.
-                    Statement rows = db.prepare(
-                        QStringLiteral("SELECT rowid,Ran,%2 FROM x.%1 WHERE rowid > ?1 ORDER BY rowid")
-                            .arg(table, read.join(u',')));
-                    // The file keeps the date as text only: the date a list sorts by is read from it.
-                    Statement write = db.prepare(
-                        QStringLiteral("INSERT INTO main.%1 (%2,\"Ran\",\"Select\",%5) VALUES (%3,?%4,0,?%6)")
-                            .arg(table, written.join(u','), marks.join(u','))
-                            .arg(columns.size() + 1)
-                            .arg(quoteIdentifier(messageDateColumn()))
-                            .arg(columns.size() + 2));
-                    // A message the folder has: the same sender, subject, date, identifier (an empty one the
-                    // same as none) and text. Two copies a server kept of one identifier may differ (a list's
-                    // footer, a resent message): both are kept. The sender finds it through the folder's
-                    // index.
-                    const QString rest =
-                        QStringLiteral(" AND coalesce(Subject,'') = ?2 AND coalesce(DateTimeStr,'') "
-                                       "= ?3 AND coalesce(MessageId,'') = ?4 AND coalesce(PureMsg,'') = ?5 "
-                                       "LIMIT 1");
-                    Statement sameFrom = db.prepare(
-                        QStringLiteral("SELECT 1 FROM main.%1 WHERE FromEmailAddress = ?1 COLLATE NOCASE AND "
-                                       "FromEmailAddress = ?1")
-                            .arg(table) +
-                        rest);
-                    Statement sameNoFrom = db.prepare(
-                        QStringLiteral("SELECT 1 FROM main.%1 WHERE coalesce(FromEmailAddress,'') = ?1")
-                            .arg(table) +
-                        rest);
-                    QSet<QString> thisImport; // rows taken from the file, not yet all committed
-                    QVector<qint64>& mine = added[table];
-                    qint64 after = std::numeric_limits<qint64>::min();
-                    for (bool more = true; more;) {
-                        more = false;
-                        struct Row
-                        {
-                            QVariantList values;
-                            int ran = 0;
-                            CarriedFiles::Restored files;
-                        };
-                        QList<Row> batch;
-                        // Files restored for rows that then were not committed go again.
-                        auto dropFiles = qScopeGuard([&batch] {
-                            for (const Row& row : std::as_const(batch))
-                                CarriedFiles::remove(row.files);
-                        });
-                        qint64 bytes = 0;
-                        QElapsedTimer clock;
-                        clock.start();
-                        rows.bind(1, after);
-                        while (batch.size() < kBatch && clock.elapsed() < kBatchMs && bytes < kBatchBytes &&
-                               rows.step()) {
-                            more = true;
-                            ++done;
-                            after = rows.columnInt64(0);
-                            Row row;
-                            for (int i = 0; i < columns.size(); ++i)
-                                row.values << importedValue(columns[i], rows.column(i + 2));
-                            QStringList key;
-                            for (const int i : sameAs)
-                                key << row.values[i].toString();
-                            const QString body = plain >= 0 ? row.values[plain].toString() : QString();
-                            Statement& same = key[0].isEmpty() ? sameNoFrom : sameFrom;
-                            for (int i = 0; i < 4; ++i)
-                                same.bind(i + 1, key[i]);
-                            same.bind(5, body);
-                            key << QString::fromLatin1(
-                                QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha256).toHex());
-                            const bool there = same.step();
-                            same.reset();
-                            if (there || !firstTime(thisImport, key.join(QChar(0x1f)))) {
-                                ++r.skipped;
-                                continue;
-                            }
-                            row.ran = freshRan(db, drawn,
-                                               row.values[attName].toString().split(QStringLiteral(", ")));
-                            if (withFiles) {
-                                QStringList line{QString::number(row.ran)};
-                                for (const QString& n : row.values[attName].toString().split(
-                                         QStringLiteral(", "), Qt::SkipEmptyParts))
-                                    line << QString::number(row.ran) + safeFileName(n);
-                                if (journal.write(line.join(u'\t').toUtf8() + '\n') < 0 || !journal.flush())
-                                    throw StoreError(journal.errorString());
-                                row.files = CarriedFiles::restore(db, QStringLiteral("x"), rows.column(1),
-                                                                  row.ran, row.values[attName].toString(),
-                                                                  row.values[msg].toString());
-                                if (!row.files.files.isEmpty() && !row.values[msg].isNull())
-                                    row.values[msg] = row.files.msg;
-                            }
-                            bytes += row.values[msg].toString().size() * 2 + 1024;
-                            batch.append(std::move(row));
-                        }
-                        rows.reset();
-                        // The files are on disk before any row points at them.
-                        QList<CarriedFiles::Restored> restored;
-                        for (const Row& row : std::as_const(batch))
-                            restored << row.files;
-                        CarriedFiles::sync(restored);
-                        if (beforeCommit) beforeCommit();
-                        QVector<qint64> ids;
-                        Transaction tx(db.shared_from_this());
-                        for (const Row& row : std::as_const(batch)) {
-                            for (int i = 0; i < columns.size(); ++i)
-                                write.bind(i + 1, row.values[i]);
-                            write.bind(int(columns.size()) + 1, row.ran);
-                            const QDateTime when = storedDateTime(row.values[dateText].toString());
-                            write.bind(int(columns.size()) + 2,
-                                       when.isValid() ? QVariant(when.toSecsSinceEpoch()) : QVariant());
-                            write.run();
-                            ids.append(db.lastInsertRowId());
-                        }
-                        tx.commit();
-                        dropFiles.dismiss();
-                        Transaction::letWaitingWritersIn();
-                        mine += ids;
-                        restoredAll += restored;
-                        r.rows += int(ids.size());
-                        if (more && progress) progress(done, int(total));
-                    }
-                }
-            } catch (const StoreError&) {
-                // Batches already committed go again, with their files; the error is what the user hears of.
-                try {
-                    Transaction tx(db.shared_from_this());
-                    for (auto it = added.cbegin(); it != added.cend(); ++it) {
-                        Statement del =
-                            db.prepare(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?1").arg(it.key()));
-                        for (const qint64 id : it.value()) {
-                            del.bind(1, id);
-                            del.run();
-                        }
-                    }
-                    tx.commit();
-                } catch (const StoreError& e) {
-                    throw StoreError(
-                        QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(r.rows));
-                }
-                for (const CarriedFiles::Restored& f : std::as_const(restoredAll))
-                    CarriedFiles::remove(f);
-                throw;
-            }
-        });
-    } catch (const StoreError& e) {
-        QFile::remove(copy);
-        r.rows = 0;
-        r.message = QStringLiteral("Nothing was imported: %1.").arg(QString(e.text()).replace(file, path));
-        return r;
-    }
-    QFile::remove(copy);
-    r.ok = true;
-    return r;
+    return Importer(db, files, path, progress, beforeCommit).run();
 }
 
 QString importedText(const MailExchange& r)

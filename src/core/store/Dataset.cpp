@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
-#include <limits>
 
 namespace qv {
 
@@ -12,8 +11,6 @@ namespace qv {
 const QString kFoldingToAscii = QString::fromUcs4(U"*[\u212A\u017F]*");
 // More rows than this in a key's range, and the locate reads the folder in order instead.
 constexpr int kIndexedLocateLimit = 2000;
-// Rows of a long list read at a time; a list of up to twice this is read whole.
-constexpr int kPageRows = 1024;
 
 namespace {
 
@@ -96,71 +93,19 @@ void Dataset::reloadAfter(Change change, qint64 keepRowId, int fallbackIndex)
         emit afterPost();
 }
 
-std::optional<int> Dataset::placeOf(qint64 rowId) const
+QString Dataset::quotedTable() const
 {
-    // Runs once per stored message: the statements are kept between calls.
-    const QString table = quoteIdentifier(m_table);
-    const QString inSql =
-        QStringLiteral("SELECT 1 FROM ") + table + whereClause(QStringLiteral("rowid = ?1"));
-    Statement& in = statementFor(inSql, inSql);
-    in.bind(1, rowId);
-    const bool held = in.step();
-    in.reset();
-    if (!held) return -1;
-    if (m_order.isEmpty() && m_listOrder.key == ListOrder::Default) {
-        // By rowid: a new row is almost always the last.
-        if (m_count == 0 || rowId > idAt(m_count - 1)) return m_count;
-        return std::nullopt;
-    }
-    // One key, ascending or descending, ties broken by rowid the same way.
-    const auto order = orderKey();
-    if (!order) return std::nullopt;
-    const QString& col = order->first;
-    const bool desc = order->second;
-    Statement& value = orderValueStatement(col);
-    value.bind(1, rowId);
-    if (!value.step()) {
-        value.reset();
-        return -1;
-    }
-    const QVariant v = value.column(0);
-    value.reset();
-    if (v.isNull()) return std::nullopt;
-    if (m_listOrder.key != ListOrder::Default) {
-        // Halving through the snapshot, a row at a time: counting through a sorted column would read a large
-        // part of its index for every row that arrives.
-        const QString cmp =
-            desc ? QStringLiteral(
-                       "CASE WHEN %1 IS NULL THEN 0 WHEN %1 > ?1 THEN 1 WHEN %1 = ?1 THEN rowid > ?2 "
-                       "ELSE 0 END")
-                 : QStringLiteral(
-                       "CASE WHEN %1 IS NULL THEN 1 WHEN %1 < ?1 THEN 1 WHEN %1 = ?1 THEN rowid < ?2 "
-                       "ELSE 0 END");
-        const QString probeSql = QStringLiteral("SELECT ") + cmp.arg(col) + QStringLiteral(" FROM ") + table +
-                                 QStringLiteral(" WHERE rowid = ?3");
-        Statement& probe = statementFor(probeSql, probeSql);
-        int lo = 0, hi = m_count;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            probe.bind(1, v);
-            probe.bind(2, rowId);
-            probe.bind(3, idAt(mid));
-            const bool found = probe.step();
-            const bool before = found && probe.columnInt64(0) != 0;
-            probe.reset();
-            if (!found) return std::nullopt; // the snapshot is behind the table: read it again
-            if (before)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    }
-    // Counted from the nearer end: a new row is almost always near the top. Rows written together (a batch
-    // of received mail) are told one by one in the order of their rowids: those after this one are not in
-    // the list yet and hold no place beside it.
-    const int index = positionByCount(rowId, m_count + 1, rowId);
-    return index >= 0 && index <= m_count ? std::optional<int>(index) : std::nullopt;
+    return quoteIdentifier(m_table);
+}
+
+bool Dataset::listSorted() const
+{
+    return m_listOrder.key != ListOrder::Default;
+}
+
+bool Dataset::inRowidOrder() const
+{
+    return m_order.isEmpty() && m_listOrder.key == ListOrder::Default;
 }
 
 Statement& Dataset::orderValueStatement(const QString& expression) const
@@ -188,44 +133,6 @@ std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
     if (!m.hasMatch() || !m_columnIndex.contains(m.captured(1).toLower())) return std::nullopt;
     return std::make_pair(canonicalField(m.captured(1)),
                           m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
-}
-
-std::optional<int> Dataset::searchSnapshot(qint64 rowId) const
-{
-    const auto order = orderColumn();
-    if (!order || m_count == 0 || m_listOrder.key != ListOrder::Default || !allHeld()) return std::nullopt;
-    Statement& st = orderValueStatement(quoteIdentifier(order->first));
-    auto key = [&st](qint64 id) -> std::optional<qint64> {
-        st.bind(1, id);
-        std::optional<qint64> v;
-        if (st.step() && st.column(0).canConvert<qint64>() && !st.column(0).isNull()) v = st.columnInt64(0);
-        st.reset();
-        return v;
-    };
-    // Integer order keys only (Number): anything else is left to the table of positions.
-    const auto target = key(rowId);
-    if (!target) return std::nullopt;
-    const bool desc = order->second;
-    // Does the row at index i come before the target in the order (ties by rowid the same way)?
-    auto before = [&](int i) -> std::optional<bool> {
-        const qint64 id = idAt(i);
-        const auto v = key(id);
-        if (!v) return std::nullopt;
-        if (*v != *target) return desc ? *v > *target : *v < *target;
-        return desc ? id > rowId : id < rowId;
-    };
-    int lo = 0, hi = m_count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const auto b = before(mid);
-        if (!b) return std::nullopt;
-        if (*b)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo < m_count && idAt(lo) == rowId) return lo;
-    return std::nullopt;
 }
 
 std::optional<qint64> Dataset::locateByIndex(const QString& column, const QString& key) const
@@ -276,8 +183,8 @@ std::optional<qint64> Dataset::locateByIndex(const QString& column, const QStrin
     }
     if (hits.empty()) return qint64(0);
     if (hits.size() == 1 || hits[0] == hits[1]) return hits[0];
-    const int a = positionOf(hits[0]);
-    const int b = positionOf(hits[1]);
+    const int a = m_rows.positionOf(hits[0]);
+    const int b = m_rows.positionOf(hits[1]);
     return a <= b ? hits[0] : hits[1];
 }
 
@@ -290,9 +197,9 @@ void Dataset::rowInserted(qint64 rowId)
         emit afterPost();
         return;
     }
-    std::optional<int> place = placeOf(rowId);
+    std::optional<int> place = m_rows.placeOf(rowId);
     // A read since it was stored (a sort, a move into this folder) lists it already, where it belongs.
-    if (place && heldIndexOf(rowId) >= 0) place = -1;
+    if (place && m_rows.heldIndexOf(rowId) >= 0) place = -1;
     if (!place) {
         reloadAfter(Change::Inserted, currentRowId(), m_cur);
         return;
@@ -302,7 +209,7 @@ void Dataset::rowInserted(qint64 rowId)
     // A page read after the row was written holds it already (seen above). Reading the page at its place
     // here would take the row from the table while the list does not count it yet.
     if (*place >= 0) {
-        insertAt(*place, rowId);
+        m_rows.insertAt(*place, rowId);
         if (m_cur >= *place)
             ++m_cur; // the same row, one further down
         else if (m_cur < 0)
@@ -318,10 +225,10 @@ void Dataset::forgetRow(qint64 rowId)
 {
     if (!active()) return;
     ensureRead();
-    const int index = heldIndexOf(rowId);
+    const int index = m_rows.heldIndexOf(rowId);
     if (index < 0) {
         // Not among the rows read: it may have stood anywhere in the rest of the list.
-        if (!allHeld() && countRows() != m_count) {
+        if (!m_rows.allHeld() && m_rows.countRows() != m_rows.count()) {
             relist();
             emit afterDelete();
         }
@@ -329,14 +236,14 @@ void Dataset::forgetRow(qint64 rowId)
     }
     m_buffer.clear();
     m_state = State::Browse;
-    removeAt(index);
+    m_rows.removeAt(index);
     m_rowCache.clear();
     int cur = m_cur;
-    if (cur > index || cur >= m_count) --cur;
-    if (m_count == 0) cur = -1;
+    if (cur > index || cur >= m_rows.count()) --cur;
+    if (m_rows.count() == 0) cur = -1;
     m_cur = -1;
     moveTo(cur);
-    m_eof = m_bof = m_count == 0;
+    m_eof = m_bof = m_rows.count() == 0;
     emit rowRemoved(index);
     emit afterDelete();
 }
@@ -346,7 +253,7 @@ void Dataset::rowRewritten(qint64 rowId)
     if (!active()) return;
     ensureRead();
     // A row not read yet is in no list's cache either.
-    const int index = heldIndexOf(rowId);
+    const int index = m_rows.heldIndexOf(rowId);
     if (index < 0) return;
     if (index == m_cur) m_rowCache.clear();
     emit rowChanged(index);
@@ -359,14 +266,8 @@ void Dataset::appendRows(const QVector<qint64>& rowIds)
     ensureRead();
     m_buffer.clear();
     m_state = State::Browse;
-    const int first = m_count;
-    auto last = m_runs.empty() ? m_runs.end() : std::prev(m_runs.end());
-    if (last != m_runs.end() && last->first + last->second.size() == first)
-        last->second.append(rowIds);
-    else
-        m_runs.emplace(first, rowIds);
-    m_count += int(rowIds.size());
-    m_positions.clear();
+    const int first = m_rows.count();
+    m_rows.append(rowIds);
     if (m_cur < 0) moveTo(0);
     m_bof = m_eof = false;
     emit rowsAppended(first, int(rowIds.size()));
@@ -379,10 +280,8 @@ void Dataset::forgetAllRows()
     if (!active()) return;
     m_buffer.clear();
     m_state = State::Browse;
-    m_runs.clear();
-    m_count = 0;
+    m_rows.clear();
     m_rowsRead = true;
-    m_positions.clear();
     m_rowCache.clear();
     m_cur = -1;
     m_curId = 0;
@@ -404,8 +303,7 @@ void Dataset::open()
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns[i].first.toLower(), i);
-    m_runs.clear();
-    m_count = 0;
+    m_rows.clear();
     m_rowsRead = false;
     m_cur = -1;
     m_curId = 0;
@@ -420,10 +318,8 @@ void Dataset::close()
     m_buffer.clear();
     m_rowCache.clear();
     m_statements.clear();
-    m_runs.clear();
-    m_count = 0;
+    m_rows.clear();
     m_rowsRead = false;
-    m_positions.clear();
     m_cur = -1;
     m_curId = 0;
     m_eof = m_bof = true;
@@ -444,9 +340,9 @@ void Dataset::requery()
     m_state = State::Browse;
     emit afterClose();
     loadRowIds();
-    moveTo(m_count == 0 ? -1 : 0);
+    moveTo(m_rows.count() == 0 ? -1 : 0);
     m_bof = true;
-    m_eof = m_count == 0;
+    m_eof = m_rows.count() == 0;
     emit rowsReset();
     emit afterOpen();
 }
@@ -462,9 +358,9 @@ void Dataset::setListOrder(const ListOrder& order)
     const qint64 keep = currentRowId();
     loadRowIds();
     int at = keep ? indexOfRowId(keep) : -1;
-    if (at < 0 && m_count > 0) at = 0;
+    if (at < 0 && m_rows.count() > 0) at = 0;
     moveTo(at);
-    m_bof = m_eof = m_count == 0;
+    m_bof = m_eof = m_rows.count() == 0;
     emit rowsReset();
     emit afterScroll();
 }
@@ -472,7 +368,7 @@ void Dataset::setListOrder(const ListOrder& order)
 qint64 Dataset::rowIdAt(int index) const
 {
     requireActive();
-    return idAt(index);
+    return m_rows.idAt(index);
 }
 
 void Dataset::setFilterSelected(bool on)
@@ -482,9 +378,9 @@ void Dataset::setFilterSelected(bool on)
     if (active()) {
         if (m_state != State::Browse) cancel();
         loadRowIds();
-        moveTo(m_count == 0 ? -1 : 0);
+        moveTo(m_rows.count() == 0 ? -1 : 0);
         m_bof = true;
-        m_eof = m_count == 0;
+        m_eof = m_rows.count() == 0;
         emit rowsReset();
     }
 }
@@ -512,44 +408,11 @@ QString Dataset::orderClause() const
 
 void Dataset::loadRowIds()
 {
-    m_runs.clear();
-    m_positions.clear();
     m_rowCache.clear();
     m_cur = -1;
     m_curId = 0;
     m_rowsRead = true;
-    // A long list in the query's own order is read a page at a time as it is shown: here only its length.
-    if (pageKey()) {
-        m_count = countRows();
-        if (m_count > 2 * kPageRows) {
-            // Both ends at once: every later read then runs between two rows held, and a row written at the
-            // top or the bottom before the list is told of it never slips in.
-            QVector<qint64> head = readBeside(0, true, 0, kPageRows);
-            QVector<qint64> tail = readBeside(0, false, 0, kPageRows);
-            if (head.size() == kPageRows && tail.size() == kPageRows) {
-                m_runs.emplace(0, std::move(head));
-                m_runs.emplace(m_count - kPageRows, std::move(tail));
-                return;
-            }
-        }
-    }
-    Statement st = m_db->prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_table) +
-                                 whereClause() + orderClause());
-    QVector<qint64> ids;
-    while (st.step())
-        ids.append(st.columnInt64(0));
-    st.reset();
-    m_count = int(ids.size());
-    if (!ids.isEmpty()) m_runs.emplace(0, std::move(ids));
-}
-
-int Dataset::countRows() const
-{
-    const QString sql = QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table) + whereClause();
-    Statement& st = statementFor(sql, sql);
-    const int n = st.step() ? int(st.columnInt64(0)) : 0;
-    st.reset();
-    return n;
+    m_rows.load(*m_db);
 }
 
 void Dataset::relist()
@@ -561,9 +424,9 @@ void Dataset::relistKeeping(qint64 keepRowId, int fallbackIndex)
 {
     loadRowIds();
     int index = keepRowId ? indexOfRowId(keepRowId) : -1;
-    if (index < 0 && m_count > 0) index = qBound(0, fallbackIndex, m_count - 1);
+    if (index < 0 && m_rows.count() > 0) index = qBound(0, fallbackIndex, m_rows.count() - 1);
     moveTo(index);
-    m_bof = m_eof = m_count == 0;
+    m_bof = m_eof = m_rows.count() == 0;
     emit rowsReset();
 }
 
@@ -577,332 +440,6 @@ std::optional<std::pair<QString, bool>> Dataset::pageKey() const
     return std::make_pair(quoteIdentifier(column->first), column->second);
 }
 
-namespace {
-
-struct Segment
-{
-    QString cond;
-    QString order;
-};
-
-// The parts of a list walked from an anchor (?1 its key, ?2 its rowid) towards smaller keys (down) or larger
-// ones, nearest first: rows with a key, by it, and rows without one (below every key), by rowid. Each part is
-// a range of the key's index.
-QVector<Segment> walk(const QString& key, bool down, bool anchored, bool anchorNull)
-{
-    const QString dir = down ? QStringLiteral(" DESC") : QString();
-    const QString cmp = down ? QStringLiteral("<") : QStringLiteral(">");
-    if (key == QLatin1String("rowid"))
-        return {{anchored ? QStringLiteral("rowid %1 ?2").arg(cmp) : QString(),
-                 QStringLiteral(" ORDER BY rowid") + dir}};
-    // From a keyed anchor: the rows tied with it, then the keys beyond. Two plain ranges of the index are
-    // walked several times faster than one row-value comparison per entry.
-    const QVector<Segment> keyed =
-        anchored && !anchorNull ? QVector<Segment>{{QStringLiteral("%1 = ?1 AND rowid %2 ?2").arg(key, cmp),
-                                                    QStringLiteral(" ORDER BY rowid") + dir},
-                                                   {QStringLiteral("%1 %2 ?1").arg(key, cmp),
-                                                    QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)}}
-                                : QVector<Segment>{{key + QStringLiteral(" IS NOT NULL"),
-                                                    QStringLiteral(" ORDER BY %1%2, rowid%2").arg(key, dir)}};
-    const Segment bare{anchored && anchorNull ? QStringLiteral("%1 IS NULL AND rowid %2 ?2").arg(key, cmp)
-                                              : key + QStringLiteral(" IS NULL"),
-                       QStringLiteral(" ORDER BY rowid") + dir};
-    QVector<Segment> out;
-    if (down) {
-        if (!(anchored && anchorNull)) out << keyed;
-        out << bare;
-    } else {
-        if (!(anchored && !anchorNull)) out << bare;
-        out << keyed;
-    }
-    return out;
-}
-
-} // namespace
-
-QVector<qint64> Dataset::readBeside(qint64 anchor, bool forward, int skip, int limit) const
-{
-    QVector<qint64> out;
-    const auto key = pageKey();
-    if (!key || limit <= 0) return out;
-    QVariant value;
-    if (anchor) {
-        Statement& st = orderValueStatement(key->first);
-        st.bind(1, anchor);
-        const bool found = st.step();
-        if (found) value = st.column(0);
-        st.reset();
-        if (!found) return out;
-    }
-    const QString table = quoteIdentifier(m_table);
-    const bool down = key->second == forward;
-    for (const Segment& part : walk(key->first, down, anchor != 0, anchor && value.isNull())) {
-        if (limit <= 0) break;
-        const QString sql = QStringLiteral("SELECT rowid FROM ") + table + whereClause(part.cond) +
-                            part.order + QStringLiteral(" LIMIT ?3 OFFSET ?4");
-        Statement& st = statementFor(sql, sql);
-        st.bind(1, value).bind(2, anchor).bind(3, limit).bind(4, skip);
-        int got = 0;
-        while (st.step()) {
-            out << st.columnInt64(0);
-            ++got;
-        }
-        st.reset();
-        if (got > 0) {
-            skip = 0;
-            limit -= got;
-        } else if (skip > 0) {
-            // This part was shorter than the rows to pass over: the rest of them are in the next.
-            const QString countSql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
-                                     whereClause(part.cond) + QStringLiteral(" LIMIT ?3)");
-            Statement& c = statementFor(countSql, countSql);
-            c.bind(1, value).bind(2, anchor).bind(3, skip);
-            skip -= c.step() ? int(c.columnInt64(0)) : 0;
-            c.reset();
-        }
-    }
-    if (!forward) std::reverse(out.begin(), out.end());
-    return out;
-}
-
-qint64 Dataset::countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below) const
-{
-    const auto order = pageKey();
-    if (!order) return 0;
-    const QString table = quoteIdentifier(m_table);
-    qint64 total = 0;
-    const bool whole = cap < 0;
-    if (whole) cap = std::numeric_limits<qint64>::max();
-    for (const Segment& part : walk(order->first, order->second == forward, true, key.isNull())) {
-        if (total >= cap) break;
-        const QString cond =
-            below ? QStringLiteral("(%1) AND rowid < ?4").arg(part.cond) : QString(part.cond);
-        // Without a cap the count runs to the end of its range, several times faster per entry than a count
-        // that may stop early.
-        const QString sql = whole
-                                ? QStringLiteral("SELECT min(count(*), ?3) FROM ") + table + whereClause(cond)
-                                : QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + table +
-                                      whereClause(cond) + QStringLiteral(" LIMIT ?3)");
-        Statement& st = statementFor(sql, sql);
-        st.bind(1, key).bind(2, anchor).bind(3, cap - total);
-        if (below) st.bind(4, below);
-        total += st.step() ? st.columnInt64(0) : 0;
-        st.reset();
-    }
-    return total;
-}
-
-int Dataset::positionByCount(qint64 rowId, int total, qint64 below) const
-{
-    const auto order = pageKey();
-    if (!order) return -1;
-    const QString sql = QStringLiteral("SELECT ") + order->first + QStringLiteral(" FROM ") +
-                        quoteIdentifier(m_table) + whereClause(QStringLiteral("rowid = ?1"));
-    Statement& st = statementFor(sql, sql);
-    st.bind(1, rowId);
-    const bool held = st.step();
-    const QVariant key = held ? st.column(0) : QVariant();
-    st.reset();
-    if (!held) return -1;
-    // Counting walks the index entries passed. Near either end (new mail, the oldest mail) a count that stops
-    // after a page answers; further in, one whole count from the end the key says is nearer.
-    if (const qint64 before = countBeside(rowId, key, false, kPageRows, below); before < kPageRows)
-        return int(before);
-    if (const qint64 after = countBeside(rowId, key, true, kPageRows, below); after < kPageRows)
-        return int(qMax<qint64>(0, total - 1 - after));
-    // Counted against the row held at that end rather than the end itself: rows the list has not been told
-    // of yet beyond it (new mail at the top) take no place in the list.
-    const bool fromEnd = nearerTheEnd(key);
-    qint64 passed = countBeside(rowId, key, fromEnd, -1, below);
-    if (const qint64 endRow = heldEnd(fromEnd)) {
-        Statement& value = orderValueStatement(order->first);
-        value.bind(1, endRow);
-        const bool found = value.step();
-        const QVariant endKey = found ? value.column(0) : QVariant();
-        value.reset();
-        if (found && endRow != rowId) passed -= countBeside(endRow, endKey, fromEnd, -1, below);
-    }
-    passed = qMax<qint64>(0, passed);
-    return int(fromEnd ? qMax<qint64>(0, total - 1 - passed) : passed);
-}
-
-qint64 Dataset::heldEnd(bool last) const
-{
-    if (m_runs.empty()) return 0;
-    if (!last) return m_runs.begin()->first == 0 ? m_runs.begin()->second.first() : 0;
-    const auto& tail = *std::prev(m_runs.end());
-    return tail.first + tail.second.size() == m_count ? tail.second.last() : 0;
-}
-
-bool Dataset::nearerTheEnd(const QVariant& key) const
-{
-    // The keys of the first and last rows held (both ends are read at open) place a numeric key by
-    // proportion; anything else counts from the start.
-    const auto order = pageKey();
-    const qint64 firstRow = heldEnd(false);
-    const qint64 lastRow = heldEnd(true);
-    if (!order || !firstRow || !lastRow) return false;
-    auto number = [](const QVariant& v) -> std::optional<double> {
-        const int type = v.typeId();
-        if (v.isNull() || (type != QMetaType::LongLong && type != QMetaType::Double)) return std::nullopt;
-        return v.toDouble();
-    };
-    Statement& st = orderValueStatement(order->first);
-    auto keyOf = [&](qint64 id) {
-        st.bind(1, id);
-        const QVariant v = st.step() ? st.column(0) : QVariant();
-        st.reset();
-        return number(v);
-    };
-    const auto first = keyOf(firstRow);
-    const auto last = keyOf(lastRow);
-    const auto at = number(key);
-    if (!first || !last || !at || *first == *last) return false;
-    return (*at - *first) / (*last - *first) > 0.5;
-}
-
-std::optional<Dataset::Gap> Dataset::gapAt(int index) const
-{
-    const auto next = m_runs.upper_bound(index);
-    Gap g;
-    if (next != m_runs.begin()) {
-        const auto prev = std::prev(next);
-        g.start = prev->first + int(prev->second.size());
-        g.prevLast = prev->second.last();
-        if (index < g.start) return std::nullopt;
-    }
-    g.end = next == m_runs.end() ? m_count : next->first;
-    g.nextFirst = next == m_runs.end() ? 0 : next->second.first();
-    if (index >= g.end) return std::nullopt;
-    return g;
-}
-
-void Dataset::readAround(int index) const
-{
-    const std::optional<Gap> gap = gapAt(index);
-    if (!gap) return;
-    const auto [gapStart, gapEnd, prevLast, nextFirst] = *gap;
-    // A page around the position, joined to the rows held next to it when it is near them.
-    const int a = index - gapStart < kPageRows ? gapStart : index - kPageRows / 2;
-    int b = qMin(gapEnd, a + kPageRows);
-    if (gapEnd - b < kPageRows / 2) b = gapEnd;
-    // From the nearer anchor: the rows passed over on the way are walked in the index, never read.
-    const bool forward = a - gapStart <= gapEnd - b;
-    QVector<qint64> ids = forward ? readBeside(prevLast, true, a - gapStart, b - a)
-                                  : readBeside(nextFirst, false, gapEnd - b, b - a);
-    // Never past the rows held on the other side (the table may have rows the list was not told of yet).
-    if (const qsizetype stop = forward && nextFirst ? ids.indexOf(nextFirst) : -1; stop >= 0)
-        ids.resize(stop);
-    if (const qsizetype stop = !forward && prevLast ? ids.lastIndexOf(prevLast) : -1; stop >= 0)
-        ids.remove(0, stop + 1);
-    if (ids.isEmpty()) return;
-    holdRun(forward ? a : b - int(ids.size()), ids);
-}
-
-void Dataset::holdAround(int at, qint64 rowId) const
-{
-    const std::optional<Gap> gap = gapAt(at);
-    if (!gap) return;
-    const auto [gapStart, gapEnd, prevLast, nextFirst] = *gap;
-    // Read from the row itself: walking from the nearest rows held would pass over every row between.
-    const int wantBefore = qMin(kPageRows / 2, at - gapStart);
-    const int wantAfter = qMin(kPageRows / 2, gapEnd - at - 1);
-    QVector<qint64> ids = readBeside(rowId, false, 0, wantBefore);
-    const QVector<qint64> after = readBeside(rowId, true, 0, wantAfter);
-    // A count that does not fit the rows held beside it (the table changed meanwhile): leave it to a read
-    // from those rows.
-    if (ids.size() != wantBefore || after.size() != wantAfter || (prevLast && ids.contains(prevLast)) ||
-        (nextFirst && after.contains(nextFirst)))
-        return;
-    ids << rowId << after;
-    holdRun(at - wantBefore, ids);
-}
-
-void Dataset::holdRun(int at, const QVector<qint64>& ids) const
-{
-    m_positions.clear();
-    auto prev = m_runs.upper_bound(at);
-    if (prev != m_runs.begin() && std::prev(prev)->first + std::prev(prev)->second.size() == at) {
-        --prev;
-        prev->second.append(ids);
-    } else {
-        prev = m_runs.emplace(at, ids).first;
-    }
-    const auto after = std::next(prev);
-    if (after != m_runs.end() && after->first == prev->first + prev->second.size()) {
-        prev->second.append(after->second);
-        m_runs.erase(after);
-    }
-}
-
-qint64 Dataset::idAt(int index) const
-{
-    if (index < 0 || index >= m_count) return 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto it = m_runs.upper_bound(index);
-        if (it != m_runs.begin()) {
-            --it;
-            if (index < it->first + it->second.size()) return it->second.at(index - it->first);
-        }
-        if (attempt == 0) readAround(index);
-    }
-    return 0; // the table lost rows this list has not been told of
-}
-
-bool Dataset::allHeld() const
-{
-    return m_count == 0 ||
-           (m_runs.size() == 1 && m_runs.begin()->first == 0 && m_runs.begin()->second.size() == m_count);
-}
-
-int Dataset::heldIndexOf(qint64 rowId) const
-{
-    if (m_positions.isEmpty())
-        for (const auto& [start, ids] : m_runs)
-            for (int i = 0; i < ids.size(); ++i)
-                m_positions.insert(ids[i], start + i);
-    return m_positions.value(rowId, -1);
-}
-
-void Dataset::insertAt(int index, qint64 rowId)
-{
-    if (index == m_count && !m_positions.isEmpty())
-        m_positions.insert(rowId, index);
-    else
-        m_positions.clear();
-    std::map<int, QVector<qint64>> runs;
-    bool placed = false;
-    for (auto& [start, ids] : m_runs) {
-        const int end = start + int(ids.size());
-        if (!placed && index >= start && index <= end) {
-            ids.insert(index - start, rowId);
-            placed = true;
-            runs.emplace(start, std::move(ids));
-        } else {
-            runs.emplace(start >= index ? start + 1 : start, std::move(ids));
-        }
-    }
-    if (!placed) runs.emplace(index, QVector<qint64>{rowId});
-    m_runs = std::move(runs);
-    ++m_count;
-}
-
-void Dataset::removeAt(int index)
-{
-    m_positions.clear();
-    std::map<int, QVector<qint64>> runs;
-    for (auto& [start, ids] : m_runs) {
-        if (index >= start && index < start + ids.size()) {
-            ids.removeAt(index - start);
-            if (!ids.isEmpty()) runs.emplace(start, std::move(ids));
-        } else {
-            runs.emplace(start > index ? start - 1 : start, std::move(ids));
-        }
-    }
-    m_runs = std::move(runs);
-    --m_count;
-}
-
 void Dataset::requireActive() const
 {
     if (!active()) throw closedError();
@@ -914,16 +451,16 @@ void Dataset::ensureRead() const
     if (!m_rowsRead && active()) {
         auto* self = const_cast<Dataset*>(this);
         self->loadRowIds();
-        self->moveTo(m_count == 0 ? -1 : 0);
+        self->moveTo(m_rows.count() == 0 ? -1 : 0);
         self->m_bof = true;
-        self->m_eof = m_count == 0;
+        self->m_eof = m_rows.count() == 0;
     }
 }
 
 int Dataset::recordCount() const
 {
     requireActive();
-    return m_count;
+    return m_rows.count();
 }
 
 int Dataset::recNo() const
@@ -936,16 +473,16 @@ void Dataset::moveTo(int index)
 {
     if (index != m_cur) m_rowCache.clear();
     m_cur = index;
-    m_curId = idAt(index);
+    m_curId = m_rows.idAt(index);
 }
 
 void Dataset::first()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    moveTo(m_count == 0 ? -1 : 0);
+    moveTo(m_rows.count() == 0 ? -1 : 0);
     m_bof = true;
-    m_eof = m_count == 0;
+    m_eof = m_rows.count() == 0;
     emit afterScroll();
 }
 
@@ -953,9 +490,9 @@ void Dataset::last()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    moveTo(m_count - 1);
+    moveTo(m_rows.count() - 1);
     m_eof = true;
-    m_bof = m_count == 0;
+    m_bof = m_rows.count() == 0;
     emit afterScroll();
 }
 
@@ -963,13 +500,13 @@ void Dataset::next()
 {
     requireActive();
     if (m_state != State::Browse) post();
-    if (m_cur + 1 < m_count) {
+    if (m_cur + 1 < m_rows.count()) {
         moveTo(m_cur + 1);
         m_eof = false;
     } else {
         m_eof = true;
     }
-    m_bof = m_count == 0;
+    m_bof = m_rows.count() == 0;
     emit afterScroll();
 }
 
@@ -983,14 +520,14 @@ void Dataset::prior()
     } else {
         m_bof = true;
     }
-    m_eof = m_count == 0;
+    m_eof = m_rows.count() == 0;
     emit afterScroll();
 }
 
 void Dataset::setRecNo(int recNo)
 {
     requireActive();
-    if (recNo < 1 || recNo > m_count) return;
+    if (recNo < 1 || recNo > m_rows.count()) return;
     if (m_state != State::Browse) post();
     moveTo(recNo - 1);
     m_bof = m_eof = false;
@@ -1114,7 +651,7 @@ bool Dataset::readReferred(qint64 rowId, const QStringList& names, QVariantList&
 QVariant Dataset::referredValue(const QString& name) const
 {
     QVariantList values;
-    return readReferred(idAt(m_cur), {name}, values) ? values.first() : QVariant();
+    return readReferred(m_rows.idAt(m_cur), {name}, values) ? values.first() : QVariant();
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
@@ -1165,10 +702,10 @@ void Dataset::post()
             st.bind(i + 1, m_buffer.value(cols[i]));
         write(st);
         const qint64 id = m_db->lastInsertRowId();
-        insertAt(m_count, id);
+        m_rows.insertAt(m_rows.count(), id);
         m_buffer.clear();
         m_state = State::Browse;
-        moveTo(m_count - 1);
+        moveTo(m_rows.count() - 1);
         m_bof = m_eof = false;
         emit rowAppended(m_cur);
     } else {
@@ -1210,13 +747,13 @@ void Dataset::deleteRecord()
     st.bind(1, m_curId);
     write(st);
     const int removed = m_cur;
-    removeAt(removed);
+    m_rows.removeAt(removed);
     m_rowCache.clear();
     // The row after the deleted one becomes current, or the new last row.
     m_cur = -1;
-    moveTo(m_count == 0 ? -1 : qMin(removed, m_count - 1));
-    m_eof = m_count == 0;
-    m_bof = m_count == 0;
+    moveTo(m_rows.count() == 0 ? -1 : qMin(removed, m_rows.count() - 1));
+    m_eof = m_rows.count() == 0;
+    m_bof = m_rows.count() == 0;
     emit rowRemoved(removed);
     emit afterDelete();
 }
@@ -1224,19 +761,7 @@ void Dataset::deleteRecord()
 int Dataset::indexOfRowId(qint64 rowId) const
 {
     ensureRead();
-    const int held = heldIndexOf(rowId);
-    if (held >= 0 || allHeld()) return held;
-    // Counted through the order's index; the page read around the row itself confirms it.
-    const int at = positionByCount(rowId, m_count);
-    if (at < 0) return -1;
-    holdAround(at, rowId);
-    return idAt(at) == rowId ? at : -1;
-}
-
-int Dataset::positionOf(qint64 rowId) const
-{
-    if (const auto at = searchSnapshot(rowId)) return *at;
-    return indexOfRowId(rowId);
+    return m_rows.indexOf(rowId);
 }
 
 bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions options)
@@ -1258,7 +783,7 @@ bool Dataset::locate(const QString& field, const QVariant& key, LocateOptions op
     if (options == (CaseInsensitive | PartialKey) && key.isValid() && !key.isNull()) {
         if (const auto hit = locateByIndex(name, key.toString())) {
             if (*hit == 0) return false;
-            const int found = positionOf(*hit);
+            const int found = m_rows.positionOf(*hit);
             if (found < 0) return false;
             moveTo(found);
             m_bof = m_eof = false;
@@ -1302,11 +827,11 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
                                      .arg(quoted.join(u','), quoteIdentifier(m_table)));
     QVector<QVariantList> rows;
-    const int end = qMin(m_count, from + count);
+    const int end = qMin(m_rows.count(), from + count);
     rows.reserve(qMax(0, end - from));
     QVariantList values;
     for (int i = from; i < end; ++i) {
-        st.bind(1, idAt(i));
+        st.bind(1, m_rows.idAt(i));
         QVariantList row;
         row.reserve(fields.size());
         if (st.step()) {
@@ -1319,7 +844,7 @@ QVector<QVariantList> Dataset::readRows(const QStringList& fields, int from, int
         st.reset();
         const bool empty =
             std::any_of(referred.cbegin(), referred.cend(), [&row](int c) { return row.at(c).isNull(); });
-        if (empty && readReferred(idAt(i), referredNames, values))
+        if (empty && readReferred(m_rows.idAt(i), referredNames, values))
             for (qsizetype r = 0; r < referred.size(); ++r)
                 if (row.at(referred.at(r)).isNull()) row[referred.at(r)] = values.at(r);
         rows.append(row);
@@ -1343,12 +868,12 @@ void Dataset::write(Statement& st)
 void Dataset::setValueAt(int index, const QString& field, const QVariant& value)
 {
     requireActive();
-    if (index < 0 || index >= m_count) return;
+    if (index < 0 || index >= m_rows.count()) return;
     const QString name = canonicalField(field);
     Statement& st = statementFor(QStringLiteral("set:") + name,
                                  QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
                                      .arg(quoteIdentifier(m_table), quoteIdentifier(name)));
-    st.bind(1, value).bind(2, idAt(index));
+    st.bind(1, value).bind(2, m_rows.idAt(index));
     write(st);
     if (index == m_cur) m_rowCache.insert(name, fromStored(name, value));
     emit rowChanged(index);

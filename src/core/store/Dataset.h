@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ListOrder.h"
+#include "store/RowWindow.h"
 #include "store/SqliteDb.h"
 
 #include <QHash>
@@ -17,7 +18,7 @@ namespace qv {
 // A query over one table with a static cursor: opening counts the rows of the query, their identities are
 // read a page at a time in query order as positions are asked for, and the current row is read column by
 // column on demand (a list never pulls message bodies).
-class Dataset : public QObject
+class Dataset : public QObject, private RowWindow::Query
 {
     Q_OBJECT
   public:
@@ -62,7 +63,7 @@ class Dataset : public QObject
     void prior();
     bool eof() const { return ensureRead(), m_eof; }
     bool bof() const { return ensureRead(), m_bof; }
-    bool isEmpty() const { return ensureRead(), m_count == 0; }
+    bool isEmpty() const { return ensureRead(), m_rows.count() == 0; }
     int recordCount() const;
     // 1-based position of the current row; 0 when there is none.
     int recNo() const;
@@ -144,71 +145,24 @@ class Dataset : public QObject
     // The row count, read on first use: opening a query costs nothing until its rows are wanted.
     void ensureRead() const;
     void moveTo(int index);
-    // The identity of the row at a position, its page read first when it is not held; 0 outside the list.
-    qint64 idAt(int index) const;
-    // The positions not held around a position, between the runs held on either side (their nearest rows,
-    // 0 where there is none); none when the position is held or outside the list.
-    struct Gap
-    {
-        int start = 0;
-        int end = 0;
-        qint64 prevLast = 0;
-        qint64 nextFirst = 0;
-    };
-    std::optional<Gap> gapAt(int index) const;
-    // Reads the page of identities around a position that is not held.
-    void readAround(int index) const;
-    // Reads the page around a row counted to stand at a position not held, from the row itself.
-    void holdAround(int at, qint64 rowId) const;
-    // Keeps a run of identities read at a position, joined to the runs it touches.
-    void holdRun(int at, const QVector<qint64>& ids) const;
-    // Whether a row with this order key stands nearer the end of the list than the start, by the keys of
-    // its first and last rows.
-    bool nearerTheEnd(const QVariant& key) const;
-    // The first (or last) row of the list when it is held, else 0.
-    qint64 heldEnd(bool last) const;
-    // The position of a row among those held, or -1.
-    int heldIndexOf(qint64 rowId) const;
-    bool allHeld() const;
-    // The key a long list is read by a page at a time (the query's own order by one column, or by rowid) and
-    // whether descending; nothing when the list is read whole.
-    std::optional<std::pair<QString, bool>> pageKey() const;
-    // Up to limit rows nearest the anchor row in query order after (forward) or before it, skip rows passed
-    // over first, in query order; anchor 0 reads from the start (forward) or the end of the list.
-    QVector<qint64> readBeside(qint64 anchor, bool forward, int skip, int limit) const;
-    // How many rows stand after (forward) or before the anchor row, counting stopped at cap (none when cap is
-    // negative). below: only rows with a smaller rowid count (0: every row).
-    qint64 countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below = 0) const;
-    // Where a row of the query stands in a list of total rows, counted through the order's index from the
-    // nearer end; -1 when the query does not hold it.
-    int positionByCount(qint64 rowId, int total, qint64 below = 0) const;
-    // The position of a row: by halving when the whole list is held, else as indexOfRowId.
-    int positionOf(qint64 rowId) const;
-    // The row count of the query as the table holds it now.
-    int countRows() const;
     // The list read again (its count and nothing more), the current row kept.
     void relist();
     // The list read again, the current row kept where it still is, else the row at fallbackIndex.
     void relistKeeping(qint64 keepRowId, int fallbackIndex);
-    void insertAt(int index, qint64 rowId);
-    void removeAt(int index);
-    QString orderClause() const;
-    QString whereClause(const QString& extra = QString()) const;
-    // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
-    // or nothing when the order is not one this can work out.
-    std::optional<int> placeOf(qint64 rowId) const;
-    // The single column the query's own order sorts by and whether descending; nothing for another order.
-    std::optional<std::pair<QString, bool>> orderColumn() const;
-    // What the rows are sorted by now (an expression of their columns) and whether descending.
-    std::optional<std::pair<QString, bool>> orderKey() const;
-    // The value of an order expression for one row, by rowid.
-    Statement& orderValueStatement(const QString& expression) const;
-    // Where a row of the snapshot stands, found by halving through the order instead of a table of positions.
-    std::optional<int> searchSnapshot(qint64 rowId) const;
+    // What the row window reads.
+    QString quotedTable() const override;
+    QString whereClause(const QString& extra = QString()) const override;
+    QString orderClause() const override;
+    bool listSorted() const override;
+    bool inRowidOrder() const override;
+    std::optional<std::pair<QString, bool>> pageKey() const override;
+    std::optional<std::pair<QString, bool>> orderKey() const override;
+    std::optional<std::pair<QString, bool>> orderColumn() const override;
+    Statement& statementFor(const QString& key, const QString& sql) const override;
+    Statement& orderValueStatement(const QString& expression) const override;
     // A case-insensitive prefix locate through a NOCASE index of the column, when one exists and the key
     // allows it (rows found are then checked by the same rule); nothing to scan the table instead.
     std::optional<qint64> locateByIndex(const QString& column, const QString& key) const;
-    Statement& statementFor(const QString& key, const QString& sql) const;
     void write(Statement& st);
     QString columnType(const QString& field) const;
     QVariant fromStored(const QString& field, const QVariant& v) const;
@@ -224,12 +178,10 @@ class Dataset : public QObject
     QString m_where; // the WHERE condition of the design text
     QString m_order; // the ORDER BY of the design text
     std::shared_ptr<SqliteDb> m_db;
-    QList<QPair<QString, QString>> m_columns;      // name, declared type
-    QHash<QString, int> m_columnIndex;             // lower-case name -> position
-    int m_count = 0;                               // rows of the query
-    mutable std::map<int, QVector<qint64>> m_runs; // identities read so far: first position -> run of rows
+    QList<QPair<QString, QString>> m_columns; // name, declared type
+    QHash<QString, int> m_columnIndex;        // lower-case name -> position
+    RowWindow m_rows{*this};
     bool m_rowsRead = false;
-    mutable QHash<qint64, int> m_positions; // of the rows held, built on first look-up
     int m_cur = -1;
     qint64 m_curId = 0;
     bool m_eof = true;

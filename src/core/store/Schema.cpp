@@ -391,6 +391,45 @@ static void fillMessageDates(SqliteDb& db, const QString& table)
     }
 }
 
+// The search indexes without positions, made again from the rows, with what they read: a sent message's
+// plain body and a search result's reference to its message.
+static void rebuildSearchIndexes(SqliteDb& db)
+{
+    const QStringList folders{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                              QStringLiteral("Spam"), QStringLiteral("Trash")};
+    for (const QString& name : folders) {
+        for (const char* trigger : {"ai", "ad", "au"})
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(name));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_words").arg(name));
+    }
+    fillSentPlainBodies(db);
+    if (!hasColumn(db, QStringLiteral("Search"), QStringLiteral("Folder"))) db.exec(addResultColumns());
+    for (const char* index :
+         {"Search_Number", "Search_FromEmailAddress_nocase", "Search_FromEmailAddress_folds"})
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+    // The triggers made here read it (step 17 adds it to files made after this step).
+    db.exec(QLatin1String(kIndexedTable));
+    for (const QString& name : folders) {
+        db.exec(searchIndex(name));
+        for (const char* index : {"text", "words"})
+            db.exec(QStringLiteral("INSERT INTO %1_%2(%1_%2) VALUES ('rebuild')")
+                        .arg(name, QLatin1String(index)));
+    }
+}
+
+// The triggers keep only the rows the indexes hold, so rows may wait for them.
+static void triggerOnIndexedRows(SqliteDb& db)
+{
+    db.exec(QLatin1String(kIndexedTable));
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+        const QString name = QLatin1String(t);
+        for (const char* trigger : {"ai", "ad", "au"})
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
+        db.exec(indexTriggers(name, textColumns(), wordColumns(name)));
+    }
+}
+
 void migrateDataFile(SqliteDb& db, DataFileKind kind)
 {
     Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
@@ -439,30 +478,7 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
                     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(QLatin1String(t), c));
     // 11 -> 12: a sent message's plain body, a search result's reference to its message, and the search
     // indexes without positions, made again from the rows.
-    if (version < 12 && kind == DataFileKind::Main) {
-        const QStringList folders{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
-                                  QStringLiteral("Spam"), QStringLiteral("Trash")};
-        for (const QString& name : folders) {
-            for (const char* trigger : {"ai", "ad", "au"})
-                db.exec(
-                    QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
-            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(name));
-            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1_words").arg(name));
-        }
-        fillSentPlainBodies(db);
-        if (!hasColumn(db, QStringLiteral("Search"), QStringLiteral("Folder"))) db.exec(addResultColumns());
-        for (const char* index :
-             {"Search_Number", "Search_FromEmailAddress_nocase", "Search_FromEmailAddress_folds"})
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
-        // The triggers made here read it (step 17 adds it to files made after this step).
-        db.exec(QLatin1String(kIndexedTable));
-        for (const QString& name : folders) {
-            db.exec(searchIndex(name));
-            for (const char* index : {"text", "words"})
-                db.exec(QStringLiteral("INSERT INTO %1_%2(%1_%2) VALUES ('rebuild')")
-                            .arg(name, QLatin1String(index)));
-        }
-    }
+    if (version < 12 && kind == DataFileKind::Main) rebuildSearchIndexes(db);
     // 12 -> 13: where a Trash row came from, and the indexes the lists sort by.
     // (Also when a file reached a later version without it.)
     if (kind == DataFileKind::Main &&
@@ -488,16 +504,7 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 16) db.exec(QStringLiteral("DROP INDEX IF EXISTS Search_Ran"));
     // 16 -> 17: rows may wait for the search indexes (received mail is indexed after its run); the triggers
     // touch only the rows the indexes hold.
-    if (version < 17 && kind == DataFileKind::Main) {
-        db.exec(QLatin1String(kIndexedTable));
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
-            const QString name = QLatin1String(t);
-            for (const char* trigger : {"ai", "ad", "au"})
-                db.exec(
-                    QStringLiteral("DROP TRIGGER IF EXISTS %1_text_%2").arg(name, QLatin1String(trigger)));
-            db.exec(indexTriggers(name, textColumns(), wordColumns(name)));
-        }
-    }
+    if (version < 17 && kind == DataFileKind::Main) triggerOnIndexedRows(db);
     // 17 -> 18: received messages known again without a usable id: the listed size of a recorded id, and a
     // digest of each stored message's header block.
     if (version < 18 && kind == DataFileKind::Main) {
