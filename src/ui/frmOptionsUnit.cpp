@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -248,13 +249,19 @@ void TfrmOptions::timerDlgTimer()
     if (dialogHook) dialogHook(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const FolderMove result = m_session->moveDataFolder(dialog.selectedFiles().first(), moveStage);
-    QApplication::restoreOverrideCursor();
-    lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
-    if (result.outcome == FolderMove::Failed)
-        m_session->view().showError(result.message);
-    else
-        m_session->view().showInfo(result.message);
+    // The move waits for the bulk jobs to end; this window may have closed by then.
+    QPointer<TfrmOptions> self(this);
+    Session* session = m_session;
+    session->moveDataFolder(dialog.selectedFiles().first(), moveStage,
+                            [self, session](const FolderMove& result) {
+                                QApplication::restoreOverrideCursor();
+                                if (self)
+                                    self->lblPath->setText(QDir::toNativeSeparators(session->dm.DataFolder));
+                                if (result.outcome == FolderMove::Failed)
+                                    session->view().showError(result.message);
+                                else
+                                    session->view().showInfo(result.message);
+                            });
 }
 
 void TfrmOptions::FormClose()
