@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "core/mail/MailServer.h"
@@ -22,7 +23,7 @@ namespace {
 QString bodyHtml(TfrmComposMsg& c)
 {
     bool ok = false;
-    const QString html = c.wbEdt->ReadDocumentHtml(&ok);
+    const QString html = documentHtml(c.wbEdt, &ok);
     return ok ? html : QString();
 }
 

@@ -169,7 +169,7 @@ void TestOptions::addressBook_insertFillsOnlyItsField()
         });
     };
     c.pickAddresses(target);
-    QCOMPARE(shownTicked, 0);
+    QTRY_COMPARE(shownTicked, 0);
     QCOMPARE(c.edtTo->text(), to);
     QCOMPARE(c.edtCc->text(), cc);
     // Opened from the main window afterwards: no Insert, and no tick of the last use.
@@ -210,6 +210,7 @@ void TestOptions::addressBook_enterInserts()
     });
     TfrmComposMsg c(win.w->session);
     bool closed = false;
+    bool answered = false;
     c.dialogHook = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
@@ -221,10 +222,12 @@ void TestOptions::addressBook_enterInserts()
             QTest::keyClicks(target, typed);
             QTest::keyClick(target, Qt::Key_Return);
             closed = !book->isVisible();
+            answered = true;
             if (!closed) book->B2->click();
         });
     };
     c.pickAddresses(1);
+    QTRY_VERIFY(answered);
     QVERIFY(closed);
     QCOMPARE(c.edtTo->text(), to);
     c.CloseAllowed = true;

@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "UnitfrmShwEml.h"
@@ -303,7 +304,7 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
         QTimer::singleShot(0, m, [&, m] {
             QCOMPARE(m->lblSubject->text(), QStringLiteral("shown"));
             QCOMPARE(m->windowTitle(), QStringLiteral("Quorvane - shown"));
-            QTRY_VERIFY(m->wbMain->evaluate(QStringLiteral("document.body.innerHTML"))
+            QTRY_VERIFY(evaluated(m->wbMain, QStringLiteral("document.body.innerHTML"))
                             .toString()
                             .contains(QStringLiteral("body of shown")));
             m->btnSpam->click(); // moved; the window follows it

@@ -1,4 +1,5 @@
 #include "HtmlView.h"
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "PreviewPane.h"
 #include "TestMain.h"
@@ -70,7 +71,7 @@ void TestWebModule::unusableModule_viewsSaySoTheUserHearsOnce()
     win.click(Tdm::pgInbox, 1);
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("first"));
     bool ok = true;
-    QVERIFY(view->ReadDocumentHtml(&ok).isEmpty());
+    QVERIFY(documentHtml(view, &ok).isEmpty());
     QVERIFY(!ok);
     win.w->preview->setZoomLevel(3);
     QCOMPARE(view->zoomFactor(), 1.0);
