@@ -11,8 +11,8 @@
 
 namespace qv {
 
-ComposerWindows::ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook)
-    : QObject(window), m_session(session), m_window(window), m_hook(hook)
+ComposerWindows::ComposerWindows(Session* session, QWidget* window)
+    : QObject(window), m_session(session), m_window(window)
 {
 }
 
@@ -37,7 +37,6 @@ void ComposerWindows::open(const ComposeStart& start)
     connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &ComposerWindows::sendPressed);
     // Queued: the one that closed may be released by the next one.
     connect(frmComposMsg, &TfrmComposMsg::closed, this, &ComposerWindows::openWaiting, Qt::QueuedConnection);
-    frmComposMsg->dialogHook = m_hook;
     show();
 }
 
@@ -63,7 +62,6 @@ void ComposerWindows::openDraft(Dataset* drafts)
 
 void ComposerWindows::show()
 {
-    if (m_hook) m_hook(frmComposMsg);
     // Without a loop of its own: a hand-over, a timer or a run's end meanwhile is answered as usual.
     frmComposMsg->open();
 }

@@ -23,8 +23,7 @@ class ComposerWindows : public QObject
 {
     Q_OBJECT
   public:
-    // hook: the main window's dialog hook, read each time a composer opens (tests set it late).
-    ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook);
+    ComposerWindows(Session* session, QWidget* window);
     ~ComposerWindows() override;
 
     // The last composer made (hidden once closed, kept for Back to Email), or null.
@@ -55,7 +54,6 @@ class ComposerWindows : public QObject
     void openWaiting();
     Session* m_session;
     QWidget* m_window;
-    const std::function<void(QDialog*)>& m_hook;
     QList<ComposeStart> m_waiting;
     QPointer<TfrmComposMsg> m_sending;
 };

@@ -417,7 +417,6 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
     connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran] {
         if (!dialog->selectedFiles().isEmpty()) saveFile(name, written, ran, dialog->selectedFiles().first());
     });
-    if (dialogHook) dialogHook(dialog);
     dialog->open();
 }
 
@@ -502,7 +501,6 @@ void PreviewPane::openLink(const QUrl& url, const QString& text)
     connect(box, &QMessageBox::buttonClicked, this, [this, open, url, action](QAbstractButton* clicked) {
         if (clicked == open) followLink(url, action);
     });
-    if (dialogHook) dialogHook(box);
     box->open();
 }
 

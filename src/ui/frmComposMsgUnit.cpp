@@ -347,7 +347,6 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
 void TfrmComposMsg::pickAddresses(int target)
 {
     auto* book = new TfrmAdrsBook(m_session, target == 1 ? edtTo : edtCc, this);
-    book->dialogHook = dialogHook;
     openDialog(book, {});
 }
 
@@ -644,7 +643,6 @@ void TfrmComposMsg::openDialog(QDialog* dialog, std::function<void(int)> then)
         --m_dialogs;
         if (then) then(result);
     });
-    if (dialogHook) dialogHook(dialog);
     dialog->open();
 }
 

@@ -120,9 +120,6 @@ class TfrmComposMsg : public QDialog
     // A dialog of this window (its save prompt, its address book, a file dialog) is open.
     bool dialogOpen() const { return m_dialogs > 0; }
 
-    // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
-    std::function<void(QDialog*)> dialogHook;
-
   signals:
     // Send was pressed and the message read: the window that reports a failed send is made afresh.
     void sendPressed();

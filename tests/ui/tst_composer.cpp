@@ -83,7 +83,7 @@ struct Composing
     {
         c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(),
                                             win.w.get());
-        c->dialogHook = [this](QDialog* d) {
+        win.watch.answer = [this](QDialog* d) {
             prompts << QString::fromLatin1(d->metaObject()->className());
             QTimer::singleShot(0, d, [this, d] { d->done(answer); });
         };
@@ -499,7 +499,7 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
         paths << p;
     }
     int next = 0;
-    s.c->dialogHook = [&](QDialog* d) {
+    s.win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QCOMPARE(files->windowTitle(), QStringLiteral("Select File"));
@@ -641,7 +641,7 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
     QTcpServer canary;
     QVERIFY(canary.listen(QHostAddress::LocalHost));
     Composing s;
-    s.c->dialogHook = [&](QDialog* d) {
+    s.win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, files, [files, picture] {
@@ -721,7 +721,9 @@ void TestComposer::saveDraft_againEditsTheSameRow()
                     .toString()
                     .contains(QStringLiteral("body of mine")));
     drafts->first();
-    c.dialogHook = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); }); };
+    win.watch.answer = [](QDialog* d) {
+        QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); });
+    };
     QTest::keyClicks(c.edtCc, QStringLiteral("cc@example.com"));
     c.close();
     QTRY_VERIFY(!c.isVisible());
@@ -859,7 +861,7 @@ void TestComposer::reply()
     });
     QStringList prompts;
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             prompts << QString::fromLatin1(d->metaObject()->className());
@@ -909,7 +911,7 @@ void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
     });
     QStringList before;
     QStringList after;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -959,7 +961,7 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
         dm.Inbox->post();
     });
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -1003,7 +1005,7 @@ struct FailingSend
     {
         win.w->session->MyAcc = server.account(2);
         win.w->session->timerSendMail->setInterval(50);
-        win.w->dialogHook = [this, &server, onError](QDialog* d) {
+        win.watch.answer = [this, &server, onError](QDialog* d) {
             if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
                 QTimer::singleShot(0, c, [c, &server] {
                     QTRY_COMPARE(evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString(),
@@ -1075,8 +1077,8 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
             // Shown again: everything it held is still there.
             auto* c = static_cast<TfrmComposMsg*>(d);
@@ -1117,8 +1119,8 @@ void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
             auto* c = static_cast<TfrmComposMsg*>(d);
             QTimer::singleShot(0, c, [c] { c->AdvGlassButton5->click(); });
@@ -1156,8 +1158,8 @@ void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFro
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && composers++ > 0) {
             (composers == 2 ? linked : reopened) = c->edtSubject->text() + u'|' + c->edtTo->text();
             QTimer::singleShot(0, c, [c] {

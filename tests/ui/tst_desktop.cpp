@@ -73,7 +73,7 @@ void TestDesktop::mailtoLink_opensAFilledComposer()
     Window win;
     win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -126,7 +126,7 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
         QCOMPARE(first->edtSubject->text(), QStringLiteral("typed subject"));
         QCOMPARE(win.w->composers->waiting(), 1);
     };
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         const QString kind = QString::fromLatin1(d->metaObject()->className());
         seen << kind;
         if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && seen.count(kind) == 1) {

@@ -220,7 +220,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 
     win->w->session->timerSendMail->setInterval(50);
-    win->w->dialogHook = [&](QDialog* d) {
+    win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, &QDialog::reject);
@@ -290,7 +290,7 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
     QVERIFY(s->dm.Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
 
     s->timerSendMail->setInterval(50);
-    win->w->dialogHook = [&](QDialog* d) {
+    win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, &QDialog::reject);

@@ -201,8 +201,8 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     win.w->session->timerRefreshTimer();
     QVERIFY(win.w->session->timerMyAcc->isActive());
     // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
-    const auto close = win.w->dialogHook;
-    win.w->dialogHook = [&](QDialog* d) {
+    const auto close = win.watch.answer;
+    win.watch.answer = [&](QDialog* d) {
         win.dialogs << QString::fromLatin1(d->metaObject()->className());
         QTimer::singleShot(0, d, [&, d] {
             win.w->session->timerMyAccTimer();
@@ -211,7 +211,7 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     };
     win.w->session->timerMyAccTimer();
     QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
-    win.w->dialogHook = close;
+    win.watch.answer = close;
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
     QVERIFY(!win.w->session->timerRecvMail->isActive());
 
@@ -442,7 +442,7 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     // Asked where to save, the window goes on: another message shown meanwhile rebuilds the menu, and the
     // file saved is still the one chosen from it.
     QTemporaryDir asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, files, [&, files] {
@@ -639,7 +639,7 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     });
     QStringList composed;
     QStringList asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) {
             QTimer::singleShot(0, box, [&, box] {
                 asked << box->text();
@@ -718,7 +718,7 @@ void TestMainWindow::links_askedWhenWhatIsDrawnShowsAnotherHost()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
     QStringList asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         QTimer::singleShot(0, d, [&, d] {
             if (auto* box = qobject_cast<QMessageBox*>(d)) asked << box->text();
             d->reject();
@@ -1389,7 +1389,7 @@ void TestMainWindow::permanentDeletes_askOnce()
         QTimer::singleShot(0, box,
                            [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
     };
-    win.w->dialogHook = answer;
+    win.watch.answer = answer;
     Tdm& dm = *win.store.dm;
     Dataset* table = what == QLatin1String("trash")     ? dm.Trash
                      : what == QLatin1String("account") ? dm.Account
@@ -1399,15 +1399,15 @@ void TestMainWindow::permanentDeletes_askOnce()
         win.w->btnDeleteClick();
     } else if (what == QLatin1String("account")) {
         TfrmAccSettings list(win.w->session, win.w.get());
-        list.dialogHook = answer;
         list.btnDeleteClick();
+        QTRY_VERIFY(!asked.isEmpty() && (!shown || !shown->isVisible()));
     } else {
         TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
-        book.dialogHook = answer;
         book.btnDeleteClick();
+        QTRY_VERIFY(!asked.isEmpty() && (!shown || !shown->isVisible()));
     }
     QCOMPARE(asked, QStringList{question});
-    // The main window's box runs no loop of its own: its answer comes after the click has returned.
+    // No box runs a loop of its own: its answer comes after the click has returned.
     QTRY_VERIFY(!shown || !shown->isVisible());
     table->requery();
     QCOMPARE(table->recordCount(), yes ? 0 : 1);

@@ -98,7 +98,7 @@ void TestOptions::senderLists_buttonsFollowTheRules()
         MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}});
     });
     TfrmOptions o(win.w->session);
-    o.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         auto* a = qobject_cast<TfrmAddAdrs*>(d);
         QTimer::singleShot(0, d, [a] {
             a->edtAdrs->setText(QStringLiteral("@example.com"));
@@ -109,7 +109,7 @@ void TestOptions::senderLists_buttonsFollowTheRules()
     QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled());
     QVERIFY(o.btnEdt_BlockedSenders->isEnabled() && o.btnDelete_BlockedSenders->isEnabled());
     o.AdvGlassButton3->click(); // the first safe entry
-    QCOMPARE(win.store.dm->SafeSenders->recordCount(), 1);
+    QTRY_COMPARE(win.store.dm->SafeSenders->recordCount(), 1);
     QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled()); // until the window is opened again
     o.btnDelete_BlockedSenders->click();                          // the last blocked entry
     QCOMPARE(win.store.dm->BlockedSenders->recordCount(), 0);
@@ -153,7 +153,7 @@ void TestOptions::addressBook_insertFillsOnlyItsField()
     TfrmComposMsg c(win.w->session);
     (target == 1 ? c.edtTo : c.edtCc)->setText(present);
     int shownTicked = -1; // ticks the window opened with
-    c.dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
         QTimer::singleShot(0, book, [&, book] {
@@ -211,7 +211,7 @@ void TestOptions::addressBook_enterInserts()
     TfrmComposMsg c(win.w->session);
     bool closed = false;
     bool answered = false;
-    c.dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
         QTimer::singleShot(0, book, [&, book] {
@@ -307,7 +307,7 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
     });
     TfrmAdrsBook book(win.w->session, nullptr);
     QVERIFY(book.btnEdt->isEnabled());
-    book.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         auto* c = qobject_cast<TfrmAddNCn*>(d);
         QTimer::singleShot(0, c, [c] {
             QCOMPARE(c->edtPNo->text(), QStringLiteral("555"));
@@ -316,17 +316,18 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
         });
     };
     book.btnEdt->click();
+    QTRY_VERIFY(!book.findChild<TfrmAddNCn*>()); // answered and gone
     Dataset* t = win.store.dm->AddressBook;
     t->first();
     QCOMPARE(t->value(QStringLiteral("ContactName")).toString(), QStringLiteral("Ann"));
     QCOMPARE(t->value(QStringLiteral("PhoneNumber")).toString(), QStringLiteral("555"));
     QCOMPARE(t->value(QStringLiteral("Select")).toBool(), false);
-    book.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
     };
     book.btnDelete->click(); // asked first: Yes
-    QVERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
+    QTRY_VERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
 }
 
 void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
@@ -349,7 +350,7 @@ void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
     book.timerExeDlg->setInterval(1);
     Ticks ticks;
     int ticksAtStart = -1; // the file chosen: the work begins
-    book.dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, d, [&, files] {

@@ -53,7 +53,7 @@ void TestWebModule::unusableModule_viewsSaySoTheUserHearsOnce()
         addMessage(dm.Inbox, QStringLiteral("bob@example.com"), QStringLiteral("second"));
     });
     QStringList errors;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) errors << box->text();
         QTimer::singleShot(0, d, &QDialog::reject);
     };
