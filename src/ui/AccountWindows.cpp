@@ -12,10 +12,8 @@
 namespace qv {
 
 AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& view,
-                               const std::function<void(QDialog*)>& dialogHook,
                                const std::function<void(QDialog*)>& listHook)
-    : QObject(window), m_session(session), m_window(window), m_view(view), m_dialogHook(dialogHook),
-      m_listHook(listHook)
+    : QObject(window), m_session(session), m_window(window), m_view(view), m_listHook(listHook)
 {
     connect(&session.dm, &Tdm::accountCountChanged, this, [this](int count) {
         if (offer) offer->setVisible(count == 0);
@@ -69,7 +67,6 @@ void AccountWindows::openList()
     if (raiseOpen()) return;
     auto* list = new TfrmAccSettings(&m_session, m_window);
     list->setAttribute(Qt::WA_DeleteOnClose);
-    list->dialogHook = m_dialogHook;
     m_list = list;
     connect(list, &QDialog::finished, this, [this] { m_list = nullptr; });
     if (m_listHook) m_listHook(list);
@@ -91,7 +88,6 @@ void AccountWindows::addFirstAccount()
                 m_session.LoadCurrentAccount();
         });
     });
-    if (m_dialogHook) m_dialogHook(editor);
     editor->open();
 }
 

@@ -23,10 +23,9 @@ class AccountWindows : public QObject
 {
     Q_OBJECT
   public:
-    // The windows are parented to window; errors are told through view. dialogHook and listHook are the main
-    // window's, read each time a window opens (tests set them late).
+    // The windows are parented to window; errors are told through view. listHook is the main
+    // window's, read each time a list opens (tests set it late).
     AccountWindows(Session& session, QWidget* window, SessionView& view,
-                   const std::function<void(QDialog*)>& dialogHook,
                    const std::function<void(QDialog*)>& listHook);
 
     // The right side: the offer (hidden until there is known to be no account), in one column; the content
@@ -50,7 +49,6 @@ class AccountWindows : public QObject
     QWidget* m_window;
     QWidget* m_side = nullptr;
     SessionView& m_view;
-    const std::function<void(QDialog*)>& m_dialogHook;
     const std::function<void(QDialog*)>& m_listHook;
     // Cleared when the window finishes (it is deleted later).
     QPointer<TfrmAccSettings> m_list;

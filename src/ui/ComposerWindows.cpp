@@ -12,8 +12,8 @@
 
 namespace qv {
 
-ComposerWindows::ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook)
-    : QObject(window), m_session(session), m_window(window), m_hook(hook)
+ComposerWindows::ComposerWindows(Session* session, QWidget* window)
+    : QObject(window), m_session(session), m_window(window)
 {
 }
 
@@ -36,7 +36,8 @@ void ComposerWindows::open(const ComposeStart& start)
     delete frmComposMsg;
     frmComposMsg = new TfrmComposMsg(m_session, start, m_window);
     connect(frmComposMsg, &TfrmComposMsg::sendPressed, this, &ComposerWindows::sendPressed);
-    frmComposMsg->dialogHook = m_hook;
+    // Queued: the one that closed may be released by the next one.
+    connect(frmComposMsg, &TfrmComposMsg::closed, this, &ComposerWindows::openWaiting, Qt::QueuedConnection);
     show();
 }
 
@@ -62,8 +63,12 @@ void ComposerWindows::openDraft(Dataset* drafts)
 
 void ComposerWindows::show()
 {
-    if (m_hook) m_hook(frmComposMsg);
-    frmComposMsg->exec();
+    // Without a loop of its own: a hand-over, a timer or a run's end meanwhile is answered as usual.
+    frmComposMsg->open();
+}
+
+void ComposerWindows::openWaiting()
+{
     if (m_waiting.isEmpty() || busy()) return;
     open(m_waiting.takeFirst());
 }

@@ -23,8 +23,7 @@ class ComposerWindows : public QObject
 {
     Q_OBJECT
   public:
-    // hook: the main window's dialog hook, read each time a composer opens (tests set it late).
-    ComposerWindows(Session* session, QWidget* window, const std::function<void(QDialog*)>& hook);
+    ComposerWindows(Session* session, QWidget* window);
     ~ComposerWindows() override;
 
     // The last composer made (hidden once closed, kept for Back to Email), or null.
@@ -34,7 +33,7 @@ class ComposerWindows : public QObject
     // Whether the composer is open or runs a dialog: then it is not released.
     bool busy() const;
 
-    // A fresh composer started as start says, shown modally (or queued while another is busy).
+    // A fresh composer started as start says, shown window-modal (or queued while another is busy).
     void open(const ComposeStart& start);
     // Reply, Reply to All or Forward on the table's current row (nothing without a table or on an empty one).
     void reply(Dataset* table, int kind);
@@ -50,11 +49,11 @@ class ComposerWindows : public QObject
     void sendPressed();
 
   private:
-    // Shows frmComposMsg modally, then the composers that waited for it.
+    // Shows frmComposMsg window-modal; the composers that waited for it follow once it has closed.
     void show();
+    void openWaiting();
     Session* m_session;
     QWidget* m_window;
-    const std::function<void(QDialog*)>& m_hook;
     QList<ComposeStart> m_waiting;
     QPointer<TfrmComposMsg> m_sending;
 };

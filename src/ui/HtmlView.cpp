@@ -6,10 +6,10 @@
 #include "html/HtmlParse.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,6 +37,24 @@ const char* const kSkeleton =
     "<style>html{background:#ffffff;color:#000000}"
     "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
+
+// Each page fitted into the paper, drawn at no more than 300 dots per inch.
+void paintPages(const WebPages& pages, QPrinter* printer)
+{
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer)) return;
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const double dpi = std::min(printer->resolution(), 300);
+    for (int i = 0; i < pages.count(); ++i) {
+        if (i > 0) printer->newPage();
+        const QSizeF points = pages.pageSize(i);
+        if (points.isEmpty()) continue;
+        const QImage image = pages.render(i, (points * dpi / 72.0).toSize());
+        const QSizeF fitted = points.scaled(paper.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF(0, 0), fitted), image);
+    }
+}
 
 } // namespace
 
@@ -172,45 +190,41 @@ void HtmlView::caretToStart()
                              "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
 }
 
-QVariant HtmlView::evaluate(const QString& script)
+void HtmlView::evaluate(const QString& script, QObject* context, std::function<void(const QVariant&)> done)
 {
     start();
-    if (!m_engine) return QVariant();
-    // The answer may come after we stopped waiting: it lands in state we share, never on our stack.
-    struct Wait
+    // Answered once: by the engine, or by the time limit, whichever comes first.
+    struct Call
     {
-        QVariant result;
-        bool done = false;
-        bool abandoned = false;
-        QPointer<QEventLoop> loop;
+        QPointer<QObject> context;
+        std::function<void(const QVariant&)> done;
+        bool answered = false;
+        void answer(const QVariant& v)
+        {
+            if (answered) return;
+            answered = true;
+            if (context && done) done(v);
+        }
     };
-    const auto wait = std::make_shared<Wait>();
-    QEventLoop loop;
-    wait->loop = &loop;
-    QPointer<HtmlView> self(this);
-    whenLoaded([self, wait, script] {
-        if (!self || wait->abandoned) return; // timed out while queued: nobody wants the answer
-        self->m_engine->runScript(script, [wait](const QVariant& v) {
-            wait->result = v;
-            wait->done = true;
-            if (wait->loop) wait->loop->quit();
-        });
-    });
-    if (!wait->done) {
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
+    const auto call = std::make_shared<Call>(Call{context, std::move(done)});
+    if (!m_engine) {
+        QMetaObject::invokeMethod(
+            this, [call] { call->answer(QVariant()); }, Qt::QueuedConnection);
+        return;
     }
+    QPointer<HtmlView> self(this);
+    whenLoaded([self, call, script] {
+        if (!self || call->answered) return; // timed out while queued: nobody wants the answer
+        self->m_engine->runScript(script, [call](const QVariant& v) { call->answer(v); });
+    });
     // Other calls queued meanwhile stay queued; only this one is given up.
-    if (!wait->done) wait->abandoned = true;
-    return wait->result;
+    QTimer::singleShot(10000, this, [call] { call->answer(QVariant()); });
 }
 
-QString HtmlView::ReadDocumentHtml(bool* ok)
+void HtmlView::readDocumentHtml(QObject* context, std::function<void(bool, const QString&)> done)
 {
-    const QVariant html =
-        evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
-    if (ok) *ok = html.isValid();
-    return html.toString();
+    evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"), context,
+             [done = std::move(done)](const QVariant& html) { done(html.isValid(), html.toString()); });
 }
 
 void HtmlView::trackEdits(bool on)
@@ -301,9 +315,10 @@ void HtmlView::linkRequested(const QUrl& url)
         });
 }
 
-bool HtmlView::edited()
+void HtmlView::edited(QObject* context, std::function<void(bool)> done)
 {
-    return evaluate(QStringLiteral("window.__qvEdited === true")).toBool();
+    evaluate(QStringLiteral("window.__qvEdited === true"), context,
+             [done = std::move(done)](const QVariant& v) { done(v.toBool()); });
 }
 
 void HtmlView::markUnedited()
@@ -346,37 +361,31 @@ double HtmlView::zoomFactor() const
     return m_engine ? m_engine->zoom() : 1.0;
 }
 
-bool HtmlView::printTo(QPrinter* printer)
+void HtmlView::printTo(QPrinter* printer, std::function<void(bool)> done)
 {
     start();
-    if (!m_engine) return false;
-    struct Wait
-    {
-        bool ok = false;
-        bool done = false;
-        QPointer<QEventLoop> loop;
+    if (!m_engine) return done(false);
+    // A view closed meanwhile answers too.
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [answered, done](bool ok) {
+        if (*answered) return;
+        *answered = true;
+        done(ok);
     };
-    const auto wait = std::make_shared<Wait>();
-    QEventLoop loop;
-    wait->loop = &loop;
-    // A view closed meanwhile ends the wait too.
-    connect(m_engine->widget(), &QObject::destroyed, &loop, &QEventLoop::quit);
-    m_engine->printTo(printer, [wait](bool ok) {
-        wait->ok = ok;
-        wait->done = true;
-        if (wait->loop) wait->loop->quit();
-    });
-    if (!wait->done) loop.exec();
-    return wait->done && wait->ok;
+    connect(m_engine->widget(), &QObject::destroyed, this, [answer] { answer(false); });
+    m_engine->printTo(printer, answer);
 }
 
 void HtmlView::printWithDialog()
 {
     start();
     whenLoaded([this] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, window());
-        if (dialog.exec() == QDialog::Accepted) printTo(&printer);
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        auto* dialog = new QPrintDialog(printer.get(), window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this,
+                [this, printer] { printTo(printer.get(), [printer](bool) {}); });
+        dialog->open();
     });
 }
 
@@ -384,10 +393,20 @@ void HtmlView::printPreview()
 {
     start();
     whenLoaded([this] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewDialog dialog(&printer, window());
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(p); });
-        dialog.exec();
+        if (!m_engine) return;
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        QPointer<HtmlView> self(this);
+        // The preview draws its pages at once whenever it asks: they are laid out before it opens.
+        m_engine->layOutPages(printer->pageLayout(), [self, printer](std::shared_ptr<WebPages> pages) {
+            if (!self || !pages) return;
+            auto* dialog = new QPrintPreviewDialog(printer.get(), self->window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                    [pages](QPrinter* p) { paintPages(*pages, p); });
+            // The dialog draws into the printer to its end.
+            connect(dialog, &QObject::destroyed, [printer] {});
+            dialog->open();
+        });
     });
 }
 

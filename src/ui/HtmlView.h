@@ -45,12 +45,12 @@ class HtmlView : public QWidget, private WebViewEvents
     void AppendHtml(const QString& html);
     // The caret at the start of the document (after what was appended so far).
     void caretToStart();
-    // The whole document's HTML; waits for it in a local event loop. ok is false when the engine did not
-    // answer.
-    QString ReadDocumentHtml(bool* ok = nullptr);
+    // The whole document's HTML, handed to done unless context is gone by then; ok is false when the engine
+    // did not answer.
+    void readDocumentHtml(QObject* context, std::function<void(bool ok, const QString& html)> done);
     // Whether the user typed into the document since it loaded (or since markUnedited).
     void trackEdits(bool on);
-    bool edited();
+    void edited(QObject* context, std::function<void(bool)> done);
     void markUnedited();
     void setDesignMode(bool on);
     // An editing command on the current selection ("bold", "fontname", ...); value may be null.
@@ -60,11 +60,13 @@ class HtmlView : public QWidget, private WebViewEvents
     // Print with the print dialog; print preview without prompting.
     void printWithDialog();
     void printPreview();
-    // Renders the document into printer; waits until it is done.
-    bool printTo(QPrinter* printer);
+    // Renders the document into printer, which must outlive the call; done hears whether it worked (false
+    // when the view closed meanwhile).
+    void printTo(QPrinter* printer, std::function<void(bool)> done);
 
-    // Runs a script in our own world once the document has loaded; for tests and editing tools.
-    QVariant evaluate(const QString& script);
+    // Runs a script in our own world once the document has loaded; done hears its result unless context is
+    // gone by then (an invalid one when the engine is missing or did not answer within ten seconds).
+    void evaluate(const QString& script, QObject* context, std::function<void(const QVariant&)> done);
 
     // Requests that were refused, for tests and diagnostics.
     QStringList blockedRequests() const;

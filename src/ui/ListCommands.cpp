@@ -74,7 +74,7 @@ void ListCommands::btnDeleteClick()
         &m_main,
         many ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks.CheckedCount[size_t(page)])
              : QStringLiteral("this message"),
-        m_main.dialogHook, [this, page, many, result, t, row] {
+        [this, page, many, result, t, row] {
             bool there = false;
             command([&] { there = many || t->locateRowId(row); });
             if (there && !m_main.session->folders->marksPending()) deleteRows(page, many, result);

@@ -10,10 +10,9 @@
 namespace qv {
 
 MailExchangeWindow::MailExchangeWindow(Session& session, SessionView& view, QWidget* window,
-                                       std::function<void(const QString&)> direction, QProgressBar* bar,
-                                       const std::function<void(QDialog*)>& hook)
+                                       std::function<void(const QString&)> direction, QProgressBar* bar)
     : QObject(window), m_session(session), m_view(view), m_window(window), m_direction(std::move(direction)),
-      m_bar(bar), m_hook(hook)
+      m_bar(bar)
 {
     timerImpExp = new QTimer(this);
     timerImpExp->setInterval(1000);
@@ -53,7 +52,6 @@ void MailExchangeWindow::chooseFile(const QString& title, const QString& filters
                                timerImpExp->start();
                            });
                        });
-    if (m_hook) m_hook(dialog);
     dialog->open();
 }
 

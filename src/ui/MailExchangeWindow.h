@@ -21,11 +21,9 @@ class MailExchangeWindow : public QObject
 {
     Q_OBJECT
   public:
-    // direction: writes the status panel that names the run; bar: the panel that counts rows. hook: the main
-    // window's dialog hook, read each time a dialog opens (tests set it late).
+    // direction: writes the status panel that names the run; bar: the panel that counts rows.
     MailExchangeWindow(Session& session, SessionView& view, QWidget* window,
-                       std::function<void(const QString&)> direction, QProgressBar* bar,
-                       const std::function<void(QDialog*)>& hook);
+                       std::function<void(const QString&)> direction, QProgressBar* bar);
 
     QTimer* timerImpExp;
     int timerImpExpTag = 0; // 1 import, 2 export
@@ -46,7 +44,6 @@ class MailExchangeWindow : public QObject
     QWidget* m_window;
     std::function<void(const QString&)> m_direction;
     QPointer<QProgressBar> m_bar;
-    const std::function<void(QDialog*)>& m_hook;
     // Runs started and not yet ended (they run one after another on the worker).
     int m_runs = 0;
 };

@@ -41,7 +41,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
 
     buildToolbar(this);
     wireToolbar();
-    composers = new ComposerWindows(session, this, dialogHook);
+    composers = new ComposerWindows(session, this);
     connect(composers, &ComposerWindows::sendPressed, this, &TfrmMain::recreateSendPrgs);
     buildLeft();
     lists = new ListCommands(*this);
@@ -50,7 +50,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     buildStatusBar();
     exchange = new MailExchangeWindow(
         *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
-        static_cast<QProgressBar*>(sbPanels[3]), dialogHook);
+        static_cast<QProgressBar*>(sbPanels[3]));
     timerImpExp = exchange->timerImpExp;
     connect(AdvToolBarButton1, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton1Click);
     connect(AdvToolBarButton4, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton4Click);
@@ -174,7 +174,7 @@ void TfrmMain::buildLeft()
 
 void TfrmMain::buildRight()
 {
-    accounts = new AccountWindows(*session, this, *this, dialogHook, accountListHook);
+    accounts = new AccountWindows(*session, this, *this, accountListHook);
     pnRight = accounts->column();
     pnAddAccount = accounts->offer;
     // Made after the offer above it, so Tab reaches them in that order.
@@ -182,9 +182,6 @@ void TfrmMain::buildRight()
     preview->layout()->setContentsMargins(6, 4, 4, 0);
     preview->notice = [this](const QString& text) { showStatus(text); };
     preview->openMailto = [this](const QString& uri) { openMailto(uri); };
-    preview->dialogHook = [this](QDialog* d) {
-        if (dialogHook) dialogHook(d);
-    };
     preview->startAfterPaint(this);
     accounts->setContent(preview);
 }
@@ -403,7 +400,6 @@ void TfrmMain::askPassword()
     }
     m_login = new TfrmLogin(session, this);
     m_login->setAttribute(Qt::WA_DeleteOnClose);
-    if (dialogHook) dialogHook(m_login);
     m_login->open();
 }
 
@@ -452,24 +448,19 @@ void TfrmMain::openMessageWindow(int page)
     });
     if (!row) return;
     TfrmShwEml window(session, this, page, row);
-    if (dialogHook) dialogHook(&window);
     window.exec();
 }
 
 void TfrmMain::AdvToolBarButton5Click()
 {
     TfrmAdrsBook book(session, nullptr, this);
-    book.dialogHook = dialogHook;
-    if (dialogHook) dialogHook(&book);
     book.exec();
 }
 
 void TfrmMain::AdvToolBarButton2Click()
 {
     TfrmOptions options(session, this);
-    options.dialogHook = dialogHook;
     options.openAccounts = [this] { toolBtnAccSettingsClick(); };
-    if (dialogHook) dialogHook(&options);
     options.exec();
     // The data folder may have moved: every page shows what it holds now.
     RefreshFolderPage(opMain->currentIndex());
@@ -492,7 +483,6 @@ void TfrmMain::showSendPrgs()
         frmSendPrgs->activateWindow();
         return;
     }
-    if (dialogHook) dialogHook(frmSendPrgs);
     // No loop of its own: it is shown from the end of a send run, which finishes meanwhile.
     frmSendPrgs->open();
 }
@@ -527,7 +517,6 @@ void TfrmMain::showBox(int icon, const QString& text)
     auto* box =
         new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    if (dialogHook) dialogHook(box);
     box->open();
 }
 

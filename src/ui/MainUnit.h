@@ -201,8 +201,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
 
     // Runs with each account list before it is shown (tests drive it).
     std::function<void(QDialog*)> accountListHook;
-    // A modal dialog about to open (tests close it).
-    std::function<void(QDialog*)> dialogHook;
 
     // SessionView
     int activePage() const override { return opMain->currentIndex(); }

@@ -36,19 +36,33 @@ namespace qv {
 
 namespace {
 
-// Whether the desktop names a program for the file's type; true when it cannot be asked.
-bool hasProgramFor(const QString& file)
+// Asks the desktop whether it names a program for the file's type; then hears true when it cannot be asked.
+// The query runs on its own: the window goes on meanwhile, and nothing is heard once context is gone.
+void askProgramFor(const QString& file, QObject* context, std::function<void(bool)> then)
 {
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty()) return true;
-    QProcess p;
-    p.start(query, {QStringLiteral("query"), QStringLiteral("default"),
-                    QMimeDatabase().mimeTypeForFile(file).name()});
-    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        return true;
-    }
-    return !p.readAllStandardOutput().trimmed().isEmpty();
+    if (query.isEmpty()) return then(true);
+    auto* p = new QProcess(context);
+    auto answer = [p, then = std::move(then), answered = false](bool has) mutable {
+        if (answered) return;
+        answered = true;
+        p->deleteLater();
+        then(has);
+    };
+    auto shared = std::make_shared<decltype(answer)>(std::move(answer));
+    QObject::connect(p, &QProcess::finished, context, [p, shared](int, QProcess::ExitStatus status) {
+        (*shared)(status != QProcess::NormalExit || !p->readAllStandardOutput().trimmed().isEmpty());
+    });
+    QObject::connect(p, &QProcess::errorOccurred, context, [shared](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) (*shared)(true);
+    });
+    // A query that hangs counts as one that could not be asked.
+    QTimer::singleShot(3000, p, [p, shared] {
+        (*shared)(true);
+        p->kill();
+    });
+    p->start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                     QMimeDatabase().mimeTypeForFile(file).name()});
 }
 
 } // namespace
@@ -394,7 +408,6 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
     connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran] {
         if (!dialog->selectedFiles().isEmpty()) saveFile(name, written, ran, dialog->selectedFiles().first());
     });
-    if (dialogHook) dialogHook(dialog);
     dialog->open();
 }
 
@@ -409,11 +422,12 @@ void PreviewPane::saveFile(const QString& name, const QString& written, const QS
         return;
     }
     // No program for the file: the user hears it here, not only on stderr.
-    if (!hasProgramFor(saved) || !QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) {
+    askProgramFor(saved, this, [this, saved](bool has) {
+        if (has && QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) return;
         const QString text =
             QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
         (notice ? notice : m_report)(text);
-    }
+    });
 }
 
 void PreviewPane::print(const Dataset& t, bool preview)
@@ -480,7 +494,6 @@ void PreviewPane::openLink(const QUrl& url, const QString& text)
     connect(box, &QMessageBox::buttonClicked, this, [this, open, url, action](QAbstractButton* clicked) {
         if (clicked == open) followLink(url, action);
     });
-    if (dialogHook) dialogHook(box);
     box->open();
 }
 

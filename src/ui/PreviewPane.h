@@ -80,7 +80,6 @@ class PreviewPane : public QWidget
     // Where a word that is no failure goes (the status line); unset: as a failure.
     std::function<void(const QString&)> notice;
     // Each modal dialog before it shows (tests answer them).
-    std::function<void(QDialog*)> dialogHook;
     // A mailto: link clicked in the message: our composer opens on it.
     std::function<void(const QString&)> openMailto;
     // A link clicked in the message: web addresses go to the browser, mailto: to openMailto, the rest

@@ -4,8 +4,12 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QImage;
+class QPageLayout;
 class QPrinter;
+class QSizeF;
 class QWidget;
 
 namespace qv {
@@ -23,6 +27,17 @@ class WebViewEvents
 
   protected:
     ~WebViewEvents() = default;
+};
+
+// A document laid out as printed pages, each drawn when asked.
+class WebPages
+{
+  public:
+    virtual ~WebPages() = default;
+    virtual int count() const = 0;
+    // In points.
+    virtual QSizeF pageSize(int page) const = 0;
+    virtual QImage render(int page, const QSize& pixels) const = 0;
 };
 
 // One view of the browser engine, made by WebEngine::createView. Mail is hostile: page scripts never run, and
@@ -47,6 +62,10 @@ class WebEngineView
     virtual double zoom() const = 0;
     // Renders the document into printer; done hears whether it worked.
     virtual void printTo(QPrinter* printer, std::function<void(bool)> done) = 0;
+    // The document laid out as layout says, for a preview that draws its pages at once when asked; done hears
+    // them (null when it failed) unless the view is gone by then.
+    virtual void layOutPages(const QPageLayout& layout,
+                             std::function<void(std::shared_ptr<WebPages>)> done) = 0;
 };
 
 } // namespace qv

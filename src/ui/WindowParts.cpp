@@ -253,19 +253,7 @@ QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-bool confirmPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"),
-                    QStringLiteral("Delete %1 permanently?").arg(what), QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    if (hook) hook(&box);
-    return box.exec() == QMessageBox::Yes;
-}
-
-void askPermanentDelete(QWidget* parent, const QString& what, const std::function<void(QDialog*)>& hook,
-                        std::function<void()> yes)
+void askPermanentDelete(QWidget* parent, const QString& what, std::function<void()> yes)
 {
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
                                 QStringLiteral("Delete %1 permanently?").arg(what),
@@ -276,7 +264,6 @@ void askPermanentDelete(QWidget* parent, const QString& what, const std::functio
     QObject::connect(box, &QMessageBox::finished, box, [yes = std::move(yes)](int answer) {
         if (answer == QMessageBox::Yes) yes();
     });
-    if (hook) hook(box);
     box->open();
 }
 

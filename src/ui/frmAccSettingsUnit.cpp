@@ -218,14 +218,19 @@ void TfrmAccSettings::btnDeleteClick()
 {
     Dataset* a = m_session->dm.Account;
     QString address;
-    bool any = false;
+    qint64 row = 0;
     guarded(m_session->view(), [&] {
-        any = a->active() && !a->isEmpty();
-        if (any) address = a->value(QStringLiteral("EmailAddress")).toString();
+        if (!a->active() || a->isEmpty()) return;
+        address = a->value(QStringLiteral("EmailAddress")).toString();
+        row = a->currentRowId();
     });
-    if (!any) return;
-    if (!confirmPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), dialogHook)) return;
-    guarded(m_session->view(), [&] { removeCurrentAccount(*a); });
+    if (!row) return;
+    // Yes removes the account it asked about, wherever the current row went meanwhile.
+    askPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), [this, a, row] {
+        guarded(m_session->view(), [&] {
+            if (a->active() && a->locateRowId(row)) removeCurrentAccount(*a);
+        });
+    });
 }
 
 void TfrmAccSettings::btnExportClick()

@@ -31,8 +31,6 @@ class TfrmAccSettings : public QDialog
     QPushButton* btnExport;
     QPushButton* B2;       // Close
     QLabel* lblRunFailure; // why the highlighted account's last receive failed, when it did
-    // Each question box before it shows (tests answer them).
-    std::function<void(QDialog*)> dialogHook;
 
     // Runs with each editor before it is shown (tests fill it in).
     std::function<void(TfrmAcc*)> editorHook;

@@ -171,26 +171,28 @@ bool TfrmAdrsBook::eventFilter(QObject* watched, QEvent* event)
 void TfrmAdrsBook::openContact(const QString& mode)
 {
     ContactEditMode = mode;
-    TfrmAddNCn contact(m_session, mode, this);
-    if (dialogHook) dialogHook(&contact);
-    contact.exec();
+    auto* contact = new TfrmAddNCn(m_session, mode, this);
+    contact->setAttribute(Qt::WA_DeleteOnClose);
+    contact->open();
 }
 
 void TfrmAdrsBook::btnDeleteClick()
 {
     Dataset* book = m_session->dm.AddressBook;
     QString name;
-    bool any = false;
+    qint64 row = 0;
     guarded(m_session->view(), [&] {
-        any = book->active() && !book->isEmpty();
-        if (!any) return;
+        if (!book->active() || book->isEmpty()) return;
         name = book->value(QStringLiteral("ContactName")).toString();
         if (name.isEmpty()) name = book->value(QStringLiteral("EmailAddress")).toString();
+        row = book->currentRowId();
     });
-    if (!any) return;
-    if (!confirmPermanentDelete(this, QStringLiteral("the contact \"%1\"").arg(name), dialogHook)) return;
-    guarded(m_session->view(), [&] {
-        if (book->active() && !book->isEmpty()) MessageRows::remove(*book, book->currentRowId());
+    if (!row) return;
+    // Yes deletes the contact it asked about, wherever the current row went meanwhile.
+    askPermanentDelete(this, QStringLiteral("the contact \"%1\"").arg(name), [this, book, row] {
+        guarded(m_session->view(), [&] {
+            if (book->active() && book->locateRowId(row)) MessageRows::remove(*book, row);
+        });
     });
 }
 
@@ -253,7 +255,6 @@ void TfrmAdrsBook::timerExeDlgTimer()
             d.setDefaultSuffix(QStringLiteral("adb"));
         });
         dialog.selectFile(QStringLiteral("MyContacts"));
-        if (dialogHook) dialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         QByteArray bytes;
         if (!guarded(m_session->view(), [&] { bytes = exportContacts(book); })) return;
@@ -267,7 +268,6 @@ void TfrmAdrsBook::timerExeDlgTimer()
             d.setFileMode(QFileDialog::ExistingFile);
             d.setDefaultSuffix(QStringLiteral("adb"));
         });
-        if (dialogHook) dialogHook(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         const QString chosen = dialog.selectedFiles().first();
         const auto bytes = readChosenFile(m_session->view(), chosen, IniFile::kMaxBytes + 1);

@@ -46,9 +46,6 @@ class TfrmAdrsBook : public QDialog
     void timerExeDlgTimer();
     void done(int result) override;
 
-    // Tests: each contact window and file dialog before it shows.
-    std::function<void(QDialog*)> dialogHook;
-
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,11 +25,11 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -299,8 +299,10 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     cells->addWidget(more, 6, 0, 1, 8);
     connect(more, &QPushButton::clicked, this, [this, menu] {
         menu->close();
-        QColorDialog dialog(Qt::black, this);
-        if (runDialog(dialog) == QDialog::Accepted) colorChosen(dialog.selectedColor());
+        auto* dialog = new QColorDialog(Qt::black, this);
+        openDialog(dialog, [this, dialog](int result) {
+            if (result == QDialog::Accepted) colorChosen(dialog->selectedColor());
+        });
     });
     auto* action = new QWidgetAction(menu);
     action->setDefaultWidget(palette);
@@ -344,9 +346,8 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
 
 void TfrmComposMsg::pickAddresses(int target)
 {
-    TfrmAdrsBook book(m_session, target == 1 ? edtTo : edtCc, this);
-    book.dialogHook = dialogHook;
-    runDialog(book);
+    auto* book = new TfrmAdrsBook(m_session, target == 1 ? edtTo : edtCc, this);
+    openDialog(book, {});
 }
 
 void TfrmComposMsg::setQuotedImagesFolder(const QString& folder)
@@ -633,13 +634,16 @@ void TfrmComposMsg::colorChosen(const QColor& color)
     formatCommand(QStringLiteral("foreColor"), ColorToHtml(color));
 }
 
-int TfrmComposMsg::runDialog(QDialog& dialog)
+void TfrmComposMsg::openDialog(QDialog* dialog, std::function<void(int)> then)
 {
-    if (dialogHook) dialogHook(&dialog);
-    // While it runs, this window is not released (a dialog that is its child would go with it).
+    // While it is open, this window is not released (a dialog that is its child would go with it).
     ++m_dialogs;
-    const auto done = qScopeGuard([this] { --m_dialogs; });
-    return dialog.exec();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, then = std::move(then)](int result) {
+        --m_dialogs;
+        if (then) then(result);
+    });
+    dialog->open();
 }
 
 void TfrmComposMsg::AdvGlowButton5Click()
@@ -647,15 +651,18 @@ void TfrmComposMsg::AdvGlowButton5Click()
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-    QFileDialog dialog(this, QStringLiteral("Insert Image"), QString(),
-                       QStringLiteral("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    restorePictures({path});
-    // Not a change that asks about a draft.
-    wbEdt->execCommand(QStringLiteral("InsertImage"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
-    wbEdt->setFocus();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Insert Image"), QString(),
+                                   QStringLiteral("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    openDialog(dialog, [this, dialog](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+        const QString path = QFileInfo(dialog->selectedFiles().first()).absoluteFilePath();
+        restorePictures({path});
+        // Not a change that asks about a draft.
+        wbEdt->execCommand(QStringLiteral("InsertImage"),
+                           QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        wbEdt->setFocus();
+    });
 }
 
 void TfrmComposMsg::AdvGlassButton6Click()
@@ -666,10 +673,13 @@ void TfrmComposMsg::AdvGlassButton6Click()
 void TfrmComposMsg::timerExeDlgAttachTimer()
 {
     timerExeDlgAttach->stop();
-    QFileDialog dialog(this, QStringLiteral("Select File"), QString(), QStringLiteral("All Files (*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    addAttachmentLine(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    auto* dialog =
+        new QFileDialog(this, QStringLiteral("Select File"), QString(), QStringLiteral("All Files (*)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    openDialog(dialog, [this, dialog](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+        addAttachmentLine(QFileInfo(dialog->selectedFiles().first()).absoluteFilePath());
+    });
 }
 
 void TfrmComposMsg::addAttachmentLine(const QString& path)
@@ -723,15 +733,15 @@ void TfrmComposMsg::AdvGlassButton1Click()
 void TfrmComposMsg::AdvOfficePager1Change(int index)
 {
     if (index == 1) {
-        bool ok = false;
-        const QString html = wbEdt->ReadDocumentHtml(&ok);
-        m_filling = true;
-        aMemo->setText(ok ? readableSource(html) : QString());
-        m_filling = false;
-        if (!ok)
-            sbCompose->showMessage(
-                QStringLiteral("The editor did not give its text; the Code page is empty."));
-        CodeChanged = false;
+        wbEdt->readDocumentHtml(this, [this](bool ok, const QString& html) {
+            m_filling = true;
+            aMemo->setText(ok ? readableSource(html) : QString());
+            m_filling = false;
+            if (!ok)
+                sbCompose->showMessage(
+                    QStringLiteral("The editor did not give its text; the Code page is empty."));
+            CodeChanged = false;
+        });
     } else if (CodeChanged) {
         wbEdt->setDesignMode(false);
         CodeChanged = false;
@@ -752,26 +762,13 @@ void TfrmComposMsg::timerRefreshDTimer()
     timerAppend->start();
 }
 
-bool TfrmComposMsg::readMessage(ComposedMessage& out)
+void TfrmComposMsg::readMessage(std::function<void(std::optional<ComposedMessage>)> done)
 {
+    ComposedMessage out;
     out.to = edtTo->text();
     out.cc = edtCc->text();
     out.subject = edtSubject->text();
-    if (AdvOfficePager1->currentIndex() == 1) {
-        // What the Code page shows is what the user means to send, as returning to Design would make it.
-        out.html = aMemo->text();
-    } else {
-        bool ok = false;
-        out.html = wbEdt->ReadDocumentHtml(&ok);
-        if (!ok) {
-            sbCompose->showMessage(QStringLiteral(
-                "The editor did not give the message's text: nothing was sent or saved. Try again."));
-            return false;
-        }
-    }
-    memoHtml->setPlainText(out.html);
     out.attachmentFiles = m_session->AttachmentFiles;
-    out.attachmentLines.clear();
     for (int i = 0; i < lbAttachments->count(); ++i)
         out.attachmentLines << lbAttachments->item(i)->text();
     out.insertedPictures = m_pictures;
@@ -780,33 +777,59 @@ bool TfrmComposMsg::readMessage(ComposedMessage& out)
     out.sender = m_sender;
     out.inReplyTo = m_inReplyTo;
     out.references = m_references;
-    return true;
+    if (AdvOfficePager1->currentIndex() == 1) {
+        // What the Code page shows is what the user means to send, as returning to Design would make it.
+        out.html = aMemo->text();
+        memoHtml->setPlainText(out.html);
+        return done(out);
+    }
+    wbEdt->readDocumentHtml(this, [this, out, done = std::move(done)](bool ok, const QString& html) mutable {
+        if (!ok) {
+            sbCompose->showMessage(QStringLiteral(
+                "The editor did not give the message's text: nothing was sent or saved. Try again."));
+            return done(std::nullopt);
+        }
+        out.html = html;
+        memoHtml->setPlainText(out.html);
+        done(out);
+    });
 }
 
-bool TfrmComposMsg::bodyTyped()
+void TfrmComposMsg::bodyTyped(std::function<void(bool)> done)
 {
-    return m_codeTyped || wbEdt->edited();
+    if (m_codeTyped) return done(true);
+    wbEdt->edited(this, std::move(done));
 }
 
-bool TfrmComposMsg::counts_as_changed()
+void TfrmComposMsg::counts_as_changed(std::function<void(bool)> done)
 {
-    return MsgModified || bodyTyped();
+    if (MsgModified) return done(true);
+    bodyTyped(std::move(done));
 }
 
 void TfrmComposMsg::AdvGlassButton5Click()
 {
-    ComposedMessage message;
-    if (!readMessage(message)) return;
-    if (hasNoText(message.html, storedSignature())) {
-        QMessageBox ask(QMessageBox::Question, QStringLiteral("Send Message"),
-                        QStringLiteral("This message has no text. Send it anyway?"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        ask.setDefaultButton(QMessageBox::No);
-        if (runDialog(ask) != QMessageBox::Yes) {
+    // A second press while the text is read sends nothing more.
+    if (m_sendReading) return;
+    m_sendReading = true;
+    readMessage([this](std::optional<ComposedMessage> message) {
+        m_sendReading = false;
+        if (!message) return; // the window stays open with the text
+        if (!hasNoText(message->html, storedSignature())) return sendMessage(*message);
+        auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Send Message"),
+                                    QStringLiteral("This message has no text. Send it anyway?"),
+                                    QMessageBox::Yes | QMessageBox::No, this);
+        ask->setDefaultButton(QMessageBox::No);
+        openDialog(ask, [this, read = *message](int answer) {
+            if (answer == QMessageBox::Yes) return sendMessage(read);
             wbEdt->setFocus();
-            return;
-        }
-    }
+        });
+    });
+}
+
+void TfrmComposMsg::sendMessage(const ComposedMessage& read)
+{
+    ComposedMessage message = read;
     // Not kept on disk: not sent, and the window stays open with the text.
     if (!m_session->startSend(message)) return;
     // From now on the message is that Drafts row: Back to Email and Save Draft work on it, never a copy.
@@ -818,29 +841,57 @@ void TfrmComposMsg::AdvGlassButton5Click()
 
 void TfrmComposMsg::closeEvent(QCloseEvent* event)
 {
-    if (CloseAllowed || !counts_as_changed()) {
+    if (CloseAllowed) {
         event->accept();
         return;
     }
     event->ignore();
-    TmsgSveDrafts prompt(this);
-    const int choice = runDialog(prompt);
-    if (choice == TmsgSveDrafts::KeepWriting) return;
-    if (choice == TmsgSveDrafts::SaveDraft) {
-        ComposedMessage message;
-        if (!readMessage(message)) return; // nothing written; the window stays open with the text
-        bool saved = false;
-        guarded(m_session->view(), [&] {
-            m_draftRowId = saveDraft(m_session->dm, message);
-            saved = true;
+    // Asked already: the first close decides.
+    if (m_closeAsked) return;
+    m_closeAsked = true;
+    counts_as_changed([this](bool changed) {
+        if (!changed) {
+            m_closeAsked = false;
+            CloseAllowed = true;
+            close();
+            return;
+        }
+        openDialog(new TmsgSveDrafts(this), [this](int choice) {
+            if (choice == TmsgSveDrafts::KeepWriting) {
+                m_closeAsked = false;
+                return;
+            }
+            if (choice != TmsgSveDrafts::SaveDraft) return closeAfterPrompt();
+            readMessage([this](std::optional<ComposedMessage> message) {
+                bool saved = false;
+                if (message)
+                    guarded(m_session->view(), [&] {
+                        m_draftRowId = saveDraft(m_session->dm, *message);
+                        saved = true;
+                    });
+                if (saved)
+                    closeAfterPrompt();
+                else
+                    m_closeAsked = false; // nothing written; the window stays open with the text
+            });
         });
-        if (!saved) return;
-    }
+    });
+}
+
+void TfrmComposMsg::closeAfterPrompt()
+{
     // timerClsTab: the prompt has gone; the composer closes half a second later without asking.
     QTimer::singleShot(500, this, [this] {
+        m_closeAsked = false;
         CloseAllowed = true;
         close();
     });
+}
+
+void TfrmComposMsg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) emit closed();
 }
 
 } // namespace qv

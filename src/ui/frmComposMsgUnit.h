@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 class QFileDialog;
 class QsciScintilla;
@@ -110,20 +111,20 @@ class TfrmComposMsg : public QDialog
     void AdvOfficePager1Change(int index);
     void timerRefreshDTimer();
     void AdvGlassButton5Click(); // Send
-    // The message as it stands, read once: false (and the user told) when the editor did not answer.
-    bool readMessage(ComposedMessage& out);
+    // The message as it stands, read once; done hears it, or nothing (and the user is told) when the editor
+    // did not answer. Nothing is heard once this window is gone.
+    void readMessage(std::function<void(std::optional<ComposedMessage>)> done);
     // Whether closing now asks about a draft: a changed message, typed text included.
-    bool counts_as_changed();
+    void counts_as_changed(std::function<void(bool)> done);
 
     // A dialog of this window (its save prompt, its address book, a file dialog) is open.
     bool dialogOpen() const { return m_dialogs > 0; }
 
-    // Runs with each file or picture dialog and each prompt before it is shown (tests answer them).
-    std::function<void(QDialog*)> dialogHook;
-
   signals:
     // Send was pressed and the message read: the window that reports a failed send is made afresh.
     void sendPressed();
+    // The window has closed (hidden, kept for Back to Email).
+    void closed();
 
   public:
     // Escape and the like close the window the ordinary way, through the draft prompt.
@@ -135,19 +136,23 @@ class TfrmComposMsg : public QDialog
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void buildFormatBar(QWidget* bar);
     QWidget* pnFormat; // the format bar, whose controls Tab reaches after the attachments
     void addAttachmentLine(const QString& path);
-    int runDialog(QDialog& dialog);
+    // Opens dialog (deleted once closed) without a loop of its own; then hears its result.
+    void openDialog(QDialog* dialog, std::function<void(int)> then);
+    void sendMessage(const ComposedMessage& message);
+    void closeAfterPrompt();
     // The signature the options keep (empty when none): text that alone does not make a message.
     QString storedSignature();
     void fillFromDraft();
     void fillFromStart();
     // Appended to the body by timerAppend.
     QString m_pendingHtml;
-    bool bodyTyped();
+    void bodyTyped(std::function<void(bool)> done);
 
     Session* m_session;
     ComposeStart m_start;
@@ -164,6 +169,8 @@ class TfrmComposMsg : public QDialog
     bool m_countLine = false; // the first line of the attachment list is the inline count
     bool m_filling = false;
     int m_dialogs = 0;
+    bool m_sendReading = false; // Send was pressed and the text is being read
+    bool m_closeAsked = false;  // a close is being decided (the text read, the draft prompt open)
 };
 
 } // namespace qv

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -200,13 +201,16 @@ void TfrmOptions::chSignClick()
 
 void TfrmOptions::newEntry(Dataset* list)
 {
-    TfrmAddAdrs window(this);
-    if (dialogHook) dialogHook(&window);
-    if (window.exec() != QDialog::Accepted) return;
-    // Stored as typed: an address, or a domain with or without its at sign (the junk rule takes both).
-    guarded(m_session->view(), [&] {
-        MessageRows::insert(*list, {{QStringLiteral("Adrs"), window.edtAdrs->text()}});
+    auto* window = new TfrmAddAdrs(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window is this one's child: it never answers after this window went.
+    connect(window, &QDialog::accepted, this, [this, window, list] {
+        // Stored as typed: an address, or a domain with or without its at sign (the junk rule takes both).
+        guarded(m_session->view(), [&] {
+            MessageRows::insert(*list, {{QStringLiteral("Adrs"), window->edtAdrs->text()}});
+        });
     });
+    window->open();
 }
 
 void TfrmOptions::editEntry(Dataset* list)
@@ -221,13 +225,15 @@ void TfrmOptions::editEntry(Dataset* list)
                  }) ||
         !row)
         return;
-    TfrmAddAdrs window(this);
-    window.edtAdrs->setText(present);
-    if (dialogHook) dialogHook(&window);
-    if (window.exec() != QDialog::Accepted) return;
-    guarded(m_session->view(), [&] {
-        MessageRows::update(*list, row, {{QStringLiteral("Adrs"), window.edtAdrs->text()}});
+    auto* window = new TfrmAddAdrs(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->edtAdrs->setText(present);
+    connect(window, &QDialog::accepted, this, [this, window, list, row] {
+        guarded(m_session->view(), [&] {
+            MessageRows::update(*list, row, {{QStringLiteral("Adrs"), window->edtAdrs->text()}});
+        });
     });
+    window->open();
 }
 
 void TfrmOptions::removeEntry(Dataset* list)
@@ -241,19 +247,30 @@ void TfrmOptions::removeEntry(Dataset* list)
 void TfrmOptions::timerDlgTimer()
 {
     timerDlg->stop();
-    QFileDialog dialog(this, QStringLiteral("Select Directory"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialogHook) dialogHook(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    auto* dialog = new QFileDialog(this, QStringLiteral("Select Directory"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::accepted, this, [this, dialog] {
+        if (!dialog->selectedFiles().isEmpty()) moveDataFolder(dialog->selectedFiles().first());
+    });
+    dialog->open();
+}
+
+void TfrmOptions::moveDataFolder(const QString& folder)
+{
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const FolderMove result = m_session->moveDataFolder(dialog.selectedFiles().first(), moveStage);
-    QApplication::restoreOverrideCursor();
-    lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
-    if (result.outcome == FolderMove::Failed)
-        m_session->view().showError(result.message);
-    else
-        m_session->view().showInfo(result.message);
+    // The move waits for the bulk jobs to end; this window may have closed by then.
+    QPointer<TfrmOptions> self(this);
+    Session* session = m_session;
+    session->moveDataFolder(folder, moveStage, [self, session](const FolderMove& result) {
+        QApplication::restoreOverrideCursor();
+        if (self) self->lblPath->setText(QDir::toNativeSeparators(session->dm.DataFolder));
+        if (result.outcome == FolderMove::Failed)
+            session->view().showError(result.message);
+        else
+            session->view().showInfo(result.message);
+    });
 }
 
 void TfrmOptions::FormClose()

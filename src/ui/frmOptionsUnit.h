@@ -50,8 +50,7 @@ class TfrmOptions : public QDialog
     void FormClose();
     void done(int result) override;
 
-    // Tests: the address window and the folder chooser before they show; a stage hook for the folder move.
-    std::function<void(QDialog*)> dialogHook;
+    // Tests: a stage hook for the folder move.
     std::function<void(const QString&)> moveStage;
     // "E-mail Accounts" opens the account list through the main window's command.
     std::function<void()> openAccounts;
@@ -60,6 +59,7 @@ class TfrmOptions : public QDialog
     void showEvent(QShowEvent* event) override;
 
   private:
+    void moveDataFolder(const QString& folder);
     QTableView* listGrid(Dataset* list, const QString& title);
     Session* m_session;
     bool m_shown = false;

@@ -3,6 +3,10 @@
 #include "LinkPage.h"
 #include "RequestGuard.h"
 
+#include <QImage>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QTemporaryFile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
@@ -83,6 +87,43 @@ void EngineView::printTo(QPrinter* printer, std::function<void(bool)> done)
         if (done) done(ok);
     });
     print(printer);
+}
+
+namespace {
+
+class PdfPages : public WebPages
+{
+  public:
+    int count() const override { return m_pdf.pageCount(); }
+    QSizeF pageSize(int page) const override { return m_pdf.pagePointSize(page); }
+    QImage render(int page, const QSize& pixels) const override
+    {
+        return const_cast<QPdfDocument&>(m_pdf).render(page, pixels);
+    }
+    bool load(const QByteArray& pdf)
+    {
+        // Loaded from a file of its own: that load is done when it returns.
+        QTemporaryFile file;
+        if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) return false;
+        return m_pdf.load(file.fileName()) == QPdfDocument::Error::None;
+    }
+
+  private:
+    QPdfDocument m_pdf;
+};
+
+} // namespace
+
+void EngineView::layOutPages(const QPageLayout& layout, std::function<void(std::shared_ptr<WebPages>)> done)
+{
+    QPointer<EngineView> self(this);
+    page()->printToPdf(
+        [self, done](const QByteArray& pdf) {
+            if (!self) return;
+            auto pages = std::make_shared<PdfPages>();
+            done(!pdf.isEmpty() && pages->load(pdf) ? pages : nullptr);
+        },
+        layout);
 }
 
 void EngineView::reportLink(const QUrl& url)

@@ -26,6 +26,7 @@ class EngineView : public QWebEngineView, public WebEngineView
     void setZoom(double factor) override;
     double zoom() const override;
     void printTo(QPrinter* printer, std::function<void(bool)> done) override;
+    void layOutPages(const QPageLayout& layout, std::function<void(std::shared_ptr<WebPages>)> done) override;
 
     void reportLink(const QUrl& url);
 

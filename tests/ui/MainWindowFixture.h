@@ -1,12 +1,27 @@
 #pragma once
 
 #include "ComposerWindows.h"
+#include "DialogWatch.h"
 #include "MainUnit.h"
+#include "UnitfrmShwEml.h"
 #include "accounts/DefaultAccount.h"
 #include "core/store/StoreFixture.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAccUnit.h"
+#include "frmAddAdrsUnit.h"
+#include "frmAddNCnUnit.h"
+#include "frmAdrsBookUnit.h"
+#include "frmComposMsgUnit.h"
+#include "frmLoginUnit.h"
+#include "frmOptionsUnit.h"
+#include "frmSendPrgsUnit.h"
+#include "msgSveDraftsUnit.h"
 
+#include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,12 +36,30 @@ inline bool receiveNow(Session* session, int timeoutMs = 60000)
     return !ended.isEmpty() || ended.wait(timeoutMs);
 }
 
+// The dialogs the main window and what it opens ask the user with: its questions, file choosers, prompts and
+// windows. Not what the account editor opens, nor the account list's editor and file choosers, nor the
+// progress windows: tests drive those through the windows' own hooks.
+inline bool userDialog(const QDialog* d)
+{
+    if (qobject_cast<const TfrmAcc*>(d->parentWidget())) return false;
+    if (qobject_cast<const TfrmAccSettings*>(d->parentWidget())) return qobject_cast<const QMessageBox*>(d);
+    return DialogWatch::of<QMessageBox, QFileDialog, QColorDialog, TfrmLogin, TfrmShwEml, TfrmAdrsBook,
+                           TfrmOptions, TfrmSendPrgs, TfrmComposMsg, TmsgSveDrafts, TfrmAddNCn, TfrmAddAdrs,
+                           TfrmAcc>()(d);
+}
+
 // A data module with a main window over it.
 struct Window
 {
     Store store;
     std::unique_ptr<TfrmMain> w;
     QStringList dialogs; // classes of the modal dialogs that were opened (and closed at once)
+    // Answers each dialog as it shows; a test sets its own answer.
+    DialogWatch watch{[this](QDialog* d) {
+                          dialogs << QString::fromLatin1(d->metaObject()->className());
+                          QTimer::singleShot(0, d, &QDialog::reject);
+                      },
+                      userDialog};
 
     explicit Window(const std::function<void(Tdm&)>& fill = nullptr)
     {
@@ -36,10 +69,6 @@ struct Window
                 q->requery();
         }
         w = std::make_unique<TfrmMain>(store.dm.get());
-        w->dialogHook = [this](QDialog* d) {
-            dialogs << QString::fromLatin1(d->metaObject()->className());
-            QTimer::singleShot(0, d, &QDialog::reject);
-        };
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }

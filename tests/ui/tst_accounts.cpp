@@ -60,7 +60,7 @@ std::function<void(QFileDialog*)> answerWith(const QString& chosen, QStringList*
 QStringList* noteMessages(Window& win)
 {
     auto* said = new QStringList;
-    win.w->dialogHook = [said](QDialog* d) {
+    win.watch.answer = [said](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) *said << box->text();
         QTimer::singleShot(0, d, &QDialog::reject);
     };
@@ -231,12 +231,12 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
     const QString key = accountKey(win.store.dm->Account);
 
     TfrmAccSettings again(win.w->session);
-    again.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
     };
     again.btnDelete->click(); // asked first: Yes
-    QCOMPARE(win.store.dm->Account->recordCount(), 0);
+    QTRY_COMPARE(win.store.dm->Account->recordCount(), 0);
     for (QPushButton* b : {again.btnEdt, again.btnDelete, again.btnSetAsDefault, again.btnExport})
         QVERIFY(!b->isEnabled());
     again.btnDelete->click(); // nothing left: nothing happens
@@ -491,7 +491,7 @@ void TestAccounts::noAccounts_theMainWindowOffersTheEditor()
     QVERIFY(win.w->preview->isVisible());
     QStringList opened;
     bool typeIt = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         opened << QString::fromLatin1(d->metaObject()->className());
         auto* editor = qobject_cast<TfrmAcc*>(d);
         QTimer::singleShot(0, d, [&, d, editor] {
@@ -548,7 +548,7 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
     int lists = 0;
     w->accountListHook = [&](QDialog*) { ++lists; };
     QStringList composers;
-    w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (qobject_cast<TfrmAcc*>(d)) return;
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (c) composers << c->edtSubject->text();

@@ -333,7 +333,7 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     win->settle();
     win->w->opMain->setCurrentIndex(Tdm::pgTrash);
     win->click(Tdm::pgTrash, 0);
-    win->w->dialogHook = [](QDialog* d) {
+    win->watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
     };

@@ -1,4 +1,5 @@
 #include "FileSizeDelegate.h"
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "SpellCheck.h"
 #include "TestMain.h"
@@ -17,10 +18,12 @@
 #include "store/Settings.h"
 
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -33,13 +36,29 @@ namespace {
 
 QString bodyHtml(TfrmComposMsg& c)
 {
-    return c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML")).toString();
+    return evaluated(c.wbEdt, QStringLiteral("document.body.innerHTML")).toString();
+}
+
+// The message as the composer reads it for Save or Send, waited for here; false when it gave none.
+bool readNow(TfrmComposMsg& c, ComposedMessage& m)
+{
+    const auto read = std::make_shared<std::optional<std::optional<ComposedMessage>>>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    c.readMessage([read, waiting](std::optional<ComposedMessage> message) {
+        *read = std::move(message);
+        if (waiting) waiting->quit();
+    });
+    if (!read->has_value()) loop.exec();
+    if (!read->has_value() || !read->value()) return false;
+    m = *read->value();
+    return true;
 }
 
 // The composer's document has loaded and taken its design mode.
 void waitReady(TfrmComposMsg& c)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(c.wbEdt->evaluate(QStringLiteral("document.designMode")).toString(),
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(c.wbEdt, QStringLiteral("document.designMode")).toString(),
                               QStringLiteral("on"), 10000);
 }
 
@@ -47,7 +66,7 @@ void waitReady(TfrmComposMsg& c)
 void typeIntoBody(TfrmComposMsg& c, const QString& text)
 {
     c.wbEdt->setFocus();
-    c.wbEdt->evaluate(QStringLiteral("document.body.focus()"));
+    evaluated(c.wbEdt, QStringLiteral("document.body.focus()"));
     QWidget* target = inputOf(c.wbEdt);
     QTest::keyClicks(target, text);
     QTRY_VERIFY(bodyHtml(c).contains(text.left(3)));
@@ -65,7 +84,7 @@ struct Composing
     {
         c = std::make_unique<TfrmComposMsg>(win.w->session, draft ? draftStart(draft) : newMessageStart(),
                                             win.w.get());
-        c->dialogHook = [this](QDialog* d) {
+        win.watch.answer = [this](QDialog* d) {
             prompts << QString::fromLatin1(d->metaObject()->className());
             QTimer::singleShot(0, d, [this, d] { d->done(answer); });
         };
@@ -439,8 +458,8 @@ void TestComposer::closing()
     }
     s.answer = TmsgSveDrafts::DontSave;
     s.c->close();
-    QCOMPARE(s.prompts.size(), asks ? 1 : 0);
     QTRY_VERIFY(!s.c->isVisible());
+    QCOMPARE(s.prompts.size(), asks ? 1 : 0);
     QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
 }
 
@@ -481,7 +500,7 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
         paths << p;
     }
     int next = 0;
-    s.c->dialogHook = [&](QDialog* d) {
+    s.win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QCOMPARE(files->windowTitle(), QStringLiteral("Select File"));
@@ -538,7 +557,7 @@ void TestComposer::codePage_editIsWhatIsSent()
     Composing s;
     typeIntoBody(*s.c, QStringLiteral("before"));
     s.c->AdvOfficePager1->setCurrentIndex(1);
-    QVERIFY(s.c->aMemo->text().contains(QStringLiteral("before")));
+    QTRY_VERIFY(s.c->aMemo->text().contains(QStringLiteral("before")));
     const QString edited =
         s.c->aMemo->text().replace(QStringLiteral("before"), QStringLiteral("after – ünïcode ☀"));
     s.c->aMemo->setText(edited);
@@ -559,6 +578,7 @@ void TestComposer::codePage_roundTripsAddNothing()
     typeIntoBody(*s.c, QStringLiteral("before"));
     for (int i = 0; i < 3; ++i) {
         s.c->AdvOfficePager1->setCurrentIndex(1);
+        QTRY_VERIFY(s.c->aMemo->text().contains(QStringLiteral("\n<body")));
         const QString source = s.c->aMemo->text();
         QVERIFY2(source.count(u'\n') >= 4 && source.contains(QStringLiteral("\n<body")), qPrintable(source));
         s.c->aMemo->setText(source + QStringLiteral(" "));
@@ -566,7 +586,7 @@ void TestComposer::codePage_roundTripsAddNothing()
         s.c->AdvOfficePager1->setCurrentIndex(0);
         QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("before")), 10000);
     }
-    const QString html = s.c->wbEdt->ReadDocumentHtml();
+    const QString html = documentHtml(s.c->wbEdt);
     QCOMPARE(html.count(QStringLiteral("Content-Security-Policy")), 1);
     QCOMPARE(html.count(QStringLiteral("<style")), 1);
     QCOMPARE(html.count(QStringLiteral("before")), 1);
@@ -587,7 +607,7 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(),
              QStringLiteral("first@x"));
     ComposedMessage m;
-    QVERIFY(s.c->readMessage(m));
+    QVERIFY(readNow(*s.c, m));
     QCOMPARE(m.sender.EmailAddress, QStringLiteral("second@x"));
     QCOMPARE(m.sender.SMTP, QStringLiteral("smtp.second.example"));
     QCOMPARE(m.sender.SMTPPort, QStringLiteral("2525"));
@@ -605,7 +625,7 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     next.show();
     QCOMPARE(next.cbSender->currentText(), QStringLiteral("first@x"));
     ComposedMessage n;
-    QVERIFY(next.readMessage(n));
+    QVERIFY(readNow(next, n));
     QCOMPARE(n.sender.SMTP, QStringLiteral("smtp.first.example"));
     QCOMPARE(s.win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(),
              QStringLiteral("second@x"));
@@ -622,7 +642,7 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
     QTcpServer canary;
     QVERIFY(canary.listen(QHostAddress::LocalHost));
     Composing s;
-    s.c->dialogHook = [&](QDialog* d) {
+    s.win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, files, [files, picture] {
@@ -631,21 +651,20 @@ void TestComposer::picture_fromAnyFolderShowsRemoteStaysBlocked()
         });
     };
     s.c->AdvGlowButton5->click();
-    QCOMPARE(s.c->insertedPictures(), QStringList{picture});
+    QTRY_COMPARE(s.c->insertedPictures(), QStringList{picture});
     QVERIFY(!s.c->MsgModified);
     s.c->wbEdt->AppendHtml(
         QStringLiteral("<img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">").arg(canary.serverPort()));
     QTRY_VERIFY_WITH_TIMEOUT(
-        s.c->wbEdt
-                ->evaluate(QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
-                                          ".map(i => i.naturalWidth).join()"))
+        evaluated(s.c->wbEdt, QStringLiteral("Array.from(document.images).filter(i => i.id != 'remote')"
+                                             ".map(i => i.naturalWidth).join()"))
                 .toString() == QLatin1String("5"),
         10000);
     QVERIFY(!canary.waitForNewConnection(300));
-    QCOMPARE(s.c->wbEdt->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
+    QCOMPARE(evaluated(s.c->wbEdt, QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
              0);
     ComposedMessage m;
-    QVERIFY(s.c->readMessage(m));
+    QVERIFY(readNow(*s.c, m));
     QCOMPARE(m.insertedPictures, QStringList{picture});
     QVERIFY(m.html.contains(QStringLiteral("logo%20one.png")));
     s.c->CloseAllowed = true;
@@ -699,11 +718,13 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     c.show();
     waitReady(c);
     QCOMPARE(c.edtTo->text(), QStringLiteral("bob@example.com"));
-    QTRY_VERIFY(c.wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+    QTRY_VERIFY(evaluated(c.wbEdt, QStringLiteral("document.body.innerHTML"))
                     .toString()
                     .contains(QStringLiteral("body of mine")));
     drafts->first();
-    c.dialogHook = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); }); };
+    win.watch.answer = [](QDialog* d) {
+        QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); });
+    };
     QTest::keyClicks(c.edtCc, QStringLiteral("cc@example.com"));
     c.close();
     QTRY_VERIFY(!c.isVisible());
@@ -778,7 +799,7 @@ void TestComposer::reply_keepsItsThreadThroughItsDraft()
         c.show();
         waitReady(c);
         ComposedMessage m;
-        QVERIFY(c.readMessage(m));
+        QVERIFY(readNow(c, m));
         QCOMPARE(m.inReplyTo, QStringLiteral("<lunch@example.com>"));
         QCOMPARE(m.references, thread);
         row = saveDraft(*win.store.dm, m);
@@ -788,7 +809,7 @@ void TestComposer::reply_keepsItsThreadThroughItsDraft()
     again.show();
     waitReady(again);
     ComposedMessage m;
-    QVERIFY(again.readMessage(m));
+    QVERIFY(readNow(again, m));
     QCOMPARE(m.inReplyTo, QStringLiteral("<lunch@example.com>"));
     QCOMPARE(m.references, thread);
     again.CloseAllowed = true;
@@ -841,7 +862,7 @@ void TestComposer::reply()
     });
     QStringList prompts;
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             prompts << QString::fromLatin1(d->metaObject()->className());
@@ -891,7 +912,7 @@ void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
     });
     QStringList before;
     QStringList after;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -900,13 +921,13 @@ void TestComposer::forward_listsTheOriginalsFilesTheUserMayRemove()
         QTimer::singleShot(0, c, [&, c] {
             const auto closing = qScopeGuard([c] { c->close(); });
             ComposedMessage m;
-            QVERIFY(c->readMessage(m));
+            QVERIFY(readNow(*c, m));
             for (const QString& f : std::as_const(m.attachmentFiles))
                 before << QFileInfo(f).fileName();
             QCOMPARE(c->lbAttachments->count(), 2);
             c->lbAttachments->setCurrentRow(0);
             c->AdvGlassButton2Click();
-            QVERIFY(c->readMessage(m));
+            QVERIFY(readNow(*c, m));
             for (const QString& f : std::as_const(m.attachmentFiles))
                 after << QFileInfo(f).fileName();
         });
@@ -941,7 +962,7 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
         dm.Inbox->post();
     });
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -954,16 +975,15 @@ void TestComposer::reply_quotesWithOwnPicturesRemoteBlocked()
             });
             // The quote keeps no ids (they could stand in for the composer's own elements): found by source.
             QTRY_COMPARE_WITH_TIMEOUT(
-                c->wbEdt
-                    ->evaluate(
-                        QStringLiteral("document.querySelector('img[src$=\"part.png\"]') ? "
-                                       "document.querySelector('img[src$=\"part.png\"]').naturalWidth : -1"))
+                evaluated(c->wbEdt, QStringLiteral(
+                                        "document.querySelector('img[src$=\"part.png\"]') ? "
+                                        "document.querySelector('img[src$=\"part.png\"]').naturalWidth : -1"))
                     .toInt(),
                 7, 10000);
             QVERIFY(!canary.waitForNewConnection(300));
             // A remote picture is not even quoted.
             QCOMPARE(
-                c->wbEdt->evaluate(QStringLiteral("document.querySelectorAll('img[src^=\"http\"]').length"))
+                evaluated(c->wbEdt, QStringLiteral("document.querySelectorAll('img[src^=\"http\"]').length"))
                     .toInt(),
                 0);
             checked = true;
@@ -986,10 +1006,10 @@ struct FailingSend
     {
         win.w->session->MyAcc = server.account(2);
         win.w->session->timerSendMail->setInterval(50);
-        win.w->dialogHook = [this, &server, onError](QDialog* d) {
+        win.watch.answer = [this, &server, onError](QDialog* d) {
             if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
                 QTimer::singleShot(0, c, [c, &server] {
-                    QTRY_COMPARE(c->wbEdt->evaluate(QStringLiteral("document.designMode")).toString(),
+                    QTRY_COMPARE(evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString(),
                                  QStringLiteral("on"));
                     c->edtTo->setText(server.address);
                     c->edtSubject->setText(QStringLiteral("retried"));
@@ -1058,8 +1078,8 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
             // Shown again: everything it held is still there.
             auto* c = static_cast<TfrmComposMsg*>(d);
@@ -1100,8 +1120,8 @@ void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
             auto* c = static_cast<TfrmComposMsg*>(d);
             QTimer::singleShot(0, c, [c] { c->AdvGlassButton5->click(); });
@@ -1139,8 +1159,8 @@ void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFro
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
-    const auto first = f->win.w->dialogHook;
-    f->win.w->dialogHook = [&, first](QDialog* d) {
+    const auto first = f->win.watch.answer;
+    f->win.watch.answer = [&, first](QDialog* d) {
         if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && composers++ > 0) {
             (composers == 2 ? linked : reopened) = c->edtSubject->text() + u'|' + c->edtTo->text();
             QTimer::singleShot(0, c, [c] {

@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "core/mail/MailServer.h"
@@ -22,7 +23,7 @@ namespace {
 QString bodyHtml(TfrmComposMsg& c)
 {
     bool ok = false;
-    const QString html = c.wbEdt->ReadDocumentHtml(&ok);
+    const QString html = documentHtml(c.wbEdt, &ok);
     return ok ? html : QString();
 }
 
@@ -72,7 +73,7 @@ void TestDesktop::mailtoLink_opensAFilledComposer()
     Window win;
     win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -125,7 +126,7 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
         QCOMPARE(first->edtSubject->text(), QStringLiteral("typed subject"));
         QCOMPARE(win.w->composers->waiting(), 1);
     };
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         const QString kind = QString::fromLatin1(d->metaObject()->className());
         seen << kind;
         if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && seen.count(kind) == 1) {

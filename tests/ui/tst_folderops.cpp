@@ -242,7 +242,7 @@ void TestFolderOps::delete_inTrashIsForGood()
 {
     Window win([](Tdm& dm) { addMessage(dm.Trash, QStringLiteral("a@x"), QStringLiteral("last")); });
     current(win, 4, 0);
-    win.w->dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
     };
@@ -269,7 +269,7 @@ void TestFolderOps::delete_inTrashTakesTheMessageAskedAbout()
     Dataset* trash = win.store.dm->Trash;
     QVERIFY(trash->locate(QStringLiteral("Subject"), QStringLiteral("asked about")));
     current(win, 4, trash->recNo() - 1);
-    win.w->dialogHook = [trash](QDialog* d) {
+    win.watch.answer = [trash](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box, trash] {
                 trash->locate(QStringLiteral("Subject"), QStringLiteral("moved to"));

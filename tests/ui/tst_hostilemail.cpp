@@ -1,4 +1,5 @@
 #include "HtmlView.h"
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
@@ -134,7 +135,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
         win->click(Tdm::pgInbox, row);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
         QTest::qWait(300);
-        QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+        QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
         // Not the thousand pages of the huge one: the preview dialog keeps every page as a picture.
         if (win->w->models[Tdm::pgInbox]->rowValue(row, QStringLiteral("Subject")).toString() ==
             QLatin1String("huge parts"))
@@ -219,7 +220,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 
     win->w->session->timerSendMail->setInterval(50);
-    win->w->dialogHook = [&](QDialog* d) {
+    win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, &QDialog::reject);
@@ -228,7 +229,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
         // Sent once the quote is in: polled, so no waiting loop runs inside the composer's own.
         auto* poll = new QTimer(c);
         QObject::connect(poll, &QTimer::timeout, c, [c, poll, this, forward, tries = 0]() mutable {
-            const bool quoted = c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+            const bool quoted = evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
                                     .toString()
                                     .contains(QStringLiteral("hi there"));
             if (!quoted && ++tries < 100) return;
@@ -289,7 +290,7 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
     QVERIFY(s->dm.Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
 
     s->timerSendMail->setInterval(50);
-    win->w->dialogHook = [&](QDialog* d) {
+    win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, &QDialog::reject);
@@ -297,7 +298,7 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
         }
         auto* poll = new QTimer(c);
         QObject::connect(poll, &QTimer::timeout, c, [c, poll, tries = 0]() mutable {
-            const bool quoted = c->wbEdt->evaluate(QStringLiteral("document.body.innerHTML"))
+            const bool quoted = evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
                                     .toString()
                                     .contains(QStringLiteral("hi there"));
             if (!quoted && ++tries < 100) return;

@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainUnit.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
@@ -200,8 +201,8 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     win.w->session->timerRefreshTimer();
     QVERIFY(win.w->session->timerMyAcc->isActive());
     // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
-    const auto close = win.w->dialogHook;
-    win.w->dialogHook = [&](QDialog* d) {
+    const auto close = win.watch.answer;
+    win.watch.answer = [&](QDialog* d) {
         win.dialogs << QString::fromLatin1(d->metaObject()->className());
         QTimer::singleShot(0, d, [&, d] {
             win.w->session->timerMyAccTimer();
@@ -210,7 +211,7 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     };
     win.w->session->timerMyAccTimer();
     QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
-    win.w->dialogHook = close;
+    win.watch.answer = close;
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
     QVERIFY(!win.w->session->timerRecvMail->isActive());
 
@@ -258,7 +259,7 @@ void TestMainWindow::startup_listsPaintBeforeTheWebViewShows()
     QTRY_VERIFY(view->height() > w.preview->height() / 2);
     QCOMPARE(view->width(), w.preview->pnMailDetails->width());
     QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("first"));
-    QTRY_VERIFY(view->ReadDocumentHtml().contains(QStringLiteral("body of first")));
+    QTRY_VERIFY(documentHtml(view).contains(QStringLiteral("body of first")));
 }
 
 void TestMainWindow::actionButtons_followThePage_data()
@@ -395,8 +396,7 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in inbox"));
     QCOMPARE(win.w->preview->lblFrom->text(), QStringLiteral("Sender <ann@example.com>"));
     QCOMPARE(win.store.dm->Inbox->value(QStringLiteral("ImgIndex")).toInt(), 5);
-    QTRY_VERIFY(
-        win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("<p>body of in inbox</p>")));
+    QTRY_VERIFY(documentHtml(win.w->preview->wbMain).contains(QStringLiteral("<p>body of in inbox</p>")));
     win.click(0, 0);
     QTest::qWait(200);
     QCOMPARE(loads.count(), 1); // the same message again: nothing to do
@@ -442,7 +442,7 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     // Asked where to save, the window goes on: another message shown meanwhile rebuilds the menu, and the
     // file saved is still the one chosen from it.
     QTemporaryDir asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, files, [&, files] {
@@ -639,7 +639,7 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     });
     QStringList composed;
     QStringList asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) {
             QTimer::singleShot(0, box, [&, box] {
                 asked << box->text();
@@ -660,18 +660,18 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
     };
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
-    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('web')")).toBool());
+    QTRY_VERIFY(evaluated(view, QStringLiteral("!!document.getElementById('web')")).toBool());
     for (const char* id : {"file", "script", "data", "send", "web", "blank", "mail", "fakeno", "fakeyes",
                            "same", "drawn", "attr"}) {
         // The user's click, on the middle of the link.
         const QPointF at =
-            QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
-                                                  "(document.getElementById('%1').getBoundingClientRect())")
-                                       .arg(QLatin1String(id)))
+            QPointF(evaluated(view, QStringLiteral("(function(r){return r.left + r.width / 2})"
+                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                        .arg(QLatin1String(id)))
                         .toDouble(),
-                    view->evaluate(QStringLiteral("(function(r){return r.top + r.height / 2})"
-                                                  "(document.getElementById('%1').getBoundingClientRect())")
-                                       .arg(QLatin1String(id)))
+                    evaluated(view, QStringLiteral("(function(r){return r.top + r.height / 2})"
+                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                        .arg(QLatin1String(id)))
                         .toDouble());
         QWidget* input = inputOf(view);
         QTest::mouseClick(input, Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
@@ -690,8 +690,8 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
              qPrintable(asked[0]));
     QVERIFY2(asked[1].contains(QLatin1String("https://evil.example/yes")), qPrintable(asked[1]));
     // The message is still the one shown, and nothing of it ran.
-    QVERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
-    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+    QVERIFY(evaluated(view, QStringLiteral("!!document.getElementById('marker')")).toBool());
+    QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
 }
 
 // What the link draws counts, not what its text holds in logical order: a direction override turns
@@ -718,7 +718,7 @@ void TestMainWindow::links_askedWhenWhatIsDrawnShowsAnotherHost()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
     QStringList asked;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         QTimer::singleShot(0, d, [&, d] {
             if (auto* box = qobject_cast<QMessageBox*>(d)) asked << box->text();
             d->reject();
@@ -726,17 +726,17 @@ void TestMainWindow::links_askedWhenWhatIsDrawnShowsAnotherHost()
     };
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
-    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('honest')")).toBool());
+    QTRY_VERIFY(evaluated(view, QStringLiteral("!!document.getElementById('honest')")).toBool());
     int answers = 0;
     for (const char* id : {"bdo", "alt", "input", "hidden", "honest"}) {
         const QPointF at =
-            QPointF(view->evaluate(QStringLiteral("(function(r){return r.left + r.width / 2})"
-                                                  "(document.getElementById('%1').getBoundingClientRect())")
-                                       .arg(QLatin1String(id)))
+            QPointF(evaluated(view, QStringLiteral("(function(r){return r.left + r.width / 2})"
+                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                        .arg(QLatin1String(id)))
                         .toDouble(),
-                    view->evaluate(QStringLiteral("(function(r){return r.top + r.height / 2})"
-                                                  "(document.getElementById('%1').getBoundingClientRect())")
-                                       .arg(QLatin1String(id)))
+                    evaluated(view, QStringLiteral("(function(r){return r.top + r.height / 2})"
+                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                        .arg(QLatin1String(id)))
                         .toDouble());
         QTest::mouseClick(inputOf(view), Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
         // Each click either asks or opens before the next.
@@ -780,16 +780,16 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
     });
     win.click(0, 0);
     HtmlView* view = win.w->preview->wbMain;
-    QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('marker')")).toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(view->evaluate(QStringLiteral("document.getElementById('ok').complete && "
-                                                           "document.getElementById('ok').naturalWidth"))
+    QTRY_VERIFY(evaluated(view, QStringLiteral("!!document.getElementById('marker')")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(evaluated(view, QStringLiteral("document.getElementById('ok').complete && "
+                                                            "document.getElementById('ok').naturalWidth"))
                                      .toInt() == 4,
                              10000);
     QTest::qWait(300);
-    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
-    QCOMPARE(view->evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+    QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+    QCOMPARE(evaluated(view, QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
     QVERIFY(!remote.waitForNewConnection(200));
-    QCOMPARE(view->evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+    QCOMPARE(evaluated(view, QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
     const QStringList blocked = view->blockedRequests();
     QVERIFY2(blocked.contains(QStringLiteral("file:///etc/passwd")), qPrintable(blocked.join(u' ')));
     QVERIFY(!blocked.contains(okUrl));
@@ -814,14 +814,14 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     PreviewPane* pane = win->w->preview;
     HtmlView* view = pane->wbMain;
     auto showing = [&](const QString& tag) {
-        QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('pic') && "
-                                                  "document.getElementById('pic').src.indexOf('/%1-') > 0")
-                                       .arg(tag))
+        QTRY_VERIFY(evaluated(view, QStringLiteral("!!document.getElementById('pic') && "
+                                                   "document.getElementById('pic').src.indexOf('/%1-') > 0")
+                                        .arg(tag))
                         .toBool());
     };
     auto loaded = [&] {
-        return view->evaluate(QStringLiteral("(function (p) { return p && p.complete && p.naturalWidth; })"
-                                             "(document.getElementById('pic'))"))
+        return evaluated(view, QStringLiteral("(function (p) { return p && p.complete && p.naturalWidth; })"
+                                              "(document.getElementById('pic'))"))
                    .toInt() == 4;
     };
     // Newest first: row 3 is "a".
@@ -838,12 +838,13 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     QTest::mouseClick(pane->btnLoadRemote, Qt::LeftButton);
     showing(QStringLiteral("a"));
     QTRY_VERIFY(loaded());
-    QTRY_COMPARE(view->evaluate(QStringLiteral("document.getElementById('styled').offsetWidth")).toInt(), 77);
+    QTRY_COMPARE(evaluated(view, QStringLiteral("document.getElementById('styled').offsetWidth")).toInt(),
+                 77);
     QTRY_VERIFY(canary.seen.contains(QStringLiteral("/from-css.png")));
     QVERIFY(!pane->pnRemote->isVisible());
     QTest::qWait(300);
     QCOMPARE(canary.seen.count(), 3); // the picture, the style sheet and the style sheet's picture
-    QVERIFY(view->evaluate(QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
+    QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
 
     // Another sender: blocked again; "Always" loads it and every message of that sender, in any letter case.
     win->click(0, 2);
@@ -919,9 +920,9 @@ void TestMainWindow::remotePictures_alwaysForASenderCanBeTakenBack()
     HtmlView* view = pane->wbMain;
     SqliteDb& db = *win->store.dm->Inbox->database();
     auto showing = [&](const QString& tag) {
-        QTRY_VERIFY(view->evaluate(QStringLiteral("!!document.getElementById('pic') && "
-                                                  "document.getElementById('pic').src.indexOf('/%1-') > 0")
-                                       .arg(tag))
+        QTRY_VERIFY(evaluated(view, QStringLiteral("!!document.getElementById('pic') && "
+                                                   "document.getElementById('pic').src.indexOf('/%1-') > 0")
+                                        .arg(tag))
                         .toBool());
     };
     auto barText = [](PreviewPane* p) { return p->pnRemote->findChildren<QLabel*>().last()->text(); };
@@ -1079,8 +1080,8 @@ void TestMainWindow::remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn(
     });
     HtmlView* view = win.w->preview->wbMain;
     auto showing = [&](const char* marker) {
-        QTRY_COMPARE(view->evaluate(QStringLiteral("(function (m) { return m ? m.textContent : ''; })"
-                                                   "(document.getElementById('marker'))"))
+        QTRY_COMPARE(evaluated(view, QStringLiteral("(function (m) { return m ? m.textContent : ''; })"
+                                                    "(document.getElementById('marker'))"))
                          .toString(),
                      QLatin1String(marker));
     };
@@ -1215,7 +1216,7 @@ void TestMainWindow::preview_showsADraftSavedAgain()
 {
     Window win([](Tdm& dm) { addMessage(dm.Drafts, QStringLiteral("to@x"), QStringLiteral("draft")); });
     win.click(1, 0);
-    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("body of draft")));
+    QTRY_VERIFY(documentHtml(win.w->preview->wbMain).contains(QStringLiteral("body of draft")));
     ComposedMessage m;
     m.to = QStringLiteral("to@x");
     m.subject = QStringLiteral("draft, second go");
@@ -1223,7 +1224,7 @@ void TestMainWindow::preview_showsADraftSavedAgain()
     m.draftRowId = win.store.dm->Drafts->currentRowId();
     saveDraft(*win.store.dm, m);
     QTRY_COMPARE(win.w->preview->lblSubject->text(), QStringLiteral("draft, second go"));
-    QTRY_VERIFY(win.w->preview->wbMain->ReadDocumentHtml().contains(QStringLiteral("the new text")));
+    QTRY_VERIFY(documentHtml(win.w->preview->wbMain).contains(QStringLiteral("the new text")));
 }
 
 void TestMainWindow::messageWindow_opensAtFullSizeAndStepsFromTheMainLevel()
@@ -1388,7 +1389,7 @@ void TestMainWindow::permanentDeletes_askOnce()
         QTimer::singleShot(0, box,
                            [box, yes] { box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click(); });
     };
-    win.w->dialogHook = answer;
+    win.watch.answer = answer;
     Tdm& dm = *win.store.dm;
     Dataset* table = what == QLatin1String("trash")     ? dm.Trash
                      : what == QLatin1String("account") ? dm.Account
@@ -1398,15 +1399,15 @@ void TestMainWindow::permanentDeletes_askOnce()
         win.w->btnDeleteClick();
     } else if (what == QLatin1String("account")) {
         TfrmAccSettings list(win.w->session, win.w.get());
-        list.dialogHook = answer;
         list.btnDeleteClick();
+        QTRY_VERIFY(!asked.isEmpty() && (!shown || !shown->isVisible()));
     } else {
         TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
-        book.dialogHook = answer;
         book.btnDeleteClick();
+        QTRY_VERIFY(!asked.isEmpty() && (!shown || !shown->isVisible()));
     }
     QCOMPARE(asked, QStringList{question});
-    // The main window's box runs no loop of its own: its answer comes after the click has returned.
+    // No box runs a loop of its own: its answer comes after the click has returned.
     QTRY_VERIFY(!shown || !shown->isVisible());
     table->requery();
     QCOMPARE(table->recordCount(), yes ? 0 : 1);

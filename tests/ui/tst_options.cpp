@@ -102,7 +102,7 @@ void TestOptions::senderLists_buttonsFollowTheRules()
         MessageRows::insert(*dm.BlockedSenders, {{QStringLiteral("Adrs"), QStringLiteral("spam@x")}});
     });
     TfrmOptions o(win.w->session);
-    o.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         auto* a = qobject_cast<TfrmAddAdrs*>(d);
         QTimer::singleShot(0, d, [a] {
             a->edtAdrs->setText(QStringLiteral("@example.com"));
@@ -113,7 +113,7 @@ void TestOptions::senderLists_buttonsFollowTheRules()
     QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled());
     QVERIFY(o.btnEdt_BlockedSenders->isEnabled() && o.btnDelete_BlockedSenders->isEnabled());
     o.AdvGlassButton3->click(); // the first safe entry
-    QCOMPARE(win.store.dm->SafeSenders->recordCount(), 1);
+    QTRY_COMPARE(win.store.dm->SafeSenders->recordCount(), 1);
     QVERIFY(!o.btnEdt->isEnabled() && !o.btnDelete->isEnabled()); // until the window is opened again
     o.btnDelete_BlockedSenders->click();                          // the last blocked entry
     QCOMPARE(win.store.dm->BlockedSenders->recordCount(), 0);
@@ -175,7 +175,7 @@ void TestOptions::addressBook_insertFillsOnlyItsField()
     TfrmComposMsg c(win.w->session);
     (target == 1 ? c.edtTo : c.edtCc)->setText(present);
     int shownTicked = -1; // ticks the window opened with
-    c.dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
         QTimer::singleShot(0, book, [&, book] {
@@ -191,7 +191,7 @@ void TestOptions::addressBook_insertFillsOnlyItsField()
         });
     };
     c.pickAddresses(target);
-    QCOMPARE(shownTicked, 0);
+    QTRY_COMPARE(shownTicked, 0);
     QCOMPARE(c.edtTo->text(), to);
     QCOMPARE(c.edtCc->text(), cc);
     // Opened from the main window afterwards: no Insert, and no tick of the last use.
@@ -232,7 +232,8 @@ void TestOptions::addressBook_enterInserts()
     });
     TfrmComposMsg c(win.w->session);
     bool closed = false;
-    c.dialogHook = [&](QDialog* d) {
+    bool answered = false;
+    win.watch.answer = [&](QDialog* d) {
         auto* book = qobject_cast<TfrmAdrsBook*>(d);
         QVERIFY(book);
         QTimer::singleShot(0, book, [&, book] {
@@ -243,10 +244,12 @@ void TestOptions::addressBook_enterInserts()
             QTest::keyClicks(target, typed);
             QTest::keyClick(target, Qt::Key_Return);
             closed = !book->isVisible();
+            answered = true;
             if (!closed) book->B2->click();
         });
     };
     c.pickAddresses(1);
+    QTRY_VERIFY(answered);
     QVERIFY(closed);
     QCOMPARE(c.edtTo->text(), to);
     c.CloseAllowed = true;
@@ -326,7 +329,7 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
     });
     TfrmAdrsBook book(win.w->session, nullptr);
     QVERIFY(book.btnEdt->isEnabled());
-    book.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         auto* c = qobject_cast<TfrmAddNCn*>(d);
         QTimer::singleShot(0, c, [c] {
             QCOMPARE(c->edtPNo->text(), QStringLiteral("555"));
@@ -335,17 +338,18 @@ void TestOptions::contact_editKeepsValuesAndClearsTheTick()
         });
     };
     book.btnEdt->click();
+    QTRY_VERIFY(!book.findChild<TfrmAddNCn*>()); // answered and gone
     Dataset* t = win.store.dm->AddressBook;
     t->first();
     QCOMPARE(t->value(QStringLiteral("ContactName")).toString(), QStringLiteral("Ann"));
     QCOMPARE(t->value(QStringLiteral("PhoneNumber")).toString(), QStringLiteral("555"));
     QCOMPARE(t->value(QStringLiteral("Select")).toBool(), false);
-    book.dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
     };
     book.btnDelete->click(); // asked first: Yes
-    QVERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
+    QTRY_VERIFY(!book.btnEdt->isEnabled() && !book.btnDelete->isEnabled() && !book.btnExport->isEnabled());
 }
 
 void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
@@ -368,7 +372,7 @@ void TestOptions::addressBook_importCountsEntriesWhileTheWindowAnswers()
     book.timerExeDlg->setInterval(1);
     Ticks ticks;
     int ticksAtStart = -1; // the file chosen: the work begins
-    book.dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
         QTimer::singleShot(0, d, [&, files] {

@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "UnitfrmShwEml.h"
@@ -267,7 +268,7 @@ void TestSearchWindows::import_saysWhatItAddedAndWhatWasThere()
     win.store.dm->Inbox->setValue(QStringLiteral("Subject"), QStringLiteral("changed since"));
     win.store.dm->Inbox->post();
     QStringList told;
-    w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* f = qobject_cast<QFileDialog*>(d)) {
             QTimer::singleShot(0, f, [&, f] {
                 f->selectFile(file);
@@ -294,7 +295,7 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
     });
     win.click(Tdm::pgInbox, 1); // "shown"
     bool checked = false;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* m = qobject_cast<TfrmShwEml*>(d);
         if (!m) {
             QTimer::singleShot(0, d, &QDialog::reject);
@@ -303,7 +304,7 @@ void TestSearchWindows::messageWindow_actsOnItsMessageByIdentity()
         QTimer::singleShot(0, m, [&, m] {
             QCOMPARE(m->lblSubject->text(), QStringLiteral("shown"));
             QCOMPARE(m->windowTitle(), QStringLiteral("Quorvane - shown"));
-            QTRY_VERIFY(m->wbMain->evaluate(QStringLiteral("document.body.innerHTML"))
+            QTRY_VERIFY(evaluated(m->wbMain, QStringLiteral("document.body.innerHTML"))
                             .toString()
                             .contains(QStringLiteral("body of shown")));
             m->btnSpam->click(); // moved; the window follows it
@@ -388,7 +389,7 @@ void TestSearchWindows::messageWindow_altROpensReplyToAll()
     });
     win.click(Tdm::pgInbox, 0);
     QStringList opened; // what each composer was addressed to: Reply to All has Carol in Cc, Reply does not
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
             QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::DontSave); });
@@ -415,7 +416,7 @@ void TestSearchWindows::exchange_cancelledDialogsStartNothing()
 {
     Window win;
     QStringList filters;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* f = qobject_cast<QFileDialog*>(d)) filters << f->nameFilters().join(u'|');
         QTimer::singleShot(0, d, &QDialog::reject);
     };
@@ -454,7 +455,7 @@ void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
         openAtEnd = composer && composer->isVisible();
         QTimer::singleShot(0, this, closeComposer);
     });
-    w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* f = qobject_cast<QFileDialog*>(d)) {
             chooser = f;
             QTimer::singleShot(0, w, [w] {
@@ -522,7 +523,7 @@ void TestSearchWindows::results_commandsActOnTheFolderRow()
             w->CheckBoxClick(folder, row, true);
         }
     }
-    w->dialogHook = [](QDialog* d) {
+    win.watch.answer = [](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
         else

@@ -1,4 +1,5 @@
 #include "HtmlView.h"
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "PreviewPane.h"
 #include "TestMain.h"
@@ -52,7 +53,7 @@ void TestWebModule::unusableModule_viewsSaySoTheUserHearsOnce()
         addMessage(dm.Inbox, QStringLiteral("bob@example.com"), QStringLiteral("second"));
     });
     QStringList errors;
-    win.w->dialogHook = [&](QDialog* d) {
+    win.watch.answer = [&](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) errors << box->text();
         QTimer::singleShot(0, d, &QDialog::reject);
     };
@@ -70,7 +71,7 @@ void TestWebModule::unusableModule_viewsSaySoTheUserHearsOnce()
     win.click(Tdm::pgInbox, 1);
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("first"));
     bool ok = true;
-    QVERIFY(view->ReadDocumentHtml(&ok).isEmpty());
+    QVERIFY(documentHtml(view, &ok).isEmpty());
     QVERIFY(!ok);
     win.w->preview->setZoomLevel(3);
     QCOMPARE(view->zoomFactor(), 1.0);

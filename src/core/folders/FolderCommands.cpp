@@ -6,6 +6,8 @@
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 
+#include <utility>
+
 namespace qv {
 
 namespace {
@@ -38,13 +40,13 @@ class FolderCommands::Scope
     FolderCommands& m_c;
 };
 
-std::shared_ptr<void> FolderCommands::hold()
+void FolderCommands::hold(std::function<void(std::shared_ptr<void>)> then)
 {
+    auto held = std::make_shared<Scope>(*this);
     // The data files may move meanwhile: no worker may still have them open.
-    m_worker.waitForDone();
-    m_searchWorker.waitForDone();
-    stopIndexing();
-    return std::make_shared<Scope>(*this);
+    whenIdle([held, then = std::move(then)] {
+        if (then) then(held);
+    });
 }
 
 FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
@@ -59,7 +61,12 @@ FolderCommands::FolderCommands(Tdm& dm, MarkState& marks, QObject* parent)
 
 FolderCommands::~FolderCommands()
 {
-    cancelBulk();
+    // The workers use this object to the end of their tasks: it cannot go before them.
+    for (const auto& job : std::as_const(m_jobs))
+        job->cancel();
+    m_indexStop = true;
+    for (QThreadPool* worker : {&m_worker, &m_searchWorker, &m_indexWorker})
+        worker->waitForDone();
 }
 
 std::shared_ptr<BulkJob> FolderCommands::startBulk(BulkWork work, BulkDone done)
@@ -101,27 +108,37 @@ std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork wor
                 }
                 m_jobs.removeOne(job);
                 if (!busy()) emit finished();
+                takeEnd();
             },
             Qt::QueuedConnection);
     });
     return job;
 }
 
-void FolderCommands::cancelBulk()
+void FolderCommands::cancelBulk(std::function<void()> ended)
 {
     for (const auto& job : std::as_const(m_jobs))
         job->cancel();
-    m_worker.waitForDone();
-    m_searchWorker.waitForDone();
-    stopIndexing();
+    whenIdle(std::move(ended));
 }
 
-void FolderCommands::stopIndexing()
+void FolderCommands::whenIdle(std::function<void()> then)
 {
-    // What it committed stays; the rest waits for the next start (a search reads those rows meanwhile).
+    m_idleWaiters.append(then ? std::move(then) : [] {});
+    // What the indexing committed stays; the rest waits for the next start (a search reads those rows
+    // meanwhile).
     m_indexStop = true;
-    m_indexWorker.waitForDone();
+    takeEnd();
+}
+
+void FolderCommands::takeEnd()
+{
+    // A worker's end is posted after it closed its connection: with none left, no worker has the file open.
+    if (m_idleWaiters.isEmpty() || !m_jobs.isEmpty() || m_indexTasks.load() > 0) return;
     m_indexStop = false;
+    const auto waiters = std::exchange(m_idleWaiters, {});
+    for (const auto& then : waiters)
+        then();
 }
 
 void FolderCommands::indexInBackground()
@@ -144,6 +161,7 @@ void FolderCommands::indexInBackground()
             // The rows stay waiting, found by the rule meanwhile; the next start tries again.
         }
         --m_indexTasks;
+        QMetaObject::invokeMethod(this, &FolderCommands::takeEnd, Qt::QueuedConnection);
     });
 }
 

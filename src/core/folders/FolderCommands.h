@@ -48,8 +48,9 @@ class FolderCommands : public QObject
     // A select-all or a delete of marked rows is queued or under way (the marks are not yet what they will
     // be).
     bool marksPending() const { return m_markJobs > 0; }
-    // Stops every bulk job at its next check (what each committed stays) and waits for the worker.
-    void cancelBulk();
+    // Stops every bulk job at its next check (what each committed stays); ended runs once their ends have
+    // been taken in and no worker has the data file open.
+    void cancelBulk(std::function<void()> ended = {});
 
     // Delete: with fewer than two marks (or on the results page) the current row goes, from Inbox into Trash,
     // elsewhere for good, at once; otherwise every marked row goes the same way, in one transaction on the
@@ -107,10 +108,11 @@ class FolderCommands : public QObject
     // Nothing is started when no row waits.
     void indexInBackground();
 
-    // Holds the folders for work that is not a command of its own (moving the data files): first waits for
-    // the bulk jobs under way and queued to end on their workers (their ends are taken in later); runs that
-    // come due wait until the returned handle is released.
-    std::shared_ptr<void> hold();
+    // Holds the folders for work that is not a command of its own (moving the data files): busy() is true at
+    // once; then is called with the handle once the bulk jobs under way and queued have ended and their ends
+    // were taken in (no worker has the data files open). Runs that come due wait until the handle is
+    // released.
+    void hold(std::function<void(std::shared_ptr<void>)> then);
 
   signals:
     void finished();
@@ -127,7 +129,10 @@ class FolderCommands : public QObject
     int m_markJobs = 0;
     qint64 m_keptUnread = 0; // marked unread by the user, not read by following it
     std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
-    void stopIndexing();
+    // Index work stops at its next check; every waiter runs once no worker works.
+    void whenIdle(std::function<void()> then);
+    void takeEnd();
+    QList<std::function<void()>> m_idleWaiters;
     QThreadPool m_worker;
     QThreadPool m_searchWorker;
     QThreadPool m_indexWorker;

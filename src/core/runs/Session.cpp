@@ -282,18 +282,21 @@ void Session::messageStored(bool spam)
     m_view->folderFilled(spam ? Tdm::pgSpam : Tdm::pgInbox);
 }
 
-FolderMove Session::moveDataFolder(const QString& folder, const std::function<void(const QString&)>& stage)
+void Session::moveDataFolder(const QString& folder, std::function<void(const QString&)> stage,
+                             std::function<void(const FolderMove&)> done)
 {
     if (runActive() || !m_queue.empty()) {
         FolderMove refused;
         refused.message =
             QStringLiteral("Mail is being sent or received; the data folder was not moved. Try again "
                            "when the run has ended.");
-        return refused;
+        done(refused);
+        return;
     }
     // Runs that come due meanwhile start after the move.
-    const auto held = folders->hold();
-    return qv::moveDataFolder(dm, folder, stage);
+    folders->hold([this, folder, stage = std::move(stage), done = std::move(done)](std::shared_ptr<void>) {
+        done(qv::moveDataFolder(dm, folder, stage));
+    });
 }
 
 void Session::FormDestroy()

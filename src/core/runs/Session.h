@@ -110,9 +110,10 @@ class Session : public QObject, public ReceiveStatus
     void FormDestroy();
 
     // "Change Path": refused while a run goes or waits (the window says so and the user tries again); keeps
-    // runs off meanwhile, and moves the data files.
-    FolderMove moveDataFolder(const QString& folder,
-                              const std::function<void(const QString&)>& stage = nullptr);
+    // runs off meanwhile, and moves the data files once the bulk jobs have ended. done hears the outcome (at
+    // once when refused).
+    void moveDataFolder(const QString& folder, std::function<void(const QString&)> stage,
+                        std::function<void(const FolderMove&)> done);
 
   signals:
     // A send run ended; sent tells whether the server took the message.

@@ -250,7 +250,9 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     QVERIFY(session.receiving());
     const QString before = store.dm->DataFolder;
     QTemporaryDir target;
-    const FolderMove move = session.moveDataFolder(target.path());
+    FolderMove move;
+    move.outcome = FolderMove::Moved;
+    session.moveDataFolder(target.path(), {}, [&move](const FolderMove& r) { move = r; });
     QCOMPARE(move.outcome, FolderMove::Failed);
     QVERIFY2(move.message.contains(QStringLiteral("Try again")), qPrintable(move.message));
     QCOMPARE(store.dm->DataFolder, before);
