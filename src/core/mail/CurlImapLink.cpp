@@ -62,7 +62,7 @@ MailAnswer<std::unique_ptr<CurlImapLink>> CurlImapLink::connect(const ImapLogOn&
     link->m_session = std::make_unique<CurlSession>(&isImapStatusLine, &isImapRefusal);
     CURL* h = link->m_session->handle();
     applyCommonOptions(h, logOn.tls, link->m_session->errorBuffer());
-    applyCertificatePin(h, logOn.user, logOn.host, logOn.port);
+    applyCertificatePin(h, logOn.pin);
     const std::string url = serverUrl("imap", "imaps", logOn.tls, logOn.host, logOn.port);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_USERNAME, logOn.user.toUtf8().constData());
@@ -79,7 +79,7 @@ MailAnswer<std::unique_ptr<CurlImapLink>> CurlImapLink::connect(const ImapLogOn&
         answer.result =
             explainPinnedCertificate(MailResult::failure(kindOfCurlError(rc, refused),
                                                          link->m_session->errorText(rc, refused ? 5 : 0)),
-                                     logOn.user, logOn.host, logOn.port);
+                                     logOn.host, logOn.pin);
         return answer;
     }
     curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &link->m_socket);

@@ -19,6 +19,7 @@ struct ImapLogOn
     QString password;
     QString bearer;    // an OAuth 2.0 access token; when set, no password is sent
     QString mechanism; // for the token: "XOAUTH2" or "OAUTHBEARER"
+    QString pin;       // the certificate pinned for this account and server, if any
 };
 
 // An IMAP connection libcurl made: TCP, TLS (dedicated port or STARTTLS, never "try") with the account's
