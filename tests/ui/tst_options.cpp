@@ -316,7 +316,8 @@ void TestOptions::addressBook_searchMovesToNameThenAddressThenPhone()
     win.store.dm->AddressBook->first();
     QTest::keyClicks(book.edtSearch, typed);
     QVERIFY(book.timerSearch->isActive());
-    QTest::qWait(100);
+    // The look-up runs when its timer fires.
+    QTRY_VERIFY(!book.timerSearch->isActive());
     QCOMPARE(win.store.dm->AddressBook->value(QStringLiteral("EmailAddress")).toString(), found);
     QCOMPARE(highlightedRow(book.DBG), win.store.dm->AddressBook->recNo() - 1);
 }

@@ -95,7 +95,9 @@ void TestSearchWindows::search_showsResultsAndClearReturns()
              QStringLiteral("Invoice March"));
     QCOMPARE(w->session->PageBeforeSearch, int(Tdm::pgSpam));
     QVERIFY(w->edtSearch->placeholderText().isEmpty()); // no placeholder: no second search
-    QTest::qWait(50);
+    // Nothing due that could search again, and the search done.
+    QVERIFY(!w->timerWt4Search->isActive() && !w->timerSearch->isActive());
+    win.settle();
     QCOMPARE(w->session->dm.Search->recordCount(), 1);
     w->btnCSrch->trigger();
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSpam));
@@ -129,7 +131,9 @@ void TestSearchWindows::search_endsWhenAnotherFolderIsChosen()
     QVERIFY(!w->btnCSrch->isVisible());
     QVERIFY(!w->opMain->isTabVisible(Tdm::pgSearch));
     QCOMPARE(w->edtSearch->placeholderText(), QStringLiteral("Search Inbox"));
-    QTest::qWait(100); // no search comes back by itself
+    // No search comes back by itself: none is due, and none is under way.
+    QVERIFY(!w->timerWt4Search->isActive() && !w->timerSearch->isActive());
+    win.settle();
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgInbox));
 }
 

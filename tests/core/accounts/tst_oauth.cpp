@@ -224,7 +224,7 @@ void TestOAuth::signIn_codeBoundToItsVerifierAndOnlyOurStateAccepted()
     QCOMPARE(browser.get(forged).status, 400);
     forged.setQuery(QStringLiteral("code=forged"));
     QCOMPARE(browser.get(forged).status, 400);
-    QTest::qWait(200);
+    // The listener decides on an answer before it replies: with the replies in, nothing more comes of them.
     QCOMPARE(ended, 0);
     QVERIFY(job.running());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/CurlSupport.h"
 #include "runs/RunResult.h"
 #include "store/Dataset.h"
 
@@ -25,6 +26,18 @@ template <class Job> RunResult runToEnd(Job& job, int timeoutMs = 180000)
             MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("the job never finished"));
     QObject::disconnect(c);
     return result;
+}
+
+// Waits until no mail work is under way and what it handed to context's thread has been delivered: a signal
+// that has not come by then does not come at all.
+inline bool mailWorkDelivered(QObject* context, int timeoutMs = 30000)
+{
+    if (!QTest::qWaitFor([] { return mailWorkers().activeThreadCount() == 0; }, timeoutMs)) return false;
+    // Posted after every answer of the finished work, so delivered after them.
+    bool past = false;
+    QMetaObject::invokeMethod(
+        context, [&past] { past = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&past] { return past; }, timeoutMs);
 }
 
 // The subjects of a folder's rows, read again from the file, in sorted order.

@@ -121,7 +121,7 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
     });
     QSignalSpy finished(&job, &ReceiveJob::finished);
     const RunResult first = runToEnd(job);
-    QTest::qWait(50);
+    QVERIFY(mailWorkDelivered(&job));
     QCOMPARE(finished.size(), 1);
     QVERIFY(!job.running());
     QVERIFY2(first.count >= stored && first.count <= most, qPrintable(QString::number(first.count)));
@@ -163,7 +163,7 @@ void TestJobs::send_cancelledAtEachStage_leavesTheMessageInOneRightPlace()
     });
     QSignalSpy finished(&job, &SendJob::finished);
     const RunResult r = runToEnd(job);
-    QTest::qWait(50);
+    QVERIFY(mailWorkDelivered(&job));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(r.count, sent ? 1 : 0);
     QCOMPARE(store.dm->Sent->recordCount(), sent ? 1 : 0);
@@ -171,7 +171,8 @@ void TestJobs::send_cancelledAtEachStage_leavesTheMessageInOneRightPlace()
     // Not left marked as being sent: the next start has nothing to warn about.
     QCOMPARE(takeInterruptedSends(*store.dm), QStringList());
     if (sent) QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
-    QTest::qWait(500);
+    // Nothing more in transit at the server.
+    server.settle();
     QCOMPARE(server.waiting(), sent ? 1 : 0);
 }
 

@@ -16,7 +16,6 @@
 #include "store/MessageRow.h"
 #include "store/MessageRows.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -117,7 +116,11 @@ void checkTheNextStart(const QString& subject, bool filed)
         Session session(dm);
         session.setView(&view);
         session.FormCreate();
-        QTest::qWait(50);
+        // The start tells its news in a call it posts; a marker posted after it has run once the news is out.
+        bool pastTheStart = false;
+        QMetaObject::invokeMethod(
+            &session, [&pastTheStart] { pastTheStart = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(pastTheStart);
         if (filed || start == 1) {
             QCOMPARE(view.infos, QStringList());
         } else {
@@ -140,11 +143,8 @@ class TestSend : public QObject
     // The one message delivered to the test mailbox, raw.
     QByteArray delivered()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (server.waiting() < 1 && waited.elapsed() < 15000)
-            QTest::qWait(50);
-        if (server.waiting() != 1) return QByteArray();
+        if (!QTest::qWaitFor([this] { return server.waiting() >= 1; }, 15000) || server.waiting() != 1)
+            return QByteArray();
         QFile f(server.messageFiles().first());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -428,7 +428,8 @@ void TestSend::badInput_stopsBeforeConnecting()
     QVERIFY2(s.error.contains(reason), qPrintable(s.error));
     QVERIFY(!s.stages.contains(SendJob::Stage::Connecting));
     QCOMPARE(s.store.dm->Sent->recordCount(), 0);
-    QTest::qWait(300);
+    // Nothing in transit at the server either.
+    server.settle();
     QCOMPARE(server.waiting(), 0);
 }
 
@@ -550,7 +551,8 @@ void TestSend::killedDuringSend_messageOnceInTheRightPlace()
     if (delivered) {
         QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), delivered, 15000);
     } else {
-        QTest::qWait(500);
+        // The child is gone; whatever it had handed over has left the server's queue by now.
+        server.settle();
         QCOMPARE(server.waiting(), 0);
     }
     checkTheNextStart(subject, filed);
