@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.session->timerRefresh->stop();
-    w.session->MyAcc = accountFromEnvironment();
+    w.session->stopCountdown(qv::Session::Countdown::Refresh);
+    w.session->setAccount(accountFromEnvironment());
     QStringList errors;
     // The file dialogs answer with the bench's files; the address book imports and closes; messages are
     // noted.
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         stall.onLongGap = [](double at, double gap) {
             std::fprintf(stderr, "%9.1f ms  gap of %.1f ms\n", at, gap);
         };
-    QObject::connect(w.session->folders, &qv::FolderCommands::finished, &w,
+    QObject::connect(w.session->folders(), &qv::FolderCommands::finished, &w,
                      [&] { mark("folder work ended"); });
     QObject::connect(w.session, &qv::Session::receiveRunEnded, &w, [&] { mark("receive ended"); });
     QObject::connect(dm.Inbox, &qv::Dataset::rowsReset, &w, [&] { mark("Inbox read again"); });
@@ -153,8 +153,8 @@ int main(int argc, char** argv)
     poll(&w, [&] {
         const bool searching =
             w.timerWt4Search->isActive() || w.timerSearch->isActive() || w.search->searchJob;
-        if (!commandsStarted || searching || w.session->folders->busy() || w.session->runActive() ||
-            w.session->timerSndRecv->isActive()) {
+        if (!commandsStarted || searching || w.session->folders()->busy() || w.session->runActive() ||
+            w.session->counting(qv::Session::Countdown::SendReceive)) {
             if (clock.elapsed() < 20 * 60 * 1000) return false;
             errors << QStringLiteral("gave up after 20 minutes");
         }

@@ -381,8 +381,8 @@ void TfrmComposMsg::FormCreate()
     CloseAllowed = false;
     cbFontName->setCurrentIndex(0);
     // A new message starts without the files of an earlier one.
-    m_session->AttachmentFiles.clear();
-    m_session->objSMTP->Message.clearAttachments();
+    m_attachmentFiles.clear();
+    m_inlinePictures = 0;
     if (m_draftMode) {
         // 2
         fillFromDraft();
@@ -428,7 +428,7 @@ void TfrmComposMsg::fillFromStart()
 
 void TfrmComposMsg::fillFromDraft()
 {
-    Dataset* drafts = m_session->dm.Drafts;
+    Dataset* drafts = m_session->dm().Drafts;
     guarded(m_session->view(), [&] {
         if (!drafts->active() || !drafts->locateRowId(m_draftRowId)) return;
         auto text = [drafts](const char* field) { return drafts->value(QLatin1String(field)).toString(); };
@@ -478,7 +478,7 @@ void TfrmComposMsg::showEvent(QShowEvent* event)
 
 void TfrmComposMsg::FormShow()
 {
-    Dataset* accounts = m_session->dm.Account;
+    Dataset* accounts = m_session->dm().Account;
     m_filling = true;
     cbSender->clear();
     m_senderRows.clear();
@@ -512,7 +512,7 @@ void TfrmComposMsg::cbSenderSelect(int index)
     // The choice belongs to this message; the current account (MyAcc) keeps receiving as before.
     guarded(m_session->view(), [&] {
         // The Account table's cursor is shared with the windows that list accounts: it stays where it was.
-        Dataset* accounts = m_session->dm.Account;
+        Dataset* accounts = m_session->dm().Account;
         const qint64 keep = accounts->currentRowId();
         readAccount(accounts, m_senderRows[index], m_sender);
         accounts->locateRowId(keep);
@@ -566,7 +566,7 @@ QString TfrmComposMsg::storedSignature()
 {
     QString text;
     guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm.AppData;
+        Dataset* app = m_session->dm().AppData;
         if (!app->active() || app->isEmpty()) return;
         app->first();
         text = app->value(QStringLiteral("Signature")).toString();
@@ -582,7 +582,7 @@ void TfrmComposMsg::timerSetFormatTimer()
     // A reopened draft holds its signature already.
     if (m_draftMode || !Settings::addSignature()) return;
     guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm.AppData;
+        Dataset* app = m_session->dm().AppData;
         if (!app->active() || app->isEmpty()) return;
         app->first();
         const QVariant signature = app->value(QStringLiteral("Signature"));
@@ -674,7 +674,7 @@ void TfrmComposMsg::timerExeDlgAttachTimer()
 
 void TfrmComposMsg::addAttachmentLine(const QString& path)
 {
-    m_session->AttachmentFiles << path;
+    m_attachmentFiles << path;
     auto* line = new QListWidgetItem(attachmentDisplayLine(path));
     const QFileInfo file(path);
     line->setToolTip(
@@ -685,7 +685,7 @@ void TfrmComposMsg::addAttachmentLine(const QString& path)
 
 void TfrmComposMsg::ShowInlineCount()
 {
-    const QString text = inlineCountLine(m_session->objSMTP->Message.attachmentCount());
+    const QString text = inlineCountLine(m_inlinePictures);
     if (m_countLine) {
         lbAttachments->item(0)->setText(text);
     } else {
@@ -701,20 +701,20 @@ void TfrmComposMsg::AdvGlassButton2Click()
     const int row = lbAttachments->currentRow();
     if (row < 0) return;
     if (m_countLine && row == 0) {
-        m_session->objSMTP->Message.clearAttachments();
+        m_inlinePictures = 0;
         ShowInlineCount();
         return;
     }
     const int file = row - (m_countLine ? 1 : 0);
-    if (file >= 0 && file < m_session->AttachmentFiles.size()) m_session->AttachmentFiles.removeAt(file);
+    if (file >= 0 && file < m_attachmentFiles.size()) m_attachmentFiles.removeAt(file);
     delete lbAttachments->takeItem(row);
 }
 
 void TfrmComposMsg::AdvGlassButton1Click()
 {
     if (m_session->sending()) return;
-    m_session->objSMTP->Message.clearAttachments();
-    m_session->AttachmentFiles.clear();
+    m_inlinePictures = 0;
+    m_attachmentFiles.clear();
     lbAttachments->clear();
     m_countLine = false;
     ShowInlineCount();
@@ -770,7 +770,7 @@ bool TfrmComposMsg::readMessage(ComposedMessage& out)
         }
     }
     memoHtml->setPlainText(out.html);
-    out.attachmentFiles = m_session->AttachmentFiles;
+    out.attachmentFiles = m_attachmentFiles;
     out.attachmentLines.clear();
     for (int i = 0; i < lbAttachments->count(); ++i)
         out.attachmentLines << lbAttachments->item(i)->text();
@@ -831,7 +831,7 @@ void TfrmComposMsg::closeEvent(QCloseEvent* event)
         if (!readMessage(message)) return; // nothing written; the window stays open with the text
         bool saved = false;
         guarded(m_session->view(), [&] {
-            m_draftRowId = saveDraft(m_session->dm, message);
+            m_draftRowId = saveDraft(m_session->dm(), message);
             saved = true;
         });
         if (!saved) return;

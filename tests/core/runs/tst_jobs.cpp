@@ -184,7 +184,7 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     Session session(*store.dm);
-    session.MyAcc = server.account(2);
+    session.setAccount(server.account(2));
     int going = 0;
     int mostAtOnce = 0;
     connect(&session, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
@@ -216,8 +216,10 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
     RecordingView view;
     Session session(*store.dm);
     session.setView(&view);
-    session.MyAcc = server.account(2);
-    session.MyAcc.Password = QStringLiteral("wrong");
+    session.setAccount(server.account(2));
+    MailAccount wrong = session.account();
+    wrong.Password = QStringLiteral("wrong");
+    session.setAccount(wrong);
     QSignalSpy ended(&session, &Session::receiveRunEnded);
     session.timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
@@ -227,7 +229,7 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
                  view.statusLine.first().size() > 30,
              qPrintable(view.statusLine.first()));
     QCOMPARE(server.waiting(), 1);
-    session.MyAcc = server.account(2);
+    session.setAccount(server.account(2));
     session.timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.statusLine.last(), QString());
@@ -243,8 +245,10 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     Session session(*store.dm);
     auto silent = std::make_unique<QTcpServer>();
     QVERIFY(silent->listen(QHostAddress::LocalHost));
-    session.MyAcc = server.account(0);
-    session.MyAcc.POP3Port = QString::number(silent->serverPort());
+    session.setAccount(server.account(0));
+    MailAccount silentAccount = session.account();
+    silentAccount.POP3Port = QString::number(silent->serverPort());
+    session.setAccount(silentAccount);
     QSignalSpy ended(&session, &Session::receiveRunEnded);
     session.timerRecvMailTimer();
     QVERIFY(session.receiving());
