@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     run.start();
     // Both run on the worker: each ends when the folder commands are idle again.
     auto settle = [&] {
-        while (w.session->folders->busy())
+        while (w.session->folders()->busy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     };
     w.mnuSelectAllClick();

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.session->timerRefresh->stop();
-    w.session->MyAcc = accountFromEnvironment();
+    w.session->stopCountdown(qv::Session::Countdown::Refresh);
+    w.session->setAccount(accountFromEnvironment());
     if (!showMainWindow(w)) return 1;
     const int before = dm.Inbox->recordCount();
 

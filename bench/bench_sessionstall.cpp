@@ -3,6 +3,7 @@
 // the windows' own commands: a search for a word in every message, an export, an import of the file named by
 // QV_BENCH_IMPORT, and a contact import of QV_BENCH_CONTACTS in the address book. Prints what each did and,
 // last, the longest time the event loop could not run.
+#include "../tests/ui/DialogWatch.h"
 #include "../tools/EnvAccount.h"
 #include "BenchSupport.h"
 #include "EngineSetup.h"
@@ -43,40 +44,43 @@ int main(int argc, char** argv)
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.session->timerRefresh->stop();
-    w.session->MyAcc = accountFromEnvironment();
+    w.session->stopCountdown(qv::Session::Countdown::Refresh);
+    w.session->setAccount(accountFromEnvironment());
     QStringList errors;
     // The file dialogs answer with the bench's files; the address book imports and closes; messages are
     // noted.
-    w.dialogHook = [&](QDialog* d) {
-        if (auto* files = qobject_cast<QFileDialog*>(d)) {
-            const bool contacts = files->nameFilters().join(u'|').contains(QLatin1String("adb"));
-            const bool saving = files->acceptMode() == QFileDialog::AcceptSave;
-            const QString chosen = contacts ? contactFile : saving ? exportFile : importFile;
-            // Chosen before the dialog shows: a shown dialog whose name field has focus ignores selectFile.
-            files->selectFile(chosen);
-            QTimer::singleShot(0, d, &QDialog::accept);
-            return;
-        }
-        if (auto* book = qobject_cast<qv::TfrmAdrsBook*>(d)) {
-            auto clicked = std::make_shared<bool>(false);
-            QTimer::singleShot(0, book, [book, clicked] {
-                book->btnImport->click();
-                *clicked = true;
-            });
-            // Closed once its import is under way (the import goes on without the window).
-            poll(book, [book, clicked] {
-                if (!*clicked || book->timerExeDlg->isActive() || QApplication::activeModalWidget() != book ||
-                    !book->pnWt->isVisible())
-                    return false;
-                book->reject();
-                return true;
-            });
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(d)) errors << box->text();
-        QTimer::singleShot(0, d, &QDialog::reject);
-    };
+    qv::test::DialogWatch watch(
+        [&](QDialog* d) {
+            if (auto* files = qobject_cast<QFileDialog*>(d)) {
+                const bool contacts = files->nameFilters().join(u'|').contains(QLatin1String("adb"));
+                const bool saving = files->acceptMode() == QFileDialog::AcceptSave;
+                const QString chosen = contacts ? contactFile : saving ? exportFile : importFile;
+                // Chosen before the dialog shows: a shown dialog whose name field has focus ignores
+                // selectFile.
+                files->selectFile(chosen);
+                QTimer::singleShot(0, d, &QDialog::accept);
+                return;
+            }
+            if (auto* book = qobject_cast<qv::TfrmAdrsBook*>(d)) {
+                auto clicked = std::make_shared<bool>(false);
+                QTimer::singleShot(0, book, [book, clicked] {
+                    book->btnImport->click();
+                    *clicked = true;
+                });
+                // Closed once its import is under way (the import goes on without the window).
+                poll(book, [book, clicked] {
+                    if (!*clicked || book->timerExeDlg->isActive() ||
+                        QApplication::activeModalWidget() != book || !book->pnWt->isVisible())
+                        return false;
+                    book->reject();
+                    return true;
+                });
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(d)) errors << box->text();
+            QTimer::singleShot(0, d, &QDialog::reject);
+        },
+        qv::test::DialogWatch::of<QFileDialog, qv::TfrmAdrsBook, QMessageBox>());
     if (!showMainWindow(w)) return 1;
     const int before = dm.Inbox->recordCount();
 
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
         stall.onLongGap = [](double at, double gap) {
             std::fprintf(stderr, "%9.1f ms  gap of %.1f ms\n", at, gap);
         };
-    QObject::connect(w.session->folders, &qv::FolderCommands::finished, &w,
+    QObject::connect(w.session->folders(), &qv::FolderCommands::finished, &w,
                      [&] { mark("folder work ended"); });
     QObject::connect(w.session, &qv::Session::receiveRunEnded, &w, [&] { mark("receive ended"); });
     QObject::connect(dm.Inbox, &qv::Dataset::rowsReset, &w, [&] { mark("Inbox read again"); });
@@ -153,8 +157,8 @@ int main(int argc, char** argv)
     poll(&w, [&] {
         const bool searching =
             w.timerWt4Search->isActive() || w.timerSearch->isActive() || w.search->searchJob;
-        if (!commandsStarted || searching || w.session->folders->busy() || w.session->runActive() ||
-            w.session->timerSndRecv->isActive()) {
+        if (!commandsStarted || searching || w.session->folders()->busy() || w.session->runActive() ||
+            w.session->counting(qv::Session::Countdown::SendReceive)) {
             if (clock.elapsed() < 20 * 60 * 1000) return false;
             errors << QStringLiteral("gave up after 20 minutes");
         }

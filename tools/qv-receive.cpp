@@ -20,21 +20,22 @@
 
 namespace {
 
+// The kill point of QV_KILL_AT; from the filing worker's thread too (Filed).
+void killAt(qv::ReceiveJob::Stage stage, int index)
+{
+    using Stage = qv::ReceiveJob::Stage;
+    static const QByteArray at = qgetenv("QV_KILL_AT");
+    if (at != qv::MailJob::stageName(stage) + ':' + QByteArray::number(index)) return;
+    if (stage != Stage::Retrieving) ::raise(SIGKILL);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        ::raise(SIGKILL);
+    }).detach();
+}
+
 class PrintStatus : public qv::ReceiveStatus
 {
   public:
-    void reached(Step step, int index) override
-    {
-        static const QByteArray at = qgetenv("QV_KILL_AT");
-        static const char* names[] = {"Retrieving", "Stored", "Durable", "Deleted",
-                                      "Quitting",   "Quit",   "Filed"};
-        if (at != QByteArray(names[int(step)]) + ':' + QByteArray::number(index)) return;
-        if (step != Step::Retrieving) ::raise(SIGKILL);
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            ::raise(SIGKILL);
-        }).detach();
-    }
     void messageStored(bool) override
     {
         if (qEnvironmentVariableIsSet("QV_RECEIVE_TRACE")) {
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     const qv::MailAccount account = accountFromEnvironment();
     PrintStatus status;
     qv::ReceiveJob job(dm, account, status);
+    QObject::connect(&job, &qv::ReceiveJob::progress, &killAt);
     QElapsedTimer t;
     int code = 0;
     QObject::connect(&job, &qv::ReceiveJob::finished, &app, [&](const qv::RunResult& result) {

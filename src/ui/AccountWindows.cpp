@@ -15,7 +15,7 @@ AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& v
                                const std::function<void(QDialog*)>& listHook)
     : QObject(window), m_session(session), m_window(window), m_view(view), m_listHook(listHook)
 {
-    connect(&session.dm, &Tdm::accountCountChanged, this, [this](int count) {
+    connect(&session.dm(), &Tdm::accountCountChanged, this, [this](int count) {
         if (offer) offer->setVisible(count == 0);
     });
 }
@@ -44,7 +44,7 @@ void AccountWindows::setContent(QWidget* content)
 
 void AccountWindows::showOfferIfNone()
 {
-    Dataset* accounts = m_session.dm.Account;
+    Dataset* accounts = m_session.dm().Account;
     guarded(m_view, [&] { offer->setVisible(accounts->active() && accounts->isEmpty()); });
 }
 
@@ -84,7 +84,7 @@ void AccountWindows::addFirstAccount()
         m_editor = nullptr;
         // As the account list does when it closes: the account added is the current one.
         guarded(m_view, [&] {
-            if (m_session.dm.Account->active() && !m_session.dm.Account->isEmpty())
+            if (m_session.dm().Account->active() && !m_session.dm().Account->isEmpty())
                 m_session.LoadCurrentAccount();
         });
     });

@@ -47,8 +47,8 @@ void ComposerWindows::reply(Dataset* t, int kind)
     guarded(m_session->view(), [&] {
         if (!t || !t->active() || t->isEmpty()) return;
         // Reply to All leaves out every address of the user's own.
-        QStringList own = accountAddresses(m_session->dm.Account);
-        own << m_session->MyAcc.EmailAddress;
+        QStringList own = accountAddresses(m_session->dm().Account);
+        own << m_session->account().EmailAddress;
         r = replyStart(MessageRow::read(*t), ReplyKind(kind), tempFolder(), own, downloadsFolder());
     });
     if (r) open(*r);

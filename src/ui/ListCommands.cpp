@@ -32,20 +32,20 @@ bool ListCommands::command(const std::function<void()>& run)
 
 void ListCommands::Select1Click()
 {
-    command([&] { m_main.session->folders->toggleMark(m_main.commandPage()); });
+    command([&] { m_main.session->folders()->toggleMark(m_main.commandPage()); });
 }
 
 void ListCommands::mnuSelectAllClick()
 {
     const int page = m_main.opMain->currentIndex();
-    if (page < 0 || page > 4 || m_main.session->folders->marksPending())
+    if (page < 0 || page > 4 || m_main.session->folders()->marksPending())
         return; // the results page has no marks of its own
     Dataset* t = m_main.activeTable();
     if (!t->active()) return;
     // Written on the worker; the page is drawn again once, when the marks are in.
     const bool ok = command([&] {
         if (t->recordCount() > 3) m_main.opMain->showWait();
-        m_main.mnuSelectAllTag = m_main.session->folders->toggleAllMarks(page, [this, page] {
+        m_main.mnuSelectAllTag = m_main.session->folders()->toggleAllMarks(page, [this, page] {
             m_main.opMain->endWait();
             m_main.RefreshFolderPage(page);
         });
@@ -58,36 +58,36 @@ void ListCommands::btnDeleteClick()
     // A search result's message goes alone, whatever its folder has marked.
     const bool result = m_main.opMain->currentIndex() == Search;
     const int page = m_main.commandPage();
-    Dataset* t = page < 0 ? nullptr : m_main.session->PageTables[size_t(page)];
+    Dataset* t = page < 0 ? nullptr : m_main.session->pageTable(page);
     bool empty = true;
     qint64 row = 0;
     command([&] {
         empty = !t || !t->active() || t->isEmpty();
         row = empty ? 0 : t->currentRowId();
     });
-    if (empty || m_main.session->folders->marksPending()) return;
-    const bool many = !result && page <= Trash && m_main.session->marks.CheckedCount[size_t(page)] >= 2;
+    if (empty || m_main.session->folders()->marksPending()) return;
+    const bool many = !result && page <= Trash && m_main.session->marks().CheckedCount[size_t(page)] >= 2;
     if (page != Trash) return deleteRows(page, many, result);
     // Trash keeps nothing after this: asked once, No unless the user says otherwise. The box runs no loop of
     // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
     askPermanentDelete(
         &m_main,
-        many ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks.CheckedCount[size_t(page)])
+        many ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks().CheckedCount[size_t(page)])
              : QStringLiteral("this message"),
         [this, page, many, result, t, row] {
             bool there = false;
             command([&] { there = many || t->locateRowId(row); });
-            if (there && !m_main.session->folders->marksPending()) deleteRows(page, many, result);
+            if (there && !m_main.session->folders()->marksPending()) deleteRows(page, many, result);
         });
 }
 
 void ListCommands::deleteRows(int page, bool many, bool result)
 {
-    Dataset* t = m_main.session->PageTables[size_t(page)];
+    Dataset* t = m_main.session->pageTable(page);
     if (many) m_main.opMain->showWait();
     // Many marked rows go on the worker; the page is drawn again once, when they are gone.
     const bool ok = command([&] {
-        m_main.session->folders->deleteMessages(
+        m_main.session->folders()->deleteMessages(
             page,
             [this, page, t] {
                 m_main.opMain->endWait();
@@ -110,7 +110,7 @@ void ListCommands::btnSpamClick()
 {
     const int page = m_main.commandPage();
     if (page < 0 || page == Spam) return;
-    command([&] { m_main.session->folders->moveCurrent(page, *m_main.dm->Spam); });
+    command([&] { m_main.session->folders()->moveCurrent(page, *m_main.dm->Spam); });
     commandDone();
 }
 
@@ -118,14 +118,14 @@ void ListCommands::btnNSpamClick()
 {
     const int page = m_main.commandPage();
     if (page != Spam) return;
-    command([&] { m_main.session->folders->moveCurrent(page, *m_main.dm->Inbox); });
+    command([&] { m_main.session->folders()->moveCurrent(page, *m_main.dm->Inbox); });
     commandDone();
 }
 
 void ListCommands::btnRestoreClick()
 {
-    if (m_main.opMain->currentIndex() != Trash || m_main.session->folders->marksPending()) return;
-    command([&] { m_main.session->folders->restoreCurrent(Trash); });
+    if (m_main.opMain->currentIndex() != Trash || m_main.session->folders()->marksPending()) return;
+    command([&] { m_main.session->folders()->restoreCurrent(Trash); });
     commandDone();
 }
 
@@ -133,7 +133,7 @@ void ListCommands::mnuMarkUnreadClick()
 {
     const int page = m_main.opMain->currentIndex();
     if (page != Inbox && page != Spam) return;
-    command([&] { m_main.session->folders->markUnread(page); });
+    command([&] { m_main.session->folders()->markUnread(page); });
 }
 
 void ListCommands::dropRows(int from, int to, const QVector<qint64>& rowIds)
@@ -141,7 +141,7 @@ void ListCommands::dropRows(int from, int to, const QVector<qint64>& rowIds)
     if (rowIds.isEmpty()) return;
     int rows = 0;
     const bool ok = command([&] {
-        rows = m_main.session->folders->dropMessages(from, to, rowIds.first(), [this] {
+        rows = m_main.session->folders()->dropMessages(from, to, rowIds.first(), [this] {
             m_main.opMain->endWait();
             commandDone();
         });
@@ -164,7 +164,7 @@ void ListCommands::btnSpamAdrsClick()
 {
     const int page = m_main.commandPage();
     bool added = false;
-    command([&] { added = m_main.session->folders->addSenderOfCurrent(page, *m_main.dm->BlockedSenders); });
+    command([&] { added = m_main.session->folders()->addSenderOfCurrent(page, *m_main.dm->BlockedSenders); });
     if (added && page == Inbox) btnSpamClick();
 }
 
@@ -172,7 +172,7 @@ void ListCommands::btnNoSpamAdrsClick()
 {
     bool added = false;
     command([&] {
-        added = m_main.session->folders->addSenderOfCurrent(m_main.commandPage(), *m_main.dm->SafeSenders);
+        added = m_main.session->folders()->addSenderOfCurrent(m_main.commandPage(), *m_main.dm->SafeSenders);
     });
     // The page's rule again: Not Spam stays on for Spam.
     if (added) m_main.SetActionButtons(m_main.opMain->currentIndex());

@@ -60,7 +60,7 @@ void MailExchangeWindow::timerImpExpTimer()
     // On the worker, after any bulk work before it; runs that come due wait until it ends.
     const bool import = timerImpExpTag == 1;
     const QString file = impExpFile;
-    const ExchangeFiles files = ExchangeFiles::of(m_session.dm);
+    const ExchangeFiles files = ExchangeFiles::of(m_session.dm());
     m_direction(import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
     QPointer<QProgressBar> progress = m_bar;
     progress->setRange(0, 0);
@@ -68,7 +68,7 @@ void MailExchangeWindow::timerImpExpTimer()
     progress->setVisible(true);
     ++m_runs;
     auto result = std::make_shared<MailExchange>();
-    m_session.folders->startBulk(
+    m_session.folders()->startBulk(
         [import, file, files, result, progress](BulkJob& job) {
             // The bar counts the rows copied.
             const ExchangeProgress counted = [&job, progress](int done, int total) {
@@ -91,7 +91,7 @@ void MailExchangeWindow::timerImpExpTimer()
                 m_view.showError(result->message.isEmpty() ? error : result->message);
             else if (import)
                 m_view.showInfo(importedText(*result));
-            Tdm& dm = m_session.dm;
+            Tdm& dm = m_session.dm();
             if (import && result->ok)
                 guarded(m_view, [&dm] {
                     for (Dataset* t : {dm.Inbox, dm.Spam})

@@ -94,9 +94,9 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     wireDataModule();
     // Commands act on the current row of the page in view: the preview shows that one.
     follow = new PreviewFollow(
-        session->PageTables, *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
+        session->pageTables(), *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
     FormCreate();
-    session->timerRefresh->start();
+    session->startAutomaticCheck();
 }
 
 TfrmMain::~TfrmMain()
@@ -155,7 +155,7 @@ void TfrmMain::buildLeft()
     mnuSelectAll = opMain->mnuSelectAll;
     connect(opMain, &FolderPager::rowClicked, this, [this](int page, const QModelIndex& index) {
         command([&] {
-            session->PageTables[size_t(page)]->setRecNo(index.row() + 1);
+            session->pageTable(page)->setRecNo(index.row() + 1);
             ShowInPreview(page, index.row(), index.column());
         });
     });
@@ -167,7 +167,7 @@ void TfrmMain::buildLeft()
     });
     connect(opMain, &FolderPager::checkToggled, this, &TfrmMain::CheckBoxClick);
     connect(opMain, &FolderPager::menuRequested, this, [this](int page, int row) {
-        if (row >= 0) command([&] { session->PageTables[size_t(page)]->setRecNo(row + 1); });
+        if (row >= 0) command([&] { session->pageTable(page)->setRecNo(row + 1); });
     });
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
 }
@@ -261,7 +261,7 @@ void TfrmMain::opMainChanging(int index)
     search->pageChanging(index);
     RefreshFolderPage(index);
     follow->look();
-    mnuSelectAllTag = index >= 0 && index < 5 ? session->marks.SelectAllState[size_t(index)] : 0;
+    mnuSelectAllTag = index >= 0 && index < 5 ? session->marks().SelectAllState[size_t(index)] : 0;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -278,7 +278,7 @@ void TfrmMain::RefreshFolderPage(int index)
     if (index < 0 || index > 5) return;
     // The results page gets no placeholder: "Search Search" would read as a search text.
     edtSearch->setPlaceholderText(
-        index == Search ? QString() : QStringLiteral("Search ") + session->PageTables[size_t(index)]->name());
+        index == Search ? QString() : QStringLiteral("Search ") + session->pageTable(index)->name());
     int count = 0;
     command([&] { count = opMain->refreshPanel(index); });
     if (count > 0)
@@ -303,7 +303,7 @@ void TfrmMain::SetActionButtons(int index)
 void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 {
     if (page < 0 || page > 4) return;
-    session->marks.CheckedCount[size_t(page)] += checked ? 1 : -1;
+    session->countMark(page, checked);
 }
 
 void TfrmMain::ShowInPreview(int page, int row, int column)
@@ -311,10 +311,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     // A result shows as its folder shows it: that folder's row, with its sender and its pictures.
     if (page == Search && column >= 1)
         if (const int source = search->pointAtSource(); source >= 0) page = source;
-    Dataset* t = session->PageTables[size_t(page)];
+    Dataset* t = session->pageTable(page);
     if (!t->active() || t->isEmpty() || column < 1) return;
     // A row marked unread stays so while the preview only follows it; a click on it, or another row, reads.
-    session->folders->markShown(page, row >= 0);
+    session->folders()->markShown(page, row >= 0);
     // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
     // again only when its text changed.
     preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);
@@ -322,10 +322,10 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
 
 void TfrmMain::btnZoomInClick(QToolButton* sender)
 {
-    session->ZoomLevel = nextZoomLevel(session->ZoomLevel, sender->property("tag").toInt() == 1);
-    btnZoomOut->setEnabled(session->ZoomLevel > 2);
-    btnZoomIn->setEnabled(session->ZoomLevel < 6);
-    preview->setZoomLevel(session->ZoomLevel);
+    session->setZoomLevel(nextZoomLevel(session->zoomLevel(), sender->property("tag").toInt() == 1));
+    btnZoomOut->setEnabled(session->zoomLevel() > 2);
+    btnZoomIn->setEnabled(session->zoomLevel() < 6);
+    preview->setZoomLevel(session->zoomLevel());
 }
 
 void TfrmMain::setRunStatus(bool animate, const QString& text)
@@ -351,7 +351,7 @@ void TfrmMain::runFinished(bool sending)
     const int arrived = std::exchange(m_newInInbox, 0);
     if (arrived > 0 && (!isVisible() || isMinimized() || !isActiveWindow())) {
         std::optional<NewMailNotice> notice;
-        command([&] { notice = inboxNotice(*session->dm.Inbox, arrived); });
+        command([&] { notice = inboxNotice(*session->dm().Inbox, arrived); });
         if (notice) {
             lastNotice = notice->title + u'\n' + notice->text;
             if (SysTray->isVisible()) SysTray->showMessage(notice->title, notice->text, windowIcon(), 10000);
@@ -376,7 +376,7 @@ void TfrmMain::openMailto(const QString& uri)
         setPanelText(1, QStringLiteral("The link could not be read: it is not a mailto: link."));
         return;
     }
-    if (session->MyAcc.SMTP.isEmpty()) {
+    if (session->account().SMTP.isEmpty()) {
         toolBtnAccSettings->click();
         return;
     }
@@ -411,7 +411,7 @@ void TfrmMain::recreateSndRecv()
 
 void TfrmMain::btnSndRecvClick()
 {
-    if (session->MyAcc.EmailAddress.isEmpty()) return;
+    if (session->account().EmailAddress.isEmpty()) return;
     if (frmSndRecv && frmSndRecv->isVisible()) {
         frmSndRecv->raise();
         frmSndRecv->activateWindow();
@@ -432,7 +432,7 @@ void TfrmMain::btnSndRecvClick()
 
 void TfrmMain::btnCMsgClick()
 {
-    if (session->MyAcc.SMTP.isEmpty()) {
+    if (session->account().SMTP.isEmpty()) {
         toolBtnAccSettings->click();
         return;
     }
@@ -443,7 +443,7 @@ void TfrmMain::openMessageWindow(int page)
 {
     qint64 row = 0;
     command([&] {
-        Dataset* t = session->PageTables[size_t(page)];
+        Dataset* t = session->pageTable(page);
         if (t->active() && !t->isEmpty()) row = t->currentRowId();
     });
     if (!row) return;

@@ -87,7 +87,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     QAction* ArrowDown;
     QAction* CtrlA1;
 
-    Dataset* activeTable() const { return session->PageTables[size_t(qBound(0, opMain->currentIndex(), 5))]; }
+    Dataset* activeTable() const { return session->pageTable(qBound(0, opMain->currentIndex(), 5)); }
     // The page a command acts on: the page in view, or on the results page the folder searched, at the
     // message the current result stands for (-1 when that message has left it).
     int commandPage()
@@ -97,7 +97,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     Dataset* commandTable()
     {
         const int page = commandPage();
-        return page < 0 ? nullptr : session->PageTables[size_t(page)];
+        return page < 0 ? nullptr : session->pageTable(page);
     }
 
     void RefreshFolderPage(int index);
@@ -188,7 +188,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     // composer has been replaced meanwhile.
     void backToEmail()
     {
-        composers->backToEmail(session->PendingSend ? session->PendingSend->draftRowId : 0);
+        composers->backToEmail(session->pendingSend() ? session->pendingSend()->draftRowId : 0);
     }
     void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.

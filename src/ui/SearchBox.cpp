@@ -57,9 +57,9 @@ void SearchBox::timerWt4SearchTimer()
 
 void SearchBox::timerSearchTimer()
 {
-    if (m_pager.currentIndex() != FolderPager::Search) m_session.PageBeforeSearch = m_pager.currentIndex();
-    Dataset* folder = m_session.PageTables[size_t(qBound(0, m_session.PageBeforeSearch, 4))];
-    Dataset* results = m_session.dm.Search;
+    if (m_pager.currentIndex() != FolderPager::Search) m_session.setPageBeforeSearch(m_pager.currentIndex());
+    Dataset* folder = m_session.pageTable(qBound(0, m_session.pageBeforeSearch(), 4));
+    Dataset* results = m_session.dm().Search;
     const QString text = edtSearch->text();
     const QString table = folder->tableName();
     if (searchJob) searchJob->cancel();
@@ -81,7 +81,7 @@ void SearchBox::timerSearchTimer()
         m_pager.endWait();
     };
     const quint64 generation = ++m_generation;
-    searchJob = m_session.folders->startSearch(
+    searchJob = m_session.folders()->startSearch(
         [this, table, text, show, results](BulkJob& work) {
             SearchSink sink;
             sink.stop = [&work] { return work.cancelled(); };
@@ -107,7 +107,7 @@ void SearchBox::btnCSrchClick()
     edtSearch->clear();
     btnCSrch->setVisible(false);
     m_pager.setTabVisible(FolderPager::Search, false);
-    m_pager.setCurrentIndex(m_session.PageBeforeSearch);
+    m_pager.setCurrentIndex(m_session.pageBeforeSearch());
     m_side->setFocus();
     emit cleared(m_pager.currentIndex());
 }
@@ -127,12 +127,12 @@ void SearchBox::pageChanging(int index)
     }
     edtSearchChange(QString());
     m_pager.setTabVisible(FolderPager::Search, false);
-    m_session.PageBeforeSearch = index;
+    m_session.setPageBeforeSearch(index);
 }
 
 Dataset* SearchBox::folderSearched() const
 {
-    return m_session.PageTables[size_t(qBound(0, m_session.PageBeforeSearch, 4))];
+    return m_session.pageTable(qBound(0, m_session.pageBeforeSearch(), 4));
 }
 
 int SearchBox::pointAtSource()
@@ -140,16 +140,16 @@ int SearchBox::pointAtSource()
     Dataset* folder = folderSearched();
     qint64 row = 0;
     command([&] {
-        row = resultSource(*m_session.dm.Search, *folder);
+        row = resultSource(*m_session.dm().Search, *folder);
         // Moved only when it is not there yet: the move makes the preview look again.
         if (row && folder->currentRowId() != row && !folder->locateRowId(row)) row = 0;
     });
-    return row ? qBound(0, m_session.PageBeforeSearch, 4) : -1;
+    return row ? qBound(0, m_session.pageBeforeSearch(), 4) : -1;
 }
 
 void SearchBox::dropIfGone()
 {
-    Dataset* results = m_session.dm.Search;
+    Dataset* results = m_session.dm().Search;
     command([&] {
         if (results->active() && !results->isEmpty() && !resultSource(*results, *folderSearched()))
             MessageRows::remove(*results, results->currentRowId());

@@ -81,14 +81,14 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
     connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmShwEml::btnNoSpamAdrsClick);
     // Print and reply are the main window's own commands, on this window's message.
     connect(btnPrint, &QToolButton::clicked, this, [this] {
-        if (select()) m_main->printRow(m_session->PageTables[size_t(m_page)], 2);
+        if (select()) m_main->printRow(m_session->pageTable(m_page), 2);
     });
     connect(btnPrintP, &QToolButton::clicked, this, [this] {
-        if (select()) m_main->printRow(m_session->PageTables[size_t(m_page)], 1);
+        if (select()) m_main->printRow(m_session->pageTable(m_page), 1);
     });
     for (const auto& [button, kind] : {std::pair{btnR, 0}, std::pair{btnR2A, 1}, std::pair{btnF, 2}})
         connect(button, &QToolButton::clicked, this, [this, kind = kind] {
-            if (select()) m_main->replyToRow(kind, m_session->PageTables[size_t(m_page)]);
+            if (select()) m_main->replyToRow(kind, m_session->pageTable(m_page));
         });
     // The main window's keys for Reply to All, while this window offers it.
     auto* replyAll = hiddenAction(this, QStringLiteral("AltA1"), QKeySequence(Qt::ALT | Qt::Key_R), [this] {
@@ -107,7 +107,7 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
 
 bool TfrmShwEml::select()
 {
-    Dataset* t = m_session->PageTables[size_t(m_page)];
+    Dataset* t = m_session->pageTable(m_page);
     bool found = false;
     guarded(m_session->view(), [&] { found = t->active() && t->locateRowId(m_row); });
     return found;
@@ -115,7 +115,7 @@ bool TfrmShwEml::select()
 
 void TfrmShwEml::FormCreate()
 {
-    Dataset* t = m_session->PageTables[size_t(m_page)];
+    Dataset* t = m_session->pageTable(m_page);
     guarded(m_session->view(), [&] {
         if (select()) preview->showRow(*t, m_page, false);
     });
@@ -132,13 +132,13 @@ void TfrmShwEml::CopyActionStates()
                     btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP, nullptr}
         .apply(actionButtonsFor(m_page, 1));
     btnZoom->setEnabled(true);
-    btnZoomIn->setEnabled(m_session->ZoomLevel < 6);
-    btnZoomOut->setEnabled(m_session->ZoomLevel > 2);
+    btnZoomIn->setEnabled(m_session->zoomLevel() < 6);
+    btnZoomOut->setEnabled(m_session->zoomLevel() > 2);
 }
 
 void TfrmShwEml::btnDeleteClick()
 {
-    Dataset* t = m_session->PageTables[size_t(m_page)];
+    Dataset* t = m_session->pageTable(m_page);
     // As the main window's Delete: into Trash, and for good only from Trash (or a result row of a search,
     // which is no folder's message itself).
     const bool forGood = m_page == Tdm::pgTrash || m_page == Tdm::pgSearch;
@@ -146,7 +146,7 @@ void TfrmShwEml::btnDeleteClick()
             if (forGood)
                 MessageRows::remove(*t, m_row);
             else
-                MessageRows::move(*t, m_row, *m_session->dm.Trash);
+                MessageRows::move(*t, m_row, *m_session->dm().Trash);
         }))
         return;
     m_main->RefreshFolderPage(m_main->opMain->currentIndex());
@@ -160,15 +160,15 @@ void TfrmShwEml::btnZoomClick()
 
 void TfrmShwEml::btnZoomInClick(QToolButton* sender)
 {
-    m_session->ZoomLevel = nextZoomLevel(m_session->ZoomLevel, sender->property("tag").toInt() == 1);
-    preview->setZoomLevel(m_session->ZoomLevel);
+    m_session->setZoomLevel(nextZoomLevel(m_session->zoomLevel(), sender->property("tag").toInt() == 1));
+    preview->setZoomLevel(m_session->zoomLevel());
     CopyActionStates();
 }
 
 void TfrmShwEml::moveTo(int page)
 {
-    Dataset* from = m_session->PageTables[size_t(m_page)];
-    Dataset* to = m_session->PageTables[size_t(page)];
+    Dataset* from = m_session->pageTable(m_page);
+    Dataset* to = m_session->pageTable(page);
     qint64 moved = 0;
     if (!guarded(m_session->view(), [&] { moved = MessageRows::move(*from, m_row, *to); })) return;
     // The window follows its message.
@@ -191,9 +191,9 @@ void TfrmShwEml::btnNSpamClick()
 void TfrmShwEml::btnSpamAdrsClick()
 {
     if (!select()) return;
-    Dataset* t = m_session->PageTables[size_t(m_page)];
+    Dataset* t = m_session->pageTable(m_page);
     if (!guarded(m_session->view(), [&] {
-            MessageRows::insert(*m_session->dm.BlockedSenders,
+            MessageRows::insert(*m_session->dm().BlockedSenders,
                                 {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
         }))
         return;
@@ -204,9 +204,9 @@ void TfrmShwEml::btnSpamAdrsClick()
 void TfrmShwEml::btnNoSpamAdrsClick()
 {
     if (!select()) return;
-    Dataset* t = m_session->PageTables[size_t(m_page)];
+    Dataset* t = m_session->pageTable(m_page);
     if (!guarded(m_session->view(), [&] {
-            MessageRows::insert(*m_session->dm.SafeSenders,
+            MessageRows::insert(*m_session->dm().SafeSenders,
                                 {{QStringLiteral("Adrs"), t->value(QStringLiteral("FromEmailAddress"))}});
         }))
         return;

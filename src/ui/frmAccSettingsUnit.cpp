@@ -36,7 +36,7 @@ QString TfrmAccSettings::proposedFileName(const QString& address)
 TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Settings"));
-    Dataset* accounts = session->dm.Account;
+    Dataset* accounts = session->dm().Account;
     dbgAcc = new QTableView(this);
     m_model = new DatasetModel(accounts,
                                {{QString(), QString(), ModelColumn::Text},
@@ -44,7 +44,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
                                dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
-    const QHash<QString, QString>* failed = &session->failedAccounts;
+    const QHash<QString, QString>* failed = &session->failedAccounts();
     m_model->setRowRole(
         Qt::ForegroundRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
             return failed->contains(address.toString()) ? QVariant(QColor(Qt::red)) : QVariant();
@@ -116,15 +116,15 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     connect(dbgAcc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         bool edit = false;
         guarded(m_session->view(), [&] {
-            edit = !m_session->dm.Account->isEmpty() && i.isValid();
-            if (edit) m_session->dm.Account->setRecNo(i.row() + 1);
+            edit = !m_session->dm().Account->isEmpty() && i.isValid();
+            if (edit) m_session->dm().Account->setRecNo(i.row() + 1);
         });
         if (edit) btnEdtClick();
     });
     connect(
         m_model, &DatasetModel::storeFailed, this,
         [this](const QString& text) { m_session->view().showError(text); }, Qt::QueuedConnection);
-    connect(&session->dm, &Tdm::accountCountChanged, this, [this](int count) {
+    connect(&session->dm(), &Tdm::accountCountChanged, this, [this](int count) {
         for (QPushButton* b : {btnEdt, btnDelete, btnSetAsDefault, btnExport})
             b->setEnabled(count > 0);
     });
@@ -144,7 +144,7 @@ void TfrmAccSettings::showEvent(QShowEvent* event)
 
 void TfrmAccSettings::setDefaultButton()
 {
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     guarded(m_session->view(), [&] {
         if (!a->active() || a->isEmpty()) return;
         btnSetAsDefault->setEnabled(a->value(QStringLiteral("Type")).toString() != kDefaultAccountType);
@@ -162,11 +162,11 @@ void TfrmAccSettings::showRunFailure()
 {
     QString text;
     guarded(m_session->view(), [&] {
-        Dataset* a = m_session->dm.Account;
+        Dataset* a = m_session->dm().Account;
         if (a->active() && !a->isEmpty()) {
             const QString address = a->value(QStringLiteral("EmailAddress")).toString();
-            const auto it = m_session->failedAccounts.constFind(address);
-            if (it != m_session->failedAccounts.cend())
+            const auto it = m_session->failedAccounts().constFind(address);
+            if (it != m_session->failedAccounts().cend())
                 text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
         }
     });
@@ -176,7 +176,7 @@ void TfrmAccSettings::showRunFailure()
 
 void TfrmAccSettings::dbgAccClickCell(int row)
 {
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     // Moving the table updates the default button (its afterScroll).
     guarded(m_session->view(), [&] {
         if (!a->active() || a->isEmpty() || row < 0) return;
@@ -201,13 +201,13 @@ void TfrmAccSettings::AdvGlassButton3Click()
 void TfrmAccSettings::btnEdtClick()
 {
     bool empty = true;
-    guarded(m_session->view(), [&] { empty = m_session->dm.Account->isEmpty(); });
+    guarded(m_session->view(), [&] { empty = m_session->dm().Account->isEmpty(); });
     if (!empty) openEditor(QStringLiteral("Edit"));
 }
 
 void TfrmAccSettings::btnSetAsDefaultClick()
 {
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     if (guarded(m_session->view(), [&] {
             if (a->active() && !a->isEmpty()) setDefaultAccount(a, a->currentRowId());
         }))
@@ -216,7 +216,7 @@ void TfrmAccSettings::btnSetAsDefaultClick()
 
 void TfrmAccSettings::btnDeleteClick()
 {
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     QString address;
     qint64 row = 0;
     guarded(m_session->view(), [&] {
@@ -249,7 +249,7 @@ void TfrmAccSettings::timerExeDlgTimer()
 {
     timerExeDlg->stop();
     const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     const QString filter = QStringLiteral("Quorvane Config File (*.qcfg)");
     if (command == FileCommand::Export) {
         QString proposed;
@@ -279,7 +279,9 @@ void TfrmAccSettings::timerExeDlgTimer()
             readChosenFile(m_session->view(), dialog.selectedFiles().first(), IniFile::kMaxBytes + 1);
         if (!bytes) return;
         AccountImport result;
-        if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, m_session->MyAcc); })) return;
+        MailAccount current = m_session->account();
+        if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, current); })) return;
+        m_session->setAccount(current);
         // The list shows the account the import is about, new or already there.
         if (result.rowId) guarded(m_session->view(), [&] { a->locateRowId(result.rowId); });
         setDefaultButton();

@@ -367,7 +367,7 @@ void TfrmAcc::FormShow()
 {
     if (m_mode == Mode::Edit)
         guarded(m_session->view(), [&] {
-            Dataset* a = m_session->dm.Account;
+            Dataset* a = m_session->dm().Account;
             auto load = [a](QLineEdit* e, const char* column) {
                 const QVariant v = a->value(QLatin1String(column));
                 if (!v.isNull()) e->setText(v.toString());
@@ -724,7 +724,7 @@ void TfrmAcc::btnOKClick()
 {
     if (!portProblem().isEmpty()) return; // OK is off meanwhile; a click queued before that changes nothing
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    Dataset* a = m_session->dm.Account;
+    Dataset* a = m_session->dm().Account;
     bool notKept = false;
     try {
         const bool editing = m_mode == Mode::Edit;

@@ -40,7 +40,7 @@ TfrmAddNCn::TfrmAddNCn(Session* session, const QString& ContactEditMode, QWidget
 void TfrmAddNCn::FormShow()
 {
     if (m_mode != QLatin1String("Edit")) return;
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     try {
         if (!book->active() || book->isEmpty()) return;
         m_row = book->currentRowId();
@@ -63,7 +63,7 @@ void TfrmAddNCn::B1Click()
                            {QStringLiteral("EmailAddress"), edtEmail->text()},
                            {QStringLiteral("PhoneNumber"), edtPNo->text()},
                            {QStringLiteral("Select"), false}};
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     const bool saved = guarded(m_session->view(), [&] {
         if (m_mode == QLatin1String("Edit") && m_row)
             MessageRows::update(*book, m_row, row);

@@ -27,7 +27,7 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     : QDialog(parent), m_session(session), m_target(target)
 {
     setWindowTitle(QStringLiteral("Address Book"));
-    Dataset* book = session->dm.AddressBook;
+    Dataset* book = session->dm().AddressBook;
     edtSearch = new QLineEdit(this);
     edtSearch->setPlaceholderText(QStringLiteral("Search..."));
     edtSearch->setClearButtonEnabled(true); // CButtonSrch
@@ -129,7 +129,7 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     });
     connect(B1, &QPushButton::clicked, this, &TfrmAdrsBook::B1Click);
     connect(B2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&session->dm, &Tdm::addressBookButtonsEnabled, this, &TfrmAdrsBook::setButtons);
+    connect(&session->dm(), &Tdm::addressBookButtonsEnabled, this, &TfrmAdrsBook::setButtons);
     setButtons(false);
     guarded(session->view(), [&] { setButtons(book->active() && !book->isEmpty()); });
     edtSearch->installEventFilter(this);
@@ -178,7 +178,7 @@ void TfrmAdrsBook::openContact(const QString& mode)
 
 void TfrmAdrsBook::btnDeleteClick()
 {
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     QString name;
     qint64 row = 0;
     guarded(m_session->view(), [&] {
@@ -201,7 +201,7 @@ void TfrmAdrsBook::timerSearchTimer()
     timerSearch->stop();
     const QString key = edtSearch->text();
     if (key.isEmpty()) return;
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     const auto options = Dataset::CaseInsensitive | Dataset::PartialKey;
     // Name, then address, then phone; the list is not filtered, only the row moves.
     guarded(m_session->view(), [&] {
@@ -213,7 +213,7 @@ void TfrmAdrsBook::timerSearchTimer()
 void TfrmAdrsBook::B1Click()
 {
     if (!B1->isVisible()) return;
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     QList<QPair<QVariant, QVariant>> ticked;
     bool rows = false;
     guarded(m_session->view(), [&] {
@@ -246,7 +246,7 @@ void TfrmAdrsBook::timerExeDlgTimer()
     const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
     pnWt->show();
     auto hide = qScopeGuard([this] { pnWt->hide(); });
-    Dataset* book = m_session->dm.AddressBook;
+    Dataset* book = m_session->dm().AddressBook;
     if (command == FileCommand::Export) {
         QFileDialog& dialog = fileDialog(QStringLiteral("contactExportDialog"), [](QFileDialog& d) {
             d.setWindowTitle(QStringLiteral("Export"));
@@ -278,7 +278,7 @@ void TfrmAdrsBook::timerExeDlgTimer()
         QPointer<QProgressBar> bar = static_cast<QProgressBar*>(pnWt);
         QPointer<TfrmAdrsBook> self = this;
         Session* session = m_session;
-        session->folders->startBulk(
+        session->folders()->startBulk(
             [chosen, bytes = *bytes, result, bar](BulkJob& job) {
                 *result = importContacts(job.db(), chosen, bytes, [&job, bar](int done, int total) {
                     job.post([bar, done, total] {

@@ -382,8 +382,8 @@ void TfrmComposMsg::FormCreate()
     CloseAllowed = false;
     cbFontName->setCurrentIndex(0);
     // A new message starts without the files of an earlier one.
-    m_session->AttachmentFiles.clear();
-    m_session->objSMTP->Message.clearAttachments();
+    m_attachmentFiles.clear();
+    m_inlinePictures = 0;
     if (m_draftMode) {
         // 2
         fillFromDraft();
@@ -429,7 +429,7 @@ void TfrmComposMsg::fillFromStart()
 
 void TfrmComposMsg::fillFromDraft()
 {
-    Dataset* drafts = m_session->dm.Drafts;
+    Dataset* drafts = m_session->dm().Drafts;
     guarded(m_session->view(), [&] {
         if (!drafts->active() || !drafts->locateRowId(m_draftRowId)) return;
         auto text = [drafts](const char* field) { return drafts->value(QLatin1String(field)).toString(); };
@@ -479,7 +479,7 @@ void TfrmComposMsg::showEvent(QShowEvent* event)
 
 void TfrmComposMsg::FormShow()
 {
-    Dataset* accounts = m_session->dm.Account;
+    Dataset* accounts = m_session->dm().Account;
     m_filling = true;
     cbSender->clear();
     m_senderRows.clear();
@@ -513,7 +513,7 @@ void TfrmComposMsg::cbSenderSelect(int index)
     // The choice belongs to this message; the current account (MyAcc) keeps receiving as before.
     guarded(m_session->view(), [&] {
         // The Account table's cursor is shared with the windows that list accounts: it stays where it was.
-        Dataset* accounts = m_session->dm.Account;
+        Dataset* accounts = m_session->dm().Account;
         const qint64 keep = accounts->currentRowId();
         readAccount(accounts, m_senderRows[index], m_sender);
         accounts->locateRowId(keep);
@@ -567,7 +567,7 @@ QString TfrmComposMsg::storedSignature()
 {
     QString text;
     guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm.AppData;
+        Dataset* app = m_session->dm().AppData;
         if (!app->active() || app->isEmpty()) return;
         app->first();
         text = app->value(QStringLiteral("Signature")).toString();
@@ -583,7 +583,7 @@ void TfrmComposMsg::timerSetFormatTimer()
     // A reopened draft holds its signature already.
     if (m_draftMode || !Settings::addSignature()) return;
     guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm.AppData;
+        Dataset* app = m_session->dm().AppData;
         if (!app->active() || app->isEmpty()) return;
         app->first();
         const QVariant signature = app->value(QStringLiteral("Signature"));
@@ -684,7 +684,7 @@ void TfrmComposMsg::timerExeDlgAttachTimer()
 
 void TfrmComposMsg::addAttachmentLine(const QString& path)
 {
-    m_session->AttachmentFiles << path;
+    m_attachmentFiles << path;
     auto* line = new QListWidgetItem(attachmentDisplayLine(path));
     const QFileInfo file(path);
     line->setToolTip(
@@ -695,7 +695,7 @@ void TfrmComposMsg::addAttachmentLine(const QString& path)
 
 void TfrmComposMsg::ShowInlineCount()
 {
-    const QString text = inlineCountLine(m_session->objSMTP->Message.attachmentCount());
+    const QString text = inlineCountLine(m_inlinePictures);
     if (m_countLine) {
         lbAttachments->item(0)->setText(text);
     } else {
@@ -711,20 +711,20 @@ void TfrmComposMsg::AdvGlassButton2Click()
     const int row = lbAttachments->currentRow();
     if (row < 0) return;
     if (m_countLine && row == 0) {
-        m_session->objSMTP->Message.clearAttachments();
+        m_inlinePictures = 0;
         ShowInlineCount();
         return;
     }
     const int file = row - (m_countLine ? 1 : 0);
-    if (file >= 0 && file < m_session->AttachmentFiles.size()) m_session->AttachmentFiles.removeAt(file);
+    if (file >= 0 && file < m_attachmentFiles.size()) m_attachmentFiles.removeAt(file);
     delete lbAttachments->takeItem(row);
 }
 
 void TfrmComposMsg::AdvGlassButton1Click()
 {
     if (m_session->sending()) return;
-    m_session->objSMTP->Message.clearAttachments();
-    m_session->AttachmentFiles.clear();
+    m_inlinePictures = 0;
+    m_attachmentFiles.clear();
     lbAttachments->clear();
     m_countLine = false;
     ShowInlineCount();
@@ -768,7 +768,7 @@ void TfrmComposMsg::readMessage(std::function<void(std::optional<ComposedMessage
     out.to = edtTo->text();
     out.cc = edtCc->text();
     out.subject = edtSubject->text();
-    out.attachmentFiles = m_session->AttachmentFiles;
+    out.attachmentFiles = m_attachmentFiles;
     for (int i = 0; i < lbAttachments->count(); ++i)
         out.attachmentLines << lbAttachments->item(i)->text();
     out.insertedPictures = m_pictures;
@@ -866,7 +866,7 @@ void TfrmComposMsg::closeEvent(QCloseEvent* event)
                 bool saved = false;
                 if (message)
                     guarded(m_session->view(), [&] {
-                        m_draftRowId = saveDraft(m_session->dm, *message);
+                        m_draftRowId = saveDraft(m_session->dm(), *message);
                         saved = true;
                     });
                 if (saved)

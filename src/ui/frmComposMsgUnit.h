@@ -85,6 +85,8 @@ class TfrmComposMsg : public QDialog
     // The chosen sender ("Send via:") and the pictures the user put into this message.
     MailAccount sender() const { return m_sender; }
     QStringList insertedPictures() const { return m_pictures; }
+    // The files attached to this message, in the order of the list.
+    const QStringList& attachmentFiles() const { return m_attachmentFiles; }
     qint64 draftRowId() const { return m_draftRowId; }
     // The quoted message's own inline images may show (a reply or forward of a received message).
     void setQuotedImagesFolder(const QString& folder);
@@ -132,6 +134,8 @@ class TfrmComposMsg : public QDialog
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     QList<QWidget*> tabStops() const;
+    // A file joins the message's attachments and its line the list.
+    void addAttachmentLine(const QString& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,7 +145,6 @@ class TfrmComposMsg : public QDialog
   private:
     void buildFormatBar(QWidget* bar);
     QWidget* pnFormat; // the format bar, whose controls Tab reaches after the attachments
-    void addAttachmentLine(const QString& path);
     // Opens dialog (deleted once closed) without a loop of its own; then hears its result.
     void openDialog(QDialog* dialog, std::function<void(int)> then);
     void sendMessage(const ComposedMessage& message);
@@ -161,6 +164,8 @@ class TfrmComposMsg : public QDialog
     MailAccount m_sender;
     QVector<qint64> m_senderRows;
     QStringList m_pictures;
+    QStringList m_attachmentFiles;
+    int m_inlinePictures = 0; // the count line's number
     QString m_quotedFolder;
     // The thread a reply or forward continues, kept through Save Draft and reopening.
     QString m_inReplyTo;

@@ -44,7 +44,7 @@ QTableView* TfrmOptions::listGrid(Dataset* list, const QString& title)
 TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Options"));
-    Tdm& dm = session->dm;
+    Tdm& dm = session->dm();
     pages = new QTabWidget(this);
 
     // Junk/Spam
@@ -184,14 +184,14 @@ void TfrmOptions::FormShow()
         chSign->setChecked(Settings::addSignature());
         chSignClick();
         guarded(m_session->view(), [&] {
-            Dataset* app = m_session->dm.AppData;
+            Dataset* app = m_session->dm().AppData;
             if (!app->active() || app->isEmpty()) return;
             app->first();
             const QVariant signature = app->value(QStringLiteral("Signature"));
             if (!signature.isNull()) memoSign->setPlainText(signature.toString());
         });
     }
-    lblPath->setText(QDir::toNativeSeparators(m_session->dm.DataFolder));
+    lblPath->setText(QDir::toNativeSeparators(m_session->dm().DataFolder));
 }
 
 void TfrmOptions::chSignClick()
@@ -265,7 +265,7 @@ void TfrmOptions::moveDataFolder(const QString& folder)
     Session* session = m_session;
     session->moveDataFolder(folder, moveStage, [self, session](const FolderMove& result) {
         QApplication::restoreOverrideCursor();
-        if (self) self->lblPath->setText(QDir::toNativeSeparators(session->dm.DataFolder));
+        if (self) self->lblPath->setText(QDir::toNativeSeparators(session->dm().DataFolder));
         if (result.outcome == FolderMove::Failed)
             session->view().showError(result.message);
         else
@@ -278,7 +278,7 @@ void TfrmOptions::FormClose()
     Settings::setAddSignature(chSign->isChecked());
     if (!chSign->isChecked()) return;
     guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm.AppData;
+        Dataset* app = m_session->dm().AppData;
         const QVariantHash row{{QStringLiteral("Signature"), memoSign->toPlainText()}};
         if (app->recordCount() == 1) {
             app->first();

@@ -67,7 +67,7 @@ void TfrmSendPrgs::AdvGlassButton2Click()
     done(Retry);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     // The same message, three seconds on.
-    m_session->timerSendMail->start();
+    m_session->retrySend();
     QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
 }
 

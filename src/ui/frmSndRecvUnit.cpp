@@ -17,7 +17,7 @@ TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m
     auto* tasks = new QWidget;
     auto* tasksLayout = new QVBoxLayout(tasks);
     dbgAcc = new QTableView(tasks);
-    m_model = new DatasetModel(session->dm.SndRecv,
+    m_model = new DatasetModel(session->dm().SndRecv,
                                {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
                                 {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
                                dbgAcc);
@@ -50,7 +50,7 @@ TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m
 
 void TfrmSndRecv::setTask(int row, const QString& tasks, const QString& status)
 {
-    Dataset* t = m_session->dm.SndRecv;
+    Dataset* t = m_session->dm().SndRecv;
     if (!t->active() || t->recordCount() < row) return;
     t->setRecNo(row);
     t->edit();
@@ -61,7 +61,7 @@ void TfrmSndRecv::setTask(int row, const QString& tasks, const QString& status)
 
 void TfrmSndRecv::FormCreate()
 {
-    const QString a = m_session->MyAcc.EmailAddress;
+    const QString a = m_session->account().EmailAddress;
     try {
         setTask(1, a + QStringLiteral(" - Receiving"), QStringLiteral("In Progress"));
         setTask(2, a + QStringLiteral(" - Sending"), QStringLiteral("Pending"));
@@ -80,7 +80,7 @@ void TfrmSndRecv::FormShow()
 {
     m_session->requestReceive();
     try {
-        setTask(1, m_session->MyAcc.EmailAddress + QStringLiteral(" - Receiving"), QString());
+        setTask(1, m_session->account().EmailAddress + QStringLiteral(" - Receiving"), QString());
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());
     }
@@ -100,7 +100,7 @@ void TfrmSndRecv::timerCloseTimer()
 
 void TfrmSndRecv::receiveRunFinished(bool sending)
 {
-    const QString failure = m_session->lastReceiveFailure;
+    const QString failure = m_session->lastReceiveFailure();
     try {
         // The line says what went wrong, in the server's words (the tooltip holds the whole text).
         setTask(1, QString(),

@@ -17,7 +17,7 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     setWindowTitle(QStringLiteral("Test Account Settings"));
     // No close box: the window is left through "Close".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    tester = new AccountTester(session->dm, std::move(typedValues), this);
+    tester = new AccountTester(session->dm(), std::move(typedValues), this);
 
     lblErrors = new QLabel(
         QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
@@ -36,7 +36,7 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     lblSends->setWordWrap(true);
     pages = new QTabWidget(this);
     dbgAcc = new QTableView;
-    auto* model = new DatasetModel(session->dm.TstAcc,
+    auto* model = new DatasetModel(session->dm().TstAcc,
                                    {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
                                     {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
                                    dbgAcc);

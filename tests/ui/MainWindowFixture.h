@@ -76,7 +76,7 @@ struct Window
     // have ended and the window has taken their results in.
     void settle() const
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!w->session->folders->busy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->session->folders()->busy(), 30000);
         QCoreApplication::processEvents(); // what the end queued (an error shown, say)
     }
     QString itemCount() const { return static_cast<QLabel*>(w->sbPanels[0])->text(); }
@@ -130,13 +130,21 @@ inline void fillMany(Dataset* folder, int n, const QString& tag, int bodyBytes)
     folder->requery();
 }
 
+// Changes one thing of the session's current account.
+template <class F> void editAccount(Session* session, F&& edit)
+{
+    MailAccount account = session->account();
+    edit(account);
+    session->setAccount(account);
+}
+
 // A window whose current account is account (a test server's), with the automatic check off.
 inline std::unique_ptr<Window> windowOn(const MailAccount& account,
                                         const std::function<void(Tdm&)>& fill = nullptr)
 {
     auto win = std::make_unique<Window>(fill);
-    win->w->session->MyAcc = account;
-    win->w->session->timerRefresh->stop();
+    win->w->session->setAccount(account);
+    win->w->session->stopCountdown(Session::Countdown::Refresh);
     return win;
 }
 

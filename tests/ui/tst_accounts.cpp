@@ -94,10 +94,10 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 1);
     QCOMPARE(types(win.store.dm->Account),
              QStringList{QStringLiteral("a@example.com=") + kDefaultAccountType});
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@example.com"));
-    QCOMPARE(win.w->session->MyAcc.Password, QString());
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("a@example.com"));
+    QCOMPARE(win.w->session->account().Password, QString());
     // Back with STARTTLS, as exported: not a plain-text log-on.
-    QCOMPARE(win.w->session->MyAcc.SSLMode, 2);
+    QCOMPARE(win.w->session->account().SSLMode, 2);
     TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
     QCOMPARE(editor.cbSSLMode->currentText(), QStringLiteral("Use StartTLS"));
     QCOMPARE(titles, (QStringList{QStringLiteral("Quorvane Config File (*.qcfg)"),
@@ -140,7 +140,7 @@ void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
     QCOMPARE(win.store.dm->Account->value(QStringLiteral("EmailAddress")).toString(), QStringLiteral("b@x"));
     QCOMPARE(highlightedRow(list.dbgAcc), 1);
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("mine@x"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("mine@x"));
 }
 
 void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
@@ -150,13 +150,13 @@ void TestAccounts::newDefaultWithoutPassword_neverKeepsTheOldOne()
                    QStringLiteral("first-secret"));
         addAccount(dm.Account, QStringLiteral("second@x"), kAccountType, QVariant());
     });
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("first-secret"));
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("first-secret"));
     TfrmAccSettings list(win.w->session);
     list.dbgAccClickCell(1);
     list.btnSetAsDefaultClick();
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("second@x"));
-    QVERIFY(win.w->session->MyAcc.Password.isEmpty()); // the keyring has none for it
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("second@x"));
+    QVERIFY(win.w->session->account().Password.isEmpty()); // the keyring has none for it
 }
 
 void TestAccounts::add_firstIsDefaultSecondIsNot()
@@ -171,8 +171,8 @@ void TestAccounts::add_firstIsDefaultSecondIsNot()
              (QStringList{QStringLiteral("a@x=") + kDefaultAccountType, QStringLiteral("b@x=POP/SMTP")}));
     QVERIFY(list.btnEdt->isEnabled() && list.btnDelete->isEnabled() && list.btnExport->isEnabled());
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("a@x"));
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("pw"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("a@x"));
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("pw"));
 }
 
 void TestAccounts::edit_keepsTheDefaultMark()
@@ -195,8 +195,8 @@ void TestAccounts::edit_keepsTheDefaultMark()
     QCOMPARE(types(win.store.dm->Account),
              (QStringList{QStringLiteral("a2@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("b2@x"));
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("new"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("b2@x"));
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("new"));
 }
 
 void TestAccounts::setAsDefault_movesTheMark()
@@ -217,7 +217,7 @@ void TestAccounts::setAsDefault_movesTheMark()
              (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b@x=POP/SMTP"),
                           QStringLiteral("c@x=") + kDefaultAccountType}));
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("c@x"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("c@x"));
 }
 
 void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
@@ -226,7 +226,7 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
     TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("only@x"), QStringLiteral("gone")});
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("only@x"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("only@x"));
     win.store.dm->Account->first();
     const QString key = accountKey(win.store.dm->Account);
 
@@ -241,7 +241,7 @@ void TestAccounts::remove_lastAccountDisablesButtonsKeepsCurrentAccount()
         QVERIFY(!b->isEnabled());
     again.btnDelete->click(); // nothing left: nothing happens
     again.accept();
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("only@x"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("only@x"));
     QVERIFY(!PasswordStore::read(key)); // its keyring entry went with it
 }
 
@@ -393,7 +393,7 @@ void TestAccounts::leaveOnServer_offAtFirst_keptPerAccount()
         QVERIFY(editor.spnRemoveDays->isEnabled());
     }
     list.accept();
-    const MailAccount& a = win.w->session->MyAcc;
+    const MailAccount& a = win.w->session->account();
     QCOMPARE(a.EmailAddress, QStringLiteral("a@x"));
     QVERIFY(a.LeaveOnServer && a.RemoveWhenDeleted);
     QCOMPARE(a.RemoveAfterDays, 30);
@@ -417,7 +417,7 @@ void TestAccounts::password_isInTheKeyringAndNotInTheFile()
         TfrmAccSettings list(win.w->session);
         addThroughList(list, {QStringLiteral("a@x"), secret});
         list.accept();
-        QCOMPARE(win.w->session->MyAcc.Password, secret);
+        QCOMPARE(win.w->session->account().Password, secret);
         win.store.dm->Account->first();
         QVERIFY(win.store.dm->Account->value(QStringLiteral("Password")).isNull());
         QCOMPARE(PasswordStore::read(accountKey(win.store.dm->Account)), std::optional(secret));
@@ -440,7 +440,7 @@ void TestAccounts::password_inAnOlderFileIsMigrated()
     a->requery();
     QVERIFY(a->value(QStringLiteral("Password")).isNull());
     QCOMPARE(PasswordStore::read(accountKey(a)), std::optional(QStringLiteral("clear-text")));
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("clear-text"));
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("clear-text"));
 }
 
 // The keyring answers on a thread of its own: nothing queued for the window runs inside a password call, so
@@ -512,13 +512,13 @@ void TestAccounts::noAccounts_theMainWindowOffersTheEditor()
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAcc")});
     QTRY_VERIFY(!win.w->accountWindowsShowing());
     QVERIFY(win.w->pnAddAccount->isVisible()); // cancelled: nothing changed
-    QVERIFY(win.w->session->MyAcc.EmailAddress.isEmpty());
+    QVERIFY(win.w->session->account().EmailAddress.isEmpty());
     typeIt = true;
     QTest::mouseClick(win.w->pnAddAccount->btnAddAccount, Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
     QTRY_VERIFY(!win.w->accountWindowsShowing());
     QVERIFY(!win.w->pnAddAccount->isVisible());
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, QStringLiteral("ann@example.com"));
+    QCOMPARE(win.w->session->account().EmailAddress, QStringLiteral("ann@example.com"));
     QCOMPARE(types(win.store.dm->Account),
              QStringList{QStringLiteral("ann@example.com=POP/SMTP (Send from this account by default)")});
     win.store.dm->Account->first();
@@ -544,7 +544,7 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
     });
     TfrmMain* w = win.w.get();
     Session* s = w->session;
-    if (anAccount) s->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    if (anAccount) editAccount(s, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     int lists = 0;
     w->accountListHook = [&](QDialog*) { ++lists; };
     QStringList composers;
@@ -573,7 +573,7 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
         QCOMPARE(composers, anAccount ? QStringList{QStringLiteral("Linked")} : QStringList());
         s->timerRefreshTimer();
         s->timerMyAccTimer();
-        s->timerRecvMail->stop();
+        s->stopCountdown(Session::Countdown::Receive);
         QCoreApplication::processEvents();
         QCOMPARE(lists, listsBefore);
         QVERIFY(w->accountWindowsShowing());
@@ -612,7 +612,7 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
     win.store.dm->Account->first();
     QCOMPARE(win.store.dm->Account->value(QStringLiteral("YourName")).toString(),
              QStringLiteral("Typed Name"));
-    QCOMPARE(s->MyAcc.EmailAddress, QStringLiteral("typed@example.com"));
+    QCOMPARE(s->account().EmailAddress, QStringLiteral("typed@example.com"));
 }
 
 QV_GUI_TEST_MAIN(TestAccounts)

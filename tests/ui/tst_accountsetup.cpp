@@ -286,7 +286,7 @@ class TestAccountSetup : public QObject
             QCOMPARE(runAccountTest(editor), QString());
             editor.btnOK->click();
         }
-        Dataset* accounts = win.w->session->dm.Account;
+        Dataset* accounts = win.w->session->dm().Account;
         accounts->first();
         const QString key = accountKey(accounts);
         QVERIFY(OAuthSettings::load(key).enabled);

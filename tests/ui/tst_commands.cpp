@@ -119,25 +119,25 @@ void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
     int duringCommand = -1;
     bool ctrlAIgnored = false;
     // The run comes due (and Ctrl+A is pressed) while the command holds the folder.
-    connect(s->dm.Inbox, &Dataset::rowsReset, this, [&] {
-        if (!s->folders->busy() || duringCommand >= 0) return;
+    connect(s->dm().Inbox, &Dataset::rowsReset, this, [&] {
+        if (!s->folders()->busy() || duringCommand >= 0) return;
         s->timerRecvMailTimer();
-        const int before = s->marks.SelectAllState[0];
+        const int before = s->marks().SelectAllState[0];
         win->w->CtrlA1->trigger();
-        ctrlAIgnored = s->marks.SelectAllState[0] == before;
-        duringCommand = count(s->dm.Inbox);
+        ctrlAIgnored = s->marks().SelectAllState[0] == before;
+        duringCommand = count(s->dm().Inbox);
     });
     win->w->mnuSelectAllClick();
     win->settle();
     QCOMPARE(duringCommand, 300); // nothing was received inside the command
     QVERIFY(ctrlAIgnored);
-    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 303, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox), 303, 10000);
     QTRY_VERIFY(!s->receiving());
     QCOMPARE(server.waiting(), 0);
-    QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE \"Select\" = 1 AND Subject LIKE 'old %'")), 300);
-    QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE \"Select\" = 1")), 300); // the new mail is not marked
-    QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 3); // each stored once
-    QCOMPARE(s->marks.CheckedCount[0], 300);
+    QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE \"Select\" = 1 AND Subject LIKE 'old %'")), 300);
+    QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE \"Select\" = 1")), 300); // the new mail is not marked
+    QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 3); // each stored once
+    QCOMPARE(s->marks().CheckedCount[0], 300);
 }
 
 void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
@@ -149,24 +149,25 @@ void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
         },
         4);
     Session* s = win->w->session;
-    s->marks.CheckedCount[0] = 5000;
+    s->setMarkedCount(0, 5000);
     int inboxDuring = -1;
-    connect(s->dm.Trash, &Dataset::rowsReset, this, [&] {
-        if (!s->folders->busy() || inboxDuring >= 0) return;
+    connect(s->dm().Trash, &Dataset::rowsReset, this, [&] {
+        if (!s->folders()->busy() || inboxDuring >= 0) return;
         s->timerRecvMailTimer();
-        inboxDuring = count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'"));
+        inboxDuring = count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'"));
     });
     win->w->btnDeleteClick();
     win->settle();
     QCOMPARE(inboxDuring, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 4,
+                              10000);
     QTRY_VERIFY(!s->receiving());
     QCOMPARE(server.waiting(), 0);
-    QCOMPARE(count(s->dm.Trash), 5000);
-    QCOMPARE(count(s->dm.Trash, QStringLiteral("WHERE Subject LIKE 'marked %'")), 5000);
-    QCOMPARE(count(s->dm.Inbox), 24); // the unmarked and the new
-    QCOMPARE(count(s->dm.Inbox, QStringLiteral("WHERE Subject LIKE 'marked %'")), 0);
-    QCOMPARE(s->marks.CheckedCount[0], 0);
+    QCOMPARE(count(s->dm().Trash), 5000);
+    QCOMPARE(count(s->dm().Trash, QStringLiteral("WHERE Subject LIKE 'marked %'")), 5000);
+    QCOMPARE(count(s->dm().Inbox), 24); // the unmarked and the new
+    QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'marked %'")), 0);
+    QCOMPARE(s->marks().CheckedCount[0], 0);
 }
 
 void TestCommands::storeError_inAListReadIsReportedOnce()
@@ -215,7 +216,7 @@ void TestCommands::storeError_inAFolderCommandChangesNothing()
     });
     Dataset* folder = win.store.dm->folderOfPage(page);
     win.w->opMain->setCurrentIndex(page);
-    win.w->session->marks.CheckedCount[size_t(page)] = marked;
+    win.w->session->setMarkedCount(page, marked);
     folder->setRecNo(2);
     const qint64 current = folder->currentRowId();
     const int counts[5] = {count(win.store.dm->Inbox), count(win.store.dm->Drafts), count(win.store.dm->Sent),
@@ -238,7 +239,7 @@ void TestCommands::storeError_inAFolderCommandChangesNothing()
     for (int i = 0; i < 5; ++i)
         QCOMPARE(after[i], counts[i]);
     QCOMPARE(folder->currentRowId(), current);
-    QCOMPARE(win.w->session->marks.CheckedCount[size_t(page)], marked);
+    QCOMPARE(win.w->session->marks().CheckedCount[size_t(page)], marked);
     // The same command works once the store does.
     run();
     QCOMPARE(count(folder), 5 + marked - (marked >= 2 ? marked : 1));
@@ -288,10 +289,10 @@ void TestCommands::quitDuringARun_letsItEndAndKeepsWhatItStored()
     Session* s = win->w->session;
     bool quitAsked = false;
     int storedWhenAsked = -1;
-    connect(s->dm.Inbox, &Dataset::afterPost, this, [&] {
+    connect(s->dm().Inbox, &Dataset::afterPost, this, [&] {
         if (quitAsked) return;
         quitAsked = true;
-        storedWhenAsked = count(s->dm.Inbox);
+        storedWhenAsked = count(s->dm().Inbox);
         win->w->Exit();
         QVERIFY(win->w->isVisible()); // not before the run has ended
     });
@@ -303,7 +304,7 @@ void TestCommands::quitDuringARun_letsItEndAndKeepsWhatItStored()
     QCOMPARE(storedWhenAsked, 1);
     QVERIFY(!win->w->isVisible());
     // What was stored stays and has left the server; the rest is still there.
-    const int stored = count(s->dm.Inbox);
+    const int stored = count(s->dm().Inbox);
     QVERIFY(stored >= 1 && stored < 6);
     QCOMPARE(server.waiting(), 6 - stored);
 }
@@ -319,7 +320,7 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
                 m, QAbstractItemModelTester::FailureReportingMode::QtTest));
     Session* s = win->w->session;
     s->timerRecvMailTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm.Inbox), 25, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox), 25, 10000);
     QTRY_VERIFY(!s->receiving());
     win->click(Tdm::pgInbox, 2);
     win->w->btnDeleteClick(); // one row into Trash
@@ -340,8 +341,8 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     win->w->btnDeleteClick(); // for good, once asked
     win->settle();
     QTest::qWait(100);
-    QVERIFY(count(s->dm.Trash) > 0);
-    QCOMPARE(count(s->dm.Inbox) + count(s->dm.Spam) + count(s->dm.Trash), 24);
+    QVERIFY(count(s->dm().Trash) > 0);
+    QCOMPARE(count(s->dm().Inbox) + count(s->dm().Spam) + count(s->dm().Trash), 24);
 }
 
 QV_GUI_TEST_MAIN(TestCommands)

@@ -168,7 +168,7 @@ void TestComposer::newMessage_opensEmptyInDesignMode()
     QCOMPARE(s.c->cbFontSize->currentText(), QStringLiteral("Medium"));
     QVERIFY(s.c->btnJLeft->isChecked());
     QVERIFY(!s.c->MsgModified);
-    QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+    QVERIFY(s.c->attachmentFiles().isEmpty());
 }
 
 void TestComposer::ctrlEnter_sendsFromTheBody()
@@ -211,8 +211,7 @@ void TestComposer::tabStops_eachShowsItsFocus()
     f.write("notes");
     f.close();
     QVERIFY(!(s.c->lbAttachments->focusPolicy() & Qt::TabFocus));
-    s.win.w->session->AttachmentFiles << file;
-    s.c->lbAttachments->addItem(file);
+    s.c->addAttachmentLine(file);
     QVERIFY(s.c->lbAttachments->focusPolicy() & Qt::TabFocus);
     // The walk starts with a key, as the user's does: a stop shows its focus once the keyboard moved it.
     s.c->AdvGlassButton5->setFocus();
@@ -286,7 +285,7 @@ void TestComposer::send_withoutText_asksFirst()
     QTest::keyClick(s.c->edtSubject, Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE(pressed.count() + s.prompts.size() > 0, true);
     QCoreApplication::processEvents();
-    s.win.w->session->timerSendMail->stop();
+    s.win.w->session->stopCountdown(Session::Countdown::Send);
     QCOMPARE(s.prompts, asked ? QStringList{QStringLiteral("QMessageBox")} : QStringList());
     QCOMPARE(pressed.count(), sent ? 1 : 0);
     QCOMPARE(s.c->isVisible(), !sent);
@@ -320,7 +319,7 @@ void TestComposer::droppedFiles_areAttachedWithTheirSizes()
     // A folder or a web link is not a file to attach.
     QVERIFY(!drop(s.c->lbAttachments, {QUrl::fromLocalFile(dir.path())}));
     QVERIFY(!drop(s.c->lbAttachments, {QUrl(QStringLiteral("https://example.com/x.png"))}));
-    QCOMPARE(s.win.w->session->AttachmentFiles, (QStringList{a, b}));
+    QCOMPARE(s.c->attachmentFiles(), (QStringList{a, b}));
     QCOMPARE(s.c->lbAttachments->count(), 2);
     QCOMPARE(s.c->lbAttachments->item(1)->data(FileSizeDelegate::kSizeRole).toLongLong(), 3 * 1024 * 1024);
     QVERIFY(s.c->lbAttachments->item(1)->toolTip().endsWith(QStringLiteral("(3.0 MB)")));
@@ -367,11 +366,11 @@ void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
         listShown = true;
         QTimer::singleShot(0, d, &QDialog::reject);
     };
-    win.w->session->MyAcc.SMTP.clear();
+    editAccount(win.w->session, [&](MailAccount& a) { a.SMTP.clear(); });
     win.w->btnCMsg->click();
     QVERIFY(listShown);
     QVERIFY(!win.w->composers->frmComposMsg);
-    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example");
+    editAccount(win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example"); });
     win.w->btnCMsg->click();
     QVERIFY(win.w->composers->frmComposMsg);
     QCOMPARE(win.w->composers->frmComposMsg->draftRowId(), 0);
@@ -514,24 +513,24 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
         s.c->AdvGlassButton6->click();
         QTRY_COMPARE(s.c->lbAttachments->count(), i + 1);
     }
-    QCOMPARE(s.win.w->session->AttachmentFiles, paths);
+    QCOMPARE(s.c->attachmentFiles(), paths);
     QCOMPARE(s.c->lbAttachments->item(1)->text(), attachmentDisplayLine(paths[1]));
     // The count line comes on top of the files, never over one of them.
     s.c->lbAttachments->setCurrentRow(0);
     s.c->AdvGlassButton2->click(); // removes a.txt
-    QCOMPARE(s.win.w->session->AttachmentFiles, (QStringList{paths[1], paths[2]}));
+    QCOMPARE(s.c->attachmentFiles(), (QStringList{paths[1], paths[2]}));
     s.c->ShowInlineCount();
     QCOMPARE(s.c->lbAttachments->count(), 3);
     s.c->lbAttachments->setCurrentRow(2); // c.txt, below the count line
     s.c->AdvGlassButton2->click();
-    QCOMPARE(s.win.w->session->AttachmentFiles, QStringList{paths[1]});
+    QCOMPARE(s.c->attachmentFiles(), QStringList{paths[1]});
     QCOMPARE(s.c->lbAttachments->item(1)->text(), attachmentDisplayLine(paths[1]));
     // Nothing is removed while a message is being sent: one goes to a server that never greets.
     Session* session = s.win.w->session;
     auto silent = std::make_unique<QTcpServer>();
     QVERIFY(silent->listen(QHostAddress::LocalHost));
     ComposedMessage going;
-    going.sender = session->MyAcc;
+    going.sender = session->account();
     going.sender.SMTP = QStringLiteral("127.0.0.1");
     going.sender.SMTPPort = QString::number(silent->serverPort());
     going.sender.EmailAddress = QStringLiteral("a@example.com");
@@ -549,7 +548,7 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
     s.c->AdvGlassButton1->click();
     QCOMPARE(s.c->lbAttachments->count(), 1);
     QCOMPARE(s.c->lbAttachments->item(0)->text(), QStringLiteral("<0 inline attachments>"));
-    QVERIFY(s.win.w->session->AttachmentFiles.isEmpty());
+    QVERIFY(s.c->attachmentFiles().isEmpty());
 }
 
 void TestComposer::codePage_editIsWhatIsSent()
@@ -564,11 +563,11 @@ void TestComposer::codePage_editIsWhatIsSent()
     QVERIFY(s.c->CodeChanged);
     s.c->AdvGlassButton5->click(); // Send, still on the Code page
     QVERIFY(!s.c->isVisible());
-    QVERIFY(s.win.w->session->PendingSend);
-    QVERIFY(s.win.w->session->PendingSend->html.contains(QStringLiteral("after – ünïcode ☀")));
-    QVERIFY(s.win.w->session->timerSendMail->isActive());
-    QCOMPARE(s.win.w->session->timerSendMail->interval(), 3000);
-    s.win.w->session->timerSendMail->stop();
+    QVERIFY(s.win.w->session->pendingSend());
+    QVERIFY(s.win.w->session->pendingSend()->html.contains(QStringLiteral("after – ünïcode ☀")));
+    QVERIFY(s.win.w->session->counting(Session::Countdown::Send));
+    QCOMPARE(s.win.w->session->countdownInterval(Session::Countdown::Send), 3000);
+    s.win.w->session->stopCountdown(Session::Countdown::Send);
 }
 
 // Back and forth between Code and Design: one head, one body, and source the user can read.
@@ -599,7 +598,7 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("still mine")));
     Composing s(addAccounts);
     Session* session = s.win.w->session;
-    session->MyAcc = server.account(2); // the current account receives from the test server
+    session->setAccount(server.account(2)); // the current account receives from the test server
     QCOMPARE(s.c->cbSender->count(), 2);
     QCOMPARE(s.c->cbSender->currentText(), QStringLiteral("first@x"));
     s.c->cbSenderSelect(1);
@@ -614,7 +613,7 @@ void TestComposer::sender_choiceBelongsToTheMessageNextStartsFromTheDefault()
     QCOMPARE(m.sender.Username, QStringLiteral("second-user"));
     QCOMPARE(m.sender.SSLMode, 2);
     // The current account is untouched, and a receive run still logs in with it.
-    QCOMPARE(session->MyAcc.Username, server.user);
+    QCOMPARE(session->account().Username, server.user);
     QVERIFY(receiveNow(session));
     QCOMPARE(s.win.store.dm->Inbox->recordCount(), 1);
     QCOMPARE(server.waiting(), 0);
@@ -770,7 +769,7 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     TfrmComposMsg c(win.w->session, draftStart(drafts->currentRowId()));
     c.show();
     waitReady(c);
-    QCOMPARE(win.w->session->AttachmentFiles, QStringList{report});
+    QCOMPARE(c.attachmentFiles(), QStringList{report});
     QCOMPARE(c.lbAttachments->count(), 1);
     QCOMPARE(c.insertedPictures(), QStringList{logo});
     QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")),
@@ -1004,8 +1003,8 @@ struct FailingSend
     QStringList errors;
     explicit FailingSend(MailServer& server, const std::function<void(QDialog*)>& onError)
     {
-        win.w->session->MyAcc = server.account(2);
-        win.w->session->timerSendMail->setInterval(50);
+        win.w->session->setAccount(server.account(2));
+        win.w->session->setCountdownInterval(Session::Countdown::Send, 50);
         win.watch.answer = [this, &server, onError](QDialog* d) {
             if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
                 QTimer::singleShot(0, c, [c, &server] {
@@ -1040,7 +1039,9 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
         ++shown;
         // The server is right again before the user retries.
-        f->win.w->session->PendingSend->sender.Password = server.password;
+        MailAccount sender = f->win.w->session->pendingSend()->sender;
+        sender.Password = server.password;
+        f->win.w->session->setPendingSender(sender);
         auto* e = static_cast<TfrmSendPrgs*>(d);
         QTimer::singleShot(0, e, [e] { e->AdvGlassButton2->click(); });
     });
@@ -1077,7 +1078,7 @@ void TestComposer::sendFailure_backToEmailShowsTheMessageAgain()
     });
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
-    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     const auto first = f->win.watch.answer;
     f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
@@ -1119,7 +1120,7 @@ void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
     });
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
-    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     const auto first = f->win.watch.answer;
     f->win.watch.answer = [&, first](QDialog* d) {
         if (qobject_cast<TfrmComposMsg*>(d) && composerShown++ > 0) {
@@ -1158,7 +1159,7 @@ void TestComposer::sendFailure_backToEmailAfterTheComposerWasReplaced_opensItFro
     });
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
-    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     const auto first = f->win.watch.answer;
     f->win.watch.answer = [&, first](QDialog* d) {
         if (auto* c = qobject_cast<TfrmComposMsg*>(d); c && composers++ > 0) {
@@ -1203,7 +1204,7 @@ void TestComposer::sendFailure_theRunHasEndedWhileTheErrorWindowShows()
     ended = std::make_unique<QSignalSpy>(f->win.w->session, &Session::sendRunEnded);
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
-    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     f->win.w->btnCMsg->click();
     QTRY_VERIFY_WITH_TIMEOUT(checked, 20000);
     QCOMPARE(f->errors.size(), 1);
@@ -1236,7 +1237,7 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     });
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
-    f->win.w->session->MyAcc.SMTP = QStringLiteral("127.0.0.1");
+    editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     f->win.w->btnCMsg->click();
     QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->sending(), 10000);

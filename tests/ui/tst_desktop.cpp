@@ -71,7 +71,7 @@ class TestDesktop : public QObject
 void TestDesktop::mailtoLink_opensAFilledComposer()
 {
     Window win;
-    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    editAccount(win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     bool checked = false;
     win.watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
@@ -112,7 +112,7 @@ void TestDesktop::mailtoLink_whileWriting_waitsForTheOpenComposer()
 {
     QFETCH(QString, open);
     Window win;
-    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    editAccount(win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     const QString link = QStringLiteral("mailto:linked@b.example?subject=From%20the%20link");
     QPointer<TfrmComposMsg> first;
     QStringList seen;
@@ -406,7 +406,7 @@ void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
     server.deliver(MailServer::simpleMessage(QStringLiteral("junk@spam.example"), QStringLiteral("More")));
     receive();
     QCOMPARE(win->w->lastNotice, QString());
-    QCOMPARE(win->w->session->dm.Spam->recordCount(), 2);
+    QCOMPARE(win->w->session->dm().Spam->recordCount(), 2);
 }
 
 QV_GUI_TEST_MAIN(TestDesktop)

@@ -25,7 +25,7 @@ int highlighted(QTableView* grid)
 
 void expectInStep(TfrmMain* w, int page)
 {
-    Dataset* t = w->session->PageTables[size_t(page)];
+    Dataset* t = w->session->pageTable(page);
     // A list read again shows its rows within a tenth of a second (resets are throttled).
     QTRY_COMPARE(highlighted(w->grids[size_t(page)]), t->recNo() - 1);
 }
@@ -116,11 +116,11 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     w->ArrowDownClick();
     w->ArrowDownClick();
     expectInStep(w, Tdm::pgInbox);
-    const qint64 chosen = w->session->dm.Inbox->currentRowId();
+    const qint64 chosen = w->session->dm().Inbox->currentRowId();
     QVERIFY(receiveNow(w->session)); // a run re-reads the folder
-    QCOMPARE(w->session->dm.Inbox->recordCount(), 7);
+    QCOMPARE(w->session->dm().Inbox->recordCount(), 7);
     QTest::qWait(150); // the list's throttled reset
-    QCOMPARE(w->session->dm.Inbox->currentRowId(), chosen);
+    QCOMPARE(w->session->dm().Inbox->currentRowId(), chosen);
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
     win->settle();
@@ -129,21 +129,21 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     w->mnuSelectAllClick();
     win->settle();
     QTest::qWait(150);
-    const int position = w->session->dm.Inbox->recNo();
+    const int position = w->session->dm().Inbox->recNo();
     const QString next = w->models[0]->rowValue(position, QStringLiteral("Subject")).toString();
     w->btnDeleteClick(); // one row into Trash: the next one is current and shown
     QTest::qWait(150);
-    QCOMPARE(w->session->dm.Inbox->recordCount(), 6);
-    QCOMPARE(w->session->dm.Inbox->recNo(), position);
-    QCOMPARE(w->session->dm.Inbox->value(QStringLiteral("Subject")).toString(), next);
+    QCOMPARE(w->session->dm().Inbox->recordCount(), 6);
+    QCOMPARE(w->session->dm().Inbox->recNo(), position);
+    QCOMPARE(w->session->dm().Inbox->value(QStringLiteral("Subject")).toString(), next);
     expectInStep(w, Tdm::pgInbox);
     QVERIFY(highlighted(w->grids[0]) >= 0);
     // Clicking a row makes it current.
     win->click(Tdm::pgTrash, 2);
-    QCOMPARE(w->session->dm.Trash->recNo(), 3);
+    QCOMPARE(w->session->dm().Trash->recNo(), 3);
     expectInStep(w, Tdm::pgTrash);
     // The results page too.
-    MessageRows::insert(*w->session->dm.Search, {{QStringLiteral("Subject"), QStringLiteral("found")}});
+    MessageRows::insert(*w->session->dm().Search, {{QStringLiteral("Subject"), QStringLiteral("found")}});
     w->opMain->setTabVisible(Tdm::pgSearch, true);
     w->opMain->setCurrentIndex(Tdm::pgSearch);
     QTest::qWait(150);
@@ -245,17 +245,17 @@ void TestFirstRun::marks_everyWayKeepsTheCount()
             addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("m%1").arg(i), i == 0);
     });
     Session* s = win.w->session;
-    QCOMPARE(s->marks.CheckedCount[0], 1);
+    QCOMPARE(s->marks().CheckedCount[0], 1);
     win.w->Select1Click(); // row 0 (the newest) marked
-    QCOMPARE(s->marks.CheckedCount[0], 2);
+    QCOMPARE(s->marks().CheckedCount[0], 2);
     win.w->Select1Click(); // and unmarked
-    QCOMPARE(s->marks.CheckedCount[0], 1);
+    QCOMPARE(s->marks().CheckedCount[0], 1);
     win.w->mnuSelectAllClick();
     win.settle();
-    QCOMPARE(s->marks.CheckedCount[0], 4);
+    QCOMPARE(s->marks().CheckedCount[0], 4);
     win.w->mnuSelectAllClick();
     win.settle();
-    QCOMPARE(s->marks.CheckedCount[0], 0);
+    QCOMPARE(s->marks().CheckedCount[0], 0);
 }
 
 void TestFirstRun::movingTheLastRow_leavesAnEmptyPage()
@@ -288,7 +288,7 @@ void TestFirstRun::sendReceive_duringARunIsQueuedOnce()
         ++tries;
         QVERIFY(s->receiving());
         win->w->btnSndRecv->click();
-        QVERIFY(!s->timerSndRecv->isActive());
+        QVERIFY(!s->counting(Session::Countdown::SendReceive));
         QVERIFY(!s->sendReceivePrepared());
         QCOMPARE(s->queuedRuns(), 1);
     });

@@ -37,7 +37,7 @@ void mark(Window& win, int page, int row)
 void current(Window& win, int page, int row)
 {
     win.w->opMain->setCurrentIndex(page);
-    win.w->session->PageTables[size_t(page)]->setRecNo(row + 1);
+    win.w->session->pageTable(page)->setRecNo(row + 1);
 }
 
 // A message as a sender wrote it: name (null for none), address, subject; Number = count + 1, unread.
@@ -92,7 +92,7 @@ QString folders(Tdm& dm)
 bool locateSubject(Window& win, int page, const QString& subject)
 {
     win.w->opMain->setCurrentIndex(page);
-    return win.w->session->PageTables[size_t(page)]->locate(QStringLiteral("Subject"), subject);
+    return win.w->session->pageTable(page)->locate(QStringLiteral("Subject"), subject);
 }
 
 } // namespace
@@ -175,14 +175,14 @@ void TestFolderOps::delete_threeMarkedInboxRowsGoTogether()
     });
     for (int row : {0, 2, 4})
         mark(win, 0, row); // m5, m3, m1
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 3);
     current(win, 0, 1);
     win.w->btnDelete->click();
     win.settle();
     QCOMPARE(subjects(win.store.dm->Inbox), (QStringList{QStringLiteral("m4"), QStringLiteral("m2")}));
     QCOMPARE(subjects(win.store.dm->Trash),
              (QStringList{QStringLiteral("m5"), QStringLiteral("m3"), QStringLiteral("m1")}));
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 0); // the marks that left are no longer counted
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 0); // the marks that left are no longer counted
     QVERIFY(!win.w->gifWt_->isVisible());
     QVERIFY(!win.w->pnNone_->isVisible());
 }
@@ -208,7 +208,7 @@ void TestFolderOps::tick_changesOnlyTheTick()
     const QRect box = grid->visualRect(grid->model()->index(6, 0));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, box.center());
     win.settle();
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 3);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 3);
     QStringList ticked;
     const QStringList listed = shown(win, 0);
     for (int row = 0; row < grid->model()->rowCount(); ++row)
@@ -235,7 +235,7 @@ void TestFolderOps::delete_oneMarkDeletesTheCurrentRow()
     win.settle();
     QCOMPARE(subjects(win.store.dm->Sent), (QStringList{QStringLiteral("s2"), QStringLiteral("s1")}));
     QCOMPARE(win.store.dm->Trash->recordCount(), 0); // only Inbox mail goes to Trash
-    QCOMPARE(win.w->session->marks.CheckedCount[2], 1);
+    QCOMPARE(win.w->session->marks().CheckedCount[2], 1);
 }
 
 void TestFolderOps::delete_inTrashIsForGood()
@@ -410,7 +410,7 @@ void TestFolderOps::sort_headerClicksAndBackToNewestFirst()
         }
     });
     win.w->opMain->setCurrentIndex(page);
-    Dataset* t = win.w->session->PageTables[size_t(page)];
+    Dataset* t = win.w->session->pageTable(page);
     QVERIFY(locateSubject(win, page, QStringLiteral("a")));
     for (int i = 0; i < clicks; ++i)
         clickHeader(win, page, column);
@@ -509,12 +509,12 @@ void TestFolderOps::drop_onATabRunsTheCommandThatMovesThere()
     win.w->opMain->setCurrentIndex(from);
     for (const QString& subject : marked) {
         QVERIFY(locateSubject(win, from, subject));
-        mark(win, from, win.w->session->PageTables[size_t(from)]->recNo() - 1);
+        mark(win, from, win.w->session->pageTable(from)->recNo() - 1);
     }
     QVERIFY(locateSubject(win, from, dragged));
     auto* model = win.w->models[size_t(from)];
     const std::unique_ptr<QMimeData> data(
-        model->mimeData({model->index(win.w->session->PageTables[size_t(from)]->recNo() - 1, 2)}));
+        model->mimeData({model->index(win.w->session->pageTable(from)->recNo() - 1, 2)}));
     QVERIFY(data);
     QTabBar* tabs = win.w->opMain->tabBar();
     const QPoint at = tabs->tabRect(to).center();
@@ -572,7 +572,7 @@ void TestFolderOps::restore_returnsToTheFolderItCameFrom()
         win.settle();
     } else if (from > 0) {
         QVERIFY(locateSubject(win, from, QStringLiteral("gone")));
-        Dataset* t = win.w->session->PageTables[size_t(from)];
+        Dataset* t = win.w->session->pageTable(from);
         MessageRows::move(*t, t->currentRowId(), *trash);
     }
     QVERIFY(locateSubject(win, 4, QStringLiteral("gone")));
@@ -620,19 +620,19 @@ void TestFolderOps::unread_titleAndInboxTabFollowTheCount()
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
     QTest::qWait(300);
     QCOMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
-    QCOMPARE(w->session->dm.Inbox->value(QStringLiteral("ImgIndex")).toInt(), 0);
+    QCOMPARE(w->session->dm().Inbox->value(QStringLiteral("ImgIndex")).toInt(), 0);
     // Another message shown is read; the one marked unread stays so.
     win.click(0, 2);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (2 unread) \u2013 Quorvane"));
 
     // Mail arriving.
-    addFrom(w->session->dm.Inbox, QVariant(), QStringLiteral("b@x"), QStringLiteral("new"));
+    addFrom(w->session->dm().Inbox, QVariant(), QStringLiteral("b@x"), QStringLiteral("new"));
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
     QCOMPARE(w->opMain->tabText(0), QStringLiteral("Inbox (5)"));
 
     // Nothing unread: the program's name alone, no count on the tab.
-    MessageRows::setAllMarks(*w->session->dm.Inbox, false);
-    for (Dataset* t = w->session->dm.Inbox; t->locate(QStringLiteral("ImgIndex"), 0);)
+    MessageRows::setAllMarks(*w->session->dm().Inbox, false);
+    for (Dataset* t = w->session->dm().Inbox; t->locate(QStringLiteral("ImgIndex"), 0);)
         MessageRows::setValue(*t, t->currentRowId(), QStringLiteral("ImgIndex"), 5);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Quorvane"));
     QCOMPARE(unread(), QString());

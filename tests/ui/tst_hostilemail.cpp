@@ -111,7 +111,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     Session* s = win->w->session;
     s->timerRecvMailTimer();
     QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
-    QCOMPARE(s->dm.Inbox->recordCount() + s->dm.Spam->recordCount(), total);
+    QCOMPARE(s->dm().Inbox->recordCount() + s->dm().Spam->recordCount(), total);
     QCOMPARE(server.waiting(), 0);
 
     // Print previews are closed once they have painted.
@@ -130,7 +130,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     closer.start(400);
 
     HtmlView* view = win->w->preview->wbMain;
-    for (int row = 0; row < s->dm.Inbox->recordCount(); ++row) {
+    for (int row = 0; row < s->dm().Inbox->recordCount(); ++row) {
         QSignalSpy loaded(view, &HtmlView::documentComplete);
         win->click(Tdm::pgInbox, row);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
@@ -150,7 +150,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
     // Names as stored and as written: nothing hidden, nothing outside downloads.
     const QString downloads = QDir::cleanPath(downloadsFolder());
     const QString temp = QDir::cleanPath(tempFolder());
-    for (Dataset* folder : {s->dm.Inbox, s->dm.Spam})
+    for (Dataset* folder : {s->dm().Inbox, s->dm().Spam})
         for (folder->first(); !folder->eof(); folder->next())
             QVERIFY2(!hasHiddenControls(folder->value(QStringLiteral("AttName")).toString()),
                      qPrintable(folder->value(QStringLiteral("AttName")).toString()));
@@ -219,7 +219,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     win->settle();
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 
-    win->w->session->timerSendMail->setInterval(50);
+    win->w->session->setCountdownInterval(Session::Countdown::Send, 50);
     win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
@@ -286,10 +286,10 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
     Session* s = win->w->session;
     s->timerRecvMailTimer();
     QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
-    QCOMPARE(s->dm.Inbox->recordCount(), 1);
-    QVERIFY(s->dm.Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
+    QCOMPARE(s->dm().Inbox->recordCount(), 1);
+    QVERIFY(s->dm().Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
 
-    s->timerSendMail->setInterval(50);
+    s->setCountdownInterval(Session::Countdown::Send, 50);
     win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {

@@ -183,23 +183,23 @@ void TestMainWindow::startup_currentAccount()
         for (const QString& a : accounts)
             addAccount(dm.Account, a.section(u'=', 0, 0), a.section(u'=', 1), QStringLiteral("secret"));
     });
-    QCOMPARE(win.w->session->MyAcc.EmailAddress, current);
-    QCOMPARE(win.w->session->MyAcc.Password, current.isEmpty() ? QString() : QStringLiteral("secret"));
+    QCOMPARE(win.w->session->account().EmailAddress, current);
+    QCOMPARE(win.w->session->account().Password, current.isEmpty() ? QString() : QStringLiteral("secret"));
     QCOMPARE(win.w->windowTitle(), QStringLiteral("Quorvane"));
     QCOMPARE(win.w->opMain->currentIndex(), 0);
     QVERIFY(!win.w->opMain->isTabVisible(5));
-    QCOMPARE(win.w->session->ZoomLevel, 4);
-    QVERIFY(win.w->session->timerRefresh->isActive());
-    QCOMPARE(win.w->session->timerRefresh->interval(), 180000);
+    QCOMPARE(win.w->session->zoomLevel(), 4);
+    QVERIFY(win.w->session->counting(Session::Countdown::Refresh));
+    QCOMPARE(win.w->session->countdownInterval(Session::Countdown::Refresh), 180000);
 }
 
 void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
 {
     Window win(
         [](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
-    QVERIFY(win.w->session->MyAcc.Password.isEmpty());
+    QVERIFY(win.w->session->account().Password.isEmpty());
     win.w->session->timerRefreshTimer();
-    QVERIFY(win.w->session->timerMyAcc->isActive());
+    QVERIFY(win.w->session->counting(Session::Countdown::AccountCheck));
     // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
     const auto close = win.watch.answer;
     win.watch.answer = [&](QDialog* d) {
@@ -213,16 +213,16 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
     win.watch.answer = close;
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
-    QVERIFY(!win.w->session->timerRecvMail->isActive());
+    QVERIFY(!win.w->session->counting(Session::Countdown::Receive));
 
     // The typed password goes on with the check.
     TfrmLogin login(win.w->session);
     login.edtPassword->setText(QStringLiteral("typed"));
     login.B1Click();
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("typed"));
-    QVERIFY(win.w->session->timerMyAcc->isActive());
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("typed"));
+    QVERIFY(win.w->session->counting(Session::Countdown::AccountCheck));
     win.w->session->timerMyAccTimer();
-    QVERIFY(win.w->session->timerRecvMail->isActive());
+    QVERIFY(win.w->session->counting(Session::Countdown::Receive));
 }
 
 // The lists paint while the browser engine is not set up yet (a web view that shows sets it up first);
@@ -292,8 +292,7 @@ void TestMainWindow::actionButtons_followThePage()
                                                      Qt::CheckStateRole));
     QCOMPARE(enabledButtons(win.w.get()), enabled);
     QCOMPARE(win.itemCount(), QStringLiteral("1 Item"));
-    QCOMPARE(win.w->opMain->tabText(page),
-             Tdm::folderCaption(win.w->session->PageTables[size_t(page)]->name(), 1));
+    QCOMPARE(win.w->opMain->tabText(page), Tdm::folderCaption(win.w->session->pageTable(page)->name(), 1));
     QVERIFY(!win.w->pnNone_->isVisible());
 }
 
@@ -332,8 +331,8 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     win.w->mnuSelectAllClick();
     win.settle();
     QCOMPARE(marked(win.store.dm->Inbox), 5);
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 5); // raised per row, whatever the mark was
-    QCOMPARE(win.w->session->marks.SelectAllState[0], 1);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 5); // raised per row, whatever the mark was
+    QCOMPARE(win.w->session->marks().SelectAllState[0], 1);
 
     // The toggle belongs to the page.
     win.w->opMain->setCurrentIndex(3);
@@ -343,14 +342,14 @@ void TestMainWindow::selectAll_togglesMarksAndCounts()
     win.w->mnuSelectAllClick();
     win.settle();
     QCOMPARE(marked(win.store.dm->Inbox), 0);
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 0);
 
     // A check box click counts too.
     QTableView* grid = win.w->grids[0];
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 1);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 1);
     QVERIFY(grid->model()->setData(grid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
-    QCOMPARE(win.w->session->marks.CheckedCount[0], 0);
+    QCOMPARE(win.w->session->marks().CheckedCount[0], 0);
 }
 
 void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
@@ -375,7 +374,7 @@ void TestMainWindow::selectAll_waitsVisiblyOnlyAboveThreeRows()
         win.settle();
         QCOMPARE(counter.shown > 0, rows > 3);
         QVERIFY(!win.w->gifWt_->isVisible());
-        QCOMPARE(win.w->session->marks.CheckedCount[3], rows);
+        QCOMPARE(win.w->session->marks().CheckedCount[3], rows);
     }
 }
 
@@ -467,15 +466,15 @@ void TestMainWindow::zoom_stepsThroughTheTable()
     Window win;
     win.w->btnZoomIn->click();
     win.w->btnZoomIn->click();
-    QCOMPARE(win.w->session->ZoomLevel, 6);
+    QCOMPARE(win.w->session->zoomLevel(), 6);
     QVERIFY(!win.w->btnZoomIn->isEnabled());
     QCOMPARE(win.w->preview->wbMain->zoomFactor(), 3.0);
     win.w->btnZoom->click();
     QCOMPARE(win.w->preview->wbMain->zoomFactor(), 1.0);
-    QCOMPARE(win.w->session->ZoomLevel, 6);
+    QCOMPARE(win.w->session->zoomLevel(), 6);
     for (int i = 0; i < 4; ++i)
         win.w->btnZoomOut->click();
-    QCOMPARE(win.w->session->ZoomLevel, 2);
+    QCOMPARE(win.w->session->zoomLevel(), 2);
     QVERIFY(!win.w->btnZoomOut->isEnabled());
     QVERIFY(win.w->btnZoomIn->isEnabled());
     QCOMPARE(win.w->preview->wbMain->zoomFactor(), 0.5);
@@ -629,7 +628,7 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
         dm.Inbox->setValue(QStringLiteral("Msg"), body);
         dm.Inbox->post();
     });
-    win.w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    editAccount(win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     BrowserStandIn browser;
     for (const char* scheme : {"http", "https", "file", "javascript", "data"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &browser, "openUrl");
@@ -1156,7 +1155,7 @@ void TestMainWindow::preview_followsTheCurrentRow()
                 addMessage(t, QStringLiteral("s%1@x").arg(i), t->name() + QString::number(i));
     });
     win.click(page, 1);
-    Dataset* t = win.w->session->PageTables[size_t(page)];
+    Dataset* t = win.w->session->pageTable(page);
     QTRY_COMPARE(win.w->preview->lblSubject->text(), t->value(QStringLiteral("Subject")).toString());
     if (move == QLatin1String("down")) win.w->ArrowDown->trigger();
     if (move == QLatin1String("up")) win.w->ArrowUp->trigger();
@@ -1233,11 +1232,11 @@ void TestMainWindow::messageWindow_opensAtFullSizeAndStepsFromTheMainLevel()
     win.click(0, 0);
     win.w->btnZoomIn->click();
     win.w->btnZoomIn->click();
-    QCOMPARE(win.w->session->ZoomLevel, 6);
+    QCOMPARE(win.w->session->zoomLevel(), 6);
     TfrmShwEml window(win.w->session, win.w.get(), 0, win.store.dm->Inbox->currentRowId());
     QCOMPARE(window.preview->wbMain->zoomFactor(), 1.0);
     window.btnZoomOut->click();
-    QCOMPARE(win.w->session->ZoomLevel, 5);
+    QCOMPARE(win.w->session->zoomLevel(), 5);
     QCOMPARE(window.preview->wbMain->zoomFactor(), 2.0);
 }
 

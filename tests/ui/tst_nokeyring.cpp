@@ -25,7 +25,7 @@ void TestNoKeyring::password_livesForTheRunAndTheUserIsTold()
     TfrmAccSettings list(win.w->session);
     addThroughList(list, {QStringLiteral("a@x"), QStringLiteral("typed-now")});
     list.accept();
-    QCOMPARE(win.w->session->MyAcc.Password, QStringLiteral("typed-now"));
+    QCOMPARE(win.w->session->account().Password, QStringLiteral("typed-now"));
     win.store.dm->Account->first();
     QVERIFY(win.store.dm->Account->value(QStringLiteral("Password")).isNull());
     QVERIFY(!fileBytes(win.store.dm->mainFilePath() + QStringLiteral("-wal")).contains("typed-now"));

@@ -93,12 +93,12 @@ void TestSearchWindows::search_showsResultsAndClearReturns()
     QVERIFY(w->opMain->isTabVisible(Tdm::pgSearch));
     QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
              QStringLiteral("Invoice March"));
-    QCOMPARE(w->session->PageBeforeSearch, int(Tdm::pgSpam));
+    QCOMPARE(w->session->pageBeforeSearch(), int(Tdm::pgSpam));
     QVERIFY(w->edtSearch->placeholderText().isEmpty()); // no placeholder: no second search
     // Nothing due that could search again, and the search done.
     QVERIFY(!w->timerWt4Search->isActive() && !w->timerSearch->isActive());
     win.settle();
-    QCOMPARE(w->session->dm.Search->recordCount(), 1);
+    QCOMPARE(w->session->dm().Search->recordCount(), 1);
     w->btnCSrch->trigger();
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgSpam));
     QVERIFY(!w->opMain->isTabVisible(Tdm::pgSearch));
@@ -336,11 +336,11 @@ void TestSearchWindows::messageWindow_zoomContinuesFromTheMainWindow()
     win.click(Tdm::pgInbox, 0);
     win.w->btnZoomIn->click();
     win.w->btnZoomIn->click();
-    QCOMPARE(win.w->session->ZoomLevel, 6);
+    QCOMPARE(win.w->session->zoomLevel(), 6);
     TfrmShwEml m(win.w->session, win.w.get(), Tdm::pgInbox, win.store.dm->Inbox->currentRowId());
     QVERIFY(!m.btnZoomIn->isEnabled()); // already at the top
     m.btnZoomOut->click();
-    QCOMPARE(win.w->session->ZoomLevel, 5);
+    QCOMPARE(win.w->session->zoomLevel(), 5);
     QCOMPARE(m.wbMain->zoomFactor(), zoomFactor(5));
     QVERIFY(m.btnDelete->isEnabled());
 }
@@ -367,7 +367,7 @@ void TestSearchWindows::messageWindow_deleteMovesToTrashForGoodOnlyFromTrash()
         addMessage(folder, QStringLiteral("a@x"), QStringLiteral("the one"));
         addMessage(folder, QStringLiteral("b@x"), QStringLiteral("stays"));
     });
-    Dataset* folder = win.w->session->PageTables[size_t(page)];
+    Dataset* folder = win.w->session->pageTable(page);
     QVERIFY(folder->locate(QStringLiteral("Subject"), QStringLiteral("the one"), Dataset::NoOptions));
     TfrmShwEml m(win.w->session, win.w.get(), page, folder->currentRowId());
     QVERIFY(m.btnDelete->isEnabled());
@@ -437,7 +437,7 @@ void TestSearchWindows::exchange_handOverWhileTheImportDialogIsOpen()
 {
     Window win([](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("kept")); });
     TfrmMain* w = win.w.get();
-    w->session->MyAcc.SMTP = QStringLiteral("smtp.example.com");
+    editAccount(w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     w->timerImpExp->setInterval(10);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mail.eml"));
@@ -562,7 +562,7 @@ void TestSearchWindows::results_commandsActOnTheFolderRow()
     if (command == QLatin1String("select")) {
         QVERIFY(source->locateRowId(resultSource(*dm.Search, *source)));
         QVERIFY(source->value(QStringLiteral("Select")).toBool());
-        QCOMPARE(w->session->marks.CheckedCount[size_t(folder)], 1);
+        QCOMPARE(w->session->marks().CheckedCount[size_t(folder)], 1);
     }
 }
 

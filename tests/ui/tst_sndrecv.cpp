@@ -44,11 +44,11 @@ class TestSendReceive : public QObject
     std::unique_ptr<Window> window(bool programIntervals = false)
     {
         auto win = std::make_unique<Window>();
-        win->w->session->MyAcc = server.account(2);
+        win->w->session->setAccount(server.account(2));
         win->w->recreateSndRecv();
         if (!programIntervals) {
-            win->w->session->timerSndRecv->setInterval(200);
-            win->w->session->timerRecvMail->setInterval(400);
+            win->w->session->setCountdownInterval(Session::Countdown::SendReceive, 200);
+            win->w->session->setCountdownInterval(Session::Countdown::Receive, 400);
         }
         return win;
     }
@@ -71,10 +71,10 @@ class TestSendReceive : public QObject
 void TestSendReceive::command_needsAnAddress()
 {
     Window win;
-    win.w->session->MyAcc = server.account(2);
-    win.w->session->MyAcc.EmailAddress.clear();
+    win.w->session->setAccount(server.account(2));
+    editAccount(win.w->session, [&](MailAccount& a) { a.EmailAddress.clear(); });
     win.w->btnSndRecv->click();
-    QVERIFY(!win.w->session->timerSndRecv->isActive());
+    QVERIFY(!win.w->session->counting(Session::Countdown::SendReceive));
     QVERIFY(!win.w->session->sendReceivePrepared());
     QVERIFY(!win.w->frmSndRecv || !win.w->frmSndRecv->isVisible());
 }
@@ -84,11 +84,11 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
     auto win = window(true);
     win->w->btnSndRecv->click();
     QVERIFY(win->w->session->sendReceivePrepared());
-    QVERIFY(win->w->session->timerSndRecv->isActive());
-    QCOMPARE(win->w->session->timerSndRecv->interval(), 2000);
-    QCOMPARE(win->w->session->timerRecvMail->interval(), 6000);
-    QCOMPARE(win->w->session->timerMyAcc->interval(), 5000);
-    QCOMPARE(win->w->session->timerRefresh->interval(), 180000);
+    QVERIFY(win->w->session->counting(Session::Countdown::SendReceive));
+    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::SendReceive), 2000);
+    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::Receive), 6000);
+    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::AccountCheck), 5000);
+    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::Refresh), 180000);
     QCOMPARE(shownCloseInterval(*win), 1000);
     QCOMPARE(panel(*win, 5), QStringLiteral("Preparing to send/receive..."));
     TfrmSndRecv* shown = win->w->frmSndRecv;
@@ -100,8 +100,8 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
     QVERIFY(win->w->session->sendReceivePrepared());
-    win->w->session->timerSndRecv->stop();
-    win->w->session->timerRecvMail->stop();
+    win->w->session->stopCountdown(Session::Countdown::SendReceive);
+    win->w->session->stopCountdown(Session::Countdown::Receive);
 }
 
 void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
@@ -120,7 +120,7 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->frmSndRecv->isVisible(), 3000);
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(panel(*win, 5), QString());
-    win->w->session->timerRecvMail->stop();
+    win->w->session->stopCountdown(Session::Countdown::Receive);
 }
 
 void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
@@ -129,21 +129,21 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     auto win = window();
     win->w->btnSndRecv->click();
     win->w->frmSndRecv->btnStop->click();
-    QVERIFY(!win->w->session->timerSndRecv->isActive());
+    QVERIFY(!win->w->session->counting(Session::Countdown::SendReceive));
     QVERIFY(!win->w->frmSndRecv->isVisible());
     QVERIFY(!win->w->session->runActive());
     // The window's show step had started the receive timer: a run still comes (six seconds on in the
     // program).
-    QVERIFY(win->w->session->timerRecvMail->isActive());
+    QVERIFY(win->w->session->counting(Session::Countdown::Receive));
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
     QVERIFY(win->w->session->sendReceivePrepared());
     // Its countdown never came to its run: a click only shows the window, whose show step arms the timer
     // again.
     win->w->btnSndRecv->click();
-    QVERIFY(!win->w->session->timerSndRecv->isActive());
-    QVERIFY(win->w->session->timerRecvMail->isActive());
-    win->w->session->timerRecvMail->stop();
+    QVERIFY(!win->w->session->counting(Session::Countdown::SendReceive));
+    QVERIFY(win->w->session->counting(Session::Countdown::Receive));
+    win->w->session->stopCountdown(Session::Countdown::Receive);
 }
 
 void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
@@ -154,7 +154,7 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
     int filed = 0;
-    connect(win->w->session->dm.Inbox, &Dataset::afterPost, this, [&] {
+    connect(win->w->session->dm().Inbox, &Dataset::afterPost, this, [&] {
         if (++filed == 3) win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
@@ -163,7 +163,7 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
     QVERIFY2(filed < total, qPrintable(QString::number(filed)));
     QCOMPARE(win->store.dm->Inbox->recordCount(), filed);
     QCOMPARE(server.waiting(), total - filed);
-    win->w->session->timerRecvMail->stop();
+    win->w->session->stopCountdown(Session::Countdown::Receive);
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)
@@ -175,17 +175,17 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     auto win = window();
     addAccount(win->store.dm->Account, server.address, kDefaultAccountType, QStringLiteral("x"));
     win->store.dm->Account->requery();
-    win->w->session->MyAcc.Password = QStringLiteral("not the password");
+    editAccount(win->w->session, [&](MailAccount& a) { a.Password = QStringLiteral("not the password"); });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->lastReceiveFailure.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->lastReceiveFailure().isEmpty(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
-    const QString words = win->w->session->lastReceiveFailure;
+    const QString words = win->w->session->lastReceiveFailure();
     const QStringList lines = statuses(*win->store.dm);
     QCOMPARE(lines.value(0), server.address + QStringLiteral(" - Receiving=Failed: ") + words);
     QTest::qWait(1500);
     QVERIFY(win->w->frmSndRecv->isVisible()); // it stays until the user has read it
     QVERIFY(win->dialogs.isEmpty());
-    win->w->session->timerRecvMail->stop();
+    win->w->session->stopCountdown(Session::Countdown::Receive);
 
     bool checked = false;
     win->w->accountListHook = [&](QDialog* dialog) {

@@ -33,7 +33,7 @@ QString AccountTester::testSubject()
 }
 
 AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, QObject* parent)
-    : QObject(parent), m_dm(dm), m_values(std::move(typedValues))
+    : MailJob(parent), m_dm(dm), m_values(std::move(typedValues))
 {
     timerTestPOP3 = new QTimer(this);
     timerTestPOP3->setInterval(1000);
@@ -65,11 +65,13 @@ void AccountTester::FormCreate()
 
 void AccountTester::FormShow()
 {
+    m_started = true;
     timerTestPOP3->start();
 }
 
 void AccountTester::end(const MailResult& error)
 {
+    if (std::exchange(m_ended, true)) return;
     RunResult result;
     result.job = RunResult::Job::AccountTest;
     result.count = m_succeeded;
@@ -81,7 +83,7 @@ void AccountTester::timerTestPOP3Timer()
 {
     timerTestPOP3->stop();
     if (m_stopped) return;
-    emit progress(1);
+    emit progress(Stage::Incoming);
     const MailAccount a = m_values();
     const int port = portNumber(a.POP3Port.trimmed());
     if (port == 0) {
@@ -119,7 +121,7 @@ void AccountTester::timerTestSMTPTimer()
     timerTestPOP3->stop();
     timerTestSMTP->stop();
     if (m_stopped) return;
-    emit progress(2);
+    emit progress(Stage::Outgoing);
     const MailAccount a = m_values();
     const int port = portNumber(a.SMTPPort.trimmed());
     if (port == 0) {

@@ -2,7 +2,7 @@
 
 #include "accounts/MailAccount.h"
 #include "mail/MailResult.h"
-#include "runs/RunResult.h"
+#include "runs/MailJob.h"
 #include "store/dmUnit.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ namespace qv {
 // a mail worker; the window's thread never waits for them. An outgoing server that
 // cannot be reached is asked again every four seconds until the test is stopped; a server that refuses is
 // not. Statuses go to the TstAcc rows, failures to errorLine in the mail library's own words.
-class AccountTester : public QObject
+class AccountTester : public MailJob
 {
     Q_OBJECT
   public:
@@ -26,12 +26,16 @@ class AccountTester : public QObject
     QTimer* timerTestPOP3; // 1 s
     QTimer* timerTestSMTP; // 4 s
 
+    enum class Stage { Incoming, Outgoing };
+    Q_ENUM(Stage)
+
     // Creation: "In Progress" / "Pending".
     void FormCreate();
     // Showing: the POP3 step a second later.
     void FormShow();
-    void start() { FormShow(); }
-    void cancel() { stop(); }
+    void start() override { FormShow(); }
+    void cancel() override { stop(); }
+    bool running() const override { return m_started && !m_ended; }
     void timerTestPOP3Timer();
     void timerTestSMTPTimer();
     // "Stop": no further step; an answer still on its way writes nothing.
@@ -42,10 +46,7 @@ class AccountTester : public QObject
 
   signals:
     void errorLine(const QString& line);
-    // The step under way: 1 incoming, 2 outgoing.
-    void progress(int step);
-    // The test is over (Stop off, Close on); result.count: the steps that succeeded.
-    void finished(const qv::RunResult& result);
+    void progress(qv::AccountTester::Stage stage);
     // A failure outside the two steps' reports (the store, an SMTP port that is no number).
     void problem(const QString& text);
 
@@ -58,6 +59,9 @@ class AccountTester : public QObject
     Tdm& m_dm;
     std::function<MailAccount()> m_values;
     bool m_stopped = false;
+    bool m_started = false;
+    bool m_ended = false; // finished was said: once, however the test ends (result.count: the steps that
+                          // succeeded)
     int m_succeeded = 0;
 };
 

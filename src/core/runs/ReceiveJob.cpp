@@ -90,7 +90,7 @@ ReceiveJob::WriteFault faultOfFolder(const QString& folder)
 } // namespace
 
 ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent)
-    : QObject(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()),
+    : MailJob(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()),
       m_temp(tempFolder())
 {
     // One batch after the other, in order.
@@ -282,7 +282,7 @@ void ReceiveJob::start()
     m_mailbox = ServerKeep::mailboxOf(m_account);
     m_filer = std::make_shared<ReceivedFiler>(
         ReceivedFiler::Place{m_dm.mainFilePath(), m_downloads, m_temp, m_account.EmailAddress, m_mailbox},
-        [status = &m_status](int index) { status->reached(ReceiveStatus::Step::Filed, index); });
+        [this](int index) { emit progress(Stage::Filed, index, 0); });
     m_pop3 = std::make_shared<TPOP3>();
     m_pop3->setTls(tlsModeFrom(m_account.SSLMode),
                    CertificatePins::pinned(m_account.Username, m_account.POP3, port));
@@ -487,8 +487,7 @@ void ReceiveJob::retrieving(int index)
 {
     if (index > m_cutoff) return;
     m_announcing = index;
-    emit progress(Stage::Fetching, index, m_count);
-    reached(ReceiveStatus::Step::Retrieving, index);
+    emit progress(Stage::Retrieving, index, m_count);
     m_announcing = 0;
 }
 
@@ -557,10 +556,7 @@ void ReceiveJob::fileMore()
     whenDone(this,
              QtConcurrent::run(&m_filingWorker,
                                [filer, batch] {
-                                   // Filing yields the processor to the window's thread when both want it.
-                                   thread_local const bool nice =
-                                       ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5) == 0;
-                                   (void)nice;
+                                   lowerThreadPriority();
                                    return filer->file(batch);
                                }),
              [this](const ReceivedFiler::Filed& f) {
@@ -583,7 +579,7 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         if (m_keep.removesOnceStored(stored.index)) m_storedNumbers << stored.index;
         ++m_stored;
         m_status.messageStored(stored.spam);
-        reached(ReceiveStatus::Step::Stored, stored.index);
+        emit progress(Stage::Stored, stored.index, m_count);
     }
     for (const int index : filed.known)
         if (m_keep.removesOnceStored(index)) m_storedNumbers << index;
@@ -661,7 +657,7 @@ void ReceiveJob::makeDurable()
                      quit();
                      return;
                  }
-                 reached(ReceiveStatus::Step::Durable);
+                 emit progress(Stage::Durable, 0, m_count);
                  deleteStored();
              });
 }
@@ -714,18 +710,16 @@ void ReceiveJob::deleteStored()
 
 void ReceiveJob::deleted(int index)
 {
-    emit progress(Stage::Deleting, index, m_count);
-    reached(ReceiveStatus::Step::Deleted, index);
+    emit progress(Stage::Deleted, index, m_count);
 }
 
 void ReceiveJob::quit()
 {
     emit progress(Stage::Quitting, 0, m_count);
-    reached(ReceiveStatus::Step::Quitting);
     const auto pop3 = m_pop3;
     whenDone(this, onMailWorker([pop3] { return pop3->Disconnect(); }), [this](const MailResult& r) {
         m_connected = false;
-        reached(ReceiveStatus::Step::Quit);
+        emit progress(Stage::Quit, 0, m_count);
         // Only the QUIT's answer makes the removals real; until then the ids still name those messages.
         const QStringList removed = std::exchange(m_removedIds, {});
         const QList<QByteArray> digests = std::exchange(m_removedDigests, {});

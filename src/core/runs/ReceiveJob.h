@@ -2,9 +2,9 @@
 
 #include "accounts/MailAccount.h"
 #include "mail/TPOP3.h"
+#include "runs/MailJob.h"
 #include "runs/ReceiveStatus.h"
 #include "runs/ReceivedFiler.h"
-#include "runs/RunResult.h"
 #include "runs/ServerKeep.h"
 #include "store/dmUnit.h"
 
@@ -26,22 +26,37 @@ namespace qv {
 // over the network. The window's thread only tells its lists of the new rows and never waits for the server,
 // the write lock or the disk, and the connection never waits for the window's thread. finished() comes
 // exactly once per start(), also after cancel().
-class ReceiveJob : public QObject
+class ReceiveJob : public MailJob
 {
     Q_OBJECT
   public:
     ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent = nullptr);
     ~ReceiveJob() override;
 
-    enum class Stage { Connecting, ListingIds, Fetching, MakingDurable, Deleting, Quitting };
+    // Also the points where tests stop a run: Retrieving (a message asked for), Filed (its row written, its
+    // batch not yet committed; the only stage that comes from the filing worker's thread), Stored, Durable,
+    // Deleted (the server took its DELE), Quitting and Quit (the server answered QUIT).
+    enum class Stage {
+        Connecting,
+        ListingIds,
+        Retrieving,
+        Filed,
+        Stored,
+        MakingDurable,
+        Durable,
+        Deleting,
+        Deleted,
+        Quitting,
+        Quit
+    };
     Q_ENUM(Stage)
 
-    void start();
+    void start() override;
     // Fetches nothing more: what the filer has already is filed, and so is the message being said to be on
-    // its way (Stage::Fetching) when cancel() comes; what is stored leaves the server once it is on disk;
+    // its way (Stage::Retrieving) when cancel() comes; what is stored leaves the server once it is on disk;
     // the rest stays on the server.
-    void cancel();
-    bool running() const { return m_running; }
+    void cancel() override;
+    bool running() const override { return m_running; }
     int storedCount() const { return m_stored; }
 
     // Why something could not be written, as far as the system tells.
@@ -50,7 +65,6 @@ class ReceiveJob : public QObject
   signals:
     // index: the message number while fetching and deleting, else 0; count: the messages on the server.
     void progress(qv::ReceiveJob::Stage stage, int index, int count);
-    void finished(const qv::RunResult& result);
 
   private:
     using Fetched = MailAnswer<std::shared_ptr<TMessage>>;
@@ -86,7 +100,6 @@ class ReceiveJob : public QObject
     void noteStoreFault(int errorNumber, const QString& detail);
     QString storeFailureText(int stay) const;
     void UpdateNoMailPanel();
-    void reached(ReceiveStatus::Step step, int index = 0) { m_status.reached(step, index); }
 
     Tdm& m_dm;
     const MailAccount m_account;

@@ -18,12 +18,6 @@ class ReceiveStatus
     virtual void showNoMailPanel(int page) { (void)page; }
     // One message has been filed.
     virtual void messageStored(bool spam) { (void)spam; }
-
-    // The steps of a run that change what is on disk or on the server, for tests that stop a run there.
-    // Filed (a message's row written, its batch not yet committed) comes from the filing worker's thread,
-    // every other step from the window's.
-    enum class Step { Retrieving, Stored, Durable, Deleted, Quitting, Quit, Filed };
-    virtual void reached(Step step, int index) { (void)step, (void)index; }
 };
 
 } // namespace qv

@@ -66,7 +66,7 @@ SendJob::Built buildMessage(const ComposedMessage& m)
 } // namespace
 
 SendJob::SendJob(Tdm& dm, ComposedMessage message, QObject* parent)
-    : QObject(parent), m_dm(dm), m_message(std::move(message))
+    : MailJob(parent), m_dm(dm), m_message(std::move(message))
 {
 }
 
@@ -90,7 +90,6 @@ void SendJob::start()
         return;
     }
     emit progress(Stage::Held);
-    at("held");
     const int port = portNumber(m_message.sender.SMTPPort.trimmed());
     if (port == 0) {
         const MailResult why = MailResult::failure(
@@ -152,7 +151,7 @@ void SendJob::connectAndSend(OutgoingMessage message)
              [this](const MailResult& r) {
                  if (!r.ok()) return refuse(r);
                  m_sent = true;
-                 at("accepted");
+                 emit progress(Stage::Accepted);
                  file();
              });
 }
@@ -176,7 +175,7 @@ void SendJob::file()
     } catch (const StoreError& e) {
         filing = MailResult::failure(MailResult::Kind::StoreFault, e.text());
     }
-    at("filed");
+    emit progress(Stage::Filed);
     emit progress(Stage::Quitting);
     const auto smtp = m_smtp;
     whenDone(this, onMailWorker([smtp] { return smtp->Disconnect(); }),

@@ -2,7 +2,7 @@
 
 #include "compose/Composition.h"
 #include "mail/TSMTP.h"
-#include "runs/RunResult.h"
+#include "runs/MailJob.h"
 #include "store/dmUnit.h"
 
 #include <QObject>
@@ -18,29 +18,26 @@ namespace qv {
 // before QUIT. Whatever stops the job before the server took the message leaves it an ordinary draft.
 // finished() comes exactly once per start(): count 1 when the server took the message; error says why not
 // (in the server's or the library's words), or, with count 1, why it is not in Sent.
-class SendJob : public QObject
+class SendJob : public MailJob
 {
     Q_OBJECT
   public:
     SendJob(Tdm& dm, ComposedMessage message, QObject* parent = nullptr);
     ~SendJob() override;
 
-    enum class Stage { Held, Building, Connecting, Filing, Quitting };
+    // Held (on disk, before connecting), Accepted (the server took it, not yet filed) and Filed (in Sent,
+    // before QUIT) are the points where a kill must leave the message in one right place.
+    enum class Stage { Held, Building, Connecting, Accepted, Filing, Filed, Quitting };
     Q_ENUM(Stage)
 
-    void start();
+    void start() override;
     // Before the server has the message: it stays an ordinary draft. Once the server took it, it is filed.
-    void cancel();
-    bool running() const { return m_running; }
+    void cancel() override;
+    bool running() const override { return m_running; }
     const ComposedMessage& message() const { return m_message; }
-
-    // Called at the points where a kill must leave the message in one right place: "held" (on disk, before
-    // connecting), "accepted" (the server took it, not yet filed), "filed" (in Sent, before QUIT).
-    std::function<void(const char* stage)> stage;
 
   signals:
     void progress(qv::SendJob::Stage stage);
-    void finished(const qv::RunResult& result);
 
   public:
     // The message as it goes out, built off the window's thread.
@@ -52,10 +49,6 @@ class SendJob : public QObject
     void file();
     void refuse(const MailResult& why);
     void finish(const MailResult& error);
-    void at(const char* name)
-    {
-        if (stage) stage(name);
-    }
 
     Tdm& m_dm;
     ComposedMessage m_message;

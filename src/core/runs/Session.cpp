@@ -8,13 +8,12 @@
 
 namespace qv {
 
-Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataModule)
+Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), m_dm(dataModule)
 {
-    PageTables = {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash, dm.Search};
-    objSMTP = std::make_unique<TSMTP>();
-    folders = new FolderCommands(dm, marks, this);
+    m_pageTables = {m_dm.Inbox, m_dm.Drafts, m_dm.Sent, m_dm.Spam, m_dm.Trash, m_dm.Search};
+    m_folders = new FolderCommands(m_dm, m_marks, this);
     // A run that came due during a folder command starts after it.
-    connect(folders, &FolderCommands::finished, this, &Session::startNext);
+    connect(m_folders, &FolderCommands::finished, this, &Session::startNext);
 
     auto timer = [this](int ms, void (Session::*handler)()) {
         auto* t = new QTimer(this);
@@ -22,27 +21,73 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), dm(dataMod
         connect(t, &QTimer::timeout, this, handler);
         return t;
     };
-    timerRefresh = timer(180000, &Session::timerRefreshTimer);
-    timerMyAcc = timer(5000, &Session::timerMyAccTimer);
-    timerRecvMail = timer(6000, &Session::timerRecvMailTimer);
-    timerSndRecv = timer(2000, &Session::timerSndRecvTimer);
-    timerSendMail = timer(3000, &Session::timerSendMailTimer);
+    m_timerRefresh = timer(180000, &Session::timerRefreshTimer);
+    m_timerMyAcc = timer(5000, &Session::timerMyAccTimer);
+    m_timerRecvMail = timer(6000, &Session::timerRecvMailTimer);
+    m_timerSndRecv = timer(2000, &Session::timerSndRecvTimer);
+    m_timerSendMail = timer(3000, &Session::timerSendMailTimer);
 }
 
 Session::~Session() = default;
 
+QTimer* Session::countdown(Countdown countdown) const
+{
+    switch (countdown) {
+    case Countdown::Refresh:
+        return m_timerRefresh;
+    case Countdown::AccountCheck:
+        return m_timerMyAcc;
+    case Countdown::Receive:
+        return m_timerRecvMail;
+    case Countdown::SendReceive:
+        return m_timerSndRecv;
+    case Countdown::Send:
+        break;
+    }
+    return m_timerSendMail;
+}
+
+bool Session::counting(Countdown c) const
+{
+    return countdown(c)->isActive();
+}
+
+int Session::countdownInterval(Countdown c) const
+{
+    return countdown(c)->interval();
+}
+
+void Session::setCountdownInterval(Countdown c, int ms)
+{
+    countdown(c)->setInterval(ms);
+}
+
+void Session::stopCountdown(Countdown c)
+{
+    countdown(c)->stop();
+}
+
+void Session::startAutomaticCheck()
+{
+    m_timerRefresh->start();
+}
+
+void Session::retrySend()
+{
+    m_timerSendMail->start();
+}
+
 void Session::FormCreate()
 {
-    AttachmentFiles.clear();
-    ZoomLevel = 4;
-    PageBeforeSearch = 0;
+    m_zoomLevel = 4;
+    m_pageBeforeSearch = 0;
     try {
         // Passwords an older file kept in clear go to the keyring first.
-        migratePasswords(dm.Account);
+        migratePasswords(m_dm.Account);
         LoadCurrentAccount();
         // A program that stopped during Send left its message in Drafts: said once, never sent again by
         // itself.
-        const QStringList interrupted = takeInterruptedSends(dm);
+        const QStringList interrupted = takeInterruptedSends(m_dm);
         if (!interrupted.isEmpty()) {
             QStringList quoted;
             for (const QString& subject : interrupted)
@@ -57,40 +102,40 @@ void Session::FormCreate()
         }
         // Marks are cleared at exit; after a crash some remain, and the counts start from what is there.
         for (int page = Tdm::pgInbox; page <= Tdm::pgTrash; ++page)
-            if (Dataset* t = dm.folderOfPage(page); t->active())
-                marks.CheckedCount[size_t(page)] = MessageRows::markedCount(*t);
+            if (Dataset* t = m_dm.folderOfPage(page); t->active())
+                m_marks.CheckedCount[size_t(page)] = MessageRows::markedCount(*t);
     } catch (const StoreError& e) {
         m_view->showError(e.text());
     }
     // Mail an earlier run filed (this program's, killed before, or one without a window) goes into the search
     // indexes once the window is up.
-    QTimer::singleShot(0, folders, &FolderCommands::indexInBackground);
+    QTimer::singleShot(0, m_folders, &FolderCommands::indexInBackground);
 }
 
 bool Session::LoadCurrentAccount()
 {
-    if (!dm.Account->active()) return false;
-    return loadCurrentAccount(dm.Account, MyAcc);
+    if (!m_dm.Account->active()) return false;
+    return loadCurrentAccount(m_dm.Account, m_account);
 }
 
 void Session::timerRefreshTimer()
 {
-    if (!timerRecvMail->isActive() && !m_view->accountWindowsShowing()) timerMyAcc->start();
+    if (!m_timerRecvMail->isActive() && !m_view->accountWindowsShowing()) m_timerMyAcc->start();
 }
 
 void Session::timerMyAccTimer()
 {
-    timerMyAcc->stop();
+    m_timerMyAcc->stop();
     bool accounts = false;
     try {
-        accounts = dm.Account->active() && !dm.Account->isEmpty();
+        accounts = m_dm.Account->active() && !m_dm.Account->isEmpty();
     } catch (const StoreError& e) {
         m_view->showError(e.text());
         return;
     }
     // An OAuth account needs no password: a missing sign-in is said by the run itself.
-    if (accounts && (!MyAcc.Password.isEmpty() || MyAcc.OAuth.enabled))
-        timerRecvMail->start();
+    if (accounts && (!m_account.Password.isEmpty() || m_account.OAuth.enabled))
+        m_timerRecvMail->start();
     else if (accounts)
         m_view->askPassword();
     else if (!m_view->accountWindowsShowing())
@@ -99,7 +144,7 @@ void Session::timerMyAccTimer()
 
 void Session::timerRecvMailTimer()
 {
-    timerRecvMail->stop();
+    m_timerRecvMail->stop();
     enqueue(Queued::Receive);
 }
 
@@ -114,25 +159,24 @@ void Session::enqueue(Queued run)
 
 void Session::startNext()
 {
-    if (runActive() || folders->busy() || m_quit || m_queue.empty()) return;
+    if (runActive() || m_folders->busy() || m_quit || m_queue.empty()) return;
     const Queued next = m_queue.front();
     m_queue.pop_front();
     if (next == Queued::Receive) {
-        timerRecvMail->stop();
-        m_receiveAccount = MyAcc.EmailAddress;
-        m_receiveJob = new ReceiveJob(dm, MyAcc, *this, this);
+        m_timerRecvMail->stop();
+        m_receiveAccount = m_account.EmailAddress;
+        m_receiveJob = new ReceiveJob(m_dm, m_account, *this, this);
         connect(m_receiveJob, &ReceiveJob::finished, this, &Session::receiveEnded);
         emit runStarted(RunResult::Job::Receive);
         m_receiveJob->start();
         return;
     }
-    if (!PendingSend) {
+    if (!m_pendingSend) {
         startNext();
         return;
     }
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
-    m_sendJob = new SendJob(dm, *PendingSend, this);
-    m_sendJob->stage = sendStage;
+    m_sendJob = new SendJob(m_dm, *m_pendingSend, this);
     connect(m_sendJob, &SendJob::finished, this, &Session::sendEnded);
     emit runStarted(RunResult::Job::Send);
     m_sendJob->start();
@@ -142,14 +186,14 @@ void Session::receiveEnded(const RunResult& result)
 {
     std::exchange(m_receiveJob, nullptr)->deleteLater();
     // What the run filed goes into the search indexes now, off its way.
-    folders->indexInBackground();
+    m_folders->indexInBackground();
     using Kind = MailResult::Kind;
     const Kind kind = result.error.kind;
-    lastReceiveFailure = result.ok() || kind == Kind::Cancelled ? QString() : result.error.text;
+    m_lastReceiveFailure = result.ok() || kind == Kind::Cancelled ? QString() : result.error.text;
     if (kind == Kind::LoginRefused || kind == Kind::Unreachable || kind == Kind::Tls)
-        failedAccounts.insert(m_receiveAccount, result.error.text);
+        m_failedAccounts.insert(m_receiveAccount, result.error.text);
     else if (result.ok())
-        failedAccounts.remove(m_receiveAccount);
+        m_failedAccounts.remove(m_receiveAccount);
     m_view->report(result);
     const bool sendNext = std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
     m_view->runFinished(sendNext);
@@ -163,9 +207,9 @@ void Session::sendEnded(const RunResult& result)
     SendJob* job = std::exchange(m_sendJob, nullptr);
     job->deleteLater();
     // A Retry sends the same Drafts row under the same Message-ID.
-    if (PendingSend) {
-        PendingSend->draftRowId = job->message().draftRowId;
-        PendingSend->messageId = job->message().messageId;
+    if (m_pendingSend) {
+        m_pendingSend->draftRowId = job->message().draftRowId;
+        m_pendingSend->messageId = job->message().messageId;
     }
     const bool sent = result.count > 0;
     // Not sent: the send error window (with its Retry) before the run's end shows.
@@ -175,10 +219,10 @@ void Session::sendEnded(const RunResult& result)
     // Sent, but not filed in Sent.
     if (sent) m_view->report(result);
     // The next message waiting, unless a Retry of this one comes first.
-    if (!timerSendMail->isActive() && !m_queuedSends.isEmpty() && !m_quit) {
-        PendingSend = m_queuedSends.takeFirst();
+    if (!m_timerSendMail->isActive() && !m_queuedSends.isEmpty() && !m_quit) {
+        m_pendingSend = m_queuedSends.takeFirst();
         m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
-        timerSendMail->start();
+        m_timerSendMail->start();
     }
     emit sendRunEnded(sent);
     quitIfAsked();
@@ -199,12 +243,12 @@ void Session::prepareSendReceive()
     }
     m_sendReceivePrepared = true;
     m_view->setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
-    timerSndRecv->start();
+    m_timerSndRecv->start();
 }
 
 void Session::timerSndRecvTimer()
 {
-    timerSndRecv->stop();
+    m_timerSndRecv->stop();
     m_sendReceivePrepared = false;
     emit sendReceiveStarting();
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
@@ -214,7 +258,7 @@ void Session::timerSndRecvTimer()
 bool Session::startSend(ComposedMessage& message)
 {
     try {
-        holdForSending(dm, message);
+        holdForSending(m_dm, message);
     } catch (const StoreError& e) {
         m_view->showError(
             QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
@@ -223,37 +267,37 @@ bool Session::startSend(ComposedMessage& message)
     }
     m_view->setRunStatus(true, QStringLiteral("Send/Receive..."));
     const bool sendWaiting = std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
-    if (timerSendMail->isActive() || sendWaiting || sending()) {
+    if (m_timerSendMail->isActive() || sendWaiting || sending()) {
         // One message per run: this one waits its turn rather than take the place of one not yet gone.
         m_queuedSends.append(message);
         return true;
     }
-    PendingSend = message;
-    timerSendMail->start();
+    m_pendingSend = message;
+    m_timerSendMail->start();
     return true;
 }
 
 void Session::timerSendMailTimer()
 {
-    timerSendMail->stop();
-    if (!PendingSend) return;
+    m_timerSendMail->stop();
+    if (!m_pendingSend) return;
     enqueue(Queued::Send);
 }
 
 void Session::passwordEntered(const QString& password)
 {
-    MyAcc.Password = password;
-    timerMyAcc->start();
+    m_account.Password = password;
+    m_timerMyAcc->start();
 }
 
 void Session::requestReceive()
 {
-    if (!receiving()) timerRecvMail->start();
+    if (!receiving()) m_timerRecvMail->start();
 }
 
 void Session::cancelAll()
 {
-    timerSndRecv->stop();
+    m_timerSndRecv->stop();
     m_view->clearStatusPanels();
     if (m_receiveJob) m_receiveJob->cancel();
 }
@@ -294,15 +338,14 @@ void Session::moveDataFolder(const QString& folder, std::function<void(const QSt
         return;
     }
     // Runs that come due meanwhile start after the move.
-    folders->hold([this, folder, stage = std::move(stage), done = std::move(done)](std::shared_ptr<void>) {
-        done(qv::moveDataFolder(dm, folder, stage));
+    m_folders->hold([this, folder, stage = std::move(stage), done = std::move(done)](std::shared_ptr<void>) {
+        done(qv::moveDataFolder(m_dm, folder, stage));
     });
 }
 
 void Session::FormDestroy()
 {
-    AttachmentFiles.clear();
-    folders->clearAllMarks();
+    m_folders->clearAllMarks();
 }
 
 } // namespace qv

@@ -3,7 +3,6 @@
 #include "accounts/MailAccount.h"
 #include "compose/Composition.h"
 #include "folders/FolderCommands.h"
-#include "mail/TSMTP.h"
 #include "runs/ReceiveStatus.h"
 #include "runs/RunResult.h"
 #include "runs/SessionView.h"
@@ -38,33 +37,48 @@ class Session : public QObject, public ReceiveStatus
     explicit Session(Tdm& dm, QObject* parent = nullptr);
     ~Session() override;
 
-    Tdm& dm;
-    MailAccount MyAcc;
-    std::array<Dataset*, 6> PageTables{};
-    QStringList AttachmentFiles;
-    int ZoomLevel = 4;
-    int PageBeforeSearch = 0;
-    MarkState marks; // CheckedCount, SelectAllState
+    Tdm& dm() const { return m_dm; }
+    // The current account: the one the automatic check receives for, and the composer's default sender.
+    const MailAccount& account() const { return m_account; }
+    void setAccount(const MailAccount& account) { m_account = account; }
+    // The folder tables by page (Inbox, Drafts, Sent, Spam, Trash, the search results).
+    const std::array<Dataset*, 6>& pageTables() const { return m_pageTables; }
+    Dataset* pageTable(int page) const { return m_pageTables[size_t(page)]; }
+    // The preview's zoom step (2..6), shared by the main window and the message windows.
+    int zoomLevel() const { return m_zoomLevel; }
+    void setZoomLevel(int level) { m_zoomLevel = level; }
+    // The folder page the search started from.
+    int pageBeforeSearch() const { return m_pageBeforeSearch; }
+    void setPageBeforeSearch(int page) { m_pageBeforeSearch = page; }
+    const MarkState& marks() const { return m_marks; }
+    // A row's check mark was set or taken off by hand.
+    void countMark(int page, bool checked) { m_marks.CheckedCount[size_t(page)] += checked ? 1 : -1; }
+    void setMarkedCount(int page, int count) { m_marks.CheckedCount[size_t(page)] = count; }
+    FolderCommands* folders() const { return m_folders; }
     // Accounts (by address) whose last receive run was refused or found no server: the server's or library's
     // words. Kept for this run of the program only; a good run takes the account off.
-    QHash<QString, QString> failedAccounts;
+    const QHash<QString, QString>& failedAccounts() const { return m_failedAccounts; }
     // Why the last receive run failed (the words as above); empty when it went well.
-    QString lastReceiveFailure;
-
-    // The composer counts the inline pictures of the message it builds here.
-    std::unique_ptr<TSMTP> objSMTP;
-    FolderCommands* folders;
-
-    // The automatic check: timerRefresh (180 s, repeating) -> timerMyAcc (5 s) -> timerRecvMail (6 s) -> the
-    // receive run; Send/Receive through timerSndRecv (2 s).
-    QTimer* timerRefresh;
-    QTimer* timerMyAcc;
-    QTimer* timerRecvMail;
-    QTimer* timerSndRecv;
-    // The composer's Send (and Retry) through timerSendMail (3 s).
-    QTimer* timerSendMail;
+    const QString& lastReceiveFailure() const { return m_lastReceiveFailure; }
     // The message the next send run sends: read from the composer when Send was pressed.
-    std::optional<ComposedMessage> PendingSend;
+    const std::optional<ComposedMessage>& pendingSend() const { return m_pendingSend; }
+    // The sender of the message waiting for a Retry, its settings put right meanwhile.
+    void setPendingSender(const MailAccount& sender)
+    {
+        if (m_pendingSend) m_pendingSend->sender = sender;
+    }
+
+    // The countdowns of the automatic check (Refresh, 180 s, repeating -> AccountCheck, 5 s -> Receive, 6 s
+    // -> the receive run), of Send/Receive (2 s) and of the composer's Send and Retry (3 s).
+    enum class Countdown { Refresh, AccountCheck, Receive, SendReceive, Send };
+    bool counting(Countdown countdown) const;
+    int countdownInterval(Countdown countdown) const;
+    void setCountdownInterval(Countdown countdown, int ms);
+    void stopCountdown(Countdown countdown);
+    // The window is up: the automatic check starts counting.
+    void startAutomaticCheck();
+    // Retry in the send error window: the same message, three seconds on.
+    void retrySend();
 
     void setView(SessionView* view) { m_view = view ? view : &m_noView; }
     SessionView& view() const { return *m_view; }
@@ -102,8 +116,6 @@ class Session : public QObject, public ReceiveStatus
     bool runActive() const { return receiving() || sending(); }
     // Jobs waiting for their turn.
     int queuedRuns() const { return int(m_queue.size()); }
-    // For tests: called at the send job's stages ("held", "accepted", "filed").
-    std::function<void(const char*)> sendStage;
     // Calls quit at once when no run is going; otherwise cancels the run and calls quit when it has ended.
     void quitWhenIdle(std::function<void()> quit);
     // At exit: no check mark survives, the mail clients close.
@@ -140,6 +152,23 @@ class Session : public QObject, public ReceiveStatus
     void sendEnded(const RunResult& result);
     void quitIfAsked();
 
+    QTimer* countdown(Countdown countdown) const;
+
+    Tdm& m_dm;
+    MailAccount m_account;
+    std::array<Dataset*, 6> m_pageTables{};
+    int m_zoomLevel = 4;
+    int m_pageBeforeSearch = 0;
+    MarkState m_marks; // CheckedCount, SelectAllState
+    QHash<QString, QString> m_failedAccounts;
+    QString m_lastReceiveFailure;
+    FolderCommands* m_folders;
+    QTimer* m_timerRefresh;
+    QTimer* m_timerMyAcc;
+    QTimer* m_timerRecvMail;
+    QTimer* m_timerSndRecv;
+    QTimer* m_timerSendMail;
+    std::optional<ComposedMessage> m_pendingSend;
     SessionView m_noView;
     SessionView* m_view = &m_noView;
     std::deque<Queued> m_queue;

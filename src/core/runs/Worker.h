@@ -1,12 +1,11 @@
 #pragma once
 
 #include "mail/CurlSupport.h"
+#include "store/BackgroundThread.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace qv {
 
@@ -16,8 +15,7 @@ template <class F> auto onMailWorker(F&& work)
 {
     return QtConcurrent::run(&mailWorkers(), [work = std::forward<F>(work)]() mutable {
         // Transfers yield the processor to the window's thread when both want it.
-        thread_local const bool nice = ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5) == 0;
-        (void)nice;
+        lowerThreadPriority();
         return work();
     });
 }

@@ -522,12 +522,12 @@ void TestOAuth::automaticCheck_asksNoPasswordOfAnOAuthAccount()
     session.setView(&view);
     oauthAccount();
     QVERIFY(session.LoadCurrentAccount());
-    QVERIFY(session.MyAcc.OAuth.enabled);
-    QVERIFY(session.MyAcc.Password.isEmpty());
+    QVERIFY(session.account().OAuth.enabled);
+    QVERIFY(session.account().Password.isEmpty());
     session.timerMyAccTimer();
     QCOMPARE(view.asked, 0);
-    QVERIFY(session.timerRecvMail->isActive());
-    session.timerRecvMail->stop();
+    QVERIFY(session.counting(Session::Countdown::Receive));
+    session.stopCountdown(Session::Countdown::Receive);
     session.setView(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
 #include "mail/MimeSupport.h"
+#include "runs/AccountTest.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
@@ -18,19 +19,7 @@ using namespace qv::test;
 
 namespace {
 
-using Step = ReceiveStatus::Step;
-
-// Cancels the job it watches once the run reaches the given step.
-struct CancelAt : ReceiveStatus
-{
-    Step step = Step::Quit;
-    int index = -1; // -1: not by step
-    ReceiveJob* job = nullptr;
-    void reached(Step s, int i) override
-    {
-        if (job && s == step && i == index) job->cancel();
-    }
-};
+using Stage = ReceiveJob::Stage;
 
 ComposedMessage message(const MailAccount& account, const QString& subject)
 {
@@ -73,27 +62,27 @@ class TestJobs : public QObject
     void sendReceive_whileARunGoes_isQueuedOnceNeverNested();
     void receiveRefused_saidOnTheStatusLineUntilARunSucceeds();
     void moveDataFolder_duringARun_isRefusedAtOnce();
+    void accountTest_stoppedAfterItsEnd_finishesOnce();
 };
 
 void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data()
 {
-    QTest::addColumn<int>("stage"); // a job stage, or -1
-    QTest::addColumn<int>("step");  // a stop point, with index
-    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("index");  // the message it is at, or -1: whichever
     QTest::addColumn<int>("stored"); // rows after the cancelled run: at least
     QTest::addColumn<int>("most");   // and at most
     const int none = -1;
-    QTest::newRow("connecting") << int(ReceiveJob::Stage::Connecting) << none << none << 0 << 0;
-    QTest::newRow("listing ids") << int(ReceiveJob::Stage::ListingIds) << none << none << 0 << 0;
+    QTest::newRow("connecting") << int(Stage::Connecting) << none << 0 << 0;
+    QTest::newRow("listing ids") << int(Stage::ListingIds) << none << 0 << 0;
     // The message already on its way is filed; no later one is fetched.
-    QTest::newRow("retrieving 1") << none << int(Step::Retrieving) << 1 << 1 << 1;
-    QTest::newRow("retrieving 3") << none << int(Step::Retrieving) << 3 << 3 << 3;
+    QTest::newRow("retrieving 1") << int(Stage::Retrieving) << 1 << 1 << 1;
+    QTest::newRow("retrieving 3") << int(Stage::Retrieving) << 3 << 3 << 3;
     // Messages fetched while the one before was filed are filed too.
-    QTest::newRow("stored 2") << none << int(Step::Stored) << 2 << 2 << 5;
-    QTest::newRow("making durable") << int(ReceiveJob::Stage::MakingDurable) << none << none << 5 << 5;
-    QTest::newRow("durable") << none << int(Step::Durable) << 0 << 5 << 5;
-    QTest::newRow("deleted 2") << none << int(Step::Deleted) << 2 << 5 << 5;
-    QTest::newRow("quitting") << none << int(Step::Quitting) << 0 << 5 << 5;
+    QTest::newRow("stored 2") << int(Stage::Stored) << 2 << 2 << 5;
+    QTest::newRow("making durable") << int(Stage::MakingDurable) << none << 5 << 5;
+    QTest::newRow("durable") << int(Stage::Durable) << 0 << 5 << 5;
+    QTest::newRow("deleted 2") << int(Stage::Deleted) << 2 << 5 << 5;
+    QTest::newRow("quitting") << int(Stage::Quitting) << 0 << 5 << 5;
 }
 
 // Cancelled anywhere: the job still ends with one finished; what is stored stays, and only that has left the
@@ -101,7 +90,6 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_
 void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk()
 {
     QFETCH(int, stage);
-    QFETCH(int, step);
     QFETCH(int, index);
     QFETCH(int, stored);
     QFETCH(int, most);
@@ -111,14 +99,12 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     const MailAccount account = server.account(2);
-    CancelAt status;
-    status.step = Step(qMax(step, 0));
-    status.index = step < 0 ? -1 : index;
+    ReceiveStatus status;
     ReceiveJob job(*store.dm, account, status);
-    status.job = &job;
-    const auto canceller = connect(&job, &ReceiveJob::progress, &job, [&job, stage](ReceiveJob::Stage s) {
-        if (int(s) == stage) job.cancel();
-    });
+    const auto canceller =
+        connect(&job, &ReceiveJob::progress, &job, [&job, stage, index](ReceiveJob::Stage s, int i) {
+            if (int(s) == stage && (index < 0 || i == index)) job.cancel();
+        });
     QSignalSpy finished(&job, &ReceiveJob::finished);
     const RunResult first = runToEnd(job);
     QVERIFY(mailWorkDelivered(&job));
@@ -128,7 +114,6 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
     QCOMPARE(store.dm->Inbox->recordCount(), first.count);
     QCOMPARE(server.waiting(), total - first.count);
 
-    status.job = nullptr;
     disconnect(canceller);
     const RunResult second = runToEnd(job);
     QVERIFY2(second.ok(), qPrintable(second.error.text));
@@ -185,7 +170,7 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     Session session(*store.dm);
-    session.MyAcc = server.account(2);
+    session.setAccount(server.account(2));
     int going = 0;
     int mostAtOnce = 0;
     connect(&session, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
@@ -217,8 +202,10 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
     RecordingView view;
     Session session(*store.dm);
     session.setView(&view);
-    session.MyAcc = server.account(2);
-    session.MyAcc.Password = QStringLiteral("wrong");
+    session.setAccount(server.account(2));
+    MailAccount wrong = session.account();
+    wrong.Password = QStringLiteral("wrong");
+    session.setAccount(wrong);
     QSignalSpy ended(&session, &Session::receiveRunEnded);
     session.timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
@@ -228,7 +215,7 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
                  view.statusLine.first().size() > 30,
              qPrintable(view.statusLine.first()));
     QCOMPARE(server.waiting(), 1);
-    session.MyAcc = server.account(2);
+    session.setAccount(server.account(2));
     session.timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.statusLine.last(), QString());
@@ -244,8 +231,10 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     Session session(*store.dm);
     auto silent = std::make_unique<QTcpServer>();
     QVERIFY(silent->listen(QHostAddress::LocalHost));
-    session.MyAcc = server.account(0);
-    session.MyAcc.POP3Port = QString::number(silent->serverPort());
+    session.setAccount(server.account(0));
+    MailAccount silentAccount = session.account();
+    silentAccount.POP3Port = QString::number(silent->serverPort());
+    session.setAccount(silentAccount);
     QSignalSpy ended(&session, &Session::receiveRunEnded);
     session.timerRecvMailTimer();
     QVERIFY(session.receiving());
@@ -261,6 +250,28 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     silent.reset(); // the server goes away: the run ends
     QVERIFY(ended.wait(30000));
     QVERIFY(!session.runActive());
+}
+
+// Ports that are no numbers end both steps without a server; a Stop that comes after the end says nothing
+// more.
+void TestJobs::accountTest_stoppedAfterItsEnd_finishesOnce()
+{
+    Store store;
+    MailAccount typed = server.account(2);
+    typed.POP3Port = QStringLiteral("pop");
+    typed.SMTPPort = QStringLiteral("smtp");
+    AccountTester tester(*store.dm, [typed] { return typed; });
+    tester.timerTestPOP3->setInterval(0);
+    tester.timerTestSMTP->setInterval(0);
+    QSignalSpy finished(&tester, &AccountTester::finished);
+    tester.start();
+    QVERIFY(tester.running());
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!tester.running());
+    tester.cancel();
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<RunResult>().count, 0);
 }
 
 QV_TEST_MAIN(TestJobs)

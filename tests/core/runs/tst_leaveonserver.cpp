@@ -21,12 +21,14 @@ constexpr qint64 kDay = 86400;
 
 struct Status : ReceiveStatus
 {
-    std::function<void(Step, int)> onReached;
+    std::function<void(ReceiveJob::Stage, int)> onReached;
     std::function<void(int)> onStored;
     int stored = 0;
-    void reached(Step step, int index) override
+    void watch(ReceiveJob& job)
     {
-        if (onReached) onReached(step, index);
+        QObject::connect(&job, &ReceiveJob::progress, [this](ReceiveJob::Stage stage, int index) {
+            if (onReached) onReached(stage, index);
+        });
     }
     void messageStored(bool) override
     {
@@ -61,6 +63,7 @@ class TestLeaveOnServer : public QObject
         bool go()
         {
             ReceiveJob job(*store.dm, account, status);
+            status.watch(job);
             result = runToEnd(job);
             if (!result.ok()) qWarning("the run ended with: %s", qPrintable(result.error.text));
             return result.ok();
@@ -285,8 +288,8 @@ void TestLeaveOnServer::leave_serverHangingUpMidRun_losesAndDoublesNothing()
     QCOMPARE(server.waiting(), 10);
 
     runs.storedAgo(8 * kDay);
-    runs.status.onReached = [this](ReceiveStatus::Step step, int index) {
-        if (step == ReceiveStatus::Step::Deleted && index == 4) server.kickSessions();
+    runs.status.onReached = [this](ReceiveJob::Stage stage, int index) {
+        if (stage == ReceiveJob::Stage::Deleted && index == 4) server.kickSessions();
     };
     runs.go();
     // The removals of a session that did not end with its QUIT are undone by the server.

@@ -45,7 +45,7 @@ struct Recorder : ReceiveStatus
     QList<int> panels;
     int stored = 0;
     std::function<void(int)> onStored;
-    std::function<void(Step, int)> onReached;
+    std::function<void(ReceiveJob::Stage, int)> onReached;
 
     void showReceiving(bool on) override { receiving << on; }
     int activePage() const override { return page; }
@@ -61,9 +61,11 @@ struct Recorder : ReceiveStatus
         ++stored;
         if (onStored) onStored(stored);
     }
-    void reached(Step step, int index) override
+    void watch(ReceiveJob& job)
     {
-        if (onReached) onReached(step, index);
+        QObject::connect(&job, &ReceiveJob::progress, [this](ReceiveJob::Stage stage, int index) {
+            if (onReached) onReached(stage, index);
+        });
     }
 };
 
@@ -221,6 +223,7 @@ class TestReceive : public QObject
         void go()
         {
             receiver = std::make_unique<ReceiveJob>(*store.dm, account, status);
+            status.watch(*receiver);
             result = runToEnd(*receiver);
             status.ended(result);
         }
@@ -858,8 +861,8 @@ void TestReceive::receive_pop3KilledMidTransfer_storesOnlyWholeMessages()
                 }
         }
     });
-    run.status.onReached = [&watch](ReceiveStatus::Step step, int i) {
-        if (step == ReceiveStatus::Step::Retrieving && i == 1) watch.start();
+    run.status.onReached = [&watch](ReceiveJob::Stage stage, int i) {
+        if (stage == ReceiveJob::Stage::Retrieving && i == 1) watch.start();
     };
     run.go();
     watch.stop();

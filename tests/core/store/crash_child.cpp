@@ -66,11 +66,12 @@ int main(int argc, char** argv)
         m.subject = QString::fromLocal8Bit(argv[8]);
         m.html = QStringLiteral("<html><body><p>Sent by a process that is killed</p></body></html>");
         qv::SendJob sender(dm, m);
-        sender.stage = [&killAt](const char* stage) {
-            std::printf("%s\n", stage);
+        QObject::connect(&sender, &qv::SendJob::progress, &app, [&killAt](qv::SendJob::Stage stage) {
+            const QByteArray name = qv::MailJob::stageName(stage).toLower();
+            std::printf("%s\n", name.constData());
             std::fflush(stdout);
-            if (killAt == QLatin1String(stage)) ::raise(SIGKILL);
-        };
+            if (killAt == QLatin1String(name)) ::raise(SIGKILL);
+        });
         bool sent = false;
         QObject::connect(&sender, &qv::SendJob::finished, &app, [&](const qv::RunResult& r) {
             sent = r.count > 0;
