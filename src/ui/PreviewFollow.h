@@ -23,6 +23,7 @@ class PreviewFollow : public QObject
                   std::function<void(int page)> show, QObject* parent);
     // One look at where the page in view stands, once the events under way have run.
     void look() { m_timer->start(); }
+    bool lookDue() const { return m_timer->isActive(); }
 
   private:
     void follow();

@@ -26,6 +26,11 @@ UnreadCount::UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon&
         connect(dm.Inbox, signal, this, mayChange);
 }
 
+bool UnreadCount::countDue() const
+{
+    return m_timer->isActive();
+}
+
 void UnreadCount::update()
 {
     m_timer->stop();

@@ -24,6 +24,8 @@ class UnreadCount : public QObject
 
     // Counts now and shows it.
     void update();
+    // A change is still to be counted.
+    bool countDue() const;
     // "Inbox (3 unread) – Quorvane", or the name alone with nothing unread.
     static QString titleFor(int unread);
 

@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 #include "TestMain.h"
 #include "core/mail/MailServer.h"
+#include "core/runs/RunJob.h"
 #include "frmTestAccUnit.h"
 #include "mail/TPOP3.h"
 
@@ -190,10 +191,13 @@ void TestAccountTest::stepFails_endsWithoutAskingAgain()
     QCOMPARE(lines.size(), int(rows.count(QStringLiteral("Faild"))));
     QVERIFY2(lines.last().startsWith(QStringLiteral("- Error for SMTP Server: ")), qPrintable(lines.last()));
     if (!smtpPort.isEmpty()) QVERIFY2(lines.last().contains(smtpPort), qPrintable(lines.last()));
-    // The servers' own logs: one refused log-on each, and still one a while later.
+    // The servers' own logs: one refused log-on each, and still one once nothing can ask again: no step
+    // due, no answer on its way, the servers' sessions closed.
     QTRY_COMPARE_WITH_TIMEOUT(refusedSmtpLogins() - smtpBefore, refusedLogins, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(refusedPop3Logins() - pop3Before, refusedLogins, 10000);
-    QTest::qWait(1500);
+    QVERIFY(!t.w->tester->timerTestPOP3->isActive() && !t.w->tester->timerTestSMTP->isActive());
+    QVERIFY(mailWorkDelivered(t.w.get()));
+    server.settle();
     QCOMPARE(refusedSmtpLogins() - smtpBefore, refusedLogins);
     QCOMPARE(refusedPop3Logins() - pop3Before, refusedLogins);
     QCOMPARE(t.w->memoErr->toPlainText().split(u'\n', Qt::SkipEmptyParts).size(), lines.size());
@@ -237,7 +241,9 @@ void TestAccountTest::smtpUnreachable_triesAgainUntilStop()
     t.w->btnStop->click();
     QVERIFY(!t.w->btnStop->isEnabled() && t.w->btnClose->isEnabled());
     const QString after = t.w->memoErr->toPlainText();
-    QTest::qWait(400);
+    // No step due, and the answer that was on its way has come and been dropped.
+    QVERIFY(!t.w->tester->timerTestPOP3->isActive() && !t.w->tester->timerTestSMTP->isActive());
+    QVERIFY(mailWorkDelivered(t.w.get()));
     QCOMPARE(t.w->memoErr->toPlainText(), after);
 }
 

@@ -256,7 +256,8 @@ void TestDesktop::twoStarts_atOnce_oneKeepsRunning()
     QVERIFY(second.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning,
                              30000);
-    QTest::qWait(1000);
+    // The one that runs answers a further start: it has taken in the hand-over and goes on.
+    QVERIFY(SingleInstance().handOver(QString(), 3000, 30000));
     QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
     QProcess& running = &ended == &first ? second : first;
     QCOMPARE(ended.exitStatus(), QProcess::NormalExit);

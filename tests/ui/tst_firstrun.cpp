@@ -23,6 +23,12 @@ int highlighted(QTableView* grid)
     return i.isValid() && grid->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
 }
 
+// The list's throttled reset has run (it moves the view, never the current row).
+void listReset(TfrmMain* w, int page)
+{
+    QTRY_VERIFY(!w->models[size_t(page)]->resetDue());
+}
+
 void expectInStep(TfrmMain* w, int page)
 {
     Dataset* t = w->session->pageTable(page);
@@ -86,12 +92,11 @@ void TestFirstRun::emptyFolderPanel_leavesTheTabBarClickable()
     QTabBar* tabs = win.w->opMain->tabBar();
     for (const QSize size : {QSize(885, 640), QSize(1200, 800), QSize(700, 500)}) {
         win.w->resize(size);
-        QTest::qWait(20);
+        // It covers the list of the page in view, once the new size has been laid out.
+        const QWidget* page = win.w->opMain->currentWidget();
+        QTRY_COMPARE(win.w->pnNone_->geometry(), QRect(page->mapTo(win.w->opMain, QPoint()), page->size()));
         QVERIFY(win.w->pnNone_->isVisible());
         QVERIFY(!win.w->pnNone_->geometry().intersects(tabs->geometry()));
-        // It covers the list of the page in view.
-        const QWidget* page = win.w->opMain->currentWidget();
-        QCOMPARE(win.w->pnNone_->geometry(), QRect(page->mapTo(win.w->opMain, QPoint()), page->size()));
     }
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Tdm::pgSent).center());
     QCOMPARE(win.w->opMain->currentIndex(), int(Tdm::pgSent));
@@ -119,20 +124,21 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     const qint64 chosen = w->session->dm().Inbox->currentRowId();
     QVERIFY(receiveNow(w->session)); // a run re-reads the folder
     QCOMPARE(w->session->dm().Inbox->recordCount(), 7);
-    QTest::qWait(150); // the list's throttled reset
+    listReset(w, Tdm::pgInbox);
     QCOMPARE(w->session->dm().Inbox->currentRowId(), chosen);
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
     win->settle();
-    QTest::qWait(150);
+    listReset(w, Tdm::pgInbox);
     expectInStep(w, Tdm::pgInbox);
     w->mnuSelectAllClick();
     win->settle();
-    QTest::qWait(150);
+    listReset(w, Tdm::pgInbox);
     const int position = w->session->dm().Inbox->recNo();
     const QString next = w->models[0]->rowValue(position, QStringLiteral("Subject")).toString();
     w->btnDeleteClick(); // one row into Trash: the next one is current and shown
-    QTest::qWait(150);
+    win->settle();
+    listReset(w, Tdm::pgInbox);
     QCOMPARE(w->session->dm().Inbox->recordCount(), 6);
     QCOMPARE(w->session->dm().Inbox->recNo(), position);
     QCOMPARE(w->session->dm().Inbox->value(QStringLiteral("Subject")).toString(), next);
@@ -146,7 +152,7 @@ void TestFirstRun::currentRow_isHighlightedAfterEachEvent()
     MessageRows::insert(*w->session->dm().Search, {{QStringLiteral("Subject"), QStringLiteral("found")}});
     w->opMain->setTabVisible(Tdm::pgSearch, true);
     w->opMain->setCurrentIndex(Tdm::pgSearch);
-    QTest::qWait(150);
+    listReset(w, Tdm::pgSearch);
     expectInStep(w, Tdm::pgSearch);
     QCOMPARE(highlighted(w->grids[5]), 0);
 }
@@ -203,7 +209,7 @@ void TestFirstRun::attachmentMenu_servesTheMessageItWasBuiltFor()
     auto win = receiving();
     QVERIFY(receiveNow(win->w->session));
     QCOMPARE(win->store.dm->Inbox->recordCount(), 2);
-    QTest::qWait(150);
+    listReset(win->w.get(), Tdm::pgInbox);
     // Newest first: row 1 is "first".
     win->click(Tdm::pgInbox, 1);
     QCOMPARE(win->w->preview->lblSubject->text(), QStringLiteral("first"));

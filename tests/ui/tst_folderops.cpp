@@ -618,7 +618,8 @@ void TestFolderOps::unread_titleAndInboxTabFollowTheCount()
     // Mark as Unread: it stays unread while it is still the message shown.
     QTest::keyClick(w, Qt::Key_U, Qt::ControlModifier);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
-    QTest::qWait(300);
+    // The preview has looked at the row again and the count has been taken after it.
+    QTRY_VERIFY(!w->follow->lookDue() && !w->unread->countDue());
     QCOMPARE(w->windowTitle(), QStringLiteral("Inbox (3 unread) \u2013 Quorvane"));
     QCOMPARE(w->session->dm().Inbox->value(QStringLiteral("ImgIndex")).toInt(), 0);
     // Another message shown is read; the one marked unread stays so.

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
+#include "core/runs/RunJob.h"
 #include "frmAccSettingsUnit.h"
 #include "frmSndRecvUnit.h"
 #include "mail/MimeSupport.h"
@@ -182,8 +183,11 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     const QString words = win->w->session->lastReceiveFailure();
     const QStringList lines = statuses(*win->store.dm);
     QCOMPARE(lines.value(0), server.address + QStringLiteral(" - Receiving=Failed: ") + words);
-    QTest::qWait(1500);
-    QVERIFY(win->w->frmSndRecv->isVisible()); // it stays until the user has read it
+    // It stays until the user has read it: nothing is due to close it, and what the run's end queued for the
+    // window (a box, say) has been delivered.
+    QVERIFY(!win->w->frmSndRecv->timerClose->isActive());
+    QVERIFY(mailWorkDelivered(win->w.get()));
+    QVERIFY(win->w->frmSndRecv->isVisible());
     QVERIFY(win->dialogs.isEmpty());
     win->w->session->stopCountdown(Session::Countdown::Receive);
 

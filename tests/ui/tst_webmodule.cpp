@@ -88,7 +88,11 @@ void TestWebModule::unusableModule_viewsSaySoTheUserHearsOnce()
     QVERIFY(!composer.wbEdt->hasEngine());
     composer.edtSubject->setText(QStringLiteral("typed"));
     QCOMPARE(composer.edtSubject->text(), QStringLiteral("typed"));
-    QTest::qWait(100);
+    // A view tells of the missing engine from the event loop: a call queued the same way after the last view
+    // started comes after its notice.
+    bool past = false;
+    QTimer::singleShot(0, composer.wbEdt, [&past] { past = true; });
+    QTRY_VERIFY(past);
     QCOMPARE(errors.size(), 1);
     composer.MsgModified = false;
     composer.hide();

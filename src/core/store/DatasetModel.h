@@ -60,6 +60,8 @@ class DatasetModel : public QAbstractTableModel
     // table's own order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     bool sortable(int column) const;
+    // A throttled reset is still to come: until it runs, the view keeps its row count.
+    bool resetDue() const { return m_resetTimer.isActive(); }
 
     // The stored value of a field for a row (only fields the model reads).
     QVariant rowValue(int row, const QString& field) const;

@@ -5,10 +5,42 @@
 #include "accounts/SettingsFinder.h"
 #include "mail/MailServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <unistd.h>
 
 using namespace qv;
+
+namespace {
+
+// Whether a socket of this process is connected to the test server that accepts and never answers.
+bool connectedToTheSilentServer()
+{
+    QSet<QByteArray> mine;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1) > 0)
+            mine << QByteArray(target);
+    }
+    QFile tcp(QStringLiteral("/proc/net/tcp"));
+    if (!tcp.open(QIODevice::ReadOnly)) return false;
+    const QByteArray port = QByteArray::number(qEnvironmentVariableIntValue("QV_SILENT_PORT"), 16).toUpper();
+    tcp.readLine(); // the column heads
+    for (QByteArray line = tcp.readLine(); !line.isEmpty(); line = tcp.readLine()) {
+        // sl local remote state tx:rx tr:when retransmits uid timeout inode
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 9 && f[2].endsWith(':' + port.rightJustified(4, '0')) && f[3] == "01" &&
+            mine.contains("socket:[" + f[9] + ']'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestSettingsFinder : public QObject
 {
@@ -108,7 +140,7 @@ class TestSettingsFinder : public QObject
         finder.setStepTimeout(1500);
         QSignalSpy done(&finder, &SettingsFinder::finished);
         finder.start(QStringLiteral("dee@slow.quorvane.test"));
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(connectedToTheSilentServer(), 10000);
         QVERIFY(finder.running());
         QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QVERIFY(done.wait(30000));
