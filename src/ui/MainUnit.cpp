@@ -513,6 +513,10 @@ void TfrmMain::showInfo(const QString& text)
 
 void TfrmMain::showBox(int icon, const QString& text)
 {
+    // One failure may reach here from several readers (the list, the preview, the row marker): while its box
+    // is open, the same words are not told again.
+    for (const QMessageBox* open : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (open->isVisible() && open->icon() == QMessageBox::Icon(icon) && open->text() == text) return;
     // No loop of its own: errors are told from the ends of runs and commands, which go on meanwhile.
     auto* box =
         new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);

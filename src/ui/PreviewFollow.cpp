@@ -28,14 +28,14 @@ void PreviewFollow::follow()
 {
     const int page = m_pager.currentIndex();
     if (page < 0 || page > 5) return;
+    // Silent on a store error: the list that failed tells the user once already.
     try {
         Dataset* t = m_tables[size_t(page)];
         if (!t->active() || t->isEmpty())
             m_preview.clear();
         else
             m_show(page);
-    } catch (const StoreError& e) {
-        m_preview.report(e.text());
+    } catch (const StoreError&) {
     }
 }
 

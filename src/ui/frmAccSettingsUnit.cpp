@@ -153,7 +153,8 @@ void TfrmAccSettings::setDefaultButton()
 
 void TfrmAccSettings::FormShow()
 {
-    showCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });
+    // A read that fails here is told by the list itself.
+    showCurrentRow(dbgAcc, m_model, nullptr);
     setDefaultButton();
     showRunFailure();
 }
@@ -161,7 +162,8 @@ void TfrmAccSettings::FormShow()
 void TfrmAccSettings::showRunFailure()
 {
     QString text;
-    guarded(m_session->view(), [&] {
+    // A read that fails here is told by the list itself.
+    try {
         Dataset* a = m_session->dm().Account;
         if (a->active() && !a->isEmpty()) {
             const QString address = a->value(QStringLiteral("EmailAddress")).toString();
@@ -169,7 +171,8 @@ void TfrmAccSettings::showRunFailure()
             if (it != m_session->failedAccounts().cend())
                 text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
         }
-    });
+    } catch (const StoreError&) {
+    }
     lblRunFailure->setText(text);
     lblRunFailure->setVisible(!text.isEmpty());
 }
