@@ -27,6 +27,9 @@ int soundRows(const QString& path, const QString& table = QStringLiteral("Inbox"
     QByteArray verdict;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
+        // A checkpoint that a commit started on a worker can outlive the data module, and closing the file's
+        // last connection locks it for a moment: a reader waits its turn, as the program's connections do.
+        sqlite3_busy_timeout(db, 30000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
