@@ -264,9 +264,11 @@ void TestSmtp::message_isSevenBitCleanAndLabelled()
     bool sawPicture = false;
     for (GMimeObject* leaf : std::as_const(leaves)) {
         GMimeContentType* type = g_mime_object_get_content_type(leaf);
-        if (g_mime_content_type_is_type(type, "text", "*"))
-            QVERIFY2(g_mime_content_type_get_parameter(type, "charset"),
-                     g_mime_content_type_get_mime_type(type));
+        if (g_mime_content_type_is_type(type, "text", "*")) {
+            const std::unique_ptr<char, decltype(&g_free)> mime(g_mime_content_type_get_mime_type(type),
+                                                                &g_free);
+            QVERIFY2(g_mime_content_type_get_parameter(type, "charset"), mime.get());
+        }
         if (GMIME_IS_PART(leaf) && QByteArray(g_mime_part_get_filename(GMIME_PART(leaf))).endsWith(".txt")) {
             sawText = true;
             QCOMPARE(QByteArray(g_mime_content_type_get_parameter(type, "charset")).toLower(),

@@ -24,13 +24,17 @@ int soundRows(const QString& path, const QString& table = QStringLiteral("Inbox"
 {
     sqlite3* db = nullptr;
     int rows = -1;
+    QByteArray verdict;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
+        // A checkpoint that a commit started on a worker can outlive the data module, and closing the file's
+        // last connection locks it for a moment: a reader waits its turn, as the program's connections do.
+        sqlite3_busy_timeout(db, 30000);
         sqlite3_stmt* st = nullptr;
-        bool ok = false;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
-            ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const bool ok = verdict == "ok";
         sqlite3_finalize(st);
         const QByteArray count = "SELECT count(*) FROM " + table.toUtf8();
         if (ok && sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr) == SQLITE_OK &&
@@ -38,6 +42,10 @@ int soundRows(const QString& path, const QString& table = QStringLiteral("Inbox"
             rows = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
+    // Why a file did not read, for a failure that comes and goes.
+    if (rows < 0)
+        qWarning("%s: %s (%d) %s", qPrintable(path), db ? sqlite3_errmsg(db) : "no memory",
+                 db ? sqlite3_extended_errcode(db) : 0, verdict.constData());
     sqlite3_close_v2(db);
     return rows;
 }
