@@ -3,7 +3,7 @@
 #include "StartupTrace.h"
 #include "WebEngine.h"
 #include "WebEngineLoader.h"
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 #include <QDir>
 #include <QJsonArray>

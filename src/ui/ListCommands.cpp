@@ -72,8 +72,9 @@ void ListCommands::btnDeleteClick()
     // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
     askPermanentDelete(
         &m_main,
-        many ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks().CheckedCount[size_t(page)])
-             : QStringLiteral("this message"),
+        many
+            ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks().CheckedCount[size_t(page)])
+            : QStringLiteral("this message"),
         [this, page, many, result, t, row] {
             bool there = false;
             command([&] { there = many || t->locateRowId(row); });

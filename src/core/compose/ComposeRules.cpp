@@ -1,6 +1,6 @@
 #include "compose/ComposeRules.h"
 
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 namespace qv {
 

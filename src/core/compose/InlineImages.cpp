@@ -1,7 +1,7 @@
 #include "compose/InlineImages.h"
 
 #include "folders/MessageFiles.h"
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "compose/InlineImages.h"
 #include "compose/Recipients.h"
 #include "folders/MessageFiles.h"
-#include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
 #include "mail/MessageIds.h"
 #include "store/MessageRow.h"
+#include "text/HtmlParse.h"
 
 #include <QUrl>
 

@@ -2,10 +2,10 @@
 
 #include "compose/DraftStore.h"
 #include "folders/MessageFiles.h"
-#include "html/HtmlParse.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 #include "store/dmUnit.h"
+#include "text/HtmlParse.h"
 
 #include <QDateTime>
 

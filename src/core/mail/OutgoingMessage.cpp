@@ -1,8 +1,8 @@
 #include "mail/OutgoingMessage.h"
 
-#include "html/HtmlParse.h"
 #include "mail/MessageIds.h"
 #include "mail/MimeSupport.h"
+#include "text/HtmlParse.h"
 
 #include <QFile>
 #include <QFileInfo>

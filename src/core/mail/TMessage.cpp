@@ -11,7 +11,7 @@
 #include "mail/MessageIds.h"
 #include "mail/MimeSupport.h"
 
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

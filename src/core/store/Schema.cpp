@@ -1,9 +1,9 @@
 #include "store/Schema.h"
 
-#include "html/HtmlParse.h"
 #include "store/DateDisplay.h"
 #include "store/ListOrder.h"
 #include "store/SqliteDb.h"
+#include "text/HtmlParse.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "compose/InlineImages.h"
-#include "html/HtmlParse.h"
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
+#include "text/HtmlParse.h"
 
 #include <QFile>
 #include <QFileInfo>

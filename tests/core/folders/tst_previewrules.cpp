@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "folders/PreviewRules.h"
-#include "html/HtmlParse.h"
 #include "html/PrintHeader.h"
 #include "mail/MimeSupport.h"
+#include "text/HtmlParse.h"
 
 #include <QDir>
 #include <QFile>

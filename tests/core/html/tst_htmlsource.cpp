@@ -1,5 +1,5 @@
-#include "html/HtmlParse.h"
 #include "html/HtmlSource.h"
+#include "text/HtmlParse.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 #include "core/mail/PythonReader.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
-#include "html/HtmlParse.h"
 #include "mail/MimeSupport.h"
 #include "mail/TSMTP.h"
 #include "runs/ReceiveJob.h"
 #include "store/DataFolder.h"
+#include "text/HtmlParse.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

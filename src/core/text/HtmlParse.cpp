@@ -1,4 +1,4 @@
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 #include <QRegularExpression>
 #include <QSet>
