@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "compose/InlineImages.h"
-#include "html/HtmlParse.h"
+#include "text/HtmlParse.h"
 
 #include <QFile>
 
