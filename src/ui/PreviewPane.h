@@ -79,7 +79,6 @@ class PreviewPane : public QWidget
 
     // Where a word that is no failure goes (the status line); unset: as a failure.
     std::function<void(const QString&)> notice;
-    // Each modal dialog before it shows (tests answer them).
     // A mailto: link clicked in the message: our composer opens on it.
     std::function<void(const QString&)> openMailto;
     // A link clicked in the message: web addresses go to the browser, mailto: to openMailto, the rest
@@ -91,9 +90,6 @@ class PreviewPane : public QWidget
     void loadRemotePictures(bool always);
     // The shown message's sender is no longer allowed: the message again, blocked.
     void stopRemoteForSender();
-
-    // A failure the user hears of, where the pane's owner tells it.
-    void report(const QString& text) const { m_report(text); }
 
   protected:
     void showEvent(QShowEvent* event) override;
