@@ -28,6 +28,23 @@ struct MailAccount
     bool LeaveOnServer = false;
     int RemoveAfterDays = 0;
     bool RemoveWhenDeleted = false;
+    // The kind of incoming server. For IMAP, POP3 and POP3Port name the IMAP server, the server keeps the
+    // mail (LeaveOnServer and the removal settings do not apply) and messages up to WholeUpToKB are fetched
+    // whole on sync.
+    enum class Incoming { POP3, IMAP };
+    Incoming IncomingKind = Incoming::POP3;
+    int WholeUpToKB = 2048;
 };
+
+// The Incoming column's words for each kind ('POP3' for anything else, as older rows hold none).
+inline QString incomingText(MailAccount::Incoming kind)
+{
+    return kind == MailAccount::Incoming::IMAP ? QStringLiteral("IMAP") : QStringLiteral("POP3");
+}
+inline MailAccount::Incoming incomingKind(const QString& text)
+{
+    return text.compare(QStringLiteral("IMAP"), Qt::CaseInsensitive) == 0 ? MailAccount::Incoming::IMAP
+                                                                          : MailAccount::Incoming::POP3;
+}
 
 } // namespace qv

@@ -187,6 +187,21 @@ QString dateIndex(const QString& table)
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_MsgDate ON %1(MsgDate);\n").arg(table);
 }
 
+// Where a row of an IMAP account lives on its server: the account (Accounts.Id), the mailbox, its
+// UIDVALIDITY and the message's UID there, the last MODSEQ seen for it (RFC 7162), and whether only its
+// header block is stored so far (a message over the account's size limit). Null for local rows (POP3, written
+// here). Last in the five folders, where adding them to an older file puts them too.
+const char* const kServerColumns =
+    "AccountId INTEGER, Mailbox TEXT, UidValidity INTEGER, Uid INTEGER, ModSeq INTEGER, Partial INTEGER";
+
+// A message is in a folder once per server mailbox and UID; a sync that meets it again updates that row.
+QString serverIndex(const QString& table)
+{
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1_Uid ON %1(AccountId, Mailbox, Uid) WHERE Uid "
+                          "IS NOT NULL;\n")
+        .arg(table);
+}
+
 QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
@@ -204,9 +219,11 @@ QString messageTable(const QString& name, bool withRecipients)
     // In the order the steps that added them to older files put them.
     cols += thread;
     if (dated) cols += QStringLiteral(", ") + QLatin1String(kDateColumn);
+    if (dated) cols += QStringLiteral(", ") + QLatin1String(kServerColumns);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
-           (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString());
+           (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString()) +
+           (dated ? serverIndex(name) : QString());
 }
 
 // Per mailbox: the size the server listed with each recorded id, and a digest of the header block of every
@@ -238,6 +255,26 @@ const char* const kRemoteSendersTable =
 const char* const kAccountKeepColumns =
     "LeaveOnServer INTEGER DEFAULT 0, RemoveAfterDays INTEGER DEFAULT 0, RemoveWhenDeleted INTEGER DEFAULT 0";
 
+// Per account: the kind of its incoming server ('POP3' or 'IMAP'; the POP3 and POP3Port columns then name
+// the IMAP server), and the size up to which an IMAP message is fetched whole on sync (larger ones bring
+// their header block first and the rest when opened).
+const char* const kAccountIncomingColumns = "Incoming TEXT DEFAULT 'POP3', WholeUpToKB INTEGER DEFAULT 2048";
+
+// The mailboxes of each IMAP account as last listed: the folder role of a special-use one ('Inbox', 'Sent',
+// 'Drafts', 'Trash', 'Spam'; null for the others), whether it is subscribed, and what the last sync of it
+// saw (UIDVALIDITY, UIDNEXT, HIGHESTMODSEQ), so the next one asks only for what changed.
+// The journal: what the user did to IMAP rows while the server was out of reach (or before it answered), in
+// the order done, written in the transaction of the local change and replayed on reconnect. Op is 'flags',
+// 'move', 'expunge' or 'append'; Ran names the local row the change concerns.
+const char* const kServerTables =
+    "CREATE TABLE IF NOT EXISTS ImapMailboxes (AccountId INTEGER NOT NULL, Name TEXT NOT NULL, Role TEXT, "
+    "Delimiter TEXT, Subscribed INTEGER DEFAULT 0, UidValidity INTEGER, UidNext INTEGER, HighestModSeq "
+    "INTEGER, PRIMARY KEY (AccountId, Name)) WITHOUT ROWID;\n"
+    "CREATE TABLE IF NOT EXISTS ImapJournal (Seq INTEGER PRIMARY KEY AUTOINCREMENT, AccountId INTEGER NOT "
+    "NULL, Op TEXT NOT NULL, Mailbox TEXT, UidValidity INTEGER, Uid INTEGER, Target TEXT, Flags TEXT, Ran "
+    "INTEGER, Made INTEGER);\n"
+    "CREATE INDEX IF NOT EXISTS ImapJournal_Account ON ImapJournal (AccountId, Seq);\n";
+
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
@@ -253,7 +290,7 @@ QString mainSchema()
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
-    Username TEXT, Password TEXT, Type TEXT, %1);
+    Username TEXT, Password TEXT, Type TEXT, %1, %2);
 CREATE TABLE AddressBook (ContactName TEXT, EmailAddress TEXT, PhoneNumber TEXT, "Select" BOOLEAN);
 CREATE TABLE SafeSenders (Adrs TEXT);
 CREATE TABLE BlockedSenders (Adrs TEXT);
@@ -266,8 +303,9 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
-               .arg(QLatin1String(kAccountKeepColumns)) +
-           receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable);
+               .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns)) +
+           receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
+           QLatin1String(kServerTables);
     return sql;
 }
 
@@ -525,6 +563,16 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             db.exec(dateIndex(name));
         }
     }
+    // 20 -> 21: IMAP accounts: the kind of an account's incoming server, where each row lives on its
+    // server, the mailboxes as last seen and the journal of changes not yet on the server.
+    if (version < 21 && kind == DataFileKind::Main) {
+        addMissingColumns(db, QStringLiteral("Accounts"), kAccountIncomingColumns);
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            addMissingColumns(db, QLatin1String(t), kServerColumns);
+            db.exec(serverIndex(QLatin1String(t)));
+        }
+        db.exec(QLatin1String(kServerTables));
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
@@ -563,6 +611,14 @@ const QString& messageDateColumn()
 const QStringList& trashColumns()
 {
     static const QStringList cols{QStringLiteral("Origin")};
+    return cols;
+}
+
+const QStringList& serverColumns()
+{
+    static const QStringList cols{QStringLiteral("AccountId"),   QStringLiteral("Mailbox"),
+                                  QStringLiteral("UidValidity"), QStringLiteral("Uid"),
+                                  QStringLiteral("ModSeq"),      QStringLiteral("Partial")};
     return cols;
 }
 

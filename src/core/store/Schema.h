@@ -13,7 +13,7 @@ enum class DataFileKind { Main, ImpExp };
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
 // The version of the data files this build writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 20;
+constexpr int kSchemaVersion = 21;
 
 // Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
 // version is refused (StoreError) and left as it is.
@@ -40,6 +40,11 @@ const QString& messageDateColumn();
 // index (<table>_words). The indexer copies them into the indexes as the triggers do.
 QString textColumns();
 QString wordColumns(const QString& table);
+
+// The columns of the main file's five folders that say where an IMAP account's row lives on its server
+// (account id, mailbox, UIDVALIDITY, UID, MODSEQ, whether only the header block is stored); null for local
+// rows. A copy between folders does not carry them: the row moved on the server gets its place there anew.
+const QStringList& serverColumns();
 
 // The columns Search has after those: the folder and rowid of the message a result refers to.
 const QStringList& resultColumns();

@@ -52,10 +52,11 @@ QByteArray otherDatabase()
 void checkFolderColumns(Tdm& dm)
 {
     for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
-        QCOMPARE(q->fieldNames(),
-                 messageColumns() + recipientColumns() + threadColumns() + QStringList{messageDateColumn()});
+        QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns() +
+                                      QStringList{messageDateColumn()} + serverColumns());
     QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
-                                         threadColumns() + QStringList{messageDateColumn()});
+                                         threadColumns() + QStringList{messageDateColumn()} +
+                                         serverColumns());
     QCOMPARE(dm.Search->fieldNames(),
              messageColumns() + recipientColumns() + resultColumns() + threadColumns());
     // The Date column sorts through an index in every folder.
@@ -65,6 +66,17 @@ void checkFolderColumns(Tdm& dm)
     QVERIFY(dated.step());
     QCOMPARE(dated.columnInt64(0), 5);
     dated.reset();
+    // A message is in a folder once per server mailbox and UID.
+    Statement placed = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_Uid' "
+                       "ESCAPE '\\' AND sql LIKE '%UNIQUE%'"));
+    QVERIFY(placed.step());
+    QCOMPARE(placed.columnInt64(0), 5);
+    placed.reset();
+    for (const char* t : {"ImapMailboxes", "ImapJournal"})
+        QVERIFY(dm.Inbox->database()->hasTable(QLatin1String(t)));
+    QVERIFY(dm.Account->hasField(QStringLiteral("Incoming")));
+    QVERIFY(dm.Account->hasField(QStringLiteral("WholeUpToKB")));
 }
 
 } // namespace
@@ -345,6 +357,8 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
         << 17 << "DROP TABLE ReceivedHeads; ALTER TABLE Received DROP COLUMN Size;";
     QTest::newRow("before the thread columns") << 18 << "";
     QTest::newRow("before the date the list sorts by") << 19 << "";
+    // An account of a file before IMAP: it stays a POP3 account.
+    QTest::newRow("before IMAP accounts") << 20 << "INSERT INTO Accounts (Username) VALUES ('u');";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -374,6 +388,16 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 21) {
+            before +=
+                QStringLiteral("DROP TABLE ImapMailboxes; DROP TABLE ImapJournal; ALTER TABLE Accounts DROP "
+                               "COLUMN Incoming; ALTER TABLE Accounts DROP COLUMN WholeUpToKB; ");
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+                before += QStringLiteral("DROP INDEX %1_Uid; ").arg(QLatin1String(t));
+                for (const QString& c : serverColumns())
+                    before += QStringLiteral("ALTER TABLE %1 DROP COLUMN %2; ").arg(QLatin1String(t), c);
+            }
+        }
         if (version < 20)
             for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
                 before += QStringLiteral("DROP INDEX %1_MsgDate; ALTER TABLE %1 DROP COLUMN MsgDate; ")
@@ -411,6 +435,11 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     QCOMPARE(keep.columnInt64(0), 0);
     QCOMPARE(keep.columnInt64(1), 0);
     keep.reset();
+    Statement kinds = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM Accounts WHERE Incoming IS NOT 'POP3' OR WholeUpToKB IS NULL"));
+    QVERIFY(kinds.step());
+    QCOMPARE(kinds.columnInt64(0), 0);
+    kinds.reset();
     Statement merge = dm.Inbox->database()->prepare(
         QStringLiteral("SELECT v FROM Inbox_text_config WHERE k = 'automerge'"));
     QVERIFY(merge.step());
