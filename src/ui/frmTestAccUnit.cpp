@@ -73,9 +73,6 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
         lblErrors->show();
     });
     connect(tester, &AccountTester::progress, this, &TfrmTestAcc::showStage);
-    connect(session, &Session::runStarted, this, [this] {
-        if (tester->running()) showStage(AccountTester::Stage::Incoming);
-    });
     connect(tester, &AccountTester::finished, this, &TfrmTestAcc::showEnd);
     connect(tester, &AccountTester::problem, this, [this](const QString& t) {
         m_session->view().report(
@@ -90,9 +87,7 @@ void TfrmTestAcc::showEvent(QShowEvent* event)
     if (event->spontaneous() || std::exchange(m_queued, true)) return;
     // After the mail run under way, if one is: the two never talk to the servers at once.
     m_session->queueAccountTest(tester);
-    if (tester->running())
-        showStage(AccountTester::Stage::Incoming);
-    else if (!tester->stopped())
+    if (!tester->running() && !tester->stopped())
         lblState->setText(
             QStringLiteral("Waiting for the mail being sent or received; the test starts after it."));
 }

@@ -166,9 +166,8 @@ void Session::startNext()
     if (next == Queued::AccountTest) {
         m_testJob = m_testsWaiting.front();
         m_testsWaiting.pop_front();
-        m_testJob->start();
-        // Said once it runs: its window tells waiting from testing by that.
         emit runStarted(RunResult::Job::AccountTest);
+        m_testJob->start();
         return;
     }
     if (next == Queued::Receive) {
