@@ -11,9 +11,8 @@
 
 namespace qv {
 
-AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& view,
-                               const std::function<void(QDialog*)>& listHook)
-    : QObject(window), m_session(session), m_window(window), m_view(view), m_listHook(listHook)
+AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& view)
+    : QObject(window), m_session(session), m_window(window), m_view(view)
 {
     connect(&session.dm(), &Tdm::accountCountChanged, this, [this](int count) {
         if (offer) offer->setVisible(count == 0);
@@ -69,7 +68,6 @@ void AccountWindows::openList()
     list->setAttribute(Qt::WA_DeleteOnClose);
     m_list = list;
     connect(list, &QDialog::finished, this, [this] { m_list = nullptr; });
-    if (m_listHook) m_listHook(list);
     list->open();
 }
 

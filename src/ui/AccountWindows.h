@@ -2,9 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace qv {
@@ -23,10 +21,8 @@ class AccountWindows : public QObject
 {
     Q_OBJECT
   public:
-    // The windows are parented to window; errors are told through view. listHook is the main
-    // window's, read each time a list opens (tests set it late).
-    AccountWindows(Session& session, QWidget* window, SessionView& view,
-                   const std::function<void(QDialog*)>& listHook);
+    // The windows are parented to window; errors are told through view.
+    AccountWindows(Session& session, QWidget* window, SessionView& view);
 
     // The right side: the offer (hidden until there is known to be no account), in one column; the content
     // under it is made after it (Tab order follows the making) and set in.
@@ -49,7 +45,6 @@ class AccountWindows : public QObject
     QWidget* m_window;
     QWidget* m_side = nullptr;
     SessionView& m_view;
-    const std::function<void(QDialog*)>& m_listHook;
     // Cleared when the window finishes (it is deleted later).
     QPointer<TfrmAccSettings> m_list;
     QPointer<TfrmAcc> m_editor;

@@ -174,7 +174,7 @@ void TfrmMain::buildLeft()
 
 void TfrmMain::buildRight()
 {
-    accounts = new AccountWindows(*session, this, *this, accountListHook);
+    accounts = new AccountWindows(*session, this, *this);
     pnRight = accounts->column();
     pnAddAccount = accounts->offer;
     // Made after the offer above it, so Tab reaches them in that order.

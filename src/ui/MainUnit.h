@@ -199,9 +199,6 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
     void addFirstAccount() { accounts->addFirstAccount(); }
 
-    // Runs with each account list before it is shown (tests drive it).
-    std::function<void(QDialog*)> accountListHook;
-
     // SessionView
     int activePage() const override { return opMain->currentIndex(); }
     void showError(const QString& text) override;

@@ -189,11 +189,12 @@ void TfrmAccSettings::dbgAccClickCell(int row)
 
 void TfrmAccSettings::openEditor(const QString& mode)
 {
-    TfrmAcc editor(m_session, mode == QLatin1String("Edit") ? TfrmAcc::Mode::Edit : TfrmAcc::Mode::Add, this);
-    if (editorHook) editorHook(&editor);
-    editor.exec();
+    auto* editor = new TfrmAcc(
+        m_session, mode == QLatin1String("Edit") ? TfrmAcc::Mode::Edit : TfrmAcc::Mode::Add, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
     // Adding a row switched the four row buttons on; Set as Default stays off on the default account.
-    setDefaultButton();
+    connect(editor, &QDialog::finished, this, &TfrmAccSettings::setDefaultButton);
+    editor->open();
 }
 
 void TfrmAccSettings::AdvGlassButton3Click()
@@ -260,39 +261,53 @@ void TfrmAccSettings::timerExeDlgTimer()
                 proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString();
             }))
             return;
-        proposed = proposedFileName(proposed);
-        QFileDialog dialog(this, QStringLiteral("Export"), proposed, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("qcfg"));
-        if (fileDialogHook) fileDialogHook(&dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        QByteArray bytes;
-        if (!guarded(m_session->view(), [&] { bytes = exportAccount(a); })) return;
-        writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
+        auto* dialog = new QFileDialog(this, QStringLiteral("Export"), proposedFileName(proposed), filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        chooseFile(dialog, &TfrmAccSettings::exportTo);
     } else if (command == FileCommand::Import) {
-        QFileDialog dialog(this, QStringLiteral("Import"), QString(),
-                           filter + QStringLiteral(";;All Files (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("qcfg"));
-        if (fileDialogHook) fileDialogHook(&dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        // Never more than an account file can hold.
-        const auto bytes =
-            readChosenFile(m_session->view(), dialog.selectedFiles().first(), IniFile::kMaxBytes + 1);
-        if (!bytes) return;
-        AccountImport result;
-        MailAccount current = m_session->account();
-        if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, current); })) return;
-        m_session->setAccount(current);
-        // The list shows the account the import is about, new or already there.
-        if (result.rowId) guarded(m_session->view(), [&] { a->locateRowId(result.rowId); });
-        setDefaultButton();
-        if (result.outcome == AccountImport::AlreadyThere)
-            m_session->view().showInfo(result.message);
-        else if (!result.message.isEmpty())
-            m_session->view().showError(result.message);
+        auto* dialog = new QFileDialog(this, QStringLiteral("Import"), QString(),
+                                       filter + QStringLiteral(";;All Files (*)"));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        chooseFile(dialog, &TfrmAccSettings::importFrom);
     }
+}
+
+void TfrmAccSettings::chooseFile(QFileDialog* dialog, void (TfrmAccSettings::*chosen)(const QString&))
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setDefaultSuffix(QStringLiteral("qcfg"));
+    connect(dialog, &QDialog::finished, this, [this, dialog, chosen](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty()) (this->*chosen)(files.first());
+    });
+    dialog->open();
+}
+
+void TfrmAccSettings::exportTo(const QString& file)
+{
+    QByteArray bytes;
+    if (!guarded(m_session->view(), [&] { bytes = exportAccount(m_session->dm().Account); })) return;
+    writeChosenFile(m_session->view(), file, bytes);
+}
+
+void TfrmAccSettings::importFrom(const QString& file)
+{
+    Dataset* a = m_session->dm().Account;
+    // Never more than an account file can hold.
+    const auto bytes = readChosenFile(m_session->view(), file, IniFile::kMaxBytes + 1);
+    if (!bytes) return;
+    AccountImport result;
+    MailAccount current = m_session->account();
+    if (!guarded(m_session->view(), [&] { result = importAccount(a, *bytes, current); })) return;
+    m_session->setAccount(current);
+    // The list shows the account the import is about, new or already there.
+    if (result.rowId) guarded(m_session->view(), [&] { a->locateRowId(result.rowId); });
+    setDefaultButton();
+    if (result.outcome == AccountImport::AlreadyThere)
+        m_session->view().showInfo(result.message);
+    else if (!result.message.isEmpty())
+        m_session->view().showError(result.message);
 }
 
 void TfrmAccSettings::FormClose()

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <functional>
 
 namespace qv {
 
@@ -32,22 +31,18 @@ class TfrmAccSettings : public QDialog
     QPushButton* B2;       // Close
     QLabel* lblRunFailure; // why the highlighted account's last receive failed, when it did
 
-    // Runs with each editor before it is shown (tests fill it in).
-    std::function<void(TfrmAcc*)> editorHook;
-
     void FormShow();
     void dbgAccClickCell(int row);
     void AdvGlassButton3Click();
     void btnEdtClick();
     void btnSetAsDefaultClick();
     void btnDeleteClick();
-    // Export... and Import...: the file dialog opens from timerExeDlg, once the click is done.
+    // Export... and Import...: the file dialog opens from timerExeDlg, once the click is done. The editor and
+    // the file dialogs are modal to this window and run no loop of their own.
     void btnExportClick();
     void btnImportClick();
     void timerExeDlgTimer();
     QTimer* timerExeDlg;
-    // Runs with each file dialog before it is shown (tests answer it).
-    std::function<void(QFileDialog*)> fileDialogHook;
     void FormClose();
 
     void done(int result) override;
@@ -60,6 +55,10 @@ class TfrmAccSettings : public QDialog
 
   private:
     void openEditor(const QString& mode);
+    // The file dialog of Export... or Import..., opened; chosen hears the file picked when it was accepted.
+    void chooseFile(QFileDialog* dialog, void (TfrmAccSettings::*chosen)(const QString&));
+    void exportTo(const QString& file);
+    void importFrom(const QString& file);
     void setDefaultButton();
     void showRunFailure();
     Session* m_session;

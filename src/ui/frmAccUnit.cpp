@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace qv {
 
@@ -518,15 +519,17 @@ void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
 void TfrmAcc::btnSetAsDefaultClick()
 {
     // Each step reads the fields as they are at that moment.
-    TfrmTestAcc test(
+    auto* test = new TfrmTestAcc(
         m_session, [this] { return typedAccount(); }, this);
-    bool failed = false;
-    connect(test.tester, &AccountTester::errorLine, this, [&failed] { failed = true; });
-    if (testHook) testHook(&test);
-    test.exec();
+    test->setAttribute(Qt::WA_DeleteOnClose);
+    auto failed = std::make_shared<bool>(false);
+    connect(test->tester, &AccountTester::errorLine, this, [failed] { *failed = true; });
     // A certificate that does not verify is the one failure the user can settle here: the check shows it
     // and offers to trust it (it asks nothing when the certificates were not the problem).
-    if (failed && cbSSLMode->currentIndex() != 0) btnCertificatesClick();
+    connect(test, &QDialog::finished, this, [this, failed] {
+        if (*failed && cbSSLMode->currentIndex() != 0) btnCertificatesClick();
+    });
+    test->open();
 }
 
 QString TfrmAcc::portProblem() const

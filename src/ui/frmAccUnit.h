@@ -86,12 +86,10 @@ class TfrmAcc : public QDialog
 
     void FormShow();
     void btnOKClick();
-    // "Test account settings...": tests the values typed here, saved or not.
+    // "Test account settings...": tests the values typed here, saved or not, in a window modal to this one.
     void btnSetAsDefaultClick();
     // The values as typed now.
     MailAccount typedAccount() const;
-    // Runs with each account test window before it is shown (tests drive it).
-    std::function<void(QDialog*)> testHook;
     void edtChange();
     void btnFindSettingsClick();
     void btnUsePlainClick();

@@ -50,11 +50,13 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     memoErr->setReadOnly(true);
     pages->addTab(dbgAcc, QStringLiteral("Tasks"));
     pages->addTab(memoErr, QStringLiteral("Errors"));
+    lblState = new QLabel(this);
+    lblState->setTextFormat(Qt::PlainText);
     btnStop = new QPushButton(QStringLiteral("Stop"), this);
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setEnabled(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(lblState, 1);
     buttons->addWidget(btnStop);
     buttons->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
@@ -70,10 +72,8 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
         memoErr->appendPlainText(line);
         lblErrors->show();
     });
-    connect(tester, &AccountTester::finished, this, [this] {
-        btnStop->setEnabled(false);
-        btnClose->setEnabled(true);
-    });
+    connect(tester, &AccountTester::progress, this, &TfrmTestAcc::showStage);
+    connect(tester, &AccountTester::finished, this, &TfrmTestAcc::showEnd);
     connect(tester, &AccountTester::problem, this, [this](const QString& t) {
         m_session->view().report(
             {RunResult::Job::AccountTest, 0, MailResult::failure(MailResult::Kind::StoreFault, t)});
@@ -84,7 +84,31 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
 void TfrmTestAcc::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) tester->FormShow();
+    if (event->spontaneous() || std::exchange(m_queued, true)) return;
+    // After the mail run under way, if one is: the two never talk to the servers at once.
+    m_session->queueAccountTest(tester);
+    if (!tester->running() && !tester->stopped())
+        lblState->setText(
+            QStringLiteral("Waiting for the mail being sent or received; the test starts after it."));
+}
+
+void TfrmTestAcc::showStage(AccountTester::Stage stage)
+{
+    lblState->setText(stage == AccountTester::Stage::Incoming
+                          ? QStringLiteral("Testing the incoming mail server ...")
+                          : QStringLiteral("Testing the outgoing mail server ..."));
+}
+
+void TfrmTestAcc::showEnd(const RunResult& result)
+{
+    btnStop->setEnabled(false);
+    btnClose->setEnabled(true);
+    if (result.error.kind == MailResult::Kind::Cancelled)
+        lblState->setText(QStringLiteral("Stopped."));
+    else if (result.ok() && result.count == 2)
+        lblState->setText(QStringLiteral("Both servers work with these settings."));
+    else
+        lblState->setText(QStringLiteral("The test has ended with errors."));
 }
 
 void TfrmTestAcc::btnStopClick()

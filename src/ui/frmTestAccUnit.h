@@ -31,6 +31,8 @@ class TfrmTestAcc : public QDialog
     QLabel* lblErrors;
     // That the test sends a real message, which then arrives in the Inbox.
     QLabel* lblSends;
+    // Where the test is: waiting for a mail run under way, the step it is at, how it ended.
+    QLabel* lblState;
 
     void btnStopClick();
 
@@ -41,7 +43,10 @@ class TfrmTestAcc : public QDialog
     void showEvent(QShowEvent* event) override;
 
   private:
+    void showStage(AccountTester::Stage stage);
+    void showEnd(const RunResult& result);
     Session* m_session;
+    bool m_queued = false;
 };
 
 } // namespace qv

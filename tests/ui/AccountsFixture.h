@@ -15,28 +15,32 @@ struct AccountInput
     int sslMode = 0;
 };
 
-// Fills the editor once it is up and presses OK.
-inline void typeAccount(TfrmAccSettings& list, const AccountInput& in)
+// Fills the editor in and presses OK.
+inline void typeAccount(TfrmAcc* editor, const AccountInput& in)
 {
-    list.editorHook = [in](TfrmAcc* editor) {
-        QTimer::singleShot(0, editor, [editor, in] {
-            editor->edtName->setText(QStringLiteral("Name ") + in.address);
-            editor->edtEmailAddress->setText(in.address);
-            editor->edtInMS->setText(QStringLiteral("pop.example.com"));
-            editor->edtOutMS->setText(QStringLiteral("smtp.example.com"));
-            editor->edtUserName->setText(in.address);
-            editor->edtPassword->setText(in.password);
-            editor->cbSSLMode->setCurrentIndex(in.sslMode);
-            editor->btnOK->click();
-        });
-    };
+    QVERIFY2(editor && editor->isVisible(), "the account editor is open");
+    editor->edtName->setText(QStringLiteral("Name ") + in.address);
+    editor->edtEmailAddress->setText(in.address);
+    editor->edtInMS->setText(QStringLiteral("pop.example.com"));
+    editor->edtOutMS->setText(QStringLiteral("smtp.example.com"));
+    editor->edtUserName->setText(in.address);
+    editor->edtPassword->setText(in.password);
+    editor->cbSSLMode->setCurrentIndex(in.sslMode);
+    editor->btnOK->click();
 }
 
-// Adds an account through the list's "New..." and the editor.
+// Adds an account through the list's "New..." and the editor it opens.
 inline void addThroughList(TfrmAccSettings& list, const AccountInput& in)
 {
-    typeAccount(list, in);
     list.AdvGlassButton3->click();
+    typeAccount(shownChild<TfrmAcc>(&list), in);
+}
+
+// Changes the highlighted account through the list's "Change..." and the editor it opens.
+inline void editThroughList(TfrmAccSettings& list, const AccountInput& in)
+{
+    list.btnEdt->click();
+    typeAccount(shownChild<TfrmAcc>(&list), in);
 }
 
 inline QStringList types(Dataset* accounts)

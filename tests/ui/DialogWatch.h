@@ -50,4 +50,14 @@ class DialogWatch : public QObject
     Kinds m_kinds;
 };
 
+// The window of class W that parent opened and that shows now (one closed a moment ago may still wait to be
+// deleted): a window opened with open() or show() is there once the click that opened it returns.
+template <class W> W* shownChild(const QObject* parent)
+{
+    const QList<W*> all = parent->findChildren<W*>();
+    for (W* w : all)
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
 } // namespace qv::test

@@ -38,7 +38,7 @@ inline bool receiveNow(Session* session, int timeoutMs = 60000)
 
 // The dialogs the main window and what it opens ask the user with: its questions, file choosers, prompts and
 // windows. Not what the account editor opens, nor the account list's editor and file choosers, nor the
-// progress windows: tests drive those through the windows' own hooks.
+// progress windows: tests find those (shownChild) once the click that opened them returns, or watch for them.
 inline bool userDialog(const QDialog* d)
 {
     if (qobject_cast<const TfrmAcc*>(d->parentWidget())) return false;

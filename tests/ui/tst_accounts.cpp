@@ -42,18 +42,21 @@ class TestAccounts : public QObject
 
 namespace {
 
-// Answers each file dialog of the list with chosen; notes its filters and the file name it proposed.
-std::function<void(QFileDialog*)> answerWith(const QString& chosen, QStringList* filters,
-                                             QStringList* proposed = nullptr)
+// Answers each file dialog as it opens with chosen; notes its filters and the file name it proposed.
+std::unique_ptr<DialogWatch> answerWith(const QString& chosen, QStringList* filters,
+                                        QStringList* proposed = nullptr)
 {
-    return [=](QFileDialog* d) {
-        *filters << d->nameFilters().join(u'|');
-        QTimer::singleShot(0, d, [d, chosen, proposed] {
-            if (proposed) *proposed << QFileInfo(d->selectedFiles().value(0)).fileName();
-            d->selectFile(chosen);
-            static_cast<QDialog*>(d)->accept();
-        });
-    };
+    return std::make_unique<DialogWatch>(
+        [=](QDialog* dialog) {
+            auto* d = static_cast<QFileDialog*>(dialog);
+            *filters << d->nameFilters().join(u'|');
+            QTimer::singleShot(0, d, [d, chosen, proposed] {
+                if (proposed) *proposed << QFileInfo(d->selectedFiles().value(0)).fileName();
+                d->selectFile(chosen);
+                static_cast<QDialog*>(d)->accept();
+            });
+        },
+        DialogWatch::of<QFileDialog>());
 }
 
 // What the modal message boxes of the window said (and closes them).
@@ -79,7 +82,7 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
         Window win;
         TfrmAccSettings list(win.w->session);
         addThroughList(list, {QStringLiteral("a@example.com"), QStringLiteral("pw"), 2});
-        list.fileDialogHook = answerWith(file, &titles, &proposed);
+        const auto chooser = answerWith(file, &titles, &proposed);
         list.btnExport->click();
         QVERIFY(list.timerExeDlg->isActive());
         QTRY_VERIFY(QFile::exists(file));
@@ -89,7 +92,7 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
     QVERIFY(!fileBytes(file).contains("pw"));
     Window win;
     TfrmAccSettings list(win.w->session);
-    list.fileDialogHook = answerWith(file, &titles);
+    const auto chooser = answerWith(file, &titles);
     list.btnImport->click();
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 1);
     QCOMPARE(types(win.store.dm->Account),
@@ -114,7 +117,7 @@ void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
         Window elsewhere;
         TfrmAccSettings list(elsewhere.w->session);
         addThroughList(list, {QStringLiteral("b@x")});
-        list.fileDialogHook = answerWith(file, &filters);
+        const auto chooser = answerWith(file, &filters);
         list.btnExport->click();
         QTRY_VERIFY(QFile::exists(file));
     }
@@ -123,7 +126,7 @@ void TestAccounts::import_intoAList_keepsOneDefaultAndSaysWhenItIsThere()
     });
     std::unique_ptr<QStringList> said(noteMessages(win));
     TfrmAccSettings list(win.w->session);
-    list.fileDialogHook = answerWith(file, &filters);
+    const auto chooser = answerWith(file, &filters);
     list.btnImport->click();
     QTRY_COMPARE(win.store.dm->Account->recordCount(), 2);
     QCOMPARE(types(win.store.dm->Account),
@@ -184,14 +187,12 @@ void TestAccounts::edit_keepsTheDefaultMark()
     list.dbgAccClickCell(1);
     list.btnSetAsDefault->click(); // b@x is the default now
     list.dbgAccClickCell(1);
-    typeAccount(list, {QStringLiteral("b2@x"), QStringLiteral("new")});
-    list.btnEdt->click();
+    editThroughList(list, {QStringLiteral("b2@x"), QStringLiteral("new")});
     QCOMPARE(types(win.store.dm->Account),
              (QStringList{QStringLiteral("a@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     // Editing another account leaves the default where it is.
     list.dbgAccClickCell(0);
-    typeAccount(list, {QStringLiteral("a2@x")});
-    list.btnEdt->click();
+    editThroughList(list, {QStringLiteral("a2@x")});
     QCOMPARE(types(win.store.dm->Account),
              (QStringList{QStringLiteral("a2@x=POP/SMTP"), QStringLiteral("b2@x=") + kDefaultAccountType}));
     list.accept();
@@ -374,17 +375,17 @@ void TestAccounts::leaveOnServer_offAtFirst_keptPerAccount()
                 !fresh.chkRemoveWhenDeleted->isEnabled());
     }
     list.dbgAccClickCell(0);
-    list.editorHook = [](TfrmAcc* editor) {
-        QTimer::singleShot(0, editor, [editor] {
-            editor->chkLeaveOnServer->click();
-            QVERIFY(editor->chkRemoveAfter->isEnabled() && !editor->spnRemoveDays->isEnabled());
-            editor->chkRemoveAfter->click();
-            editor->spnRemoveDays->setValue(30);
-            editor->chkRemoveWhenDeleted->click();
-            editor->btnOK->click();
-        });
-    };
     list.btnEdt->click();
+    {
+        TfrmAcc* editor = shownChild<TfrmAcc>(&list);
+        QVERIFY(editor);
+        editor->chkLeaveOnServer->click();
+        QVERIFY(editor->chkRemoveAfter->isEnabled() && !editor->spnRemoveDays->isEnabled());
+        editor->chkRemoveAfter->click();
+        editor->spnRemoveDays->setValue(30);
+        editor->chkRemoveWhenDeleted->click();
+        editor->btnOK->click();
+    }
     {
         TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
         QVERIFY(editor.chkLeaveOnServer->isChecked() && editor.chkRemoveAfter->isChecked() &&
@@ -471,14 +472,12 @@ void TestAccounts::password_callerRunsNoEventWhileTheKeyringAnswers()
 void TestAccounts::noAccounts_theCheckOpensTheList()
 {
     Window win;
-    QStringList opened;
-    win.w->accountListHook = [&](QDialog* d) {
-        opened << QString::fromLatin1(d->metaObject()->className());
-        QTimer::singleShot(0, d, &QDialog::reject);
-    };
     win.w->session->timerMyAccTimer();
-    QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
+    auto* list = shownChild<TfrmAccSettings>(win.w.get());
+    QVERIFY(list);
+    QVERIFY(list->isModal());
     QVERIFY(win.w->accountWindowsShowing());
+    list->reject();
     QTRY_VERIFY(!win.w->accountWindowsShowing());
 }
 
@@ -546,7 +545,7 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
     Session* s = w->session;
     if (anAccount) editAccount(s, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example.com"); });
     int lists = 0;
-    w->accountListHook = [&](QDialog*) { ++lists; };
+    const DialogWatch listsOpened([&](QDialog*) { ++lists; }, DialogWatch::of<TfrmAccSettings>());
     QStringList composers;
     win.watch.answer = [&](QDialog* d) {
         if (qobject_cast<TfrmAcc*>(d)) return;
@@ -592,10 +591,10 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
         auto* list = w->findChild<TfrmAccSettings*>();
         QVERIFY(list && list->isVisible());
         QCOMPARE(lists, 1);
-        list->editorHook = [&](TfrmAcc* editor) {
-            QTimer::singleShot(0, editor, [&, editor] { whileOpen(editor); });
-        };
         list->btnEdt->click();
+        auto* editor = shownChild<TfrmAcc>(list);
+        QVERIFY(editor);
+        whileOpen(editor);
         QVERIFY(checked);
         QVERIFY(list->isVisible());
         list->accept();

@@ -44,22 +44,22 @@ class TestAccountSetup : public QObject
     // Runs the editor's account test to its end; what it reported as errors.
     static QString runAccountTest(TfrmAcc& editor)
     {
-        QString errors;
-        editor.testHook = [&errors](QDialog* d) {
-            auto* t = static_cast<TfrmTestAcc*>(d);
-            t->tester->timerTestPOP3->setInterval(10);
-            t->tester->timerTestSMTP->setInterval(50);
-            QTimer::singleShot(0, t, [t, &errors] {
-                // An outgoing server that was not reached is asked again until Stop.
-                QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled() ||
-                                             t->memoErr->toPlainText().contains(QLatin1String("SMTP Server")),
-                                         30000);
-                if (!t->btnClose->isEnabled()) t->btnStop->click();
-                errors = t->memoErr->toPlainText();
-                t->btnClose->click();
-            });
-        };
         editor.btnSetAsDefault->click();
+        auto* t = shownChild<TfrmTestAcc>(&editor);
+        if (!t) return QStringLiteral("no test window");
+        t->tester->timerTestPOP3->setInterval(10);
+        t->tester->timerTestSMTP->setInterval(50);
+        // An outgoing server that was not reached is asked again until Stop.
+        if (!QTest::qWaitFor(
+                [t] {
+                    return t->btnClose->isEnabled() ||
+                           t->memoErr->toPlainText().contains(QLatin1String("SMTP Server"));
+                },
+                30000))
+            return QStringLiteral("the test never ended");
+        if (!t->btnClose->isEnabled()) t->btnStop->click();
+        const QString errors = t->memoErr->toPlainText();
+        t->btnClose->click();
         return errors;
     }
 

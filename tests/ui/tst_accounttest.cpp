@@ -5,8 +5,10 @@
 #include "frmTestAccUnit.h"
 #include "mail/TPOP3.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace qv;
 using namespace qv::test;
@@ -116,6 +118,9 @@ class TestAccountTest : public QObject
     void stopBeforeThePop3Step_changesNothing();
     void untrustedCertificate_showsTheLibrarysWords();
     void editor_testsWhatIsTyped();
+    void queue_testWaitsForTheRunUnderWay_data();
+    void queue_testWaitsForTheRunUnderWay();
+    void queue_runWaitsForTheTestUnderWay();
 };
 
 void TestAccountTest::bothReachable_succeed()
@@ -289,20 +294,172 @@ void TestAccountTest::editor_testsWhatIsTyped()
     editor.edtUserName->setText(a.Username);
     editor.edtPassword->setText(a.Password);
     editor.cbSSLMode->setCurrentIndex(2);
-    QStringList seen;
-    editor.testHook = [&](QDialog* d) {
-        auto* t = static_cast<TfrmTestAcc*>(d);
-        t->tester->timerTestPOP3->setInterval(10);
-        t->tester->timerTestSMTP->setInterval(50);
-        QTimer::singleShot(0, t, [t, &seen] {
-            QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled(), 15000);
-            seen << t->memoErr->toPlainText();
-            t->btnClose->click();
-        });
-    };
     editor.btnSetAsDefault->click();
-    QCOMPARE(seen, QStringList{QString()});
+    // Open over the editor, which it keeps from input until it closes.
+    auto* t = shownChild<TfrmTestAcc>(&editor);
+    QVERIFY(t);
+    QCOMPARE(t->windowModality(), Qt::WindowModal);
+    t->tester->timerTestPOP3->setInterval(10);
+    t->tester->timerTestSMTP->setInterval(50);
+    QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled(), 15000);
+    QCOMPARE(t->memoErr->toPlainText(), QString());
+    QCOMPARE(statuses(*win.store.dm), (QStringList{QStringLiteral("Sucsess"), QStringLiteral("Sucsess")}));
+    QPointer<TfrmTestAcc> closed(t);
+    t->btnClose->click();
+    QTRY_VERIFY(!closed);                              // released when it closes
     QCOMPARE(win.store.dm->Account->recordCount(), 0); // nothing saved by a test
+}
+
+// The editor filled in with a test server's account, on a main window whose automatic check is off.
+struct EditorOn
+{
+    Window win;
+    TfrmAcc editor{win.w->session, TfrmAcc::Mode::Add};
+    explicit EditorOn(const MailAccount& a)
+    {
+        win.w->session->stopCountdown(Session::Countdown::Refresh);
+        editor.edtEmailAddress->setText(a.EmailAddress);
+        editor.edtInMS->setText(a.POP3);
+        editor.edtOutMS->setText(a.SMTP);
+        editor.edtUserName->setText(a.Username);
+        editor.edtPassword->setText(a.Password);
+        editor.cbSSLMode->setCurrentIndex(a.SSLMode);
+        editor.edtPOP3Port->setText(a.POP3Port);
+        editor.edtSMTPPort->setText(a.SMTPPort);
+    }
+    // "Test account settings...": the window it opened, stepping fast.
+    TfrmTestAcc* test()
+    {
+        editor.btnSetAsDefault->click();
+        auto* t = shownChild<TfrmTestAcc>(&editor);
+        if (t) {
+            t->tester->timerTestPOP3->setInterval(10);
+            t->tester->timerTestSMTP->setInterval(50);
+        }
+        return t;
+    }
+};
+
+// What the session's queue started, in order ("Receive", "AccountTest"), and whether one started while the
+// other was under way.
+struct RunLog : QObject
+{
+    QStringList started;
+    bool overlapped = false;
+    QPointer<AccountTester> tester;
+    explicit RunLog(Session* s)
+    {
+        connect(s, &Session::runStarted, this, [this, s](RunResult::Job job) {
+            const bool test = job == RunResult::Job::AccountTest;
+            started << QLatin1String(test ? "AccountTest" : "Receive");
+            if (test ? s->receiving() : tester && tester->running()) overlapped = true;
+        });
+    }
+};
+
+void TestAccountTest::queue_testWaitsForTheRunUnderWay_data()
+{
+    QTest::addColumn<bool>("stopWhileWaiting");
+    QTest::newRow("runs after it") << false;
+    QTest::newRow("stopped while it waits") << true;
+}
+
+// A receive run under way (its server never greets) and the test asked for meanwhile: the test waits its turn
+// in the session's queue and talks to no server until the run has ended; Stop while it waits takes it out.
+void TestAccountTest::queue_testWaitsForTheRunUnderWay()
+{
+    QFETCH(bool, stopWhileWaiting);
+    EditorOn on(server.account(2));
+    Session* s = on.win.w->session;
+    RunLog log(s);
+    auto silent = std::make_unique<QTcpServer>();
+    QVERIFY(silent->listen(QHostAddress::LocalHost));
+    MailAccount receiving = server.account(0);
+    receiving.POP3Port = QString::number(silent->serverPort());
+    s->setAccount(receiving);
+    QSignalSpy receiveEnded(s, &Session::receiveRunEnded);
+    s->timerRecvMailTimer();
+    QVERIFY(s->receiving());
+
+    TfrmTestAcc* t = on.test();
+    QVERIFY(t);
+    log.tester = t->tester;
+    QSignalSpy finished(t->tester, &AccountTester::finished);
+    QVERIFY(!t->tester->running());
+    QCOMPARE(s->queuedRuns(), 1);
+    QVERIFY2(t->lblState->text().contains(QStringLiteral("Waiting")), qPrintable(t->lblState->text()));
+    QVERIFY(t->btnStop->isEnabled() && !t->btnClose->isEnabled());
+    if (stopWhileWaiting) {
+        t->btnStop->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(s->queuedRuns(), 0);
+        QVERIFY(t->btnClose->isEnabled());
+    }
+    // The run still waits for its server; the test has taken no step.
+    QCOMPARE(statuses(*on.win.store.dm),
+             (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
+    QCOMPARE(log.started, QStringList{QStringLiteral("Receive")});
+
+    silent.reset(); // the run's server goes away: the run ends
+    QVERIFY(receiveEnded.wait(30000));
+    if (stopWhileWaiting) {
+        QVERIFY(mailWorkDelivered(t));
+        QCOMPARE(log.started, QStringList{QStringLiteral("Receive")});
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(statuses(*on.win.store.dm),
+                 (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
+        return;
+    }
+    QCOMPARE(log.started, (QStringList{QStringLiteral("Receive"), QStringLiteral("AccountTest")}));
+    QTRY_VERIFY_WITH_TIMEOUT(t->btnClose->isEnabled(), 15000);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!log.overlapped);
+    QCOMPARE(statuses(*on.win.store.dm), (QStringList{QStringLiteral("Sucsess"), QStringLiteral("Sucsess")}));
+    QVERIFY2(t->lblState->text().contains(QStringLiteral("Both servers")), qPrintable(t->lblState->text()));
+}
+
+// The test under way (its incoming server never greets) and a receive coming due meanwhile: the receive waits
+// its turn; Stop ends the test once, and the receive starts then.
+void TestAccountTest::queue_runWaitsForTheTestUnderWay()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    MailAccount typed = server.account(0);
+    typed.POP3Port = QString::number(silent.serverPort());
+    EditorOn on(typed);
+    Session* s = on.win.w->session;
+    s->setAccount(server.account(2));
+    RunLog log(s);
+    TfrmTestAcc* t = on.test();
+    QVERIFY(t);
+    log.tester = t->tester;
+    QSignalSpy finished(t->tester, &AccountTester::finished);
+    QVERIFY(t->tester->running());
+    QTRY_VERIFY(silent.hasPendingConnections()); // the test's log-on waits for the greeting
+    QVERIFY2(t->lblState->text().contains(QStringLiteral("incoming")), qPrintable(t->lblState->text()));
+
+    QSignalSpy receiveEnded(s, &Session::receiveRunEnded);
+    s->timerRecvMailTimer();
+    QVERIFY(!s->receiving());
+    QCOMPARE(s->queuedRuns(), 1);
+    QCOMPARE(log.started, QStringList{QStringLiteral("AccountTest")});
+
+    t->btnStop->click();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(t->btnClose->isEnabled() && !t->btnStop->isEnabled());
+    QCOMPARE(t->lblState->text(), QStringLiteral("Stopped."));
+    QVERIFY(s->receiving());
+    QCOMPARE(log.started, (QStringList{QStringLiteral("AccountTest"), QStringLiteral("Receive")}));
+    QVERIFY(receiveEnded.wait(30000));
+    QVERIFY(!log.overlapped);
+    silent.close();
+    while (QTcpSocket* c = silent.nextPendingConnection())
+        c->close();
+    QVERIFY(mailWorkDelivered(t));
+    QCOMPARE(finished.size(), 1);
+    // The answer that came after Stop wrote nothing.
+    QCOMPARE(statuses(*on.win.store.dm),
+             (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
 }
 
 QV_GUI_TEST_MAIN(TestAccountTest)

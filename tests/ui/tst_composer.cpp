@@ -361,15 +361,12 @@ void TestComposer::spellCheck_onWithADictionaryOffWithout()
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
 {
     Window win;
-    bool listShown = false;
-    win.w->accountListHook = [&](QDialog* d) {
-        listShown = true;
-        QTimer::singleShot(0, d, &QDialog::reject);
-    };
     editAccount(win.w->session, [&](MailAccount& a) { a.SMTP.clear(); });
     win.w->btnCMsg->click();
-    QVERIFY(listShown);
+    auto* list = shownChild<TfrmAccSettings>(win.w.get());
+    QVERIFY(list);
     QVERIFY(!win.w->composers->frmComposMsg);
+    list->reject();
     editAccount(win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("smtp.example"); });
     win.w->btnCMsg->click();
     QVERIFY(win.w->composers->frmComposMsg);

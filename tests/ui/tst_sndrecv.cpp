@@ -191,20 +191,14 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     QVERIFY(win->dialogs.isEmpty());
     win->w->session->stopCountdown(Session::Countdown::Receive);
 
-    bool checked = false;
-    win->w->accountListHook = [&](QDialog* dialog) {
-        auto* list = static_cast<TfrmAccSettings*>(dialog);
-        QTimer::singleShot(0, list, [&, list] {
-            const QModelIndex row = list->dbgAcc->model()->index(0, 1);
-            QCOMPARE(row.data().toString(), server.address);
-            QCOMPARE(row.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-            QVERIFY(row.data(Qt::ToolTipRole).toString().contains(words));
-            QVERIFY(list->lblRunFailure->isVisible());
-            QVERIFY(list->lblRunFailure->text().contains(words));
-            checked = true;
-            list->reject();
-        });
-    };
     win->w->toolBtnAccSettingsClick();
-    QTRY_VERIFY(checked);
+    auto* list = shownChild<TfrmAccSettings>(win->w.get());
+    QVERIFY(list);
+    const QModelIndex row = list->dbgAcc->model()->index(0, 1);
+    QCOMPARE(row.data().toString(), server.address);
+    QCOMPARE(row.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(row.data(Qt::ToolTipRole).toString().contains(words));
+    QVERIFY(list->lblRunFailure->isVisible());
+    QVERIFY(list->lblRunFailure->text().contains(words));
+    list->reject();
 }

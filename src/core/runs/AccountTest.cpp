@@ -66,6 +66,9 @@ void AccountTester::FormCreate()
 void AccountTester::FormShow()
 {
     m_started = true;
+    // Each stage is said as it begins, as the task rows show it: the outgoing one once the incoming one has
+    // answered, though its step runs a little later.
+    emit progress(Stage::Incoming);
     timerTestPOP3->start();
 }
 
@@ -83,7 +86,6 @@ void AccountTester::timerTestPOP3Timer()
 {
     timerTestPOP3->stop();
     if (m_stopped) return;
-    emit progress(Stage::Incoming);
     const MailAccount a = m_values();
     const int port = portNumber(a.POP3Port.trimmed());
     if (port == 0) {
@@ -113,6 +115,7 @@ void AccountTester::pop3Answered(const MailResult& r)
     if (r.ok()) ++m_succeeded;
     setStatus(1, r.ok() ? kSuccess : kFailed);
     setStatus(2, kInProgress);
+    emit progress(Stage::Outgoing);
     timerTestSMTP->start();
 }
 
@@ -121,7 +124,6 @@ void AccountTester::timerTestSMTPTimer()
     timerTestPOP3->stop();
     timerTestSMTP->stop();
     if (m_stopped) return;
-    emit progress(Stage::Outgoing);
     const MailAccount a = m_values();
     const int port = portNumber(a.SMTPPort.trimmed());
     if (port == 0) {

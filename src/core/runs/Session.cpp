@@ -2,6 +2,7 @@
 
 #include "accounts/DefaultAccount.h"
 #include "compose/DraftStore.h"
+#include "runs/AccountTest.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "store/MessageRows.h"
@@ -162,6 +163,13 @@ void Session::startNext()
     if (runActive() || m_folders->busy() || m_quit || m_queue.empty()) return;
     const Queued next = m_queue.front();
     m_queue.pop_front();
+    if (next == Queued::AccountTest) {
+        m_testJob = m_testsWaiting.front();
+        m_testsWaiting.pop_front();
+        emit runStarted(RunResult::Job::AccountTest);
+        m_testJob->start();
+        return;
+    }
     if (next == Queued::Receive) {
         m_timerRecvMail->stop();
         m_receiveAccount = m_account.EmailAddress;
@@ -227,6 +235,41 @@ void Session::sendEnded(const RunResult& result)
     emit sendRunEnded(sent);
     quitIfAsked();
     startNext();
+}
+
+void Session::queueAccountTest(AccountTester* test)
+{
+    connect(test, &MailJob::finished, this, [this, test] {
+        if (forgetAccountTest(test)) {
+            quitIfAsked();
+            startNext();
+        }
+    });
+    // Gone without ending (its window closed under it): the queue goes on once that teardown is over.
+    connect(test, &QObject::destroyed, this, [this, test] {
+        if (forgetAccountTest(test)) QTimer::singleShot(0, this, &Session::startNext);
+    });
+    m_testsWaiting.push_back(test);
+    enqueue(Queued::AccountTest);
+}
+
+bool Session::forgetAccountTest(AccountTester* test)
+{
+    if (test == m_testJob) {
+        m_testJob = nullptr;
+        return true;
+    }
+    const auto waiting = std::find(m_testsWaiting.begin(), m_testsWaiting.end(), test);
+    if (waiting == m_testsWaiting.end()) return false;
+    // Its place in the queue: as many tests before it there as in m_testsWaiting.
+    auto before = waiting - m_testsWaiting.begin();
+    for (auto place = m_queue.begin(); place != m_queue.end(); ++place)
+        if (*place == Queued::AccountTest && before-- == 0) {
+            m_queue.erase(place);
+            break;
+        }
+    m_testsWaiting.erase(waiting);
+    return false;
 }
 
 void Session::quitIfAsked()
@@ -305,6 +348,10 @@ void Session::cancelAll()
 void Session::quitWhenIdle(std::function<void()> quit)
 {
     m_queue.clear();
+    // A test waiting or under way ends now (it is stopped at once); its window says so.
+    for (AccountTester* test : std::exchange(m_testsWaiting, {}))
+        test->cancel();
+    if (m_testJob) m_testJob->cancel();
     if (!runActive()) {
         quit();
         return;

@@ -21,6 +21,7 @@
 
 namespace qv {
 
+class AccountTester;
 class ReceiveJob;
 class SendJob;
 
@@ -28,8 +29,8 @@ class SendJob;
 // composer's and the viewer's state, the automatic check and the queue of runs, and the folder commands.
 // Every window reads and changes it here; it talks back through a SessionView.
 //
-// Runs are jobs (ReceiveJob, SendJob) in one queue: one job at a time, the next started when the last one
-// finished and no folder command works. Nothing of a run waits on the window's thread.
+// Runs are jobs (ReceiveJob, SendJob, AccountTester) in one queue: one job at a time, the next started when
+// the last one finished and no folder command works. Nothing of a run waits on the window's thread.
 class Session : public QObject, public ReceiveStatus
 {
     Q_OBJECT
@@ -111,9 +112,14 @@ class Session : public QObject, public ReceiveStatus
     // Cancel All.
     void cancelAll();
 
+    // An account test waits its turn like a run: it starts when no run goes and none waits before it. Its
+    // window owns it; cancelling it while it waits takes it out of the queue.
+    void queueAccountTest(AccountTester* test);
+
     bool receiving() const { return m_receiveJob != nullptr; }
     bool sending() const { return m_sendJob != nullptr; }
-    bool runActive() const { return receiving() || sending(); }
+    bool testingAccount() const { return m_testJob != nullptr; }
+    bool runActive() const { return receiving() || sending() || testingAccount(); }
     // Jobs waiting for their turn.
     int queuedRuns() const { return int(m_queue.size()); }
     // Calls quit at once when no run is going; otherwise cancels the run and calls quit when it has ended.
@@ -144,12 +150,15 @@ class Session : public QObject, public ReceiveStatus
     void showNoMailPanel(int page) override { m_view->showNoMailPanel(page); }
     void messageStored(bool spam) override;
 
-    enum class Queued { Receive, Send };
+    enum class Queued { Receive, Send, AccountTest };
     void enqueue(Queued run);
     // Starts the next job when none runs and no folder command works.
     void startNext();
     void receiveEnded(const RunResult& result);
     void sendEnded(const RunResult& result);
+    // The test ended, was cancelled while it waited, or went: out of the queue. True when it was the job
+    // under way.
+    bool forgetAccountTest(AccountTester* test);
     void quitIfAsked();
 
     QTimer* countdown(Countdown countdown) const;
@@ -175,6 +184,8 @@ class Session : public QObject, public ReceiveStatus
     ReceiveJob* m_receiveJob = nullptr;
     QString m_receiveAccount; // the address the receive job under way logs on with
     SendJob* m_sendJob = nullptr;
+    AccountTester* m_testJob = nullptr;
+    std::deque<AccountTester*> m_testsWaiting; // in the order of their places in m_queue
     bool m_sendReceivePrepared = false;
     // Sent after the one in PendingSend, in the order Send was pressed; each is held in Drafts already.
     QList<ComposedMessage> m_queuedSends;

@@ -63,6 +63,8 @@ class TestJobs : public QObject
     void receiveRefused_saidOnTheStatusLineUntilARunSucceeds();
     void moveDataFolder_duringARun_isRefusedAtOnce();
     void accountTest_stoppedAfterItsEnd_finishesOnce();
+    void accountTest_goneOrQuitWhileWaiting_leavesTheQueue_data();
+    void accountTest_goneOrQuitWhileWaiting_leavesTheQueue();
 };
 
 void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk_data()
@@ -272,6 +274,65 @@ void TestJobs::accountTest_stoppedAfterItsEnd_finishesOnce()
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().value<RunResult>().count, 0);
+}
+
+void TestJobs::accountTest_goneOrQuitWhileWaiting_leavesTheQueue_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("its window went") << false;
+    QTest::newRow("the program quits") << true;
+}
+
+// Account tests waiting behind a receive whose server never greets: one whose window went leaves its place
+// and the receive after it still comes; at quit every waiting test is stopped once and none ever starts.
+void TestJobs::accountTest_goneOrQuitWhileWaiting_leavesTheQueue()
+{
+    QFETCH(bool, quit);
+    Store store;
+    Session session(*store.dm);
+    auto silent = std::make_unique<QTcpServer>();
+    QVERIFY(silent->listen(QHostAddress::LocalHost));
+    MailAccount account = server.account(0);
+    account.POP3Port = QString::number(silent->serverPort());
+    session.setAccount(account);
+    QSignalSpy started(&session, &Session::runStarted);
+    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    session.timerRecvMailTimer();
+    QVERIFY(session.receiving());
+    const MailAccount typed = server.account(2);
+    auto gone = std::make_unique<AccountTester>(*store.dm, [typed] { return typed; });
+    AccountTester stays(*store.dm, [typed] { return typed; });
+    QSignalSpy goneFinished(gone.get(), &AccountTester::finished);
+    QSignalSpy staysFinished(&stays, &AccountTester::finished);
+    session.queueAccountTest(gone.get());
+    session.timerRecvMailTimer(); // after the first test
+    session.queueAccountTest(&stays);
+    QCOMPARE(session.queuedRuns(), 3);
+    bool quitCalled = false;
+    if (quit) {
+        session.quitWhenIdle([&quitCalled] { quitCalled = true; });
+        QCOMPARE(goneFinished.size(), 1);
+        QCOMPARE(staysFinished.size(), 1);
+        QCOMPARE(session.queuedRuns(), 0);
+    } else {
+        gone.reset();
+        QCOMPARE(session.queuedRuns(), 2);
+    }
+    silent.reset(); // the receive's server goes away
+    QVERIFY(ended.wait(30000));
+    if (quit) {
+        QVERIFY(quitCalled);
+        QCOMPARE(started.size(), 1);
+        QVERIFY(!stays.running());
+        return;
+    }
+    // The receive that came due after the gone test, then the test after it.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+    QTRY_VERIFY(stays.running());
+    QCOMPARE(started.size(), 3);
+    stays.cancel();
+    QCOMPARE(staysFinished.size(), 1);
+    QVERIFY(!session.runActive());
 }
 
 QV_TEST_MAIN(TestJobs)
