@@ -11,7 +11,7 @@
 
 namespace qv {
 
-AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& view,
+AccountWindows::AccountWindows(Session& session, QWidget* window, MailView& view,
                                const std::function<void(QDialog*)>& listHook)
     : QObject(window), m_session(session), m_window(window), m_view(view), m_listHook(listHook)
 {

@@ -11,7 +11,7 @@ namespace qv {
 
 class AccountOffer;
 class Session;
-class SessionView;
+class MailView;
 class TfrmAcc;
 class TfrmAccSettings;
 
@@ -25,7 +25,7 @@ class AccountWindows : public QObject
   public:
     // The windows are parented to window; errors are told through view. listHook is the main
     // window's, read each time a list opens (tests set it late).
-    AccountWindows(Session& session, QWidget* window, SessionView& view,
+    AccountWindows(Session& session, QWidget* window, MailView& view,
                    const std::function<void(QDialog*)>& listHook);
 
     // The right side: the offer (hidden until there is known to be no account), in one column; the content
@@ -48,7 +48,7 @@ class AccountWindows : public QObject
     Session& m_session;
     QWidget* m_window;
     QWidget* m_side = nullptr;
-    SessionView& m_view;
+    MailView& m_view;
     const std::function<void(QDialog*)>& m_listHook;
     // Cleared when the window finishes (it is deleted later).
     QPointer<TfrmAccSettings> m_list;

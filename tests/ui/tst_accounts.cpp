@@ -476,7 +476,7 @@ void TestAccounts::noAccounts_theCheckOpensTheList()
         opened << QString::fromLatin1(d->metaObject()->className());
         QTimer::singleShot(0, d, &QDialog::reject);
     };
-    win.w->session->timerMyAccTimer();
+    win.w->session->check().timerMyAccTimer();
     QCOMPARE(opened, QStringList{QStringLiteral("qv::TfrmAccSettings")});
     QVERIFY(win.w->accountWindowsShowing());
     QTRY_VERIFY(!win.w->accountWindowsShowing());
@@ -571,9 +571,9 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
         w->openMailto(QStringLiteral("mailto:b@y.example?subject=Linked"));
         // With somewhere to send from, the link's composer came and went; without, the open window is it.
         QCOMPARE(composers, anAccount ? QStringList{QStringLiteral("Linked")} : QStringList());
-        s->timerRefreshTimer();
-        s->timerMyAccTimer();
-        s->stopCountdown(Session::Countdown::Receive);
+        s->check().timerRefreshTimer();
+        s->check().timerMyAccTimer();
+        s->check().stop(AutomaticCheck::Countdown::Receive);
         QCoreApplication::processEvents();
         QCOMPARE(lists, listsBefore);
         QVERIFY(w->accountWindowsShowing());

@@ -32,7 +32,7 @@ ComposedMessage message(const MailAccount& account, const QString& subject)
 }
 
 // What the session shows the user.
-struct RecordingView : SessionView
+struct RecordingView : MailView
 {
     QStringList errors;
     QStringList statusLine;
@@ -99,8 +99,7 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     const MailAccount account = server.account(2);
-    ReceiveStatus status;
-    ReceiveJob job(*store.dm, account, status);
+    ReceiveJob job(*store.dm, account);
     const auto canceller =
         connect(&job, &ReceiveJob::progress, &job, [&job, stage, index](ReceiveJob::Stage s, int i) {
             if (int(s) == stage && (index < 0 || i == index)) job.cancel();
@@ -173,22 +172,22 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
     session.setAccount(server.account(2));
     int going = 0;
     int mostAtOnce = 0;
-    connect(&session, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
-    connect(&session, &Session::receiveRunEnded, this, [&] { --going; });
-    QSignalSpy started(&session, &Session::runStarted);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    connect(&session.runs(), &RunQueue::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
+    connect(&session.runs(), &RunQueue::receiveRunEnded, this, [&] { --going; });
+    QSignalSpy started(&session.runs(), &RunQueue::runStarted);
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
     connect(store.dm->Inbox, &Dataset::afterPost, this, [&] {
-        session.prepareSendReceive();
-        session.timerRecvMailTimer();
-        session.prepareSendReceive();
+        session.runs().prepareSendReceive();
+        session.check().timerRecvMailTimer();
+        session.runs().prepareSendReceive();
     });
-    session.timerRecvMailTimer();
+    session.check().timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
     QTest::qWait(300);
     QCOMPARE(started.size(), 2);
     QCOMPARE(ended.size(), 2);
     QCOMPARE(mostAtOnce, 1);
-    QVERIFY(!session.runActive());
+    QVERIFY(!session.runs().active());
     QCOMPARE(store.dm->Inbox->recordCount(), 4);
     QCOMPARE(server.waiting(), 0);
 }
@@ -206,8 +205,8 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
     MailAccount wrong = session.account();
     wrong.Password = QStringLiteral("wrong");
     session.setAccount(wrong);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
-    session.timerRecvMailTimer();
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
+    session.check().timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.errors, QStringList());
     QCOMPARE(view.statusLine.size(), 1);
@@ -216,7 +215,7 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
              qPrintable(view.statusLine.first()));
     QCOMPARE(server.waiting(), 1);
     session.setAccount(server.account(2));
-    session.timerRecvMailTimer();
+    session.check().timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.statusLine.last(), QString());
     QCOMPARE(store.dm->Inbox->recordCount(), 1);
@@ -235,9 +234,9 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     MailAccount silentAccount = session.account();
     silentAccount.POP3Port = QString::number(silent->serverPort());
     session.setAccount(silentAccount);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
-    session.timerRecvMailTimer();
-    QVERIFY(session.receiving());
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
+    session.check().timerRecvMailTimer();
+    QVERIFY(session.runs().receiving());
     const QString before = store.dm->DataFolder;
     QTemporaryDir target;
     FolderMove move;
@@ -246,10 +245,10 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     QCOMPARE(move.outcome, FolderMove::Failed);
     QVERIFY2(move.message.contains(QStringLiteral("Try again")), qPrintable(move.message));
     QCOMPARE(store.dm->DataFolder, before);
-    QVERIFY(session.receiving());
+    QVERIFY(session.runs().receiving());
     silent.reset(); // the server goes away: the run ends
     QVERIFY(ended.wait(30000));
-    QVERIFY(!session.runActive());
+    QVERIFY(!session.runs().active());
 }
 
 // Ports that are no numbers end both steps without a server; a Stop that comes after the end says nothing
