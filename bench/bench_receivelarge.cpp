@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.session->stopCountdown(qv::Session::Countdown::Refresh);
+    w.session->check().stop(qv::AutomaticCheck::Countdown::Refresh);
     w.session->setAccount(accountFromEnvironment());
     if (!showMainWindow(w)) return 1;
     const int before = dm.Inbox->recordCount();
@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     stall.start();
     QElapsedTimer run;
     run.start();
-    w.session->timerRecvMailTimer();
-    while (w.session->runActive() || run.elapsed() < 50)
+    w.session->check().timerRecvMailTimer();
+    while (w.session->runs().active() || run.elapsed() < 50)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = double(run.nsecsElapsed()) / 1e9;
     QTest::qWait(20);

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     qv::Tdm dm;
     if (!openStore(dm)) return 1;
     qv::TfrmMain w(&dm);
-    w.session->stopCountdown(qv::Session::Countdown::Refresh);
+    w.session->check().stop(qv::AutomaticCheck::Countdown::Refresh);
     w.session->setAccount(accountFromEnvironment());
     QStringList errors;
     // The file dialogs answer with the bench's files; the address book imports and closes; messages are
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         };
     QObject::connect(w.session->folders(), &qv::FolderCommands::finished, &w,
                      [&] { mark("folder work ended"); });
-    QObject::connect(w.session, &qv::Session::receiveRunEnded, &w, [&] { mark("receive ended"); });
+    QObject::connect(&w.session->runs(), &qv::RunQueue::receiveRunEnded, &w, [&] { mark("receive ended"); });
     QObject::connect(dm.Inbox, &qv::Dataset::rowsReset, &w, [&] { mark("Inbox read again"); });
     QObject::connect(dm.AddressBook, &qv::Dataset::rowsReset, &w, [&] { mark("address book read again"); });
     QObject::connect(dm.Search, &qv::Dataset::rowsAppended, &w, [&](int first, int) {
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     // The commands start once the receive run does: search, export, import, then the address book's import.
     poll(&w, [&] {
         if (receiveStarted) return true; // typing may run events, this poll among them
-        if (!w.session->receiving() && clock.elapsed() < 30000) return false;
+        if (!w.session->runs().receiving() && clock.elapsed() < 30000) return false;
         receiveStarted = true;
         mark("receive started");
         QTest::keyClicks(w.edtSearch, word);
@@ -157,8 +157,8 @@ int main(int argc, char** argv)
     poll(&w, [&] {
         const bool searching =
             w.timerWt4Search->isActive() || w.timerSearch->isActive() || w.search->searchJob;
-        if (!commandsStarted || searching || w.session->folders()->busy() || w.session->runActive() ||
-            w.session->counting(qv::Session::Countdown::SendReceive)) {
+        if (!commandsStarted || searching || w.session->folders()->busy() || w.session->runs().active() ||
+            w.session->check().counting(qv::AutomaticCheck::Countdown::SendReceive)) {
             if (clock.elapsed() < 20 * 60 * 1000) return false;
             errors << QStringLiteral("gave up after 20 minutes");
         }

@@ -29,8 +29,7 @@ int main(int argc, char** argv)
     view.show();
 
     const qv::MailAccount account = accountFromEnvironment();
-    qv::ReceiveStatus status;
-    qv::ReceiveJob receiver(dm, account, status);
+    qv::ReceiveJob receiver(dm, account);
 
     // A tick every millisecond; the longest gap between two is the longest the window could not respond.
     QElapsedTimer clock;

@@ -33,18 +33,6 @@ void killAt(qv::ReceiveJob::Stage stage, int index)
     }).detach();
 }
 
-class PrintStatus : public qv::ReceiveStatus
-{
-  public:
-    void messageStored(bool) override
-    {
-        if (qEnvironmentVariableIsSet("QV_RECEIVE_TRACE")) {
-            std::printf("stored one\n");
-            std::fflush(stdout);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,8 +51,13 @@ int main(int argc, char** argv)
         return 3;
     }
     const qv::MailAccount account = accountFromEnvironment();
-    PrintStatus status;
-    qv::ReceiveJob job(dm, account, status);
+    qv::ReceiveJob job(dm, account);
+    QObject::connect(&job, &qv::ReceiveJob::messageStored, [] {
+        if (qEnvironmentVariableIsSet("QV_RECEIVE_TRACE")) {
+            std::printf("stored one\n");
+            std::fflush(stdout);
+        }
+    });
     QObject::connect(&job, &qv::ReceiveJob::progress, &killAt);
     QElapsedTimer t;
     int code = 0;

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-AccountWindows::AccountWindows(Session& session, QWidget* window, SessionView& view)
+AccountWindows::AccountWindows(Session& session, QWidget* window, MailView& view)
     : QObject(window), m_session(session), m_window(window), m_view(view)
 {
     connect(&session.dm(), &Tdm::accountCountChanged, this, [this](int count) {

@@ -9,7 +9,7 @@ namespace qv {
 
 class AccountOffer;
 class Session;
-class SessionView;
+class MailView;
 class TfrmAcc;
 class TfrmAccSettings;
 
@@ -22,7 +22,7 @@ class AccountWindows : public QObject
     Q_OBJECT
   public:
     // The windows are parented to window; errors are told through view.
-    AccountWindows(Session& session, QWidget* window, SessionView& view);
+    AccountWindows(Session& session, QWidget* window, MailView& view);
 
     // The right side: the offer (hidden until there is known to be no account), in one column; the content
     // under it is made after it (Tab order follows the making) and set in.
@@ -44,7 +44,7 @@ class AccountWindows : public QObject
     Session& m_session;
     QWidget* m_window;
     QWidget* m_side = nullptr;
-    SessionView& m_view;
+    MailView& m_view;
     // Cleared when the window finishes (it is deleted later).
     QPointer<TfrmAccSettings> m_list;
     QPointer<TfrmAcc> m_editor;

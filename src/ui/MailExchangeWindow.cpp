@@ -9,7 +9,7 @@
 
 namespace qv {
 
-MailExchangeWindow::MailExchangeWindow(Session& session, SessionView& view, QWidget* window,
+MailExchangeWindow::MailExchangeWindow(Session& session, MailView& view, QWidget* window,
                                        std::function<void(const QString&)> direction, QProgressBar* bar)
     : QObject(window), m_session(session), m_view(view), m_window(window), m_direction(std::move(direction)),
       m_bar(bar)

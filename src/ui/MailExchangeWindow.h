@@ -13,7 +13,7 @@ class QWidget;
 namespace qv {
 
 class Session;
-class SessionView;
+class MailView;
 
 // Export... and Import... of the Inbox and Spam folders: the file dialogs, then the run on the worker with
 // its direction and a bar counting rows in the status bar.
@@ -22,7 +22,7 @@ class MailExchangeWindow : public QObject
     Q_OBJECT
   public:
     // direction: writes the status panel that names the run; bar: the panel that counts rows.
-    MailExchangeWindow(Session& session, SessionView& view, QWidget* window,
+    MailExchangeWindow(Session& session, MailView& view, QWidget* window,
                        std::function<void(const QString&)> direction, QProgressBar* bar);
 
     QTimer* timerImpExp;
@@ -40,7 +40,7 @@ class MailExchangeWindow : public QObject
     // A file dialog that runs no loop of its own: a hand-over or a timer meanwhile is answered as usual.
     void chooseFile(const QString& title, const QString& filters, bool save, int tag);
     Session& m_session;
-    SessionView& m_view;
+    MailView& m_view;
     QWidget* m_window;
     std::function<void(const QString&)> m_direction;
     QPointer<QProgressBar> m_bar;

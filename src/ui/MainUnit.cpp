@@ -96,7 +96,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     follow = new PreviewFollow(
         session->pageTables(), *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
     FormCreate();
-    session->startAutomaticCheck();
+    session->check().startAutomaticCheck();
 }
 
 TfrmMain::~TfrmMain()
@@ -339,14 +339,49 @@ void TfrmMain::showStatus(const QString& text)
     setPanelText(1, text);
 }
 
-void TfrmMain::clearStatusPanels()
+void TfrmMain::sendReceivePreparing()
+{
+    setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
+}
+
+void TfrmMain::runDue(RunResult::Job)
+{
+    setRunStatus(true, QStringLiteral("Send/Receive..."));
+}
+
+void TfrmMain::runStarted(RunResult::Job job)
+{
+    // A receive shows once it finds mail waiting.
+    if (job == RunResult::Job::Send) setRunStatus(true, QStringLiteral("Send/Receive..."));
+}
+
+void TfrmMain::step(ReceiveJob::Stage stage, int, int count)
+{
+    if (stage == ReceiveJob::Stage::ListingIds && count > 0)
+        setRunStatus(true, QStringLiteral("Send/Receive..."));
+}
+
+void TfrmMain::runsCancelled()
 {
     setPanelText(1, QString());
     sbPanels[4]->findChild<QProgressBar*>()->setVisible(false);
 }
 
-void TfrmMain::runFinished(bool sending)
+void TfrmMain::runEnded(const RunResult& result)
 {
+    if (result.job == RunResult::Job::Receive) receiveRunEnded();
+    if (result.job == RunResult::Job::Send) sendRunEnded();
+}
+
+void TfrmMain::receiveRunEnded()
+{
+    // The Inbox or Spam in view that is still empty says so.
+    const int page = opMain->currentIndex();
+    if (page == Inbox || page == Spam)
+        command([&] {
+            if (session->pageTable(page)->isEmpty()) opMain->showNoMail(page);
+        });
+    setRunStatus(false, QString());
     // One notice for what arrived in the Inbox while the window was out of sight; Spam gets none.
     const int arrived = std::exchange(m_newInInbox, 0);
     if (arrived > 0 && (!isVisible() || isMinimized() || !isActiveWindow())) {
@@ -358,7 +393,7 @@ void TfrmMain::runFinished(bool sending)
         }
     }
     updateUnreadTip();
-    if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(sending);
+    if (frmSndRecv && frmSndRecv->isVisible()) frmSndRecv->receiveRunFinished(session->runs().sendWaiting());
 }
 
 void TfrmMain::bringToFront()
@@ -383,11 +418,11 @@ void TfrmMain::openMailto(const QString& uri)
     openComposer(mailtoStart(*link));
 }
 
-void TfrmMain::folderFilled(int page)
+void TfrmMain::messageStored(int folder)
 {
-    if (page == Tdm::pgInbox) ++m_newInInbox;
+    if (folder == Tdm::pgInbox) ++m_newInInbox;
     // Mail arrived on the page in view: its count and buttons follow.
-    if (page == opMain->currentIndex()) RefreshFolderPage(page);
+    if (folder == opMain->currentIndex()) RefreshFolderPage(folder);
 }
 
 void TfrmMain::askPassword()
@@ -417,13 +452,13 @@ void TfrmMain::btnSndRecvClick()
         frmSndRecv->activateWindow();
         return;
     }
-    if (session->runActive()) {
+    if (session->runs().active()) {
         // After the run under way, once.
-        session->prepareSendReceive();
+        session->runs().prepareSendReceive();
         return;
     }
-    if (!session->sendReceivePrepared()) {
-        session->prepareSendReceive();
+    if (!session->check().sendReceivePrepared()) {
+        session->runs().prepareSendReceive();
         recreateSndRecv();
     }
     if (!frmSndRecv) recreateSndRecv();
@@ -496,6 +531,7 @@ void TfrmMain::sendFailed(const QString& error)
 
 void TfrmMain::sendRunEnded()
 {
+    setRunStatus(false, QString());
     if (frmSndRecv) frmSndRecv->btnStop->setEnabled(false);
     // A message filed in Sent while that page is in view: its count and buttons follow.
     if (opMain->currentIndex() == Sent) RefreshFolderPage(Sent);
@@ -538,7 +574,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::Exit()
 {
     // A run going on stops before its next message and ends cleanly; then the program ends.
-    session->quitWhenIdle([this] {
+    session->runs().quitWhenIdle([this] {
         m_exiting = true;
         close();
         QApplication::quit();

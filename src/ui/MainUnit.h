@@ -45,7 +45,7 @@ class TrayIcon;
 
 // The main window. It shows the session (the shared state, the runs and the folder commands live there) and
 // turns clicks and keys into calls on it.
-class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
+class TfrmMain : public QMainWindow, public MailView, public MainToolbar
 {
     Q_OBJECT
   public:
@@ -188,7 +188,7 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     // composer has been replaced meanwhile.
     void backToEmail()
     {
-        composers->backToEmail(session->pendingSend() ? session->pendingSend()->draftRowId : 0);
+        composers->backToEmail(session->runs().pendingSend() ? session->runs().pendingSend()->draftRowId : 0);
     }
     void showSendPrgs();
     // Releases the send/receive window and makes a fresh one.
@@ -199,27 +199,29 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     // The offer's "Add Account...": the account editor for a new account, which becomes the current one.
     void addFirstAccount() { accounts->addFirstAccount(); }
 
-    // SessionView
-    int activePage() const override { return opMain->currentIndex(); }
+    // MailView
     void showError(const QString& text) override;
     void showInfo(const QString& text) override;
-    void setRunStatus(bool animate, const QString& text) override;
-    void clearStatusPanels() override;
-    void showNoMailPanel(int page) override { opMain->showNoMail(page); }
-    void folderFilled(int page) override;
+    void showStatus(const QString& text) override;
+    int activeFolder() const override { return opMain->currentIndex(); }
+    void sendReceivePreparing() override;
+    void runDue(RunResult::Job job) override;
+    void runStarted(RunResult::Job job) override;
+    using MailView::step;
+    void step(ReceiveJob::Stage stage, int index, int count) override;
+    void messageStored(int folder) override;
+    void runEnded(const RunResult& result) override;
+    void runsCancelled() override;
+    void askPassword() override;
+    void noAccount() override { toolBtnAccSettingsClick(); }
+    bool accountWindowsShowing() const override { return accounts->showing(); }
+    void sendFailed(const QString& error) override;
     // The window's title, the Inbox tab and the tray's tip follow the Inbox's unread count (soon after it
     // changes, once for many changes).
     void updateUnreadTip() { unread->update(); }
     UnreadCount* unread;
     // "Inbox (3 unread) – Quorvane", or the name alone with nothing unread.
     static QString titleFor(int count) { return UnreadCount::titleFor(count); }
-    void runFinished(bool sending) override;
-    void askPassword() override;
-    void sendFailed(const QString& error) override;
-    void sendRunEnded() override;
-    void showStatus(const QString& text) override;
-    void openAccountList() override { toolBtnAccSettingsClick(); }
-    bool accountWindowsShowing() const override { return accounts->showing(); }
 
     void Exit();
 
@@ -240,6 +242,10 @@ class TfrmMain : public QMainWindow, public SessionView, public MainToolbar
     void buildTray();
     void opMainChanging(int index);
     void setPanelText(int panel, const QString& text);
+    // Status panels 4 (the animation) and 5 (what runs).
+    void setRunStatus(bool animate, const QString& text);
+    void receiveRunEnded();
+    void sendRunEnded();
     void wireDataModule();
 
     // Runs a folder command; a store error is shown and leaves the data as it was. False on error.

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-SearchBox::SearchBox(Session& session, FolderPager& pager, SessionView& view, QWidget* parent)
+SearchBox::SearchBox(Session& session, FolderPager& pager, MailView& view, QWidget* parent)
     : QObject(parent), m_session(session), m_pager(pager), m_view(view), m_side(parent)
 {
     edtSearch = searchField(parent, &btnCSrch);

@@ -12,7 +12,7 @@ class BulkJob;
 class Dataset;
 class FolderPager;
 class Session;
-class SessionView;
+class MailView;
 
 // The search box over the folder lists: typing waits a moment, shows the wait, then scans the folder in view
 // on a worker into the results page; the clear button, or another folder chosen, ends the search.
@@ -21,7 +21,7 @@ class SearchBox : public QObject
     Q_OBJECT
   public:
     // The field is made in parent (the left side); errors are told through view.
-    SearchBox(Session& session, FolderPager& pager, SessionView& view, QWidget* parent);
+    SearchBox(Session& session, FolderPager& pager, MailView& view, QWidget* parent);
 
     QLineEdit* edtSearch;
     QAction* btnCSrch;
@@ -51,7 +51,7 @@ class SearchBox : public QObject
     bool command(const std::function<void()>& run);
     Session& m_session;
     FolderPager& m_pager;
-    SessionView& m_view;
+    MailView& m_view;
     QWidget* m_side;
     quint64 m_generation = 0;
 };

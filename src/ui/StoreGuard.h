@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runs/SessionView.h"
+#include "runs/MailView.h"
 #include "store/SqliteDb.h"
 
 #include <exception>
@@ -9,7 +9,7 @@ namespace qv {
 
 // Runs a window's call on the store. Nothing may be thrown through Qt's event dispatch: a failure is shown in
 // the application's error form and the call reports false.
-template <class F> bool guarded(SessionView& view, F&& call)
+template <class F> bool guarded(MailView& view, F&& call)
 {
     try {
         call();

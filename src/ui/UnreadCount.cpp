@@ -12,7 +12,7 @@
 
 namespace qv {
 
-UnreadCount::UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon& tray, SessionView& view)
+UnreadCount::UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon& tray, MailView& view)
     : QObject(&window), m_dm(dm), m_window(window), m_pager(pager), m_tray(tray), m_view(view),
       m_timer(new QTimer(this))
 {

@@ -9,7 +9,7 @@ class QWidget;
 namespace qv {
 
 class FolderPager;
-class SessionView;
+class MailView;
 class Tdm;
 class TrayIcon;
 
@@ -20,7 +20,7 @@ class UnreadCount : public QObject
 {
     Q_OBJECT
   public:
-    UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon& tray, SessionView& view);
+    UnreadCount(Tdm& dm, QWidget& window, FolderPager& pager, TrayIcon& tray, MailView& view);
 
     // Counts now and shows it.
     void update();
@@ -34,7 +34,7 @@ class UnreadCount : public QObject
     QWidget& m_window;
     FolderPager& m_pager;
     TrayIcon& m_tray;
-    SessionView& m_view;
+    MailView& m_view;
     QTimer* m_timer;
 };
 

@@ -291,7 +291,7 @@ QLineEdit* headerField(QWidget* parent)
     return e;
 }
 
-bool writeChosenFile(SessionView& view, const QString& path, const QByteArray& bytes)
+bool writeChosenFile(MailView& view, const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
@@ -299,7 +299,7 @@ bool writeChosenFile(SessionView& view, const QString& path, const QByteArray& b
     return false;
 }
 
-std::optional<QByteArray> readChosenFile(SessionView& view, const QString& path, qint64 limit)
+std::optional<QByteArray> readChosenFile(MailView& view, const QString& path, qint64 limit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "folders/ActionButtons.h"
-#include "runs/SessionView.h"
+#include "runs/MailView.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -96,8 +96,8 @@ struct ActionButtonRow
 QLineEdit* headerField(QWidget* parent);
 
 // Writes a chosen file whole or not at all; a failure is told in one line. False on failure.
-bool writeChosenFile(SessionView& view, const QString& path, const QByteArray& bytes);
+bool writeChosenFile(MailView& view, const QString& path, const QByteArray& bytes);
 // Reads a chosen file, at most limit bytes (more than any file of ours holds); a failure is told.
-std::optional<QByteArray> readChosenFile(SessionView& view, const QString& path, qint64 limit);
+std::optional<QByteArray> readChosenFile(MailView& view, const QString& path, qint64 limit);
 
 } // namespace qv

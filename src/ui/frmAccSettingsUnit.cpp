@@ -44,7 +44,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
                                dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
-    const QHash<QString, QString>* failed = &session->failedAccounts();
+    const QHash<QString, QString>* failed = &session->runs().failedAccounts();
     m_model->setRowRole(
         Qt::ForegroundRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
             return failed->contains(address.toString()) ? QVariant(QColor(Qt::red)) : QVariant();
@@ -167,8 +167,8 @@ void TfrmAccSettings::showRunFailure()
         Dataset* a = m_session->dm().Account;
         if (a->active() && !a->isEmpty()) {
             const QString address = a->value(QStringLiteral("EmailAddress")).toString();
-            const auto it = m_session->failedAccounts().constFind(address);
-            if (it != m_session->failedAccounts().cend())
+            const auto it = m_session->runs().failedAccounts().constFind(address);
+            if (it != m_session->runs().failedAccounts().cend())
                 text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
         }
     } catch (const StoreError&) {

@@ -229,7 +229,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     edtTo->setFocus();
     // Files dropped anywhere on the window are attached, as Attach File does.
     (new FileDrops(this, [this](const QStringList& files) {
-        if (m_session->sending()) return;
+        if (m_session->runs().sending()) return;
         for (const QString& f : files)
             addAttachmentLine(f);
     }))->watch(this);
@@ -707,7 +707,7 @@ void TfrmComposMsg::ShowInlineCount()
 
 void TfrmComposMsg::AdvGlassButton2Click()
 {
-    if (m_session->sending()) return;
+    if (m_session->runs().sending()) return;
     const int row = lbAttachments->currentRow();
     if (row < 0) return;
     if (m_countLine && row == 0) {
@@ -722,7 +722,7 @@ void TfrmComposMsg::AdvGlassButton2Click()
 
 void TfrmComposMsg::AdvGlassButton1Click()
 {
-    if (m_session->sending()) return;
+    if (m_session->runs().sending()) return;
     m_inlinePictures = 0;
     m_attachmentFiles.clear();
     lbAttachments->clear();
@@ -831,7 +831,7 @@ void TfrmComposMsg::sendMessage(const ComposedMessage& read)
 {
     ComposedMessage message = read;
     // Not kept on disk: not sent, and the window stays open with the text.
-    if (!m_session->startSend(message)) return;
+    if (!m_session->runs().startSend(message)) return;
     // From now on the message is that Drafts row: Back to Email and Save Draft work on it, never a copy.
     m_draftRowId = message.draftRowId;
     emit sendPressed();

@@ -38,7 +38,7 @@ TfrmLogin::TfrmLogin(Session* session, QWidget* parent) : QDialog(parent), m_ses
 
 void TfrmLogin::B1Click()
 {
-    m_session->passwordEntered(edtPassword->text());
+    m_session->check().passwordEntered(edtPassword->text());
     accept();
 }
 

@@ -67,7 +67,7 @@ void TfrmSendPrgs::AdvGlassButton2Click()
     done(Retry);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     // The same message, three seconds on.
-    m_session->retrySend();
+    m_session->runs().retrySend();
     QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
 }
 

@@ -78,7 +78,7 @@ void TfrmSndRecv::showEvent(QShowEvent* event)
 
 void TfrmSndRecv::FormShow()
 {
-    m_session->requestReceive();
+    m_session->runs().requestReceive();
     try {
         setTask(1, m_session->account().EmailAddress + QStringLiteral(" - Receiving"), QString());
     } catch (const StoreError& e) {
@@ -88,7 +88,7 @@ void TfrmSndRecv::FormShow()
 
 void TfrmSndRecv::btnStopClick()
 {
-    m_session->cancelAll();
+    m_session->runs().cancelAll();
     close();
 }
 
@@ -100,7 +100,7 @@ void TfrmSndRecv::timerCloseTimer()
 
 void TfrmSndRecv::receiveRunFinished(bool sending)
 {
-    const QString failure = m_session->lastReceiveFailure();
+    const QString failure = m_session->runs().lastReceiveFailure();
     try {
         // The line says what went wrong, in the server's words (the tooltip holds the whole text).
         setTask(1, QString(),

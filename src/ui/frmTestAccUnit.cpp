@@ -86,7 +86,7 @@ void TfrmTestAcc::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous() || std::exchange(m_queued, true)) return;
     // After the mail run under way, if one is: the two never talk to the servers at once.
-    m_session->queueAccountTest(tester);
+    m_session->runs().queueAccountTest(tester);
     if (!tester->running() && !tester->stopped())
         lblState->setText(
             QStringLiteral("Waiting for the mail being sent or received; the test starts after it."));

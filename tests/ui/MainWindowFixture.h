@@ -31,8 +31,8 @@ namespace qv::test {
 // One receive run through the session's queue, waited for in the test's event loop.
 inline bool receiveNow(Session* session, int timeoutMs = 60000)
 {
-    QSignalSpy ended(session, &Session::receiveRunEnded);
-    session->timerRecvMailTimer();
+    QSignalSpy ended(&session->runs(), &RunQueue::receiveRunEnded);
+    session->check().timerRecvMailTimer();
     return !ended.isEmpty() || ended.wait(timeoutMs);
 }
 
@@ -144,7 +144,7 @@ inline std::unique_ptr<Window> windowOn(const MailAccount& account,
 {
     auto win = std::make_unique<Window>(fill);
     win->w->session->setAccount(account);
-    win->w->session->stopCountdown(Session::Countdown::Refresh);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Refresh);
     return win;
 }
 

@@ -472,7 +472,7 @@ void TestAccounts::password_callerRunsNoEventWhileTheKeyringAnswers()
 void TestAccounts::noAccounts_theCheckOpensTheList()
 {
     Window win;
-    win.w->session->timerMyAccTimer();
+    win.w->session->check().timerMyAccTimer();
     auto* list = shownChild<TfrmAccSettings>(win.w.get());
     QVERIFY(list);
     QVERIFY(list->isModal());
@@ -570,9 +570,9 @@ void TestAccounts::openAccountWindows_answerAHandOverAndTheTimer()
         w->openMailto(QStringLiteral("mailto:b@y.example?subject=Linked"));
         // With somewhere to send from, the link's composer came and went; without, the open window is it.
         QCOMPARE(composers, anAccount ? QStringList{QStringLiteral("Linked")} : QStringList());
-        s->timerRefreshTimer();
-        s->timerMyAccTimer();
-        s->stopCountdown(Session::Countdown::Receive);
+        s->check().timerRefreshTimer();
+        s->check().timerMyAccTimer();
+        s->check().stop(AutomaticCheck::Countdown::Receive);
         QCoreApplication::processEvents();
         QCOMPARE(lists, listsBefore);
         QVERIFY(w->accountWindowsShowing());

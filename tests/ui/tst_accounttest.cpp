@@ -349,10 +349,10 @@ struct RunLog : QObject
     QPointer<AccountTester> tester;
     explicit RunLog(Session* s)
     {
-        connect(s, &Session::runStarted, this, [this, s](RunResult::Job job) {
+        connect(&s->runs(), &RunQueue::runStarted, this, [this, s](RunResult::Job job) {
             const bool test = job == RunResult::Job::AccountTest;
             started << QLatin1String(test ? "AccountTest" : "Receive");
-            if (test ? s->receiving() : tester && tester->running()) overlapped = true;
+            if (test ? s->runs().receiving() : tester && tester->running()) overlapped = true;
         });
     }
 };
@@ -377,22 +377,22 @@ void TestAccountTest::queue_testWaitsForTheRunUnderWay()
     MailAccount receiving = server.account(0);
     receiving.POP3Port = QString::number(silent->serverPort());
     s->setAccount(receiving);
-    QSignalSpy receiveEnded(s, &Session::receiveRunEnded);
-    s->timerRecvMailTimer();
-    QVERIFY(s->receiving());
+    QSignalSpy receiveEnded(&s->runs(), &RunQueue::receiveRunEnded);
+    s->check().timerRecvMailTimer();
+    QVERIFY(s->runs().receiving());
 
     TfrmTestAcc* t = on.test();
     QVERIFY(t);
     log.tester = t->tester;
     QSignalSpy finished(t->tester, &AccountTester::finished);
     QVERIFY(!t->tester->running());
-    QCOMPARE(s->queuedRuns(), 1);
+    QCOMPARE(s->runs().queued(), 1);
     QVERIFY2(t->lblState->text().contains(QStringLiteral("Waiting")), qPrintable(t->lblState->text()));
     QVERIFY(t->btnStop->isEnabled() && !t->btnClose->isEnabled());
     if (stopWhileWaiting) {
         t->btnStop->click();
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(s->queuedRuns(), 0);
+        QCOMPARE(s->runs().queued(), 0);
         QVERIFY(t->btnClose->isEnabled());
     }
     // The run still waits for its server; the test has taken no step.
@@ -438,17 +438,17 @@ void TestAccountTest::queue_runWaitsForTheTestUnderWay()
     QTRY_VERIFY(silent.hasPendingConnections()); // the test's log-on waits for the greeting
     QVERIFY2(t->lblState->text().contains(QStringLiteral("incoming")), qPrintable(t->lblState->text()));
 
-    QSignalSpy receiveEnded(s, &Session::receiveRunEnded);
-    s->timerRecvMailTimer();
-    QVERIFY(!s->receiving());
-    QCOMPARE(s->queuedRuns(), 1);
+    QSignalSpy receiveEnded(&s->runs(), &RunQueue::receiveRunEnded);
+    s->check().timerRecvMailTimer();
+    QVERIFY(!s->runs().receiving());
+    QCOMPARE(s->runs().queued(), 1);
     QCOMPARE(log.started, QStringList{QStringLiteral("AccountTest")});
 
     t->btnStop->click();
     QCOMPARE(finished.size(), 1);
     QVERIFY(t->btnClose->isEnabled() && !t->btnStop->isEnabled());
     QCOMPARE(t->lblState->text(), QStringLiteral("Stopped."));
-    QVERIFY(s->receiving());
+    QVERIFY(s->runs().receiving());
     QCOMPARE(log.started, (QStringList{QStringLiteral("AccountTest"), QStringLiteral("Receive")}));
     QVERIFY(receiveEnded.wait(30000));
     QVERIFY(!log.overlapped);

@@ -121,7 +121,7 @@ void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
     // The run comes due (and Ctrl+A is pressed) while the command holds the folder.
     connect(s->dm().Inbox, &Dataset::rowsReset, this, [&] {
         if (!s->folders()->busy() || duringCommand >= 0) return;
-        s->timerRecvMailTimer();
+        s->check().timerRecvMailTimer();
         const int before = s->marks().SelectAllState[0];
         win->w->CtrlA1->trigger();
         ctrlAIgnored = s->marks().SelectAllState[0] == before;
@@ -132,7 +132,7 @@ void TestCommands::runDueDuringSelectAll_startsAfterItAndMarksOnlyWhatWasThere()
     QCOMPARE(duringCommand, 300); // nothing was received inside the command
     QVERIFY(ctrlAIgnored);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox), 303, 10000);
-    QTRY_VERIFY(!s->receiving());
+    QTRY_VERIFY(!s->runs().receiving());
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE \"Select\" = 1 AND Subject LIKE 'old %'")), 300);
     QCOMPARE(count(s->dm().Inbox, QStringLiteral("WHERE \"Select\" = 1")), 300); // the new mail is not marked
@@ -153,7 +153,7 @@ void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
     int inboxDuring = -1;
     connect(s->dm().Trash, &Dataset::rowsReset, this, [&] {
         if (!s->folders()->busy() || inboxDuring >= 0) return;
-        s->timerRecvMailTimer();
+        s->check().timerRecvMailTimer();
         inboxDuring = count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'"));
     });
     win->w->btnDeleteClick();
@@ -161,7 +161,7 @@ void TestCommands::runDueDuringDeleteOfManyMarked_startsAfterIt()
     QCOMPARE(inboxDuring, 0);
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox, QStringLiteral("WHERE Subject LIKE 'arrived%'")), 4,
                               10000);
-    QTRY_VERIFY(!s->receiving());
+    QTRY_VERIFY(!s->runs().receiving());
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(count(s->dm().Trash), 5000);
     QCOMPARE(count(s->dm().Trash, QStringLiteral("WHERE Subject LIKE 'marked %'")), 5000);
@@ -296,11 +296,11 @@ void TestCommands::quitDuringARun_letsItEndAndKeepsWhatItStored()
         win->w->Exit();
         QVERIFY(win->w->isVisible()); // not before the run has ended
     });
-    QSignalSpy ended(s, &Session::receiveRunEnded);
-    s->timerRecvMailTimer();
+    QSignalSpy ended(&s->runs(), &RunQueue::receiveRunEnded);
+    s->check().timerRecvMailTimer();
     QVERIFY(ended.wait(60000));
     QCOMPARE(ended.size(), 1);
-    QVERIFY(!s->receiving());
+    QVERIFY(!s->runs().receiving());
     QCOMPARE(storedWhenAsked, 1);
     QVERIFY(!win->w->isVisible());
     // What was stored stays and has left the server; the rest is still there.
@@ -319,9 +319,9 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 m, QAbstractItemModelTester::FailureReportingMode::QtTest));
     Session* s = win->w->session;
-    s->timerRecvMailTimer();
+    s->check().timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(count(s->dm().Inbox), 25, 10000);
-    QTRY_VERIFY(!s->receiving());
+    QTRY_VERIFY(!s->runs().receiving());
     win->click(Tdm::pgInbox, 2);
     win->w->btnDeleteClick(); // one row into Trash
     win->settle();

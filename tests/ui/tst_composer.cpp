@@ -285,7 +285,7 @@ void TestComposer::send_withoutText_asksFirst()
     QTest::keyClick(s.c->edtSubject, Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE(pressed.count() + s.prompts.size() > 0, true);
     QCoreApplication::processEvents();
-    s.win.w->session->stopCountdown(Session::Countdown::Send);
+    s.win.w->session->check().stop(AutomaticCheck::Countdown::Send);
     QCOMPARE(s.prompts, asked ? QStringList{QStringLiteral("QMessageBox")} : QStringList());
     QCOMPARE(pressed.count(), sent ? 1 : 0);
     QCOMPARE(s.c->isVisible(), !sent);
@@ -534,13 +534,13 @@ void TestComposer::attachments_linesAndFilesStayOneToOne()
     going.to = QStringLiteral("b@example.com");
     going.html = QStringLiteral("<p>x</p>");
     session->setView(nullptr); // its failure is not this test's
-    QVERIFY(session->startSend(going));
-    session->timerSendMailTimer();
-    QVERIFY(session->sending());
+    QVERIFY(session->runs().startSend(going));
+    session->check().timerSendMailTimer();
+    QVERIFY(session->runs().sending());
     s.c->AdvGlassButton1->click();
     QCOMPARE(s.c->lbAttachments->count(), 2);
     silent.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!session->sending(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session->runs().sending(), 20000);
     session->setView(s.win.w.get());
     s.c->AdvGlassButton1->click();
     QCOMPARE(s.c->lbAttachments->count(), 1);
@@ -560,11 +560,11 @@ void TestComposer::codePage_editIsWhatIsSent()
     QVERIFY(s.c->CodeChanged);
     s.c->AdvGlassButton5->click(); // Send, still on the Code page
     QVERIFY(!s.c->isVisible());
-    QVERIFY(s.win.w->session->pendingSend());
-    QVERIFY(s.win.w->session->pendingSend()->html.contains(QStringLiteral("after – ünïcode ☀")));
-    QVERIFY(s.win.w->session->counting(Session::Countdown::Send));
-    QCOMPARE(s.win.w->session->countdownInterval(Session::Countdown::Send), 3000);
-    s.win.w->session->stopCountdown(Session::Countdown::Send);
+    QVERIFY(s.win.w->session->runs().pendingSend());
+    QVERIFY(s.win.w->session->runs().pendingSend()->html.contains(QStringLiteral("after – ünïcode ☀")));
+    QVERIFY(s.win.w->session->check().counting(AutomaticCheck::Countdown::Send));
+    QCOMPARE(s.win.w->session->check().countdownInterval(AutomaticCheck::Countdown::Send), 3000);
+    s.win.w->session->check().stop(AutomaticCheck::Countdown::Send);
 }
 
 // Back and forth between Code and Design: one head, one body, and source the user can read.
@@ -1001,7 +1001,7 @@ struct FailingSend
     explicit FailingSend(MailServer& server, const std::function<void(QDialog*)>& onError)
     {
         win.w->session->setAccount(server.account(2));
-        win.w->session->setCountdownInterval(Session::Countdown::Send, 50);
+        win.w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);
         win.watch.answer = [this, &server, onError](QDialog* d) {
             if (auto* c = qobject_cast<TfrmComposMsg*>(d)) {
                 QTimer::singleShot(0, c, [c, &server] {
@@ -1036,9 +1036,9 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     f = std::make_unique<FailingSend>(server, [&](QDialog* d) {
         ++shown;
         // The server is right again before the user retries.
-        MailAccount sender = f->win.w->session->pendingSend()->sender;
+        MailAccount sender = f->win.w->session->runs().pendingSend()->sender;
         sender.Password = server.password;
-        f->win.w->session->setPendingSender(sender);
+        f->win.w->session->runs().setPendingSender(sender);
         auto* e = static_cast<TfrmSendPrgs*>(d);
         QTimer::singleShot(0, e, [e] { e->AdvGlassButton2->click(); });
     });
@@ -1058,7 +1058,7 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
     QTest::qWait(500);
     QCOMPARE(server.waiting(), 1); // once
-    QVERIFY(!f->win.w->session->sending());
+    QVERIFY(!f->win.w->session->runs().sending());
     server.clear();
 }
 
@@ -1129,7 +1129,7 @@ void TestComposer::sendFailure_backToEmailThenSendAgain_failsAgainCleanly()
     };
     f->win.w->btnCMsg->click();
     QTRY_COMPARE_WITH_TIMEOUT(failures, 2, 30000);
-    QTRY_VERIFY(!f->win.w->session->sending());
+    QTRY_VERIFY(!f->win.w->session->runs().sending());
     QCOMPARE(composerShown, 2);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);
     QCOMPARE(f->win.store.dm->Drafts->recordCount(), 1);
@@ -1192,13 +1192,13 @@ void TestComposer::sendFailure_theRunHasEndedWhileTheErrorWindowShows()
         QTimer::singleShot(0, e, [&, e] {
             QVERIFY(e->isVisible());
             QCOMPARE(ended->size(), 1);
-            QVERIFY(!f->win.w->session->runActive());
+            QVERIFY(!f->win.w->session->runs().active());
             QVERIFY(!f->win.w->sbPanels[4]->findChild<QProgressBar*>()->isVisible());
             checked = true;
             e->AdvGlassButton4->click();
         });
     });
-    ended = std::make_unique<QSignalSpy>(f->win.w->session, &Session::sendRunEnded);
+    ended = std::make_unique<QSignalSpy>(&f->win.w->session->runs(), &RunQueue::sendRunEnded);
     addAccount(f->win.store.dm->Account, server.address, kDefaultAccountType,
                QStringLiteral("wrong password"));
     editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
@@ -1237,7 +1237,7 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     editAccount(f->win.w->session, [&](MailAccount& a) { a.SMTP = QStringLiteral("127.0.0.1"); });
     f->win.w->btnCMsg->click();
     QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->sending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->win.w->session->runs().sending(), 10000);
     Dataset* drafts = f->win.store.dm->Drafts;
     QCOMPARE(drafts->recordCount(), 1);
     QCOMPARE(f->win.store.dm->Sent->recordCount(), 0);

@@ -391,8 +391,8 @@ void TestDesktop::newMail_whileHidden_oneNoticeNoneForSpam()
     win->w->hide();
     auto receive = [&] {
         win->w->lastNotice.clear();
-        win->w->session->timerRecvMailTimer();
-        QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->receiving(), 15000);
+        win->w->session->check().timerRecvMailTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(server.waiting() == 0 && !win->w->session->runs().receiving(), 15000);
     };
     server.deliver(
         MailServer::simpleMessage(QStringLiteral("Ann <ann@example.com>"), QStringLiteral("Lunch?")));

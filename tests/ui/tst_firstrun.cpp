@@ -286,23 +286,23 @@ void TestFirstRun::sendReceive_duringARunIsQueuedOnce()
     int tries = 0;
     int going = 0;
     int mostAtOnce = 0;
-    connect(s, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
-    connect(s, &Session::receiveRunEnded, this, [&] { --going; });
-    QSignalSpy started(s, &Session::runStarted);
+    connect(&s->runs(), &RunQueue::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
+    connect(&s->runs(), &RunQueue::receiveRunEnded, this, [&] { --going; });
+    QSignalSpy started(&s->runs(), &RunQueue::runStarted);
     const auto during = connect(win->store.dm->Inbox, &Dataset::afterPost, this, [&] {
         // Between network calls, in the middle of the run.
         ++tries;
-        QVERIFY(s->receiving());
+        QVERIFY(s->runs().receiving());
         win->w->btnSndRecv->click();
-        QVERIFY(!s->counting(Session::Countdown::SendReceive));
-        QVERIFY(!s->sendReceivePrepared());
-        QCOMPARE(s->queuedRuns(), 1);
+        QVERIFY(!s->check().counting(AutomaticCheck::Countdown::SendReceive));
+        QVERIFY(!s->check().sendReceivePrepared());
+        QCOMPARE(s->runs().queued(), 1);
     });
     QVERIFY(receiveNow(s));
     disconnect(during);
     QCOMPARE(tries, 3);
     QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s->runActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->runs().active(), 10000);
     QCOMPARE(started.size(), 2);
     QCOMPARE(mostAtOnce, 1);
     QCOMPARE(win->store.dm->Inbox->recordCount(), 3);

@@ -109,8 +109,8 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
 
     auto win = windowOn(server.account(2));
     Session* s = win->w->session;
-    s->timerRecvMailTimer();
-    QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
+    s->check().timerRecvMailTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(!s->runs().receiving(), 60000);
     QCOMPARE(s->dm().Inbox->recordCount() + s->dm().Spam->recordCount(), total);
     QCOMPARE(server.waiting(), 0);
 
@@ -219,7 +219,7 @@ void TestHostileMail::importedFile_replyAndForwardSendNoLocalFile()
     win->settle();
     QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
 
-    win->w->session->setCountdownInterval(Session::Countdown::Send, 50);
+    win->w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);
     win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {
@@ -284,12 +284,12 @@ void TestHostileMail::receivedPicture_itsPathLeavesInNoReply()
         dm.Account->post();
     });
     Session* s = win->w->session;
-    s->timerRecvMailTimer();
-    QTRY_VERIFY_WITH_TIMEOUT(!s->receiving(), 60000);
+    s->check().timerRecvMailTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(!s->runs().receiving(), 60000);
     QCOMPARE(s->dm().Inbox->recordCount(), 1);
     QVERIFY(s->dm().Inbox->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("x-file:///")));
 
-    s->setCountdownInterval(Session::Countdown::Send, 50);
+    s->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);
     win->watch.answer = [&](QDialog* d) {
         auto* c = qobject_cast<TfrmComposMsg*>(d);
         if (!c) {

@@ -189,8 +189,8 @@ void TestMainWindow::startup_currentAccount()
     QCOMPARE(win.w->opMain->currentIndex(), 0);
     QVERIFY(!win.w->opMain->isTabVisible(5));
     QCOMPARE(win.w->session->zoomLevel(), 4);
-    QVERIFY(win.w->session->counting(Session::Countdown::Refresh));
-    QCOMPARE(win.w->session->countdownInterval(Session::Countdown::Refresh), 180000);
+    QVERIFY(win.w->session->check().counting(AutomaticCheck::Countdown::Refresh));
+    QCOMPARE(win.w->session->check().countdownInterval(AutomaticCheck::Countdown::Refresh), 180000);
 }
 
 void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
@@ -198,31 +198,31 @@ void TestMainWindow::startup_nullPasswordAsksOnTheFirstCheck()
     Window win(
         [](Tdm& dm) { addAccount(dm.Account, QStringLiteral("a@x"), kDefaultAccountType, QVariant()); });
     QVERIFY(win.w->session->account().Password.isEmpty());
-    win.w->session->timerRefreshTimer();
-    QVERIFY(win.w->session->counting(Session::Countdown::AccountCheck));
+    win.w->session->check().timerRefreshTimer();
+    QVERIFY(win.w->session->check().counting(AutomaticCheck::Countdown::AccountCheck));
     // A prompt left open past the next check is the only one: no second prompt opens over (or inside) it.
     const auto close = win.watch.answer;
     win.watch.answer = [&](QDialog* d) {
         win.dialogs << QString::fromLatin1(d->metaObject()->className());
         QTimer::singleShot(0, d, [&, d] {
-            win.w->session->timerMyAccTimer();
+            win.w->session->check().timerMyAccTimer();
             d->reject();
         });
     };
-    win.w->session->timerMyAccTimer();
+    win.w->session->check().timerMyAccTimer();
     QTRY_VERIFY(!win.w->findChild<TfrmLogin*>() || !win.w->findChild<TfrmLogin*>()->isVisible());
     win.watch.answer = close;
     QCOMPARE(win.dialogs, QStringList{QStringLiteral("qv::TfrmLogin")});
-    QVERIFY(!win.w->session->counting(Session::Countdown::Receive));
+    QVERIFY(!win.w->session->check().counting(AutomaticCheck::Countdown::Receive));
 
     // The typed password goes on with the check.
     TfrmLogin login(win.w->session);
     login.edtPassword->setText(QStringLiteral("typed"));
     login.B1Click();
     QCOMPARE(win.w->session->account().Password, QStringLiteral("typed"));
-    QVERIFY(win.w->session->counting(Session::Countdown::AccountCheck));
-    win.w->session->timerMyAccTimer();
-    QVERIFY(win.w->session->counting(Session::Countdown::Receive));
+    QVERIFY(win.w->session->check().counting(AutomaticCheck::Countdown::AccountCheck));
+    win.w->session->check().timerMyAccTimer();
+    QVERIFY(win.w->session->check().counting(AutomaticCheck::Countdown::Receive));
 }
 
 // The lists paint while the browser engine is not set up yet (a web view that shows sets it up first);

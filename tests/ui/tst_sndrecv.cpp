@@ -6,6 +6,7 @@
 #include "frmAccSettingsUnit.h"
 #include "frmSndRecvUnit.h"
 #include "mail/MimeSupport.h"
+#include "store/MessageRows.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -48,8 +49,8 @@ class TestSendReceive : public QObject
         win->w->session->setAccount(server.account(2));
         win->w->recreateSndRecv();
         if (!programIntervals) {
-            win->w->session->setCountdownInterval(Session::Countdown::SendReceive, 200);
-            win->w->session->setCountdownInterval(Session::Countdown::Receive, 400);
+            win->w->session->check().setCountdownInterval(AutomaticCheck::Countdown::SendReceive, 200);
+            win->w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Receive, 400);
         }
         return win;
     }
@@ -67,6 +68,8 @@ class TestSendReceive : public QObject
     void cancelAll_earlyStillLetsTheWindowsTimerRun();
     void cancelAll_duringARunLeavesTheRestOnTheServer();
     void refusedLogin_showsOnTheWindowsLineAndInTheAccountList();
+    void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail_data();
+    void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -75,8 +78,8 @@ void TestSendReceive::command_needsAnAddress()
     win.w->session->setAccount(server.account(2));
     editAccount(win.w->session, [&](MailAccount& a) { a.EmailAddress.clear(); });
     win.w->btnSndRecv->click();
-    QVERIFY(!win.w->session->counting(Session::Countdown::SendReceive));
-    QVERIFY(!win.w->session->sendReceivePrepared());
+    QVERIFY(!win.w->session->check().counting(AutomaticCheck::Countdown::SendReceive));
+    QVERIFY(!win.w->session->check().sendReceivePrepared());
     QVERIFY(!win.w->frmSndRecv || !win.w->frmSndRecv->isVisible());
 }
 
@@ -84,12 +87,12 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
 {
     auto win = window(true);
     win->w->btnSndRecv->click();
-    QVERIFY(win->w->session->sendReceivePrepared());
-    QVERIFY(win->w->session->counting(Session::Countdown::SendReceive));
-    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::SendReceive), 2000);
-    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::Receive), 6000);
-    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::AccountCheck), 5000);
-    QCOMPARE(win->w->session->countdownInterval(Session::Countdown::Refresh), 180000);
+    QVERIFY(win->w->session->check().sendReceivePrepared());
+    QVERIFY(win->w->session->check().counting(AutomaticCheck::Countdown::SendReceive));
+    QCOMPARE(win->w->session->check().countdownInterval(AutomaticCheck::Countdown::SendReceive), 2000);
+    QCOMPARE(win->w->session->check().countdownInterval(AutomaticCheck::Countdown::Receive), 6000);
+    QCOMPARE(win->w->session->check().countdownInterval(AutomaticCheck::Countdown::AccountCheck), 5000);
+    QCOMPARE(win->w->session->check().countdownInterval(AutomaticCheck::Countdown::Refresh), 180000);
     QCOMPARE(shownCloseInterval(*win), 1000);
     QCOMPARE(panel(*win, 5), QStringLiteral("Preparing to send/receive..."));
     TfrmSndRecv* shown = win->w->frmSndRecv;
@@ -100,9 +103,9 @@ void TestSendReceive::command_secondClickOnlyRaisesTheWindow()
                           server.address + QStringLiteral(" - Sending=Pending")}));
     win->w->btnSndRecv->click();
     QCOMPARE(win->w->frmSndRecv, shown); // the same window, nothing new started
-    QVERIFY(win->w->session->sendReceivePrepared());
-    win->w->session->stopCountdown(Session::Countdown::SendReceive);
-    win->w->session->stopCountdown(Session::Countdown::Receive);
+    QVERIFY(win->w->session->check().sendReceivePrepared());
+    win->w->session->check().stop(AutomaticCheck::Countdown::SendReceive);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
 void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
@@ -112,8 +115,8 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     auto win = window();
     win->w->btnSndRecv->click();
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
-    QVERIFY(!win->w->session->sendReceivePrepared());
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 10000);
+    QVERIFY(!win->w->session->check().sendReceivePrepared());
     QCOMPARE(statuses(*win->store.dm),
              (QStringList{server.address + QStringLiteral(" - Receiving=Completed"),
                           server.address + QStringLiteral(" - Sending=Completed")}));
@@ -121,7 +124,7 @@ void TestSendReceive::run_completesBothTasksAndClosesTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->frmSndRecv->isVisible(), 3000);
     QCOMPARE(server.waiting(), 0);
     QCOMPARE(panel(*win, 5), QString());
-    win->w->session->stopCountdown(Session::Countdown::Receive);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
 void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
@@ -130,21 +133,21 @@ void TestSendReceive::cancelAll_earlyStillLetsTheWindowsTimerRun()
     auto win = window();
     win->w->btnSndRecv->click();
     win->w->frmSndRecv->btnStop->click();
-    QVERIFY(!win->w->session->counting(Session::Countdown::SendReceive));
+    QVERIFY(!win->w->session->check().counting(AutomaticCheck::Countdown::SendReceive));
     QVERIFY(!win->w->frmSndRecv->isVisible());
-    QVERIFY(!win->w->session->runActive());
+    QVERIFY(!win->w->session->runs().active());
     // The window's show step had started the receive timer: a run still comes (six seconds on in the
     // program).
-    QVERIFY(win->w->session->counting(Session::Countdown::Receive));
+    QVERIFY(win->w->session->check().counting(AutomaticCheck::Countdown::Receive));
     QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Inbox->recordCount(), 1, 12000);
-    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
-    QVERIFY(win->w->session->sendReceivePrepared());
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 10000);
+    QVERIFY(win->w->session->check().sendReceivePrepared());
     // Its countdown never came to its run: a click only shows the window, whose show step arms the timer
     // again.
     win->w->btnSndRecv->click();
-    QVERIFY(!win->w->session->counting(Session::Countdown::SendReceive));
-    QVERIFY(win->w->session->counting(Session::Countdown::Receive));
-    win->w->session->stopCountdown(Session::Countdown::Receive);
+    QVERIFY(!win->w->session->check().counting(AutomaticCheck::Countdown::SendReceive));
+    QVERIFY(win->w->session->check().counting(AutomaticCheck::Countdown::Receive));
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
 void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
@@ -159,12 +162,12 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
         if (++filed == 3) win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->receiving(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->runs().receiving(), 10000);
     // What was fetched by then is filed; nothing more is fetched.
     QVERIFY2(filed < total, qPrintable(QString::number(filed)));
     QCOMPARE(win->store.dm->Inbox->recordCount(), filed);
     QCOMPARE(server.waiting(), total - filed);
-    win->w->session->stopCountdown(Session::Countdown::Receive);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)
@@ -178,9 +181,9 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     win->store.dm->Account->requery();
     editAccount(win->w->session, [&](MailAccount& a) { a.Password = QStringLiteral("not the password"); });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->lastReceiveFailure().isEmpty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runActive(), 10000);
-    const QString words = win->w->session->lastReceiveFailure();
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().lastReceiveFailure().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 10000);
+    const QString words = win->w->session->runs().lastReceiveFailure();
     const QStringList lines = statuses(*win->store.dm);
     QCOMPARE(lines.value(0), server.address + QStringLiteral(" - Receiving=Failed: ") + words);
     // It stays until the user has read it: nothing is due to close it, and what the run's end queued for the
@@ -189,7 +192,7 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     QVERIFY(mailWorkDelivered(win->w.get()));
     QVERIFY(win->w->frmSndRecv->isVisible());
     QVERIFY(win->dialogs.isEmpty());
-    win->w->session->stopCountdown(Session::Countdown::Receive);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 
     win->w->toolBtnAccSettingsClick();
     auto* list = shownChild<TfrmAccSettings>(win->w.get());
@@ -201,4 +204,35 @@ void TestSendReceive::refusedLogin_showsOnTheWindowsLineAndInTheAccountList()
     QVERIFY(list->lblRunFailure->isVisible());
     QVERIFY(list->lblRunFailure->text().contains(words));
     list->reject();
+}
+
+void TestSendReceive::receive_endsWithTheFolderInViewSayingWhetherItHoldsMail_data()
+{
+    QTest::addColumn<bool>("blockedMail"); // one message from a blocked sender waits on the server
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("noMail"); // the "no e-mails" panel covers the list after the run
+    QTest::newRow("nothing waiting, Inbox in view") << false << int(FolderPager::Inbox) << true;
+    QTest::newRow("filed in Spam, Spam in view") << true << int(FolderPager::Spam) << false;
+    QTest::newRow("filed in Spam, Inbox in view") << true << int(FolderPager::Inbox) << true;
+}
+
+// The end of a receive run: the status bar no longer says a run goes, and the folder in view shows its mail
+// or says it has none.
+void TestSendReceive::receive_endsWithTheFolderInViewSayingWhetherItHoldsMail()
+{
+    QFETCH(bool, blockedMail);
+    QFETCH(int, page);
+    QFETCH(bool, noMail);
+    if (blockedMail)
+        server.deliver(
+            MailServer::simpleMessage(QStringLiteral("spammer@junk.example"), QStringLiteral("buy")));
+    auto win = window();
+    MessageRows::insert(*win->store.dm->BlockedSenders,
+                        {{QStringLiteral("Adrs"), QStringLiteral("junk.example")}});
+    win->w->opMain->setCurrentIndex(page);
+    QVERIFY(receiveNow(win->w->session));
+    QCOMPARE(win->store.dm->Spam->recordCount(), blockedMail ? 1 : 0);
+    QCOMPARE(win->w->pnNone_->isVisible(), noMail);
+    QCOMPARE(panel(*win, 5), QString());
+    QVERIFY(!win->w->sbPanels[4]->findChild<QProgressBar*>()->isVisible());
 }

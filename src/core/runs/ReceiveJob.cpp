@@ -89,9 +89,8 @@ ReceiveJob::WriteFault faultOfFolder(const QString& folder)
 
 } // namespace
 
-ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent)
-    : MailJob(parent), m_dm(dm), m_account(account), m_status(status), m_downloads(downloadsFolder()),
-      m_temp(tempFolder())
+ReceiveJob::ReceiveJob(Tdm& dm, const MailAccount& account, QObject* parent)
+    : MailJob(parent), m_dm(dm), m_account(account), m_downloads(downloadsFolder()), m_temp(tempFolder())
 {
     // One batch after the other, in order.
     m_filingWorker.setMaxThreadCount(1);
@@ -425,7 +424,6 @@ void ReceiveJob::knownIdsRead(const Known& known)
         quit();
         return;
     }
-    m_status.showReceiving(true);
     const QList<int> numbers = toFetch();
     if (numbers.isEmpty() || m_cancelled) {
         m_fetchDone = true;
@@ -578,7 +576,7 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         }
         if (m_keep.removesOnceStored(stored.index)) m_storedNumbers << stored.index;
         ++m_stored;
-        m_status.messageStored(stored.spam);
+        emit messageStored(stored.spam ? Tdm::pgSpam : Tdm::pgInbox);
         emit progress(Stage::Stored, stored.index, m_count);
     }
     for (const int index : filed.known)
@@ -753,25 +751,12 @@ void ReceiveJob::quit()
     });
 }
 
-void ReceiveJob::UpdateNoMailPanel()
-{
-    const int page = m_status.activePage();
-    try {
-        if (page == Tdm::pgInbox && m_dm.Inbox->isEmpty()) m_status.showNoMailPanel(page);
-        if (page == Tdm::pgSpam && m_dm.Spam->isEmpty()) m_status.showNoMailPanel(page);
-    } catch (const StoreError& e) {
-        fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
-    }
-}
-
 void ReceiveJob::finish()
 {
     if (m_feed) m_feed->halt(true);
     m_feed.reset();
     m_pop3.reset();
     m_filer.reset(); // its connection closes: the filing worker is idle by now
-    UpdateNoMailPanel();
-    m_status.showReceiving(false);
     m_running = false;
     // Said once per run: what could not be stored and why, then what ended the run.
     RunResult result;

@@ -3,7 +3,6 @@
 #include "accounts/MailAccount.h"
 #include "mail/TPOP3.h"
 #include "runs/MailJob.h"
-#include "runs/ReceiveStatus.h"
 #include "runs/ReceivedFiler.h"
 #include "runs/ServerKeep.h"
 #include "store/dmUnit.h"
@@ -30,7 +29,7 @@ class ReceiveJob : public MailJob
 {
     Q_OBJECT
   public:
-    ReceiveJob(Tdm& dm, const MailAccount& account, ReceiveStatus& status, QObject* parent = nullptr);
+    ReceiveJob(Tdm& dm, const MailAccount& account, QObject* parent = nullptr);
     ~ReceiveJob() override;
 
     // Also the points where tests stop a run: Retrieving (a message asked for), Filed (its row written, its
@@ -65,6 +64,8 @@ class ReceiveJob : public MailJob
   signals:
     // index: the message number while fetching and deleting, else 0; count: the messages on the server.
     void progress(qv::ReceiveJob::Stage stage, int index, int count);
+    // One message has been filed, in folder (Tdm::pgInbox or Tdm::pgSpam); Stage::Stored follows.
+    void messageStored(int folder);
 
   private:
     using Fetched = MailAnswer<std::shared_ptr<TMessage>>;
@@ -99,11 +100,9 @@ class ReceiveJob : public MailJob
     void fail(const MailResult& error);
     void noteStoreFault(int errorNumber, const QString& detail);
     QString storeFailureText(int stay) const;
-    void UpdateNoMailPanel();
 
     Tdm& m_dm;
     const MailAccount m_account;
-    ReceiveStatus& m_status;
     std::shared_ptr<TPOP3> m_pop3;
     std::shared_ptr<ReceivedFiler> m_filer;
     bool m_running = false;
@@ -141,7 +140,7 @@ class ReceiveJob : public MailJob
     WriteFault m_fault = WriteFault::Other;
     QString m_faultDetail;
     QString m_mailbox; // the account's mailbox, as the server ids are recorded
-    // Last: it goes first, waiting for the batch under way, which reaches m_status.
+    // Last: it goes first, waiting for the batch under way.
     QThreadPool m_filingWorker;
 };
 

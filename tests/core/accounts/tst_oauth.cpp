@@ -10,10 +10,10 @@
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
 #include "runs/AccountTest.h"
+#include "runs/MailView.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
-#include "runs/SessionView.h"
 #include "store/Settings.h"
 
 #include <QDirIterator>
@@ -27,16 +27,8 @@ using namespace qv::test;
 
 namespace {
 
-struct NoStatus : ReceiveStatus
-{
-    void showReceiving(bool) override {}
-    int activePage() const override { return -1; }
-    void showNoMailPanel(int) override {}
-    void messageStored(bool) override {}
-};
-
 // What the one error channel would show, and where.
-struct Shown : SessionView
+struct Shown : MailView
 {
     QString status;
     QString error;
@@ -132,8 +124,7 @@ class TestOAuth : public QObject
 
     RunResult receive(const MailAccount& account)
     {
-        NoStatus status;
-        ReceiveJob job(*store->dm, account, status);
+        ReceiveJob job(*store->dm, account);
         return runToEnd(job);
     }
 
@@ -513,7 +504,7 @@ void TestOAuth::revokedSignIn_asksToSignInAgain()
 // The automatic check asks for a password when an account has none; an OAuth account has none to give.
 void TestOAuth::automaticCheck_asksNoPasswordOfAnOAuthAccount()
 {
-    struct Asked : SessionView
+    struct Asked : MailView
     {
         int asked = 0;
         void askPassword() override { ++asked; }
@@ -524,10 +515,10 @@ void TestOAuth::automaticCheck_asksNoPasswordOfAnOAuthAccount()
     QVERIFY(session.LoadCurrentAccount());
     QVERIFY(session.account().OAuth.enabled);
     QVERIFY(session.account().Password.isEmpty());
-    session.timerMyAccTimer();
+    session.check().timerMyAccTimer();
     QCOMPARE(view.asked, 0);
-    QVERIFY(session.counting(Session::Countdown::Receive));
-    session.stopCountdown(Session::Countdown::Receive);
+    QVERIFY(session.check().counting(AutomaticCheck::Countdown::Receive));
+    session.check().stop(AutomaticCheck::Countdown::Receive);
     session.setView(nullptr);
 }
 

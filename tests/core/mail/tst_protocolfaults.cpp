@@ -7,9 +7,9 @@
 #include "mail/CurlSupport.h"
 #include "mail/MimeSupport.h"
 #include "mail/TPOP3.h"
+#include "runs/MailView.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
-#include "runs/SessionView.h"
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
@@ -28,13 +28,13 @@ using namespace qv::test;
 
 namespace {
 
-struct Recorder : ReceiveStatus
+struct Recorder
 {
     QStringList errors;
     // How the run ended, as the window would show it.
     void ended(const RunResult& result)
     {
-        if (SessionView::howToShow(result) == SessionView::Shown::ErrorDisplay) errors << result.error.text;
+        if (MailView::howToShow(result) == MailView::Shown::ErrorDisplay) errors << result.error.text;
     }
 };
 
@@ -167,7 +167,7 @@ struct Pop3Run
     Store store;
     MailAccount account;
     Recorder status;
-    ReceiveJob receiver{*store.dm, account, status};
+    ReceiveJob receiver{*store.dm, account};
     RunResult result;
     Pop3Run(const QStringList& script, int sslMode = 0)
         : server(script), account(accountOn(server.port(), sslMode))
@@ -542,7 +542,7 @@ void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
     account.RemoveAfterDays = qMax(leave, 0);
     Recorder status;
     if (kill.isEmpty()) {
-        ReceiveJob job(*store.dm, account, status);
+        ReceiveJob job(*store.dm, account);
         status.ended(runToEnd(job));
     } else {
         // Killed in another process: what a crash leaves behind, with the server never told QUIT.
@@ -581,7 +581,7 @@ void TestProtocolFaults::pop3_partlyUnusableServer_eachMessageJudgedAlone()
         age.run();
     }
     {
-        ReceiveJob job(*store.dm, account, status);
+        ReceiveJob job(*store.dm, account);
         status.ended(runToEnd(job));
     }
 
@@ -621,7 +621,7 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
                               QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
         port = quint16(server.port());
         MailAccount account = accountOn(server.port());
-        ReceiveJob job(*store.dm, account, status);
+        ReceiveJob job(*store.dm, account);
         status.ended(runToEnd(job));
         QCOMPARE(storedSubjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     }
@@ -633,7 +633,7 @@ void TestProtocolFaults::pop3_duplicateIds_neverRemoveAnUnstoredMessage()
                           port);
     QCOMPARE(server.port(), int(port));
     MailAccount account = accountOn(server.port());
-    ReceiveJob job(*store.dm, account, status);
+    ReceiveJob job(*store.dm, account);
     status.ended(runToEnd(job));
     QCOMPARE(server.unexpected, QList<QByteArray>());
     QVERIFY2(storedSubjects(store.dm->Inbox).contains(QStringLiteral("m2")),
@@ -655,7 +655,7 @@ void TestProtocolFaults::pop3_idGivenAgainAfterRemoval_isANewMessage()
         ScriptedServer server(pop3Start(1, sameId) + retr(1) + removeAndQuit);
         port = quint16(server.port());
         MailAccount account = accountOn(server.port());
-        ReceiveJob job(*store.dm, account, status);
+        ReceiveJob job(*store.dm, account);
         QVERIFY(runToEnd(job).ok());
         QCOMPARE(server.unexpected, QList<QByteArray>());
     }
@@ -665,7 +665,7 @@ void TestProtocolFaults::pop3_idGivenAgainAfterRemoval_isANewMessage()
                           port);
     QCOMPARE(server.port(), int(port));
     MailAccount account = accountOn(server.port());
-    ReceiveJob job(*store.dm, account, status);
+    ReceiveJob job(*store.dm, account);
     QVERIFY(runToEnd(job).ok());
     QCOMPARE(server.unexpected, QList<QByteArray>());
     QCOMPARE(storedSubjects(store.dm->Inbox), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
@@ -685,7 +685,7 @@ void TestProtocolFaults::pop3_droppedRun_storedMailSyncedBeforeItEnds()
         QStringList{QStringLiteral("C: RETR 2"), QStringLiteral("close")});
     const quint16 port = quint16(server->port());
     MailAccount account = accountOn(port);
-    ReceiveJob receiver(*store.dm, account, status);
+    ReceiveJob receiver(*store.dm, account);
     status.ended(runToEnd(receiver));
     QCOMPARE(storedSubjects(store.dm->Inbox), QStringList{QStringLiteral("m1")});
     server.reset();

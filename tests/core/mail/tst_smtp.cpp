@@ -435,8 +435,7 @@ void TestSmtp::send_arrivesInEveryTlsMode()
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
 
     Store store;
-    ReceiveStatus status;
-    ReceiveJob receiver(*store.dm, account, status);
+    ReceiveJob receiver(*store.dm, account);
     QVERIFY(runToEnd(receiver).ok());
     Dataset* inbox = store.dm->Inbox;
     QCOMPARE(inbox->recordCount(), 2);

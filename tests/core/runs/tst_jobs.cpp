@@ -32,7 +32,7 @@ ComposedMessage message(const MailAccount& account, const QString& subject)
 }
 
 // What the session shows the user.
-struct RecordingView : SessionView
+struct RecordingView : MailView
 {
     QStringList errors;
     QStringList statusLine;
@@ -101,8 +101,7 @@ void TestJobs::receive_cancelledAtEachStep_storesOnceAndDeletesOnlyWhatIsOnDisk(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     Store store;
     const MailAccount account = server.account(2);
-    ReceiveStatus status;
-    ReceiveJob job(*store.dm, account, status);
+    ReceiveJob job(*store.dm, account);
     const auto canceller =
         connect(&job, &ReceiveJob::progress, &job, [&job, stage, index](ReceiveJob::Stage s, int i) {
             if (int(s) == stage && (index < 0 || i == index)) job.cancel();
@@ -175,22 +174,22 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
     session.setAccount(server.account(2));
     int going = 0;
     int mostAtOnce = 0;
-    connect(&session, &Session::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
-    connect(&session, &Session::receiveRunEnded, this, [&] { --going; });
-    QSignalSpy started(&session, &Session::runStarted);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
+    connect(&session.runs(), &RunQueue::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
+    connect(&session.runs(), &RunQueue::receiveRunEnded, this, [&] { --going; });
+    QSignalSpy started(&session.runs(), &RunQueue::runStarted);
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
     connect(store.dm->Inbox, &Dataset::afterPost, this, [&] {
-        session.prepareSendReceive();
-        session.timerRecvMailTimer();
-        session.prepareSendReceive();
+        session.runs().prepareSendReceive();
+        session.check().timerRecvMailTimer();
+        session.runs().prepareSendReceive();
     });
-    session.timerRecvMailTimer();
+    session.check().timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
     QTest::qWait(300);
     QCOMPARE(started.size(), 2);
     QCOMPARE(ended.size(), 2);
     QCOMPARE(mostAtOnce, 1);
-    QVERIFY(!session.runActive());
+    QVERIFY(!session.runs().active());
     QCOMPARE(store.dm->Inbox->recordCount(), 4);
     QCOMPARE(server.waiting(), 0);
 }
@@ -208,8 +207,8 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
     MailAccount wrong = session.account();
     wrong.Password = QStringLiteral("wrong");
     session.setAccount(wrong);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
-    session.timerRecvMailTimer();
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
+    session.check().timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.errors, QStringList());
     QCOMPARE(view.statusLine.size(), 1);
@@ -218,7 +217,7 @@ void TestJobs::receiveRefused_saidOnTheStatusLineUntilARunSucceeds()
              qPrintable(view.statusLine.first()));
     QCOMPARE(server.waiting(), 1);
     session.setAccount(server.account(2));
-    session.timerRecvMailTimer();
+    session.check().timerRecvMailTimer();
     QVERIFY(ended.wait(30000));
     QCOMPARE(view.statusLine.last(), QString());
     QCOMPARE(store.dm->Inbox->recordCount(), 1);
@@ -237,9 +236,9 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     MailAccount silentAccount = session.account();
     silentAccount.POP3Port = QString::number(silent->serverPort());
     session.setAccount(silentAccount);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
-    session.timerRecvMailTimer();
-    QVERIFY(session.receiving());
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
+    session.check().timerRecvMailTimer();
+    QVERIFY(session.runs().receiving());
     const QString before = store.dm->DataFolder;
     QTemporaryDir target;
     FolderMove move;
@@ -248,10 +247,10 @@ void TestJobs::moveDataFolder_duringARun_isRefusedAtOnce()
     QCOMPARE(move.outcome, FolderMove::Failed);
     QVERIFY2(move.message.contains(QStringLiteral("Try again")), qPrintable(move.message));
     QCOMPARE(store.dm->DataFolder, before);
-    QVERIFY(session.receiving());
+    QVERIFY(session.runs().receiving());
     silent.reset(); // the server goes away: the run ends
     QVERIFY(ended.wait(30000));
-    QVERIFY(!session.runActive());
+    QVERIFY(!session.runs().active());
 }
 
 // Ports that are no numbers end both steps without a server; a Stop that comes after the end says nothing
@@ -295,28 +294,28 @@ void TestJobs::accountTest_goneOrQuitWhileWaiting_leavesTheQueue()
     MailAccount account = server.account(0);
     account.POP3Port = QString::number(silent->serverPort());
     session.setAccount(account);
-    QSignalSpy started(&session, &Session::runStarted);
-    QSignalSpy ended(&session, &Session::receiveRunEnded);
-    session.timerRecvMailTimer();
-    QVERIFY(session.receiving());
+    QSignalSpy started(&session.runs(), &RunQueue::runStarted);
+    QSignalSpy ended(&session.runs(), &RunQueue::receiveRunEnded);
+    session.check().timerRecvMailTimer();
+    QVERIFY(session.runs().receiving());
     const MailAccount typed = server.account(2);
     auto gone = std::make_unique<AccountTester>(*store.dm, [typed] { return typed; });
     AccountTester stays(*store.dm, [typed] { return typed; });
     QSignalSpy goneFinished(gone.get(), &AccountTester::finished);
     QSignalSpy staysFinished(&stays, &AccountTester::finished);
-    session.queueAccountTest(gone.get());
-    session.timerRecvMailTimer(); // after the first test
-    session.queueAccountTest(&stays);
-    QCOMPARE(session.queuedRuns(), 3);
+    session.runs().queueAccountTest(gone.get());
+    session.check().timerRecvMailTimer(); // after the first test
+    session.runs().queueAccountTest(&stays);
+    QCOMPARE(session.runs().queued(), 3);
     bool quitCalled = false;
     if (quit) {
         session.quitWhenIdle([&quitCalled] { quitCalled = true; });
         QCOMPARE(goneFinished.size(), 1);
         QCOMPARE(staysFinished.size(), 1);
-        QCOMPARE(session.queuedRuns(), 0);
+        QCOMPARE(session.runs().queued(), 0);
     } else {
         gone.reset();
-        QCOMPARE(session.queuedRuns(), 2);
+        QCOMPARE(session.runs().queued(), 2);
     }
     silent.reset(); // the receive's server goes away
     QVERIFY(ended.wait(30000));
@@ -332,7 +331,7 @@ void TestJobs::accountTest_goneOrQuitWhileWaiting_leavesTheQueue()
     QCOMPARE(started.size(), 3);
     stays.cancel();
     QCOMPARE(staysFinished.size(), 1);
-    QVERIFY(!session.runActive());
+    QVERIFY(!session.runs().active());
 }
 
 QV_TEST_MAIN(TestJobs)

@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 kDay = 86400;
 
-struct Status : ReceiveStatus
+struct Status
 {
     std::function<void(ReceiveJob::Stage, int)> onReached;
     std::function<void(int)> onStored;
@@ -29,11 +29,10 @@ struct Status : ReceiveStatus
         QObject::connect(&job, &ReceiveJob::progress, [this](ReceiveJob::Stage stage, int index) {
             if (onReached) onReached(stage, index);
         });
-    }
-    void messageStored(bool) override
-    {
-        ++stored;
-        if (onStored) onStored(stored);
+        QObject::connect(&job, &ReceiveJob::messageStored, [this] {
+            ++stored;
+            if (onStored) onStored(stored);
+        });
     }
 };
 
@@ -62,7 +61,7 @@ class TestLeaveOnServer : public QObject
         explicit Runs(const MailAccount& a) : account(a) {}
         bool go()
         {
-            ReceiveJob job(*store.dm, account, status);
+            ReceiveJob job(*store.dm, account);
             status.watch(job);
             result = runToEnd(job);
             if (!result.ok()) qWarning("the run ended with: %s", qPrintable(result.error.text));

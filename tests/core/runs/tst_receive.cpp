@@ -6,8 +6,8 @@
 #include "folders/Search.h"
 #include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
+#include "runs/MailView.h"
 #include "runs/ReceiveJob.h"
-#include "runs/SessionView.h"
 #include "store/DataFolder.h"
 #include "store/MessageRow.h"
 #include "store/MessageRows.h"
@@ -35,36 +35,34 @@ using namespace qv::test;
 
 namespace {
 
-struct Recorder : ReceiveStatus
+struct Recorder
 {
     int started = 0;
     int finished = 0;
-    QList<bool> receiving;
+    // The messages the server listed, or -1 when the run never got that far.
+    int listed = -1;
     QStringList errors;
-    int page = -1;
-    QList<int> panels;
     int stored = 0;
+    QList<int> storedIn; // the folder of each message filed, in order
     std::function<void(int)> onStored;
     std::function<void(ReceiveJob::Stage, int)> onReached;
 
-    void showReceiving(bool on) override { receiving << on; }
-    int activePage() const override { return page; }
-    void showNoMailPanel(int p) override { panels << p; }
     // How the run ended, as the window would show it.
     void ended(const RunResult& result)
     {
         ++finished;
-        if (SessionView::howToShow(result) == SessionView::Shown::ErrorDisplay) errors << result.error.text;
-    }
-    void messageStored(bool) override
-    {
-        ++stored;
-        if (onStored) onStored(stored);
+        if (MailView::howToShow(result) == MailView::Shown::ErrorDisplay) errors << result.error.text;
     }
     void watch(ReceiveJob& job)
     {
-        QObject::connect(&job, &ReceiveJob::progress, [this](ReceiveJob::Stage stage, int index) {
+        QObject::connect(&job, &ReceiveJob::progress, [this](ReceiveJob::Stage stage, int index, int count) {
+            if (stage == ReceiveJob::Stage::ListingIds) listed = count;
             if (onReached) onReached(stage, index);
+        });
+        QObject::connect(&job, &ReceiveJob::messageStored, [this](int folder) {
+            storedIn << folder;
+            ++stored;
+            if (onStored) onStored(stored);
         });
     }
 };
@@ -222,7 +220,7 @@ class TestReceive : public QObject
         explicit Run(const MailAccount& a) : account(a) {}
         void go()
         {
-            receiver = std::make_unique<ReceiveJob>(*store.dm, account, status);
+            receiver = std::make_unique<ReceiveJob>(*store.dm, account);
             status.watch(*receiver);
             result = runToEnd(*receiver);
             status.ended(result);
@@ -242,7 +240,7 @@ class TestReceive : public QObject
     void receive_endsQuietlyWhenTheServerCannotBeUsed_data();
     void receive_endsQuietlyWhenTheServerCannotBeUsed();
     void receive_badPortEndsWithAMessage();
-    void receive_emptyMailboxOnlyUpdatesPanels();
+    void receive_emptyMailboxEndsQuietly();
     void receive_filesBlockedSendersInSpam();
     void receive_newMailIsFoundBeforeItsIndexAndChangesKeepTheIndexSound();
     void receive_storesAttachmentsAndInlineImages();
@@ -367,7 +365,7 @@ void TestReceive::receive_worksInEveryTlsMode()
     Run run(server.account(sslMode));
     run.go();
     QVERIFY2(run.status.errors.isEmpty(), qPrintable(run.status.errors.join(u'\n')));
-    QCOMPARE(run.status.receiving, (QList<bool>{true, false}));
+    QCOMPARE(run.status.listed, 2);
     QVERIFY(!run.receiver->running());
     QCOMPARE(run.status.finished, 1);
     Dataset* inbox = run.store.dm->Inbox;
@@ -412,7 +410,7 @@ void TestReceive::receive_endsQuietlyWhenTheServerCannotBeUsed()
     QVERIFY(!run.receiver->running());
     QVERIFY(run.status.errors.isEmpty());
     QCOMPARE(run.status.finished, 1);
-    QVERIFY(!run.status.receiving.contains(true));
+    QCOMPARE(run.status.listed, -1);
     QCOMPARE(run.store.dm->Inbox->recordCount(), 0);
     QCOMPARE(server.waiting(), 1);
     QVERIFY(!run.result.error.text.isEmpty());
@@ -435,13 +433,12 @@ void TestReceive::receive_badPortEndsWithAMessage()
     QCOMPARE(run.status.finished, 2);
 }
 
-void TestReceive::receive_emptyMailboxOnlyUpdatesPanels()
+void TestReceive::receive_emptyMailboxEndsQuietly()
 {
     Run run(server.account(2));
-    run.status.page = Tdm::pgInbox;
     run.go();
-    QCOMPARE(run.status.receiving, QList<bool>{false});
-    QCOMPARE(run.status.panels, QList<int>{Tdm::pgInbox});
+    QCOMPARE(run.status.listed, 0);
+    QVERIFY(run.status.storedIn.isEmpty());
     QVERIFY(run.status.errors.isEmpty());
 }
 
@@ -461,7 +458,6 @@ void TestReceive::receive_filesBlockedSendersInSpam()
     add(run.store.dm->BlockedSenders, QStringLiteral("JUNK.example"));
     add(run.store.dm->SafeSenders, QStringLiteral("friend@junk.example"));
     add(run.store.dm->SafeSenders, QStringLiteral("bank.com"));
-    run.status.page = Tdm::pgSpam;
     run.go();
     QCOMPARE(column(run.store.dm->Spam, QStringLiteral("Subject")), QStringList{QStringLiteral("buy now")});
     QCOMPARE(column(run.store.dm->Inbox, QStringLiteral("Subject")),
@@ -470,7 +466,8 @@ void TestReceive::receive_filesBlockedSendersInSpam()
     run.store.dm->Spam->first();
     QCOMPARE(run.store.dm->Spam->value(QStringLiteral("DateTimeStr")).toString(),
              QStringLiteral("Mon, 07 Dec 2026 10:00:00 +0000"));
-    QVERIFY(run.status.panels.isEmpty());
+    // Each message is said to be filed where it went, in the order of the server.
+    QCOMPARE(run.status.storedIn, (QList<int>{Tdm::pgSpam, Tdm::pgInbox, Tdm::pgInbox}));
 }
 
 // The run files its mail without the search indexes (they take it in after the run): a search right after it
@@ -973,7 +970,7 @@ void TestReceive::receive_fullDisk_storesWhatFitsAndSaysItOnce()
     QVERIFY2(dm->DataModuleCreate(), qPrintable(dm->lastError()));
     const MailAccount account = server.account(2);
     Recorder status;
-    ReceiveJob receiver(*dm, account, status);
+    ReceiveJob receiver(*dm, account);
     status.ended(runToEnd(receiver));
     const int stored = int(checkWholeAttachments(dm->Inbox, size).size());
     QVERIFY2(stored > 0 && stored < total, qPrintable(QString::number(stored)));

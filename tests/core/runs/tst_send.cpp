@@ -70,7 +70,7 @@ QString fileUrl(const QString& path)
 }
 
 // What the session's start tells the user.
-struct RecordingView : SessionView
+struct RecordingView : MailView
 {
     QStringList infos;
     void showInfo(const QString& text) override { infos << text; }
@@ -476,8 +476,7 @@ void TestSend::reply_continuesTheThreadThroughItsDraft()
     Sender s;
     const MailAccount account = server.account(2);
     {
-        ReceiveStatus quiet;
-        ReceiveJob receiver(*s.store.dm, account, quiet);
+        ReceiveJob receiver(*s.store.dm, account);
         QVERIFY(runToEnd(receiver).ok());
     }
     server.clear();
@@ -614,18 +613,18 @@ void TestSend::sendPressedAgain_eachMessageGoesOnce()
     session.setView(&view);
     ComposedMessage first = message(server.account(2), QStringLiteral("first"));
     ComposedMessage second = message(server.account(2), QStringLiteral("second"));
-    QVERIFY(session.startSend(first));
+    QVERIFY(session.runs().startSend(first));
     QTimer poll;
     if (duringTheRun) {
         // While the first run goes, as a click in the window would come.
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!session.sending()) return;
+            if (!session.runs().sending()) return;
             poll.stop();
-            QVERIFY(session.startSend(second));
+            QVERIFY(session.runs().startSend(second));
         });
         poll.start(1);
     } else {
-        QVERIFY(session.startSend(second));
+        QVERIFY(session.runs().startSend(second));
     }
     QTRY_COMPARE_WITH_TIMEOUT(store.dm->Sent->recordCount(), 2, 30000);
     QTest::qWait(3500); // a third run would have begun by now

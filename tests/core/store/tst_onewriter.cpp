@@ -239,8 +239,7 @@ void TestOneWriter::lockFileRemoved_stillOneReceiver()
     Store s;
     const QString lockFile = s.dm->DataFolder + DataFolderLock::fileName();
     const MailAccount account = server.account(2);
-    ReceiveStatus status;
-    ReceiveJob receiver(*s.dm, account, status);
+    ReceiveJob receiver(*s.dm, account);
 
     // Taken by another process in the meantime: this one stores nothing, the mail stays for that one.
     QVERIFY(QFile::remove(lockFile));

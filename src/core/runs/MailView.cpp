@@ -1,10 +1,10 @@
-#include "runs/SessionView.h"
+#include "runs/MailView.h"
 
 #include <utility>
 
 namespace qv {
 
-SessionView::Shown SessionView::howToShow(const RunResult& result)
+MailView::Shown MailView::howToShow(const RunResult& result)
 {
     using Kind = MailResult::Kind;
     const Kind kind = result.error.kind;
@@ -25,7 +25,7 @@ SessionView::Shown SessionView::howToShow(const RunResult& result)
     return Shown::ErrorDisplay;
 }
 
-void SessionView::report(const RunResult& result)
+void MailView::report(const RunResult& result)
 {
     if (result.job == RunResult::Job::Receive && result.ok() && std::exchange(m_receiveFailureShown, false))
         showStatus(QString());

@@ -1,0 +1,248 @@
+#include "runs/RunQueue.h"
+
+#include "compose/DraftStore.h"
+#include "runs/AccountTest.h"
+#include "runs/AutomaticCheck.h"
+#include "runs/ReceiveJob.h"
+#include "runs/SendJob.h"
+#include "runs/Session.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace qv {
+
+using Countdown = AutomaticCheck::Countdown;
+
+RunQueue::RunQueue(Session& session, AutomaticCheck& check)
+    : QObject(&session), m_session(session), m_check(check)
+{
+    connect(&m_check, &AutomaticCheck::receiveDue, this, [this] { enqueue(Queued::Receive); });
+    connect(&m_check, &AutomaticCheck::sendDue, this, [this] {
+        if (m_pendingSend) enqueue(Queued::Send);
+    });
+}
+
+RunQueue::~RunQueue() = default;
+
+bool RunQueue::sendWaiting() const
+{
+    return std::find(m_queue.begin(), m_queue.end(), Queued::Send) != m_queue.end();
+}
+
+void RunQueue::enqueue(Queued run)
+{
+    // A receive waiting already takes in whatever arrives until it runs: one is enough.
+    if (run == Queued::Receive && std::find(m_queue.begin(), m_queue.end(), Queued::Receive) != m_queue.end())
+        return;
+    m_queue.push_back(run);
+    startNext();
+}
+
+void RunQueue::startNext()
+{
+    if (active() || m_session.folders()->busy() || m_quit || m_queue.empty()) return;
+    const Queued next = m_queue.front();
+    m_queue.pop_front();
+    switch (next) {
+    case Queued::Receive:
+        startReceive();
+        return;
+    case Queued::Send:
+        startSend();
+        return;
+    case Queued::AccountTest:
+        m_testJob = m_testsWaiting.front();
+        m_testsWaiting.pop_front();
+        emit runStarted(RunResult::Job::AccountTest);
+        m_testJob->start();
+        return;
+    }
+}
+
+void RunQueue::queueAccountTest(AccountTester* test)
+{
+    connect(test, &MailJob::finished, this, [this, test] {
+        if (forgetAccountTest(test)) {
+            quitIfAsked();
+            startNext();
+        }
+    });
+    // Gone without ending (its window closed under it): the queue goes on once that teardown is over.
+    connect(test, &QObject::destroyed, this, [this, test] {
+        if (forgetAccountTest(test)) QTimer::singleShot(0, this, &RunQueue::startNext);
+    });
+    m_testsWaiting.push_back(test);
+    enqueue(Queued::AccountTest);
+}
+
+bool RunQueue::forgetAccountTest(AccountTester* test)
+{
+    if (test == m_testJob) {
+        m_testJob = nullptr;
+        return true;
+    }
+    const auto waiting = std::find(m_testsWaiting.begin(), m_testsWaiting.end(), test);
+    if (waiting == m_testsWaiting.end()) return false;
+    // Its place in the queue: as many tests before it there as in m_testsWaiting.
+    auto before = waiting - m_testsWaiting.begin();
+    for (auto place = m_queue.begin(); place != m_queue.end(); ++place)
+        if (*place == Queued::AccountTest && before-- == 0) {
+            m_queue.erase(place);
+            break;
+        }
+    m_testsWaiting.erase(waiting);
+    return false;
+}
+
+void RunQueue::startReceive()
+{
+    m_check.stop(Countdown::Receive);
+    const MailAccount& account = m_session.account();
+    m_receiveAccount = account.EmailAddress;
+    m_receiveJob = new ReceiveJob(m_session.dm(), account, this);
+    // The view is asked each time: the window may hand over to another while the run goes.
+    connect(m_receiveJob, &ReceiveJob::progress, this, [this](ReceiveJob::Stage stage, int index, int count) {
+        m_session.view().step(stage, index, count);
+    });
+    connect(m_receiveJob, &ReceiveJob::messageStored, this,
+            [this](int folder) { m_session.view().messageStored(folder); });
+    connect(m_receiveJob, &ReceiveJob::finished, this, &RunQueue::receiveEnded);
+    m_session.view().runStarted(RunResult::Job::Receive);
+    emit runStarted(RunResult::Job::Receive);
+    m_receiveJob->start();
+}
+
+void RunQueue::startSend()
+{
+    if (!m_pendingSend) {
+        startNext();
+        return;
+    }
+    m_session.view().runStarted(RunResult::Job::Send);
+    m_sendJob = new SendJob(m_session.dm(), *m_pendingSend, this);
+    connect(m_sendJob, &SendJob::progress, this,
+            [this](SendJob::Stage stage) { m_session.view().step(stage); });
+    connect(m_sendJob, &SendJob::finished, this, &RunQueue::sendEnded);
+    emit runStarted(RunResult::Job::Send);
+    m_sendJob->start();
+}
+
+void RunQueue::receiveEnded(const RunResult& result)
+{
+    std::exchange(m_receiveJob, nullptr)->deleteLater();
+    // What the run filed goes into the search indexes now, off its way.
+    m_session.folders()->indexInBackground();
+    using Kind = MailResult::Kind;
+    const Kind kind = result.error.kind;
+    m_lastReceiveFailure = result.ok() || kind == Kind::Cancelled ? QString() : result.error.text;
+    if (kind == Kind::LoginRefused || kind == Kind::Unreachable || kind == Kind::Tls)
+        m_failedAccounts.insert(m_receiveAccount, result.error.text);
+    else if (result.ok())
+        m_failedAccounts.remove(m_receiveAccount);
+    m_session.view().report(result);
+    m_session.view().runEnded(result);
+    emit receiveRunEnded();
+    quitIfAsked();
+    startNext();
+}
+
+void RunQueue::sendEnded(const RunResult& result)
+{
+    SendJob* job = std::exchange(m_sendJob, nullptr);
+    job->deleteLater();
+    // A Retry sends the same Drafts row under the same Message-ID.
+    if (m_pendingSend) {
+        m_pendingSend->draftRowId = job->message().draftRowId;
+        m_pendingSend->messageId = job->message().messageId;
+    }
+    MailView& view = m_session.view();
+    const bool sent = result.count > 0;
+    // Not sent: the send error window (with its Retry) before the run's end shows.
+    if (!sent) view.report(result);
+    view.runEnded(result);
+    // Sent, but not filed in Sent.
+    if (sent) view.report(result);
+    // The next message waiting, unless a Retry of this one comes first.
+    if (!m_check.counting(Countdown::Send) && !m_queuedSends.isEmpty() && !m_quit) {
+        m_pendingSend = m_queuedSends.takeFirst();
+        view.runDue(RunResult::Job::Send);
+        m_check.start(Countdown::Send);
+    }
+    emit sendRunEnded(sent);
+    quitIfAsked();
+    startNext();
+}
+
+void RunQueue::quitIfAsked()
+{
+    if (m_quit && !active()) std::exchange(m_quit, nullptr)();
+}
+
+void RunQueue::prepareSendReceive()
+{
+    if (active()) {
+        // Never nested: one more receive after the run under way.
+        enqueue(Queued::Receive);
+        return;
+    }
+    m_check.prepareSendReceive();
+}
+
+bool RunQueue::startSend(ComposedMessage& message)
+{
+    try {
+        holdForSending(m_session.dm(), message);
+    } catch (const StoreError& e) {
+        m_session.view().showError(
+            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
+            e.text());
+        return false;
+    }
+    m_session.view().runDue(RunResult::Job::Send);
+    if (m_check.counting(Countdown::Send) || sendWaiting() || sending()) {
+        // One message per run: this one waits its turn rather than take the place of one not yet gone.
+        m_queuedSends.append(message);
+        return true;
+    }
+    m_pendingSend = message;
+    m_check.start(Countdown::Send);
+    return true;
+}
+
+void RunQueue::retrySend()
+{
+    m_check.start(Countdown::Send);
+}
+
+void RunQueue::requestReceive()
+{
+    if (!receiving()) m_check.start(Countdown::Receive);
+}
+
+void RunQueue::cancelAll()
+{
+    m_check.stop(Countdown::SendReceive);
+    m_session.view().runsCancelled();
+    if (m_receiveJob) m_receiveJob->cancel();
+}
+
+void RunQueue::quitWhenIdle(std::function<void()> quit)
+{
+    m_queue.clear();
+    // A test waiting or under way ends now (it is stopped at once); its window says so.
+    for (AccountTester* test : std::exchange(m_testsWaiting, {}))
+        test->cancel();
+    if (m_testJob) m_testJob->cancel();
+    if (!active()) {
+        quit();
+        return;
+    }
+    // The run stops before its next message; what it stored stays, and only what is on disk leaves the
+    // server.
+    if (m_receiveJob) m_receiveJob->cancel();
+    if (m_sendJob) m_sendJob->cancel();
+    m_quit = std::move(quit);
+}
+
+} // namespace qv
