@@ -52,6 +52,12 @@ bool Session::counting(Countdown c) const
     return countdown(c)->isActive();
 }
 
+bool Session::runDue() const
+{
+    return runActive() || !m_queue.empty() || m_timerMyAcc->isActive() || m_timerRecvMail->isActive() ||
+           m_timerSndRecv->isActive() || m_timerSendMail->isActive();
+}
+
 int Session::countdownInterval(Countdown c) const
 {
     return countdown(c)->interval();

@@ -116,6 +116,9 @@ class Session : public QObject, public ReceiveStatus
     bool runActive() const { return receiving() || sending(); }
     // Jobs waiting for their turn.
     int queuedRuns() const { return int(m_queue.size()); }
+    // A run goes, waits its turn, or a countdown to one runs (the automatic check's repeating Refresh
+    // aside): false means no run starts until something asks for one again.
+    bool runDue() const;
     // Calls quit at once when no run is going; otherwise cancels the run and calls quit when it has ended.
     void quitWhenIdle(std::function<void()> quit);
     // At exit: no check mark survives, the mail clients close.

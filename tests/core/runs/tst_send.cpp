@@ -661,7 +661,9 @@ void TestSend::sendPressedAgain_eachMessageGoesOnce()
         QVERIFY(session.startSend(second));
     }
     QTRY_COMPARE_WITH_TIMEOUT(store.dm->Sent->recordCount(), 2, 30000);
-    QTest::qWait(3500); // a third run would have begun by now
+    // The second run ends after its QUIT; then nothing is left that would start a third.
+    QTRY_VERIFY_WITH_TIMEOUT(!session.sending(), 15000);
+    QVERIFY(!session.runDue());
     QCOMPARE(store.dm->Drafts->recordCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
     QSet<QByteArray> subjects, ids;
