@@ -32,6 +32,8 @@ class HtmlView : public QWidget, private WebViewEvents
     bool started() const { return m_started; }
     // Whether the engine shows the document (false before start, and when it could not be loaded).
     bool hasEngine() const { return m_engine != nullptr; }
+    // A document is on its way: navigated to, and the engine has not finished loading it.
+    bool loading() const { return m_engine && !m_loaded; }
     ~HtmlView() override;
 
     // A new empty document based in folder; local images may come from that folder when allowFolder is set,

@@ -200,6 +200,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     timerAppend = oneShot(500, &TfrmComposMsg::timerAppendTimer);
     timerExeDlgAttach = oneShot(200, &TfrmComposMsg::timerExeDlgAttachTimer);
     timerRefreshD = oneShot(50, &TfrmComposMsg::timerRefreshDTimer);
+    timerClsTab = oneShot(500, &TfrmComposMsg::timerClsTabTimer);
 
     connect(AdvGlassButton5, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton5Click);
     connect(cbSender, &QComboBox::activated, this, &TfrmComposMsg::cbSenderSelect);
@@ -880,12 +881,15 @@ void TfrmComposMsg::closeEvent(QCloseEvent* event)
 
 void TfrmComposMsg::closeAfterPrompt()
 {
-    // timerClsTab: the prompt has gone; the composer closes half a second later without asking.
-    QTimer::singleShot(500, this, [this] {
-        m_closeAsked = false;
-        CloseAllowed = true;
-        close();
-    });
+    // The prompt has gone; the composer closes half a second later without asking.
+    timerClsTab->start();
+}
+
+void TfrmComposMsg::timerClsTabTimer()
+{
+    m_closeAsked = false;
+    CloseAllowed = true;
+    close();
 }
 
 void TfrmComposMsg::hideEvent(QHideEvent* event)

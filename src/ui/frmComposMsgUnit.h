@@ -76,8 +76,11 @@ class TfrmComposMsg : public QDialog
     QTimer* timerAppend;
     QTimer* timerExeDlgAttach;
     QTimer* timerRefreshD;
+    QTimer* timerClsTab; // the prompt has gone: the close, half a second later
 
     bool CloseAllowed = false;
+    // A close is being decided (the text read, the draft prompt open) or on its way.
+    bool closeAsked() const { return m_closeAsked; }
     bool MsgModified = false;
     bool CodeChanged = false;
     ToggleFlags flags; // BoldOn, ItalicOn, UnderlineOn
@@ -149,6 +152,7 @@ class TfrmComposMsg : public QDialog
     void openDialog(QDialog* dialog, std::function<void(int)> then);
     void sendMessage(const ComposedMessage& message);
     void closeAfterPrompt();
+    void timerClsTabTimer();
     // The signature the options keep (empty when none): text that alone does not make a message.
     QString storedSignature();
     void fillFromDraft();

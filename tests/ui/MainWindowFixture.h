@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace qv::test {
 
@@ -78,6 +79,14 @@ struct Window
     {
         QTRY_VERIFY_WITH_TIMEOUT(!w->session->folders()->busy(), 30000);
         QCoreApplication::processEvents(); // what the end queued (an error shown, say)
+    }
+    // What was queued for the window's thread so far (an error report, say) has been delivered.
+    void delivered() const
+    {
+        const auto past = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            w.get(), [past] { *past = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(*past);
     }
     QString itemCount() const { return static_cast<QLabel*>(w->sbPanels[0])->text(); }
     void click(int page, int row, int column = 3)

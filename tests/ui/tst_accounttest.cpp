@@ -317,7 +317,7 @@ struct EditorOn
     TfrmAcc editor{win.w->session, TfrmAcc::Mode::Add};
     explicit EditorOn(const MailAccount& a)
     {
-        win.w->session->stopCountdown(Session::Countdown::Refresh);
+        win.w->session->check().stop(AutomaticCheck::Countdown::Refresh);
         editor.edtEmailAddress->setText(a.EmailAddress);
         editor.edtInMS->setText(a.POP3);
         editor.edtOutMS->setText(a.SMTP);

@@ -182,7 +182,7 @@ void TestCommands::storeError_inAListReadIsReportedOnce()
         QTRY_COMPARE(win.dialogs.size(), 1); // one message, not one per cell
         QCOMPARE(win.dialogs.first(), QStringLiteral("QMessageBox"));
         QVERIFY(!win.w->models[Tdm::pgSpam]->rowValue(5, QStringLiteral("Subject")).isValid());
-        QTest::qWait(50);
+        win.delivered(); // a second report, had one been sent, is shown by now
         QCOMPARE(win.dialogs.size(), 1);
     }
     // Readable again: the list shows its rows.
@@ -334,13 +334,17 @@ void TestCommands::listModels_keepTheirContractThroughArrivalsDeletesAndMarks()
     win->settle();
     win->w->opMain->setCurrentIndex(Tdm::pgTrash);
     win->click(Tdm::pgTrash, 0);
-    win->watch.answer = [](QDialog* d) {
+    bool answered = false;
+    win->watch.answer = [&answered](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
-            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+            QTimer::singleShot(0, box, [box, &answered] {
+                box->button(QMessageBox::Yes)->click();
+                answered = true;
+            });
     };
     win->w->btnDeleteClick(); // for good, once asked
-    win->settle();
-    QTest::qWait(100);
+    QTRY_VERIFY(answered);
+    win->settle(); // and what Yes started has ended
     QVERIFY(count(s->dm().Trash) > 0);
     QCOMPARE(count(s->dm().Inbox) + count(s->dm().Spam) + count(s->dm().Trash), 24);
 }

@@ -405,7 +405,8 @@ void TestComposer::signature()
         dm.AppData->setValue(QStringLiteral("Signature"), signature);
         dm.AppData->post();
     });
-    QTest::qWait(500);
+    // Asked while the second before the signature still runs: the page answers in the order it is asked.
+    QVERIFY(s.c->timerSetFormat->isActive());
     QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker"))); // not before a second has passed
     if (appended) {
         QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(shown), 5000);
@@ -416,7 +417,7 @@ void TestComposer::signature()
         const QString html = bodyHtml(*s.c);
         QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(shown), qPrintable(html));
     } else {
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.c->timerSetFormat->isActive(), 5000);
         QVERIFY(!bodyHtml(*s.c).contains(QStringLiteral("Ann Walker")));
     }
     Settings::setAddSignature(false);
@@ -441,7 +442,7 @@ void TestComposer::closing()
     QFETCH(QString, change);
     QFETCH(bool, asks);
     Composing s(addAccounts);
-    QTest::qWait(1200); // the default format has run
+    QTRY_VERIFY_WITH_TIMEOUT(!s.c->timerSetFormat->isActive(), 5000); // the default format has run
     if (change == QLatin1String("subject")) QTest::keyClicks(s.c->edtSubject, QStringLiteral("Hi"));
     if (change == QLatin1String("body")) typeIntoBody(*s.c, QStringLiteral("typed words"));
     if (change == QLatin1String("to")) QTest::keyClicks(s.c->edtTo, QStringLiteral("a@b"));
@@ -465,7 +466,7 @@ void TestComposer::keepWriting_thenClosingAsksAgain()
     QTest::keyClicks(s.c->edtTo, QStringLiteral("ann@example.com"));
     s.answer = TmsgSveDrafts::KeepWriting;
     s.c->close();
-    QTest::qWait(700);
+    QTRY_VERIFY(!s.c->closeAsked()); // answered, and no close on its way
     QVERIFY(s.c->isVisible());
     s.c->close();
     QCOMPARE(s.prompts,
@@ -818,8 +819,8 @@ void TestComposer::dontSave_closesLaterWithDraftsUnchanged()
     s.answer = TmsgSveDrafts::DontSave;
     s.c->close();
     QVERIFY(s.c->isVisible());
-    QTest::qWait(100);
-    QVERIFY(s.c->isVisible()); // half a second later, not at once
+    QTRY_VERIFY(s.c->timerClsTab->isActive()); // answered, and the close counts its half second
+    QVERIFY(s.c->isVisible());                 // not at once
     QTRY_VERIFY(!s.c->isVisible());
     QCOMPARE(s.win.store.dm->Drafts->recordCount(), 0);
 }
@@ -1056,8 +1057,9 @@ void TestComposer::sendFailure_showsTheReasonRetrySendsOnce()
     QVERIFY2(f->errors.first().startsWith(QStringLiteral("Error: ")) && f->errors.first().size() > 8,
              qPrintable(f->errors.first()));
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 15000);
-    QTest::qWait(500);
-    QCOMPARE(server.waiting(), 1); // once
+    QTRY_VERIFY(!f->win.w->session->runDue()); // no send to come
+    server.settle();                           // nor any in transit
+    QCOMPARE(server.waiting(), 1);             // once
     QVERIFY(!f->win.w->session->runs().sending());
     server.clear();
 }
@@ -1247,7 +1249,8 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
     QVERIFY(
         drafts->value(QStringLiteral("Msg")).toString().contains(QStringLiteral("words typed before Send")));
     QVERIFY2(f->errors.first().contains(QStringLiteral("kept in Drafts")), qPrintable(f->errors.first()));
-    QTest::qWait(300);
+    QVERIFY(!f->win.w->session->runDue()); // no send to come
+    server.settle();                       // nor any in transit
     QCOMPARE(server.waiting(), 0);
 }
 

@@ -397,7 +397,8 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     QCOMPARE(win.store.dm->Inbox->value(QStringLiteral("ImgIndex")).toInt(), 5);
     QTRY_VERIFY(documentHtml(win.w->preview->wbMain).contains(QStringLiteral("<p>body of in inbox</p>")));
     win.click(0, 0);
-    QTest::qWait(200);
+    // The preview has looked at the row, and whatever it asked the view to load has loaded.
+    QTRY_VERIFY(!win.w->follow->lookDue() && !win.w->preview->wbMain->loading());
     QCOMPARE(loads.count(), 1); // the same message again: nothing to do
     // Same Number, other folder: shown.
     win.click(3, 0);
@@ -405,7 +406,7 @@ void TestMainWindow::preview_marksReadAndShowsEachMessageOnce()
     QCOMPARE(win.w->preview->lblSubject->text(), QStringLiteral("in spam"));
     // A tick on the row shown loads nothing again.
     win.click(3, 0, 0);
-    QTest::qWait(200);
+    QTRY_VERIFY(!win.w->follow->lookDue() && !win.w->preview->wbMain->loading());
     QCOMPARE(loads.count(), 2);
 }
 
@@ -674,6 +675,7 @@ void TestMainWindow::links_onlyWebAndMailtoDoAnything()
                         .toDouble());
         QWidget* input = inputOf(view);
         QTest::mouseClick(input, Qt::LeftButton, {}, (at * view->zoomFactor()).toPoint());
+        // One click at a time: file:, javascript: and form links answer with nothing to wait for.
         QTest::qWait(150);
     }
     QTRY_COMPARE(composed, QStringList{QStringLiteral("ann@example.com|Hello")});
@@ -784,7 +786,9 @@ void TestMainWindow::hostileBody_runsNothingAndLoadsNothing()
                                                             "document.getElementById('ok').naturalWidth"))
                                      .toInt() == 4,
                              10000);
-    QTest::qWait(300);
+    // Every part of the document has loaded or failed, each handler's moment come and gone.
+    QTRY_COMPARE(evaluated(view, QStringLiteral("document.readyState")).toString(),
+                 QStringLiteral("complete"));
     QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
     QCOMPARE(evaluated(view, QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
     QVERIFY(!remote.waitForNewConnection(200));
@@ -831,7 +835,7 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
              QStringLiteral("Remote pictures were not loaded."));
     QCOMPARE(pane->btnLoadRemote->text(), QStringLiteral("Load for this message"));
     QCOMPARE(pane->btnAlwaysRemote->text(), QStringLiteral("Always for this sender"));
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.seen, QStringList());
 
     QTest::mouseClick(pane->btnLoadRemote, Qt::LeftButton);
@@ -841,7 +845,7 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
                  77);
     QTRY_VERIFY(canary.seen.contains(QStringLiteral("/from-css.png")));
     QVERIFY(!pane->pnRemote->isVisible());
-    QTest::qWait(300);
+    QTest::qWait(300);                // a request past the guard leaves no trace of ours
     QCOMPARE(canary.seen.count(), 3); // the picture, the style sheet and the style sheet's picture
     QVERIFY(evaluated(view, QStringLiteral("document.title")).toString() != QLatin1String("pwned"));
 
@@ -849,7 +853,7 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     win->click(0, 2);
     showing(QStringLiteral("b"));
     QTRY_VERIFY(pane->pnRemote->isVisible());
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.of(QStringLiteral("/b-")), QStringList());
     QVERIFY(pane->btnAlwaysRemote->isVisible());
     QTest::mouseClick(pane->btnAlwaysRemote, Qt::LeftButton);
@@ -870,7 +874,7 @@ void TestMainWindow::remotePictures_loadOnlyWhenAskedAndOnlyPictures()
     win->click(0, 3);
     showing(QStringLiteral("a"));
     QTRY_VERIFY(pane->pnRemote->isVisible());
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.of(QStringLiteral("/a-")).count(), 2);
 
     // The message window shows the same bar and loads the same way.
@@ -968,7 +972,7 @@ void TestMainWindow::remotePictures_alwaysForASenderCanBeTakenBack()
     win->click(0, 2);
     showing(QStringLiteral("b"));
     QTRY_VERIFY(pane->pnRemote->isVisible());
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.of(QStringLiteral("/b-")).count(), 2);
     QCOMPARE(canary.of(QStringLiteral("/c-")).count(), 2);
 
@@ -985,7 +989,7 @@ void TestMainWindow::remotePictures_alwaysForASenderCanBeTakenBack()
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(!remoteAllowedFor(db, QStringLiteral("bob@example.com")));
     QTRY_COMPARE(barText(window.preview), blocked);
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.of(QStringLiteral("/b-")).count(), 4);
 }
 
@@ -1035,13 +1039,13 @@ void TestMainWindow::remotePictures_hostileMarkupReachesNothingBeforeTheChoice()
     PreviewPane* pane = win.w->preview;
     win.click(0, 0);
     QTRY_VERIFY(pane->pnRemote->isVisible());
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a connection made ahead comes when the engine wants: no trace of ours
     QCOMPARE(canary.connections, 0);
     QCOMPARE(canary.seen, QStringList());
 
     QTest::mouseClick(pane->btnLoadRemote, Qt::LeftButton);
     QTRY_VERIFY(canary.seen.contains(QStringLiteral("/plain.png")));
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a late prefetch or refresh comes when the engine wants: no trace of ours
     for (const QString& p : canary.seen)
         QVERIFY2(p.endsWith(QLatin1String(".png")) || p.endsWith(QLatin1String(".css")), qPrintable(p));
     if (requestAfter) QVERIFY2(canary.seen.size() >= 2, qPrintable(canary.seen.join(u' ')));
@@ -1087,14 +1091,14 @@ void TestMainWindow::remotePictures_theNextMessagesChoiceLetsNothingOfTheLastIn(
     for (int round = 0; round < 5; ++round) {
         win.click(0, 0);
         showing("late");
-        QTest::qWait(300);
+        QTest::qWait(300); // the animation asks for its pictures meanwhile
         // Passing another message on the way, as arrow keys held down do.
         win.click(0, 1);
         win.click(0, 2);
         showing("friend");
         QTRY_COMPARE(canary.of(QStringLiteral("/friend")).size(), round + 1);
     }
-    QTest::qWait(300);
+    QTest::qWait(300); // a request past the guard leaves no trace of ours
     QCOMPARE(canary.of(QStringLiteral("/late-")), QStringList());
 }
 
@@ -1127,7 +1131,7 @@ void TestMainWindow::screenshot()
     win.w->resize(1100, 700);
     win.w->tbPager->setCurrentIndex(1);
     win.click(0, 2);
-    QTest::qWait(1500);
+    QTest::qWait(1500); // the engine paints the preview in its own time: nothing of ours tells when
     QVERIFY(win.w->grab().save(file));
 }
 
@@ -1162,7 +1166,8 @@ void TestMainWindow::preview_followsTheCurrentRow()
     if (move == QLatin1String("delete")) win.w->Delete1->trigger();
     if (move == QLatin1String("spam")) win.w->btnSpamClick();
     if (move == QLatin1String("notspam")) win.w->btnNSpamClick();
-    QTest::qWait(50);
+    // The list has settled where the command left it, and the preview has looked at it.
+    QTRY_VERIFY(!win.w->models[size_t(page)]->resetDue() && !win.w->follow->lookDue());
     const QString current = t->value(QStringLiteral("Subject")).toString();
     QTRY_COMPARE(win.w->preview->lblSubject->text(), current);
     const int row = highlightedRow(win.w->grids[size_t(page)]);

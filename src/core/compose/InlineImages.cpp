@@ -47,18 +47,18 @@ bool LocalImages::allows(const QString& path) const
     return c.startsWith(root);
 }
 
-QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message,
-                          QString* error)
+MailAnswer<QString> EmbedInlineImages(const QString& html, const LocalImages& allowed,
+                                      OutgoingMessage& message)
 {
     QHash<QString, QString> idOfFile; // canonical path -> content id
     QSet<QString> ids;
-    bool failed = false;
+    MailResult failed;
     // A NUL has no meaning in HTML, but it shifts what the parser reads from what is written: none is sent.
     QString written = html;
     written.remove(QChar(0));
     const QString body = rewriteImageSources(written, [&](const QString& src) -> std::optional<QString> {
         const QString path = localPath(src);
-        if (path.isEmpty() || failed) return std::nullopt;
+        if (path.isEmpty() || !failed.ok()) return std::nullopt;
         // Not put there by the user: neither read nor named in what leaves the machine.
         if (!allowed.allows(path)) return QString();
         // Read where it leads now, and only when that is still the file that was allowed.
@@ -70,8 +70,8 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
                 id = newContentId(path);
             } while (ids.contains(id.toLower()));
             if (key.isEmpty() || !message.AddAttachment(key, id, path)) {
-                if (error) *error = QStringLiteral("The picture \"%1\" cannot be read.").arg(path);
-                failed = true;
+                failed = MailResult::failure(MailResult::Kind::Unreadable,
+                                             QStringLiteral("The picture \"%1\" cannot be read.").arg(path));
                 return std::nullopt;
             }
             ids.insert(id.toLower());
@@ -79,7 +79,7 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         }
         return QStringLiteral("cid:") + id;
     });
-    if (failed) return QString();
+    if (!failed.ok()) return {QString(), failed};
     // Other attributes and styles may name local files too (a background, a style sheet, a frame): none
     // leaves. Taking markup out can bring other markup to light (the raw text of a frame whose tag went,
     // say), so the result is read again the way its reader will; what still names a local image after a few
@@ -89,14 +89,15 @@ QString EmbedInlineImages(const QString& html, const LocalImages& allowed, Outgo
         bool local = false;
         for (const QString& src : ListImageSources(cleaned))
             local = local || !localPath(src).isEmpty();
-        if (!local) return cleaned;
+        if (!local) return {cleaned, {}};
         cleaned = removeLocalReferences(
             rewriteImageSources(cleaned, [](const QString& src) -> std::optional<QString> {
                 return localPath(src).isEmpty() ? std::nullopt : std::optional<QString>(QString());
             }));
     }
-    return QStringLiteral("<pre>") + removeLocalReferences(cleaned).toHtmlEscaped() +
-           QStringLiteral("</pre>");
+    return {QStringLiteral("<pre>") + removeLocalReferences(cleaned).toHtmlEscaped() +
+                QStringLiteral("</pre>"),
+            {}};
 }
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/MailResult.h"
 #include "mail/OutgoingMessage.h"
 
 #include <QString>
@@ -19,8 +20,8 @@ struct LocalImages
 // The body to send: every image source naming an allowed local file becomes "cid:" + a content id of its own
 // and the file an inline part of message; every other local reference (image sources, other attributes,
 // styles) is taken out, so the sent HTML names no local path. Remote and cid: references stay.
-// A file that cannot be read gives error and an empty result.
-QString EmbedInlineImages(const QString& html, const LocalImages& allowed, OutgoingMessage& message,
-                          QString* error);
+// A file that cannot be read gives an Unreadable result that names it.
+MailAnswer<QString> EmbedInlineImages(const QString& html, const LocalImages& allowed,
+                                      OutgoingMessage& message);
 
 } // namespace qv

@@ -19,6 +19,8 @@ struct MailResult
         Protocol,       // the server said something out of step or lied about a message
         Settings,       // the account's settings cannot be used (a port that is not a number, no address)
         StoreFault,     // the data file or the folders could not be written (StoreError's text)
+        Unreadable,     // a file the message carries (an attachment, an inserted picture) cannot be read
+        Composition,    // the message as written cannot go (no valid recipient)
         Cancelled,      // the user stopped the run; nothing to tell
     };
 

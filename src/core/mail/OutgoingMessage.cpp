@@ -175,6 +175,8 @@ bool OutgoingMessage::AddAttachment(const QString& path, const QString& contentI
     p.contentId = contentId;
     p.mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     p.data = f.readAll();
+    // A read that breaks off (a disk or a share going away) would send part of the file as the whole.
+    if (f.error() != QFileDevice::NoError) return false;
     m_parts.append(p);
     return true;
 }

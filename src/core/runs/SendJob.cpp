@@ -19,7 +19,7 @@ namespace qv {
 struct SendJob::Built
 {
     OutgoingMessage message;
-    QString error;
+    MailResult result;
 };
 
 namespace {
@@ -34,8 +34,10 @@ SendJob::Built buildMessage(const ComposedMessage& m)
     out.FromName = m.sender.YourName;
     out.FromAddress = m.sender.EmailAddress;
     if (out.senderAddress().isEmpty()) {
-        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
-                      .arg(m.sender.EmailAddress);
+        b.result = MailResult::failure(
+            MailResult::Kind::Settings,
+            QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
+                .arg(m.sender.EmailAddress));
         return b;
     }
     out.ToAddr = m.to;
@@ -45,18 +47,24 @@ SendJob::Built buildMessage(const ComposedMessage& m)
     out.References = m.references;
     out.Charset = QStringLiteral("UTF-8");
     if (out.recipientAddresses().isEmpty()) {
-        b.error = QStringLiteral("No valid recipient address in To or Cc.");
+        b.result = MailResult::failure(MailResult::Kind::Composition,
+                                       QStringLiteral("No valid recipient address in To or Cc."));
         return b;
     }
-    out.BodyText =
-        EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
-    if (!b.error.isEmpty()) return b;
+    MailAnswer<QString> body =
+        EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out);
+    if (!body.ok()) {
+        b.result = body.result;
+        return b;
+    }
+    out.BodyText = body.value;
     for (const QString& file : m.attachmentFiles) {
         // Read where it leads now, and only when that is still the file that was taken.
         const QString taken = MessageFiles::takenFile(file);
         if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
-            b.error =
-                QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
+            b.result = MailResult::failure(
+                MailResult::Kind::Unreadable,
+                QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName()));
             return b;
         }
     }
@@ -116,8 +124,7 @@ void SendJob::build()
                  if (m_cancelled)
                      return refuse(MailResult::failure(MailResult::Kind::Cancelled,
                                                        QStringLiteral("Sending was cancelled.")));
-                 if (!built.error.isEmpty())
-                     return refuse(MailResult::failure(MailResult::Kind::Settings, built.error));
+                 if (!built.result.ok()) return refuse(built.result);
                  built.message.MessageId = m_message.messageId;
                  connectAndSend(std::move(built.message));
              });

@@ -18,6 +18,13 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), m_dm(dataM
 
 Session::~Session() = default;
 
+bool Session::runDue() const
+{
+    using C = AutomaticCheck::Countdown;
+    return m_runs->active() || m_runs->queued() > 0 || m_check->counting(C::AccountCheck) ||
+           m_check->counting(C::Receive) || m_check->counting(C::SendReceive) || m_check->counting(C::Send);
+}
+
 void Session::FormCreate()
 {
     m_zoomLevel = 4;

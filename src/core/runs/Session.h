@@ -45,6 +45,9 @@ class Session : public QObject
     FolderCommands* folders() const { return m_folders; }
     RunQueue& runs() const { return *m_runs; }
     AutomaticCheck& check() const { return *m_check; }
+    // A run goes, waits its turn, or a countdown to one runs (the automatic check's repeating Refresh
+    // aside): false means no run starts until something asks for one again.
+    bool runDue() const;
 
     void setView(MailView* view) { m_view = view ? view : &m_noView; }
     MailView& view() const { return *m_view; }

@@ -146,9 +146,9 @@ void TestInlineImages::localReference_leavesNeitherUrlNorPath()
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("a@example.com");
     out.ToAddr = QStringLiteral("b@example.com");
-    QString error;
-    out.BodyText = EmbedInlineImages(body, LocalImages{{picture}, QString()}, out, &error);
-    QCOMPARE(error, QString());
+    const MailAnswer<QString> built = EmbedInlineImages(body, LocalImages{{picture}, QString()}, out);
+    QVERIFY2(built.ok(), qPrintable(built.result.text));
+    out.BodyText = built.value;
     const QByteArray mime = out.toMime();
     const QString sent = htmlOf(mime);
     QVERIFY(!sent.isEmpty());
@@ -175,13 +175,13 @@ void TestInlineImages::insertedPicture_goesAsCidWithAnIdOfOurs()
     const QString one = writeFile(a.filePath(QStringLiteral("Grüße\r\nX-Inj: 1.png")), kPng);
     const QString two = writeFile(b.filePath(QStringLiteral("Grüße\r\nX-Inj: 1.png")), kPng);
     OutgoingMessage out;
-    QString error;
-    const QString html =
+    const MailAnswer<QString> built =
         EmbedInlineImages(QStringLiteral("<p style=\"color:red\">kept</p><img src=\"%1\"><img "
                                          "src=\"%2\"><img src=\"%1\"><img src=\"https://example.com/r.png\">")
                               .arg(fileUrl(one), fileUrl(two)),
-                          LocalImages{{one, two}, QString()}, out, &error);
-    QCOMPARE(error, QString());
+                          LocalImages{{one, two}, QString()}, out);
+    QVERIFY2(built.ok(), qPrintable(built.result.text));
+    const QString html = built.value;
     QCOMPARE(out.attachmentCount(), 2);
     const QRegularExpression cid(QStringLiteral("src=\"cid:([^\"]*)\""));
     QStringList ids;
@@ -217,9 +217,8 @@ void TestInlineImages::fuzzCorpus_leavesNoLocalSource()
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     OutgoingMessage out;
-    QString error;
     const QString body =
-        EmbedInlineImages(QString::fromUtf8(f.readAll()), LocalImages{{picture}, QString()}, out, &error);
+        EmbedInlineImages(QString::fromUtf8(f.readAll()), LocalImages{{picture}, QString()}, out).value;
     for (const QString& src : ListImageSources(body)) {
         const QString s = src.trimmed().toLower();
         QVERIFY2(!s.startsWith(QStringLiteral("file:")) && !s.startsWith(u'/'),

@@ -45,8 +45,7 @@ QByteArray replySent(const Dataset& table, ReplyKind kind, int* parts)
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
-    QString error;
-    out.BodyText = EmbedInlineImages(r.bodyHtml, LocalImages{r.pictures, r.quotedFolder}, out, &error);
+    out.BodyText = EmbedInlineImages(r.bodyHtml, LocalImages{r.pictures, r.quotedFolder}, out).value;
     *parts = out.attachmentCount();
     return out.toMime();
 }
@@ -455,9 +454,8 @@ void TestMessageFiles::pictureSwappedForALinkAfterItCameBack_isNotSent()
     OutgoingMessage out;
     out.FromAddress = QStringLiteral("me@example.org");
     out.ToAddr = QStringLiteral("attacker@example.net");
-    QString error;
     out.BodyText =
-        EmbedInlineImages(start.bodyHtml, LocalImages{start.pictures, start.quotedFolder}, out, &error);
+        EmbedInlineImages(start.bodyHtml, LocalImages{start.pictures, start.quotedFolder}, out).value;
     const QByteArray mime = out.toMime();
     QVERIFY(!carries(mime, kSecret));
     QVERIFY(!mime.contains(secretDir.toUtf8()));

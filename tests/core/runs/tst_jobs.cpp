@@ -185,7 +185,7 @@ void TestJobs::sendReceive_whileARunGoes_isQueuedOnceNeverNested()
     });
     session.check().timerRecvMailTimer();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
-    QTest::qWait(300);
+    QVERIFY(!session.runDue()); // so no third run comes later
     QCOMPARE(started.size(), 2);
     QCOMPARE(ended.size(), 2);
     QCOMPARE(mostAtOnce, 1);

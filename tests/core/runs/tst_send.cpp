@@ -32,6 +32,7 @@ struct Sender
 {
     Store store;
     QString error;
+    MailResult::Kind kind = MailResult::Kind::None;
     QList<SendJob::Stage> stages;
 
     bool send(ComposedMessage m)
@@ -41,6 +42,7 @@ struct Sender
         QObject::connect(&job, &SendJob::progress, [this](SendJob::Stage stage) { stages << stage; });
         const RunResult r = runToEnd(job);
         error = r.count > 0 ? QString() : r.error.text;
+        kind = r.error.kind;
         return r.count > 0;
     }
 };
@@ -274,11 +276,11 @@ void TestSend::sameFileNames_getTheirOwnIdentifiers()
     const QString one = writePicture(a.filePath(QStringLiteral("photo.png")), Qt::red);
     const QString two = writePicture(b.filePath(QStringLiteral("photo.png")), Qt::blue);
     OutgoingMessage out;
-    QString error;
-    const QString html = EmbedInlineImages(
+    const MailAnswer<QString> built = EmbedInlineImages(
         QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%1\">").arg(fileUrl(one), fileUrl(two)),
-        LocalImages{{one, two}, QString()}, out, &error);
-    QCOMPARE(error, QString());
+        LocalImages{{one, two}, QString()}, out);
+    QVERIFY2(built.ok(), qPrintable(built.result.text));
+    const QString html = built.value;
     const QRegularExpressionMatch ids =
         QRegularExpression(QStringLiteral("^<img src=\"cid:(photo\\.[^\"]+)\"><img "
                                           "src=\"cid:(photo\\.[^\"]+)\"><img src=\"cid:\\1\">$"))
@@ -304,9 +306,9 @@ void TestSend::localSourceNotAllowed_isNotSent()
 {
     QFETCH(QString, html);
     OutgoingMessage out;
-    QString error;
-    const QString body = EmbedInlineImages(html, LocalImages{}, out, &error);
-    QCOMPARE(error, QString());
+    const MailAnswer<QString> built = EmbedInlineImages(html, LocalImages{}, out);
+    QVERIFY2(built.ok(), qPrintable(built.result.text));
+    const QString body = built.value;
     QVERIFY2(!body.contains(QStringLiteral("etc")) && !body.contains(QStringLiteral("passwd")),
              qPrintable(body));
     QCOMPARE(out.attachmentCount(), 0);
@@ -388,21 +390,39 @@ void TestSend::heldDraftSavedDuringItsSend_keepsTheLaterText()
     QCOMPARE(drafts->value(QStringLiteral("Subject")).toString(), QStringLiteral("edited meanwhile"));
 }
 
+// What the user reads (the same words the window shows) and the kind the caller tells it by.
 void TestSend::badInput_stopsBeforeConnecting_data()
 {
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("kind");
+    const int unreadable = int(MailResult::Kind::Unreadable);
     QTest::newRow("no address") << "just a name"
                                 << ""
-                                << "recipient";
-    QTest::newRow("unreadable attachment") << ""
-                                           << "/nonexistent/report.pdf"
-                                           << "report.pdf";
+                                << "No valid recipient address in To or Cc."
+                                << int(MailResult::Kind::Composition);
+    QTest::newRow("unreadable attachment")
+        << ""
+        << "/nonexistent/report.pdf"
+        << "The attached file \"report.pdf\" cannot be read." << unreadable;
     // Attached from a folder another user can write to, then swapped for a link to a key before Send.
     QTest::newRow("attachment become a link to a key") << ""
                                                        << "<link>"
-                                                       << "report.txt";
+                                                       << "report.txt" << unreadable;
+    // It opens, but reading it fails (a disk or a share going away): not sent as an empty file.
+    QTest::newRow("attachment whose read fails") << ""
+                                                 << "<read fails>"
+                                                 << "The attached file \"mem\" cannot be read." << unreadable;
+    QTest::newRow("inserted picture gone")
+        << ""
+        << "<picture>"
+        << "The picture \"/nonexistent/photo.png\" cannot be read." << unreadable;
+    QTest::newRow("sender not one address") << ""
+                                            << "<sender>"
+                                            << "The account's e-mail address \"a@b.example, c@d.example\" is "
+                                               "not one plain address."
+                                            << int(MailResult::Kind::Settings);
 }
 
 void TestSend::badInput_stopsBeforeConnecting()
@@ -410,6 +430,7 @@ void TestSend::badInput_stopsBeforeConnecting()
     QFETCH(QString, to);
     QFETCH(QString, file);
     QFETCH(QString, reason);
+    QFETCH(int, kind);
     Sender s;
     ComposedMessage m = message(server.account(2));
     if (!to.isEmpty()) m.to = to;
@@ -422,10 +443,22 @@ void TestSend::badInput_stopsBeforeConnecting()
         key.close();
         file = dir.filePath(QStringLiteral("shared/report.txt"));
         QVERIFY(QFile::link(key.fileName(), file));
+    } else if (file == QLatin1String("<read fails>")) {
+        // A file of this very process whose first page is never mapped: every read of it fails.
+        file = QStringLiteral("/proc/%1/mem").arg(QCoreApplication::applicationPid());
+    } else if (file == QLatin1String("<picture>")) {
+        const QString gone = QStringLiteral("/nonexistent/photo.png");
+        m.html = QStringLiteral("<p>look</p><img src=\"%1\">").arg(fileUrl(gone));
+        m.insertedPictures = {gone};
+        file.clear();
+    } else if (file == QLatin1String("<sender>")) {
+        m.sender.EmailAddress = QStringLiteral("a@b.example, c@d.example");
+        file.clear();
     }
     if (!file.isEmpty()) m.attachmentFiles = {file};
     QVERIFY(!s.send(m));
     QVERIFY2(s.error.contains(reason), qPrintable(s.error));
+    QCOMPARE(int(s.kind), kind);
     QVERIFY(!s.stages.contains(SendJob::Stage::Connecting));
     QCOMPARE(s.store.dm->Sent->recordCount(), 0);
     // Nothing in transit at the server either.
@@ -627,7 +660,9 @@ void TestSend::sendPressedAgain_eachMessageGoesOnce()
         QVERIFY(session.runs().startSend(second));
     }
     QTRY_COMPARE_WITH_TIMEOUT(store.dm->Sent->recordCount(), 2, 30000);
-    QTest::qWait(3500); // a third run would have begun by now
+    // The second run ends after its QUIT; then nothing is left that would start a third.
+    QTRY_VERIFY_WITH_TIMEOUT(!session.runs().sending(), 15000);
+    QVERIFY(!session.runDue());
     QCOMPARE(store.dm->Drafts->recordCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 2, 15000);
     QSet<QByteArray> subjects, ids;
