@@ -309,7 +309,7 @@ void TestJobs::accountTest_goneOrQuitWhileWaiting_leavesTheQueue()
     QCOMPARE(session.runs().queued(), 3);
     bool quitCalled = false;
     if (quit) {
-        session.quitWhenIdle([&quitCalled] { quitCalled = true; });
+        session.runs().quitWhenIdle([&quitCalled] { quitCalled = true; });
         QCOMPARE(goneFinished.size(), 1);
         QCOMPARE(staysFinished.size(), 1);
         QCOMPARE(session.runs().queued(), 0);
