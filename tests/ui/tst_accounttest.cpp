@@ -373,7 +373,7 @@ void TestAccountTest::imap_logOnChecked()
         QCOMPARE(statuses(*t.win.store.dm).first(), QStringLiteral("Sucsess"));
     } else {
         QVERIFY2(errors.startsWith(QStringLiteral("- Error for IMAP Server: ")) && errors.contains(error),
-                 qPrintable(errors));
+                 qPrintable(errors + statuses(*t.win.store.dm).join(u',')));
         QCOMPARE(statuses(*t.win.store.dm).first(), QStringLiteral("Faild"));
     }
     t.w->btnStop->click();
