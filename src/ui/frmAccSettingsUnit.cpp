@@ -41,6 +41,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     m_model = new DatasetModel(accounts,
                                {{QString(), QString(), ModelColumn::Text},
                                 {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
+                                {QStringLiteral("Incoming"), QStringLiteral("Incoming"), ModelColumn::Text},
                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
                                dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
@@ -61,6 +62,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     dbgAcc->verticalHeader()->hide();
     dbgAcc->setColumnWidth(0, 12);
     dbgAcc->setColumnWidth(1, 200);
+    dbgAcc->setColumnWidth(2, 70);
     dbgAcc->horizontalHeader()->setStretchLastSection(true);
     // The highlighted account is the one Change..., Set as Default and Remove act on.
     bindCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });

@@ -78,6 +78,12 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     cbSSLMode->addItems(
         {QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
     cbSSLMode->setCurrentIndex(0);
+    cbIncoming = new QComboBox(this);
+    cbIncoming->addItems(
+        {incomingText(MailAccount::Incoming::POP3), incomingText(MailAccount::Incoming::IMAP)});
+    cbIncoming->setToolTip(
+        QStringLiteral("POP3 takes the mail from the server; with IMAP the server keeps it and this computer "
+                       "keeps a copy"));
 
     // Made in this order, top to bottom of each column.
     const QList<QGroupBox*> left{buildUserGroup(), buildServerGroup(), buildLogonGroup()};
@@ -88,6 +94,7 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     FormShow();
     cbAuthChange();
     chkLeaveOnServerClick();
+    cbIncomingChange();
 }
 
 QGroupBox* TfrmAcc::buildUserGroup()
@@ -122,10 +129,16 @@ QGroupBox* TfrmAcc::buildServerGroup()
 {
     auto* servers = new QGroupBox(QStringLiteral("Server Information:"), this);
     auto* serverForm = new QFormLayout(servers);
-    serverForm->addRow(QStringLiteral("Incoming mail server (POP3):"), edtInMS);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(cbIncoming);
+    kindRow->addStretch(1);
+    serverForm->addRow(QStringLiteral("Incoming:"), kindRow);
+    m_lblInMS = new QLabel(QStringLiteral("Incoming mail server (POP3):"), servers);
+    m_lblInPort = new QLabel(QStringLiteral("POP3 Port:"), servers);
+    serverForm->addRow(m_lblInMS, edtInMS);
     serverForm->addRow(QStringLiteral("Outgoing mail server (SMTP):"), edtOutMS);
     serverForm->addRow(QStringLiteral("SMTP Port:"), edtSMTPPort);
-    serverForm->addRow(QStringLiteral("POP3 Port:"), edtPOP3Port);
+    serverForm->addRow(m_lblInPort, edtPOP3Port);
     serverForm->addRow(QStringLiteral("SSL Mode:"), cbSSLMode);
     lblPortError = new QLabel(this);
     lblPortError->setWordWrap(true);
@@ -241,9 +254,37 @@ QGroupBox* TfrmAcc::buildDeliveryGroup()
     auto* deletedRow = new QHBoxLayout;
     deletedRow->setContentsMargins(20, 0, 0, 0);
     deletedRow->addWidget(chkRemoveWhenDeleted);
-    deliveryColumn->addWidget(chkLeaveOnServer);
-    deliveryColumn->addLayout(daysRow);
-    deliveryColumn->addLayout(deletedRow);
+    // One of the two shows: what POP3 does with the server's copy, or how IMAP fetches.
+    m_pop3Delivery = new QWidget(delivery);
+    auto* pop3Column = new QVBoxLayout(m_pop3Delivery);
+    pop3Column->setContentsMargins(0, 0, 0, 0);
+    pop3Column->addWidget(chkLeaveOnServer);
+    pop3Column->addLayout(daysRow);
+    pop3Column->addLayout(deletedRow);
+    m_imapDelivery = new QWidget(delivery);
+    auto* imapColumn = new QVBoxLayout(m_imapDelivery);
+    imapColumn->setContentsMargins(0, 0, 0, 0);
+    auto* keeps =
+        new QLabel(QStringLiteral("The IMAP server keeps the mail; a message deleted here is deleted "
+                                  "there."),
+                   m_imapDelivery);
+    keeps->setWordWrap(true);
+    spnWholeUpTo = new QSpinBox(m_imapDelivery);
+    spnWholeUpTo->setRange(0, 1024 * 1024);
+    spnWholeUpTo->setSingleStep(256);
+    spnWholeUpTo->setValue(MailAccount().WholeUpToKB);
+    spnWholeUpTo->setSuffix(QStringLiteral(" KB"));
+    spnWholeUpTo->setAccessibleName(QStringLiteral("Fetch messages whole up to, in KB"));
+    spnWholeUpTo->setToolTip(
+        QStringLiteral("Larger messages are fetched header first, the rest when you open them"));
+    auto* wholeRow = new QHBoxLayout;
+    wholeRow->addWidget(new QLabel(QStringLiteral("Fetch messages whole up to"), m_imapDelivery));
+    wholeRow->addWidget(spnWholeUpTo);
+    wholeRow->addStretch(1);
+    imapColumn->addWidget(keeps);
+    imapColumn->addLayout(wholeRow);
+    deliveryColumn->addWidget(m_pop3Delivery);
+    deliveryColumn->addWidget(m_imapDelivery);
     return delivery;
 }
 
@@ -283,34 +324,16 @@ void TfrmAcc::orderTabs()
 {
     // Tab reads the left column down, then the right one, then the window's buttons (the fields were made
     // before their boxes).
-    chainTabs({edtName,
-               edtEmailAddress,
-               btnFindSettings,
-               btnUsePlain,
-               edtInMS,
-               edtOutMS,
-               edtSMTPPort,
-               edtPOP3Port,
-               cbSSLMode,
-               edtUserName,
-               cbAuth,
-               edtPassword,
-               cbProvider,
-               edtClientId,
-               edtClientSecret,
-               edtAuthUrl,
-               edtTokenUrl,
-               edtScope,
-               cbMechanism,
-               btnSignIn,
-               btnSetAsDefault,
-               btnCertificates,
-               chkLeaveOnServer,
-               chkRemoveAfter,
-               spnRemoveDays,
-               chkRemoveWhenDeleted,
-               btnOK,
-               B2});
+    chainTabs({edtName,         edtEmailAddress, btnFindSettings,
+               btnUsePlain,     cbIncoming,      edtInMS,
+               edtOutMS,        edtSMTPPort,     edtPOP3Port,
+               cbSSLMode,       edtUserName,     cbAuth,
+               edtPassword,     cbProvider,      edtClientId,
+               edtClientSecret, edtAuthUrl,      edtTokenUrl,
+               edtScope,        cbMechanism,     btnSignIn,
+               btnSetAsDefault, btnCertificates, chkLeaveOnServer,
+               chkRemoveAfter,  spnRemoveDays,   chkRemoveWhenDeleted,
+               spnWholeUpTo,    btnOK,           B2});
 }
 
 void TfrmAcc::connectControls()
@@ -328,6 +351,7 @@ void TfrmAcc::connectControls()
     connect(finder, &SettingsFinder::finished, this, &TfrmAcc::settingsFound);
     connect(certificateCheck, &CertificateCheck::finished, this, &TfrmAcc::certificatesChecked);
     connect(cbSSLMode, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbSSLModeChange);
+    connect(cbIncoming, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbIncomingChange);
     connect(cbAuth, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
     connect(chkLeaveOnServer, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
     connect(chkRemoveAfter, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
@@ -377,6 +401,16 @@ void TfrmAcc::FormShow()
             load(edtEmailAddress, "EmailAddress");
             load(edtInMS, "POP3");
             load(edtPOP3Port, "POP3Port");
+            {
+                // The stored port stays as stored, as for the SSL mode below.
+                const QSignalBlocker quietKind(cbIncoming);
+                cbIncoming->setCurrentIndex(incomingKind(a->value(QStringLiteral("Incoming")).toString()) ==
+                                                    MailAccount::Incoming::IMAP
+                                                ? 1
+                                                : 0);
+            }
+            const QVariant whole = a->value(QStringLiteral("WholeUpToKB"));
+            if (!whole.isNull()) spnWholeUpTo->setValue(whole.toInt());
             const QVariant ssl = a->value(QStringLiteral("SSLMode"));
             // The stored ports stay as stored: no port is proposed for a loaded mode.
             const QSignalBlocker quiet(cbSSLMode);
@@ -419,6 +453,8 @@ MailAccount TfrmAcc::typedAccount() const
     a.Username = edtUserName->text();
     a.Password = edtPassword->text();
     a.SSLMode = cbSSLMode->currentIndex();
+    a.IncomingKind = typedIncoming();
+    a.WholeUpToKB = spnWholeUpTo->value();
     a.AuthKey = m_tokenKey;
     a.OAuth = typedOAuth();
     if (a.OAuth.enabled) a.Password.clear();
@@ -537,7 +573,7 @@ QString TfrmAcc::portProblem() const
     // Said while typing: a wrong port would otherwise show only as a failed Send/Receive.
     QStringList wrong;
     if (!portNumber(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
-    if (!portNumber(edtPOP3Port->text())) wrong << QStringLiteral("POP3 port");
+    if (!portNumber(edtPOP3Port->text())) wrong << incomingText(typedIncoming()) + QStringLiteral(" port");
     if (wrong.isEmpty()) return {};
     return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.")
         .arg(wrong.join(QStringLiteral(" and the ")));
@@ -561,6 +597,11 @@ QString serverText(const FoundServer& s)
     return QStringLiteral("%1:%2 (%3)").arg(s.host).arg(s.port).arg(sslModeName(s.sslMode));
 }
 
+QString incomingServerText(const FoundServer& s)
+{
+    return incomingText(s.kind) + u' ' + serverText(s);
+}
+
 // Where a value came from, without a document address's query (the full steps are in the tooltip).
 QString sourceText(const FoundServer& s)
 {
@@ -579,8 +620,34 @@ void TfrmAcc::cbSSLModeChange(int mode)
                 return;
             }
     };
-    propose(edtPOP3Port, &usualPop3Port);
+    propose(edtPOP3Port, typedIncoming() == MailAccount::Incoming::IMAP ? &usualImapPort : &usualPop3Port);
     propose(edtSMTPPort, &usualSmtpPort);
+}
+
+MailAccount::Incoming TfrmAcc::typedIncoming() const
+{
+    return cbIncoming->currentIndex() == 1 ? MailAccount::Incoming::IMAP : MailAccount::Incoming::POP3;
+}
+
+void TfrmAcc::cbIncomingChange()
+{
+    using Kind = MailAccount::Incoming;
+    const Kind kind = typedIncoming();
+    const Kind other = kind == Kind::IMAP ? Kind::POP3 : Kind::IMAP;
+    const QString name = incomingText(kind);
+    m_lblInMS->setText(QStringLiteral("Incoming mail server (%1):").arg(name));
+    m_lblInPort->setText(QStringLiteral("%1 Port:").arg(name));
+    // Only a port the other kind would have proposed is replaced: a port the user typed stays.
+    const int port = portNumber(edtPOP3Port->text().trimmed());
+    for (int mode = 0; mode <= 2; ++mode)
+        if (port != 0 && port == usualIncomingPort(other, mode)) {
+            edtPOP3Port->setText(QString::number(usualIncomingPort(kind, cbSSLMode->currentIndex())));
+            break;
+        }
+    m_pop3Delivery->setVisible(kind == Kind::POP3);
+    m_imapDelivery->setVisible(kind == Kind::IMAP);
+    edtChange();
+    grow(this);
 }
 
 void TfrmAcc::btnFindSettingsClick()
@@ -612,7 +679,8 @@ void TfrmAcc::settingsFound(const FoundSettings& found)
         lblFound->setText(
             QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
                            "(from %3). Your password would travel readable. Nothing was filled in.")
-                .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming)));
+                .arg(incomingServerText(found.incoming), serverText(found.outgoing),
+                     sourceText(found.incoming)));
         btnUsePlain->show();
         grow(this);
         return;
@@ -628,6 +696,11 @@ void TfrmAcc::btnUsePlainClick()
 
 void TfrmAcc::fill(const FoundSettings& found)
 {
+    {
+        const QSignalBlocker quiet(cbIncoming); // the port was found, not proposed
+        cbIncoming->setCurrentIndex(found.incoming.kind == MailAccount::Incoming::IMAP ? 1 : 0);
+    }
+    cbIncomingChange();
     edtInMS->setText(found.incoming.host);
     edtPOP3Port->setText(QString::number(found.incoming.port));
     edtOutMS->setText(found.outgoing.host);
@@ -640,11 +713,12 @@ void TfrmAcc::fill(const FoundSettings& found)
     QString text;
     if (found.incoming.source == found.outgoing.source)
         text = QStringLiteral("Found: incoming %1, outgoing %2, from %3.")
-                   .arg(serverText(found.incoming), serverText(found.outgoing), sourceText(found.incoming));
+                   .arg(incomingServerText(found.incoming), serverText(found.outgoing),
+                        sourceText(found.incoming));
     else
         text = QStringLiteral("Found: incoming %1 from %2; outgoing %3 from %4.")
-                   .arg(serverText(found.incoming), sourceText(found.incoming), serverText(found.outgoing),
-                        sourceText(found.outgoing));
+                   .arg(incomingServerText(found.incoming), sourceText(found.incoming),
+                        serverText(found.outgoing), sourceText(found.outgoing));
     text += QStringLiteral(" User name: %1 (from %2).")
                 .arg(found.incoming.username, found.usernameSource == found.incoming.source
                                                   ? QStringLiteral("the same")
@@ -758,6 +832,8 @@ void TfrmAcc::btnOKClick()
         a->setValue(QStringLiteral("RemoveAfterDays"),
                     chkRemoveAfter->isChecked() ? spnRemoveDays->value() : 0);
         a->setValue(QStringLiteral("RemoveWhenDeleted"), chkRemoveWhenDeleted->isChecked() ? 1 : 0);
+        a->setValue(QStringLiteral("Incoming"), incomingText(typedIncoming()));
+        a->setValue(QStringLiteral("WholeUpToKB"), spnWholeUpTo->value());
         a->post();
         const QString key = accountKey(a);
         const OAuthSettings oauth = typedOAuth();

@@ -42,6 +42,10 @@ class TfrmAcc : public QDialog
     QLineEdit* edtSMTPPort;
     QLineEdit* edtPOP3Port;
     QComboBox* cbSSLMode;
+    // The incoming server's kind, "POP3" or "IMAP": edtInMS and edtPOP3Port name that server.
+    QComboBox* cbIncoming;
+    // IMAP: messages up to this size (KB) are fetched whole, larger ones header first.
+    QSpinBox* spnWholeUpTo;
     QPushButton* btnOK;
     QPushButton* B2;
     QPushButton* btnSetAsDefault; // "Test account settings..."
@@ -96,6 +100,9 @@ class TfrmAcc : public QDialog
     void btnCertificatesClick();
     // A new SSL mode proposes its usual ports where the fields still hold another mode's.
     void cbSSLModeChange(int mode);
+    // IMAP: the incoming labels say so, the usual IMAP port is proposed where the POP3 one stands, and the
+    // leave-on-server settings give way to the whole-fetch size (the server keeps the mail).
+    void cbIncomingChange();
     void cbAuthChange();
     void chkLeaveOnServerClick();
     void btnSignInClick();
@@ -139,6 +146,11 @@ class TfrmAcc : public QDialog
     QString m_tokenKey;
     QString m_signingKey;
     QFormLayout* m_logonForm = nullptr;
+    QLabel* m_lblInMS = nullptr;
+    QLabel* m_lblInPort = nullptr;
+    QWidget* m_pop3Delivery = nullptr;
+    QWidget* m_imapDelivery = nullptr;
+    MailAccount::Incoming typedIncoming() const;
 };
 
 } // namespace qv

@@ -1,10 +1,13 @@
 #include "AccountOffer.h"
 #include "AccountsFixture.h"
 #include "TestMain.h"
+#include "accounts/DefaultAccount.h"
+#include "accounts/FoundSettings.h"
 #include "accounts/PasswordStore.h"
 #include "frmComposMsgUnit.h"
 #include "msgSveDraftsUnit.h"
 
+#include <QFormLayout>
 #include <QMessageBox>
 
 using namespace qv;
@@ -28,6 +31,9 @@ class TestAccounts : public QObject
     void ports();
     void edit_opensWithTheStoredValues();
     void leaveOnServer_offAtFirst_keptPerAccount();
+    void incomingKind_keptPerAccountAndShownInTheList();
+    void incomingKind_proposesItsPort_data();
+    void incomingKind_proposesItsPort();
     void password_isInTheKeyringAndNotInTheFile();
     void password_inAnOlderFileIsMigrated();
     void password_callerRunsNoEventWhileTheKeyringAnswers();
@@ -359,6 +365,119 @@ void TestAccounts::edit_opensWithTheStoredValues()
     QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("tls@x"));
     QCOMPARE(editor.edtPassword->text(), QStringLiteral("secret"));
     QVERIFY(editor.btnOK->isEnabled());
+}
+
+// IMAP chosen in the editor: the incoming fields say so, the leave-on-server settings give way to the
+// whole-fetch size, and both are kept in the row and read back; the other account stays POP3.
+void TestAccounts::incomingKind_keptPerAccountAndShownInTheList()
+{
+    Window win;
+    TfrmAccSettings list(win.w->session);
+    addThroughList(list, {QStringLiteral("pop@x")});
+    list.AdvGlassButton3->click();
+    {
+        TfrmAcc* editor = shownChild<TfrmAcc>(&list);
+        QVERIFY(editor);
+        QCOMPARE(editor->cbIncoming->currentText(), QStringLiteral("POP3"));
+        QVERIFY(editor->chkLeaveOnServer->isVisible() && !editor->spnWholeUpTo->isVisible());
+        editor->cbIncoming->setCurrentIndex(editor->cbIncoming->findText(QStringLiteral("IMAP")));
+        QVERIFY(!editor->chkLeaveOnServer->isVisible() && editor->spnWholeUpTo->isVisible());
+        auto* servers = qobject_cast<QFormLayout*>(editor->edtInMS->parentWidget()->layout());
+        QVERIFY(servers);
+        auto label = [servers](QWidget* field) {
+            return qobject_cast<QLabel*>(servers->labelForField(field))->text();
+        };
+        QCOMPARE(label(editor->edtInMS), QStringLiteral("Incoming mail server (IMAP):"));
+        QCOMPARE(label(editor->edtPOP3Port), QStringLiteral("IMAP Port:"));
+        QCOMPARE(editor->edtPOP3Port->text(), QStringLiteral("143"));
+        editor->spnWholeUpTo->setValue(512);
+        typeAccount(editor, {QStringLiteral("imap@x"), QStringLiteral("pw"), 1});
+        QVERIFY(!editor->isVisible());
+    }
+    list.dbgAccClickCell(1);
+    {
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
+        editor.show();
+        QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("imap@x"));
+        QCOMPARE(editor.cbIncoming->currentText(), QStringLiteral("IMAP"));
+        QCOMPARE(editor.spnWholeUpTo->value(), 512);
+        QCOMPARE(editor.edtPOP3Port->text(), QStringLiteral("993")); // proposed for TLS, then stored
+        QVERIFY(!editor.chkLeaveOnServer->isVisible() && editor.spnWholeUpTo->isVisible());
+    }
+    list.dbgAccClickCell(0);
+    {
+        TfrmAcc editor(win.w->session, TfrmAcc::Mode::Edit);
+        editor.show();
+        QCOMPARE(editor.edtEmailAddress->text(), QStringLiteral("pop@x"));
+        QCOMPARE(editor.cbIncoming->currentText(), QStringLiteral("POP3"));
+        QVERIFY(editor.chkLeaveOnServer->isVisible() && !editor.spnWholeUpTo->isVisible());
+    }
+    // The list says which kind each account is.
+    QAbstractItemModel* m = list.dbgAcc->model();
+    QStringList shown;
+    for (int row = 0; row < m->rowCount(); ++row)
+        for (int column = 0; column < m->columnCount(); ++column)
+            if (m->headerData(column, Qt::Horizontal).toString() == QLatin1String("Incoming"))
+                shown << m->index(row, 1).data().toString() + u'=' + m->index(row, column).data().toString();
+    QCOMPARE(shown, (QStringList{QStringLiteral("pop@x=POP3"), QStringLiteral("imap@x=IMAP")}));
+    // The runs read the row as saved.
+    list.dbgAccClickCell(1);
+    list.btnSetAsDefault->click();
+    list.accept();
+    const MailAccount& a = win.w->session->account();
+    QCOMPARE(a.EmailAddress, QStringLiteral("imap@x"));
+    QCOMPARE(a.IncomingKind, MailAccount::Incoming::IMAP);
+    QCOMPARE(a.WholeUpToKB, 512);
+}
+
+void TestAccounts::incomingKind_proposesItsPort_data()
+{
+    QTest::addColumn<int>("sslMode");
+    QTest::addColumn<QString>("port");   // in the field before the kind changes
+    QTest::addColumn<QString>("kind");   // chosen
+    QTest::addColumn<QString>("result"); // the port then
+    QTest::newRow("none") << 0 << "110"
+                          << "IMAP"
+                          << "143";
+    QTest::newRow("TLS") << 1 << "995"
+                         << "IMAP"
+                         << "993";
+    QTest::newRow("STARTTLS") << 2 << "110"
+                              << "IMAP"
+                              << "143";
+    QTest::newRow("another mode's POP3 port") << 1 << "110"
+                                              << "IMAP"
+                                              << "993";
+    QTest::newRow("a typed port stays") << 1 << "10995"
+                                        << "IMAP"
+                                        << "10995";
+    QTest::newRow("back to POP3") << 1 << "993"
+                                  << "POP3"
+                                  << "995";
+}
+
+void TestAccounts::incomingKind_proposesItsPort()
+{
+    QFETCH(int, sslMode);
+    QFETCH(QString, port);
+    QFETCH(QString, kind);
+    QFETCH(QString, result);
+    Window win;
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add);
+    editor.show();
+    {
+        const QSignalBlocker quiet(editor.cbIncoming); // the other kind, without its proposal
+        editor.cbIncoming->setCurrentIndex(kind == QLatin1String("IMAP") ? 0 : 1);
+    }
+    editor.cbSSLMode->setCurrentIndex(sslMode);
+    editor.edtPOP3Port->setText(port);
+    editor.cbIncoming->setCurrentIndex(editor.cbIncoming->findText(kind));
+    QCOMPARE(editor.edtPOP3Port->text(), result);
+    // A new SSL mode then proposes this kind's port for it; a typed port still stays.
+    const int next = sslMode == 1 ? 2 : 1;
+    editor.cbSSLMode->setCurrentIndex(next);
+    QCOMPARE(editor.edtPOP3Port->text(),
+             result == port ? port : QString::number(usualIncomingPort(incomingKind(kind), next)));
 }
 
 void TestAccounts::leaveOnServer_offAtFirst_keptPerAccount()

@@ -1,5 +1,9 @@
 #include "AccountsFixture.h"
 #include "TestMain.h"
+#include "accounts/CertificatePins.h"
+#include "accounts/OAuthSignIn.h"
+#include "accounts/OAuthTokens.h"
+#include "core/accounts/TokenService.h"
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "frmTestAccUnit.h"
@@ -14,6 +18,16 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
+
+QStringList tasks(Tdm& dm)
+{
+    QStringList out;
+    Dataset* t = dm.TstAcc;
+    t->requery();
+    for (t->first(); !t->eof(); t->next())
+        out << t->value(QStringLiteral("Tasks")).toString();
+    return out;
+}
 
 QStringList statuses(Tdm& dm)
 {
@@ -117,6 +131,8 @@ class TestAccountTest : public QObject
     void smtpUnreachable_triesAgainUntilStop();
     void stopBeforeThePop3Step_changesNothing();
     void untrustedCertificate_showsTheLibrarysWords();
+    void imap_logOnChecked_data();
+    void imap_logOnChecked();
     void editor_testsWhatIsTyped();
     void queue_testWaitsForTheRunUnderWay_data();
     void queue_testWaitsForTheRunUnderWay();
@@ -279,6 +295,92 @@ void TestAccountTest::untrustedCertificate_showsTheLibrarysWords()
     QVERIFY2(errors.contains(QStringLiteral("certificate"), Qt::CaseInsensitive), qPrintable(errors));
     QCOMPARE(statuses(*t.win.store.dm).first(), QStringLiteral("Faild"));
     server.trustItsCertificate();
+}
+
+void TestAccountTest::imap_logOnChecked_data()
+{
+    QTest::addColumn<int>("sslMode");
+    QTest::addColumn<QString>("password");  // empty: the right one
+    QTest::addColumn<QString>("mechanism"); // OAuth's, or empty for a password log-on
+    QTest::addColumn<bool>("otherPin");     // a certificate the server does not present is trusted
+    QTest::addColumn<QString>("error");     // part of the error line, or empty for success
+    QTest::newRow("STARTTLS") << 2 << ""
+                              << "" << false << "";
+    QTest::newRow("TLS on its own port") << 1 << ""
+                                         << "" << false << "";
+    QTest::newRow("wrong password") << 2 << "wrong"
+                                    << "" << false << "Authentication failed";
+    QTest::newRow("OAuth XOAUTH2") << 1 << ""
+                                   << "XOAUTH2" << false << "";
+    QTest::newRow("OAuth OAUTHBEARER") << 2 << ""
+                                       << "OAUTHBEARER" << false << "";
+    QTest::newRow("another certificate pinned")
+        << 1 << ""
+        << "" << true << "presented another certificate than the one trusted";
+}
+
+// An IMAP account's first step logs on to the IMAP server on the verified path, and says so.
+void TestAccountTest::imap_logOnChecked()
+{
+    QFETCH(int, sslMode);
+    QFETCH(QString, password);
+    QFETCH(QString, mechanism);
+    QFETCH(bool, otherPin);
+    QFETCH(QString, error);
+    MailAccount a = server.account(sslMode);
+    a.IncomingKind = MailAccount::Incoming::IMAP;
+    const int port = qEnvironmentVariableIntValue(sslMode == 1 ? "QV_IMAPS_PORT" : "QV_IMAP_PORT");
+    QVERIFY(port > 0);
+    a.POP3Port = QString::number(port);
+    if (!password.isEmpty()) a.Password = password;
+    if (otherPin)
+        CertificatePins::pin(a.Username, a.POP3, port,
+                             QString::fromLatin1(QByteArray(32, '\x5a').toHex(':')));
+    const auto unpin = qScopeGuard([&] { CertificatePins::unpin(a.Username, a.POP3, port); });
+    if (!mechanism.isEmpty()) {
+        const QString service = qEnvironmentVariable("QV_OAUTH_URL");
+        a.Password.clear();
+        a.AuthKey = OAuthTokens::unsavedKey();
+        a.OAuth.enabled = true;
+        a.OAuth.provider = OAuthProvider::customId();
+        a.OAuth.clientId = QStringLiteral("quorvane-tests");
+        a.OAuth.authorizationUrl = service + QStringLiteral("/authorize");
+        a.OAuth.tokenUrl = service + QStringLiteral("/token");
+        a.OAuth.scope = QStringLiteral("mail");
+        a.OAuth.mechanism = mechanism;
+        OAuthSignIn signIn;
+        QUrl asked;
+        bool signedIn = false;
+        connect(&signIn, &OAuthSignIn::browserNeeded, [&asked](const QUrl& u) { asked = u; });
+        connect(&signIn, &OAuthSignIn::finished,
+                [&signedIn](const MailResult& r, const QString&) { signedIn = r.ok(); });
+        signIn.start(a.AuthKey, a.OAuth, a.Username);
+        TokenService browser;
+        QCOMPARE(completeSignIn(browser, asked), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn, 30000);
+    }
+    const auto forget = qScopeGuard([&] {
+        if (!a.AuthKey.isEmpty()) OAuthTokens::forget(a.AuthKey);
+    });
+    Testing t(a);
+    t.w->tester->timerTestSMTP->setInterval(600000); // the outgoing step is not this test's
+    QCOMPARE(tasks(*t.win.store.dm).first(), QStringLiteral("Log onto incoming mail server (IMAP)"));
+    t.w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(statuses(*t.win.store.dm).first() != QLatin1String("In Progress"), 30000);
+    const QString errors = t.w->memoErr->toPlainText();
+    if (error.isEmpty()) {
+        QCOMPARE(errors, QString());
+        QCOMPARE(statuses(*t.win.store.dm).first(), QStringLiteral("Sucsess"));
+    } else {
+        QVERIFY2(errors.startsWith(QStringLiteral("- Error for IMAP Server: ")) && errors.contains(error),
+                 qPrintable(errors + statuses(*t.win.store.dm).join(u',')));
+        QCOMPARE(statuses(*t.win.store.dm).first(), QStringLiteral("Faild"));
+    }
+    t.w->btnStop->click();
+    // A POP3 account's test of the same data file says POP3 again.
+    const MailAccount pop3 = server.account(2);
+    TfrmTestAcc again(t.win.w->session, [&pop3] { return pop3; });
+    QCOMPARE(tasks(*t.win.store.dm).first(), QStringLiteral("Log onto incoming mail server (POP3)"));
 }
 
 void TestAccountTest::editor_testsWhatIsTyped()

@@ -43,11 +43,13 @@ AutoConfigDocument AutoConfigDocument::parse(const QByteArray& xml, const QStrin
             const bool in = r.name() == QLatin1String("incomingServer");
             const bool out = r.name() == QLatin1String("outgoingServer");
             const QString type = r.attributes().value(QLatin1String("type")).toString();
-            if (!(in && type == QLatin1String("pop3")) && !(out && type == QLatin1String("smtp"))) {
+            const bool imap = in && type == QLatin1String("imap");
+            if (!(in && (imap || type == QLatin1String("pop3"))) && !(out && type == QLatin1String("smtp"))) {
                 r.skipCurrentElement();
                 continue;
             }
             FoundServer s;
+            if (imap) s.kind = MailAccount::Incoming::IMAP;
             int mode = -1;
             while (r.readNextStartElement()) {
                 const QString name = r.name().toString();

@@ -9,9 +9,8 @@ const FoundServer* firstOf(const QList<FoundServer>& servers, int sslMode)
         if (s.valid() && s.sslMode == sslMode) return &s;
     return nullptr;
 }
-} // namespace
 
-FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing)
+FoundSettings pickPair(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing)
 {
     FoundSettings r;
     for (int mode : {1, 2}) {
@@ -42,6 +41,26 @@ FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundS
     return r;
 }
 
+// 0 the best: a pair of one encrypted mode, then encrypted ones of two modes, then unencrypted, then none.
+int rank(const FoundSettings& r)
+{
+    if (!r.found()) return 3;
+    if (r.plainOnly) return 2;
+    return r.mixedModes ? 1 : 0;
+}
+
+} // namespace
+
+FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing)
+{
+    QList<FoundServer> imap, pop3;
+    for (const FoundServer& s : incoming)
+        (s.kind == MailAccount::Incoming::IMAP ? imap : pop3).append(s);
+    const FoundSettings viaImap = pickPair(imap, outgoing);
+    const FoundSettings viaPop3 = pickPair(pop3, outgoing);
+    return rank(viaPop3) < rank(viaImap) ? viaPop3 : viaImap;
+}
+
 QString sslModeName(int sslMode)
 {
     switch (sslMode) {
@@ -57,6 +76,16 @@ QString sslModeName(int sslMode)
 int usualPop3Port(int sslMode)
 {
     return sslMode == 1 ? 995 : 110;
+}
+
+int usualImapPort(int sslMode)
+{
+    return sslMode == 1 ? 993 : 143;
+}
+
+int usualIncomingPort(MailAccount::Incoming kind, int sslMode)
+{
+    return kind == MailAccount::Incoming::IMAP ? usualImapPort(sslMode) : usualPop3Port(sslMode);
 }
 
 int usualSmtpPort(int sslMode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/MailAccount.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -15,6 +17,8 @@ struct FoundServer
     int sslMode = 0; // as the account's SSLMode: 0 none, 1 TLS on its own port, 2 STARTTLS
     QString username;
     QString source;
+    // For an incoming server: which protocol it speaks.
+    MailAccount::Incoming kind = MailAccount::Incoming::POP3;
     bool valid() const { return !host.isEmpty() && port > 0; }
 };
 
@@ -35,7 +39,9 @@ struct FoundSettings
 
 // The best pair of servers for one account, which has one TLS mode for both: the same mode on both, TLS on
 // its own port first, then STARTTLS, in the order offered; unencrypted ones only when nothing else is
-// (plainOnly); two encrypted ones of different modes only when no pair agrees (mixedModes). Steps stay empty.
+// (plainOnly); two encrypted ones of different modes only when no pair agrees (mixedModes). IMAP before POP3
+// (the server keeps the mail), unless only POP3 makes a pair of the same mode or an encrypted one. Steps stay
+// empty.
 FoundSettings pickServers(const QList<FoundServer>& incoming, const QList<FoundServer>& outgoing);
 
 // The account's SSL mode as the user reads it: "TLS", "STARTTLS" or "unencrypted".
@@ -43,6 +49,9 @@ QString sslModeName(int sslMode);
 
 // The account's SSL mode's usual ports (995/465, 110/587, 110/25).
 int usualPop3Port(int sslMode);
+// 993 with TLS on its own port, else 143.
+int usualImapPort(int sslMode);
+int usualIncomingPort(MailAccount::Incoming kind, int sslMode);
 int usualSmtpPort(int sslMode);
 
 } // namespace qv

@@ -14,8 +14,9 @@ bool ServerProbe::speaksTls(Service service, const QString& host, int port, int 
     if (!h) return false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const TlsMode mode = tlsModeFrom(sslMode);
-    const std::string url = service == Service::Pop3 ? serverUrl("pop3", "pop3s", mode, host, port)
-                                                     : serverUrl("smtp", "smtps", mode, host, port);
+    const std::string url = service == Service::Imap   ? serverUrl("imap", "imaps", mode, host, port)
+                            : service == Service::Pop3 ? serverUrl("pop3", "pop3s", mode, host, port)
+                                                       : serverUrl("smtp", "smtps", mode, host, port);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);

@@ -91,7 +91,8 @@ bool fromDocuments(const QString& address, const QString& domain, int timeoutMs,
         FoundSettings found = doc.choose(QStringLiteral("the provider's document %1").arg(url));
         if (!found.found()) {
             result.steps << QStringLiteral("%1: %2").arg(
-                url, doc.error.isEmpty() ? QStringLiteral("names no POP3 and SMTP server") : doc.error);
+                url, doc.error.isEmpty() ? QStringLiteral("names no IMAP or POP3 server and SMTP server")
+                                         : doc.error);
             continue;
         }
         found.steps = result.steps;
@@ -104,16 +105,18 @@ bool fromDocuments(const QString& address, const QString& domain, int timeoutMs,
 
 bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& cancelled, FoundSettings& result)
 {
+    using Kind = MailAccount::Incoming;
     struct Service
     {
         const char* label;
         int sslMode;
         bool incoming;
+        Kind kind;
     };
-    const Service services[] = {{"_pop3s._tcp.", 1, true},
-                                {"_pop3._tcp.", 2, true},
-                                {"_submissions._tcp.", 1, false},
-                                {"_submission._tcp.", 2, false}};
+    const Service services[] = {
+        {"_imaps._tcp.", 1, true, Kind::IMAP},        {"_imap._tcp.", 2, true, Kind::IMAP},
+        {"_pop3s._tcp.", 1, true, Kind::POP3},        {"_pop3._tcp.", 2, true, Kind::POP3},
+        {"_submissions._tcp.", 1, false, Kind::POP3}, {"_submission._tcp.", 2, false, Kind::POP3}};
     QList<FoundServer> in, out;
     for (const Service& s : services) {
         if (cancelled) return false;
@@ -131,8 +134,9 @@ bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& canc
         FoundServer f;
         f.host = r->target.endsWith(QLatin1Char('.')) ? r->target.chopped(1) : r->target;
         f.port = r->port;
-        // A plain _pop3/_submission record is used with STARTTLS required, never without encryption.
+        // A plain _imap/_pop3/_submission record is used with STARTTLS required, never without encryption.
         f.sslMode = s.sslMode;
+        f.kind = s.kind;
         f.source = QStringLiteral("DNS record %1").arg(name);
         result.steps << QStringLiteral("%1: %2:%3").arg(name, f.host).arg(f.port);
         (s.incoming ? in : out).append(f);
@@ -147,8 +151,8 @@ bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& canc
 bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& cancelled,
                 FoundSettings& result)
 {
-    const QString pop = QStringLiteral("pop.") + domain, smtp = QStringLiteral("smtp.") + domain,
-                  mail = QStringLiteral("mail.") + domain;
+    const QString imap = QStringLiteral("imap.") + domain, pop = QStringLiteral("pop.") + domain,
+                  smtp = QStringLiteral("smtp.") + domain, mail = QStringLiteral("mail.") + domain;
     QMap<QString, bool> tried;
     auto probe = [&](ServerProbe::Service service, const QString& host, int port, int mode) {
         const QString key = QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(mode);
@@ -162,12 +166,31 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         tried.insert(key, ok);
         return ok;
     };
-    for (int mode : {1, 2}) {
+    using Kind = MailAccount::Incoming;
+    struct Candidate
+    {
+        Kind kind;
+        int mode;
+        QStringList hosts;
+    };
+    // IMAP first, on either mode, before POP3 on any.
+    const Candidate candidates[] = {{Kind::IMAP, 1, {imap}},
+                                    {Kind::IMAP, 2, {imap}},
+                                    {Kind::POP3, 1, {pop, mail}},
+                                    {Kind::POP3, 2, {pop, mail}}};
+    for (const Candidate& c : candidates) {
+        const int mode = c.mode;
+        const int port = usualIncomingPort(c.kind, mode);
+        const auto service = c.kind == Kind::IMAP ? ServerProbe::Service::Imap : ServerProbe::Service::Pop3;
         FoundServer in, out;
-        for (const QString& host : {pop, mail})
-            if (probe(ServerProbe::Service::Pop3, host, usualPop3Port(mode), mode)) {
-                in = {host, usualPop3Port(mode), mode, QString(),
-                      QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host)};
+        for (const QString& host : c.hosts)
+            if (probe(service, host, port, mode)) {
+                in = {host,
+                      port,
+                      mode,
+                      QString(),
+                      QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host),
+                      c.kind};
                 break;
             }
         if (!in.valid()) continue;

@@ -11,8 +11,9 @@ namespace qv {
 
 // "Find settings": from an address's domain, in this order, the provider's clientConfig document (autoconfig
 // host, then the domain's well-known path, HTTPS only), DNS SRV records (RFC 6186), then TLS probes of the
-// usual host names. Each step has a short timeout; everything runs off the caller's thread and ends in
-// finished(). Destroying the finder drops a search under way (its answer goes nowhere).
+// usual host names. IMAP is proposed where a source offers it beside POP3. Each step has a short timeout;
+// everything runs off the caller's thread and ends in finished(). Destroying the finder drops a search under
+// way (its answer goes nowhere).
 class SettingsFinder : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
+#include "mail/TIMAP.h"
 #include "mail/TPOP3.h"
 #include "mail/TSMTP.h"
 #include "runs/LogOn.h"
@@ -23,6 +24,25 @@ bool serverRefused(const QString& error)
 {
     static const QRegularExpression reply(QStringLiteral("^[45][0-9][0-9]([ -]|$)"));
     return reply.match(error).hasMatch();
+}
+
+// The IMAP log-on as a sync makes it, on the same verified path: then the capabilities it announced must
+// name IMAP4rev1 (or rev2), which every command a sync sends relies on; then LOGOUT.
+MailResult imapLogOn(const MailAccount& a, int port)
+{
+    TIMAP imap;
+    imap.setTls(tlsModeFrom(a.SSLMode), CertificatePins::pinned(a.Username, a.POP3, port));
+    MailResult r = logOn(a, [&](const QString& bearer) {
+        imap.setBearer(bearer, a.OAuth.effective().mechanism);
+        return imap.Connect(a.POP3, port, a.Username, a.Password);
+    });
+    if (!r.ok()) return r;
+    if (!imap.HasCapability(QStringLiteral("IMAP4REV1")) && !imap.HasCapability(QStringLiteral("IMAP4REV2")))
+        r = MailResult::failure(MailResult::Kind::Protocol,
+                                QStringLiteral("the server does not speak IMAP4rev1 (it announced: %1)")
+                                    .arg(imap.Capabilities().join(u' ')));
+    imap.Logout(); // the log-on was what was asked; a server that drops the LOGOUT fails nothing
+    return r;
 }
 
 } // namespace
@@ -57,8 +77,25 @@ void AccountTester::setStatus(int row, const QString& status)
     }
 }
 
+void AccountTester::setIncomingTask(MailAccount::Incoming kind)
+{
+    try {
+        Dataset* t = m_dm.TstAcc;
+        if (!t->active() || t->recordCount() < 1) return;
+        t->setRecNo(1);
+        const QString task = QStringLiteral("Log onto incoming mail server (%1)").arg(incomingText(kind));
+        if (t->value(QStringLiteral("Tasks")).toString() == task) return;
+        t->edit();
+        t->setValue(QStringLiteral("Tasks"), task);
+        t->post();
+    } catch (const StoreError& e) {
+        emit problem(e.text());
+    }
+}
+
 void AccountTester::FormCreate()
 {
+    setIncomingTask(m_values().IncomingKind);
     setStatus(1, kInProgress);
     setStatus(2, kPending);
 }
@@ -87,11 +124,19 @@ void AccountTester::timerTestPOP3Timer()
     timerTestPOP3->stop();
     if (m_stopped) return;
     const MailAccount a = m_values();
+    // The kind may have changed since the window opened: the task says which server is asked.
+    m_incoming = a.IncomingKind;
+    setIncomingTask(m_incoming);
     const int port = portNumber(a.POP3Port.trimmed());
     if (port == 0) {
         pop3Answered(
             MailResult::failure(MailResult::Kind::Settings,
                                 QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port)));
+        return;
+    }
+    if (a.IncomingKind == MailAccount::Incoming::IMAP) {
+        whenDone(this, onMailWorker([a, port] { return imapLogOn(a, port); }),
+                 [this](const MailResult& r) { pop3Answered(r); });
         return;
     }
     whenDone(this, onMailWorker([a, port] {
@@ -111,7 +156,8 @@ void AccountTester::pop3Answered(const MailResult& r)
 {
     // Stopped while the server was being asked: its answer is no longer wanted.
     if (m_stopped) return;
-    if (!r.ok()) emit errorLine(QStringLiteral("- Error for POP3 Server: ") + r.text);
+    if (!r.ok())
+        emit errorLine(QStringLiteral("- Error for %1 Server: ").arg(incomingText(m_incoming)) + r.text);
     if (r.ok()) ++m_succeeded;
     setStatus(1, r.ok() ? kSuccess : kFailed);
     setStatus(2, kInProgress);

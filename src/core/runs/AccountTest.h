@@ -12,9 +12,9 @@
 
 namespace qv {
 
-// The account-test job: logs on to the incoming server, then to the outgoing one and sends a test message to
-// the account's own address, with the values the account editor holds at each step. The servers are asked on
-// a mail worker; the window's thread never waits for them. An outgoing server that
+// The account-test job: logs on to the incoming server (POP3 or IMAP), then to the outgoing one and sends a
+// test message to the account's own address, with the values the account editor holds at each step. The
+// servers are asked on a mail worker; the window's thread never waits for them. An outgoing server that
 // cannot be reached is asked again every four seconds until the test is stopped; a server that refuses is
 // not. Statuses go to the TstAcc rows, failures to errorLine in the mail library's own words.
 class AccountTester : public MailJob
@@ -31,7 +31,7 @@ class AccountTester : public MailJob
 
     // Creation: "In Progress" / "Pending".
     void FormCreate();
-    // Showing: the POP3 step a second later.
+    // Showing: the incoming step a second later.
     void FormShow();
     void start() override { FormShow(); }
     void cancel() override { stop(); }
@@ -52,6 +52,8 @@ class AccountTester : public MailJob
 
   private:
     void setStatus(int row, const QString& status);
+    // The first task's words name the incoming server's kind.
+    void setIncomingTask(MailAccount::Incoming kind);
     void pop3Answered(const MailResult& result);
     void smtpAnswered(const MailResult& connected, const MailResult& sent);
     void end(const MailResult& error);
@@ -63,6 +65,7 @@ class AccountTester : public MailJob
     bool m_ended = false; // finished was said: once, however the test ends (result.count: the steps that
                           // succeeded)
     int m_succeeded = 0;
+    MailAccount::Incoming m_incoming = MailAccount::Incoming::POP3; // of the step under way
 };
 
 } // namespace qv

@@ -58,22 +58,28 @@ class TestSettingsFinder : public QObject
     void eachSourceInOrder_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("pop3"); // host:port/mode
-        QTest::addColumn<QString>("smtp"); // host:port/mode
+        QTest::addColumn<QString>("kind");     // of the incoming server
+        QTest::addColumn<QString>("incoming"); // host:port/mode
+        QTest::addColumn<QString>("smtp");     // host:port/mode
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("source");   // part of where the incoming server came from
         QTest::addColumn<QString>("passedBy"); // part of a step that did not answer, or empty
         const QString pop3 = QString::number(server.pop3), pop3s = QString::number(server.pop3s);
         const QString smtp = QString::number(server.smtp), smtps = QString::number(server.smtps);
-        // The document offers plain and TLS servers (and an IMAP one); the TLS pair is taken.
+        const QString imap = qEnvironmentVariable("QV_IMAP_PORT"),
+                      imaps = qEnvironmentVariable("QV_IMAPS_PORT");
+        // The document offers plain and TLS servers, and an IMAP one with STARTTLS that no outgoing server
+        // shares; the TLS pair is taken.
         QTest::newRow("autoconfig host")
             << "test@quorvane.test"
+            << "POP3"
             << "127.0.0.1:" + pop3s + "/1"
             << "127.0.0.1:" + smtps + "/1"
             << "test@quorvane.test"
             << "https://autoconfig.quorvane.test/mail/config-v1.1.xml?emailaddress=test%40quorvane.test"
             << "";
         QTest::newRow("well-known path") << "ann@wellknown.quorvane.test"
+                                         << "POP3"
                                          << "127.0.0.1:" + pop3 + "/2"
                                          << "127.0.0.1:" + smtp + "/2"
                                          << "ann"
@@ -81,12 +87,14 @@ class TestSettingsFinder : public QObject
                                          << "HTTP 404";
         // _pop3s and _submissions say "." (not offered); of two _pop3 records the lower priority wins.
         QTest::newRow("srv") << "bob@srv.quorvane.test"
+                             << "POP3"
                              << "localhost:" + pop3 + "/2"
                              << "localhost:" + smtp + "/2"
                              << "bob@srv.quorvane.test"
                              << "DNS record _pop3._tcp.srv.quorvane.test"
                              << "_pop3s._tcp.srv.quorvane.test: not offered";
         QTest::newRow("probe") << "cy@probe.quorvane.test"
+                               << "POP3"
                                << "pop.probe.quorvane.test:995/1"
                                << "smtp.probe.quorvane.test:465/1"
                                << "cy@probe.quorvane.test"
@@ -94,17 +102,42 @@ class TestSettingsFinder : public QObject
                                << "_pop3s._tcp.probe.quorvane.test:";
         // Both documents time out; the SRV records that follow are used.
         QTest::newRow("document times out") << "dee@slow.quorvane.test"
+                                            << "POP3"
                                             << "localhost:" + pop3s + "/1"
                                             << "localhost:" + smtps + "/1"
                                             << "dee@slow.quorvane.test"
                                             << "DNS record _pop3s._tcp.slow.quorvane.test"
                                             << "timed out";
+        // Each offers POP3 too, with TLS on its own port, and IMAP is proposed.
+        QTest::newRow("IMAP by document") << "fay@both.quorvane.test"
+                                          << "IMAP"
+                                          << "127.0.0.1:" + imap + "/2"
+                                          << "127.0.0.1:" + smtp + "/2"
+                                          << "fay@both.quorvane.test"
+                                          << "https://autoconfig.both.quorvane.test/mail/config-v1.1.xml"
+                                          << "";
+        QTest::newRow("IMAP by srv") << "gus@imapsrv.quorvane.test"
+                                     << "IMAP"
+                                     << "localhost:" + imaps + "/1"
+                                     << "localhost:" + smtps + "/1"
+                                     << "gus@imapsrv.quorvane.test"
+                                     << "DNS record _imaps._tcp.imapsrv.quorvane.test"
+                                     << "_imap._tcp.imapsrv.quorvane.test: not offered";
+        // 993 hangs up; 143 answers with STARTTLS.
+        QTest::newRow("IMAP by probe") << "hal@imapprobe.quorvane.test"
+                                       << "IMAP"
+                                       << "imap.imapprobe.quorvane.test:143/2"
+                                       << "smtp.imapprobe.quorvane.test:587/2"
+                                       << "hal@imapprobe.quorvane.test"
+                                       << "STARTTLS probe of imap.imapprobe.quorvane.test"
+                                       << "imap.imapprobe.quorvane.test:993 (TLS): ";
     }
 
     void eachSourceInOrder()
     {
         QFETCH(QString, address);
-        QFETCH(QString, pop3);
+        QFETCH(QString, kind);
+        QFETCH(QString, incoming);
         QFETCH(QString, smtp);
         QFETCH(QString, user);
         QFETCH(QString, source);
@@ -121,7 +154,8 @@ class TestSettingsFinder : public QObject
             return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.sslMode);
         };
         QVERIFY2(r.found(), qPrintable(steps));
-        QCOMPARE(text(r.incoming), pop3);
+        QCOMPARE(text(r.incoming), incoming);
+        QCOMPARE(incomingText(r.incoming.kind), kind);
         QCOMPARE(text(r.outgoing), smtp);
         QCOMPARE(r.incoming.username, user);
         QCOMPARE(r.usernameSource.startsWith(QLatin1String("the address")),
@@ -169,7 +203,7 @@ class TestSettingsFinder : public QObject
     void documentEdges()
     {
         const QByteArray xml = R"(<clientConfig version="1.1"><emailProvider id="x">
-            <incomingServer type="imap"><hostname>imap.x</hostname><port>993</port><socketType>SSL</socketType></incomingServer>
+            <incomingServer type="exchange"><hostname>ews.x</hostname><port>443</port><socketType>SSL</socketType></incomingServer>
             <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>99999</port><socketType>SSL</socketType></incomingServer>
             <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>995</port><socketType>TLS-ish</socketType></incomingServer>
             <incomingServer type="pop3"><hostname>pop.%EMAILDOMAIN%</hostname><port>110</port><socketType>STARTTLS</socketType>
@@ -187,6 +221,68 @@ class TestSettingsFinder : public QObject
         QVERIFY(AutoConfigDocument::parse("<clientConfig><emailProvider><incomingServer", "a@b")
                     .incoming.isEmpty());
         QVERIFY(!AutoConfigDocument::parse("<html/>", "a@b").error.isEmpty());
+    }
+
+    // IMAP is proposed over POP3, but not at the price of an account that cannot work: its outgoing server
+    // in another TLS mode, or no encryption.
+    void documentPrefersImap_data()
+    {
+        QTest::addColumn<QString>("incoming"); // kind/mode of each incoming server the document offers
+        QTest::addColumn<QString>("outgoing"); // the modes of its SMTP servers
+        QTest::addColumn<QString>("chosen");   // kind:port/mode
+        QTest::newRow("both, one mode") << "pop3/1 imap/1"
+                                        << "1 2"
+                                        << "IMAP:993/1";
+        QTest::newRow("IMAP with STARTTLS only") << "pop3/1 imap/2"
+                                                 << "1 2"
+                                                 << "IMAP:143/2";
+        QTest::newRow("IMAP listed last of several") << "pop3/2 pop3/1 imap/2 imap/1"
+                                                     << "2 1"
+                                                     << "IMAP:993/1";
+        QTest::newRow("IMAP only unencrypted") << "imap/0 pop3/2"
+                                               << "1 2"
+                                               << "POP3:110/2";
+        QTest::newRow("IMAP in a mode no SMTP server has") << "imap/2 pop3/1"
+                                                           << "1"
+                                                           << "POP3:995/1";
+        QTest::newRow("IMAP only") << "imap/2"
+                                   << "2"
+                                   << "IMAP:143/2";
+    }
+    void documentPrefersImap()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(QString, outgoing);
+        QFETCH(QString, chosen);
+        const char* sockets[] = {"plain", "SSL", "STARTTLS"};
+        auto server = [&sockets](const char* direction, const QString& type, int port, int mode) {
+            return QStringLiteral("<%1Server type=\"%2\"><hostname>%2.x</hostname><port>%3</port>"
+                                  "<socketType>%4</socketType></%1Server>")
+                .arg(QLatin1String(direction), type)
+                .arg(port)
+                .arg(QLatin1String(sockets[mode]));
+        };
+        QString xml = QStringLiteral("<clientConfig><emailProvider id=\"x\">");
+        for (const QString& s : incoming.split(u' ')) {
+            const bool imap = s.startsWith(QLatin1String("imap"));
+            const int mode = s.section(u'/', 1).toInt();
+            xml += server("incoming", s.section(u'/', 0, 0), imap ? usualImapPort(mode) : usualPop3Port(mode),
+                          mode);
+        }
+        for (const QString& m : outgoing.split(u' '))
+            xml += server("outgoing", QStringLiteral("smtp"), usualSmtpPort(m.toInt()), m.toInt());
+        xml += QStringLiteral("</emailProvider></clientConfig>");
+        const FoundSettings r = AutoConfigDocument::parse(xml.toUtf8(), QStringLiteral("me@x.example"))
+                                    .choose(QStringLiteral("doc"));
+        QVERIFY(r.found());
+        QCOMPARE(QStringLiteral("%1:%2/%3")
+                     .arg(incomingText(r.incoming.kind))
+                     .arg(r.incoming.port)
+                     .arg(r.incoming.sslMode),
+                 chosen);
+        QCOMPARE(r.incoming.host, incomingText(r.incoming.kind).toLower() + QStringLiteral(".x"));
+        QVERIFY(!r.mixedModes && !r.plainOnly);
+        QCOMPARE(r.outgoing.sslMode, r.incoming.sslMode);
     }
 };
 
