@@ -22,44 +22,49 @@ struct SendJob::Built
     QString error;
 };
 
-namespace {
-
-// Everything that reads the disk or parses HTML, on a worker thread.
-SendJob::Built buildMessage(const ComposedMessage& m)
+OutgoingMessage buildOutgoingMessage(const ComposedMessage& m, bool draft, QString* error)
 {
-    SendJob::Built b;
-    OutgoingMessage& out = b.message;
+    OutgoingMessage out;
+    QString why;
     // Name and address apart: the library quotes the name, and the account's own address is the envelope
     // sender.
     out.FromName = m.sender.YourName;
     out.FromAddress = m.sender.EmailAddress;
-    if (out.senderAddress().isEmpty()) {
-        b.error = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
-                      .arg(m.sender.EmailAddress);
-        return b;
-    }
     out.ToAddr = m.to;
     out.CcAddr = m.cc;
     out.Subject = m.subject;
     out.InReplyTo = m.inReplyTo;
     out.References = m.references;
     out.Charset = QStringLiteral("UTF-8");
-    if (out.recipientAddresses().isEmpty()) {
-        b.error = QStringLiteral("No valid recipient address in To or Cc.");
-        return b;
+    if (out.senderAddress().isEmpty()) {
+        why = QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
+                  .arg(m.sender.EmailAddress);
+    } else if (!draft && out.recipientAddresses().isEmpty()) {
+        // A draft may not know its recipients yet.
+        why = QStringLiteral("No valid recipient address in To or Cc.");
+    } else {
+        out.BodyText =
+            EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &why);
     }
-    out.BodyText =
-        EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out, &b.error);
-    if (!b.error.isEmpty()) return b;
-    for (const QString& file : m.attachmentFiles) {
+    for (const QString& file : why.isEmpty() ? m.attachmentFiles : QStringList()) {
         // Read where it leads now, and only when that is still the file that was taken.
         const QString taken = MessageFiles::takenFile(file);
         if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
-            b.error =
-                QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
-            return b;
+            why = QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName());
+            break;
         }
     }
+    if (error) *error = why;
+    return out;
+}
+
+namespace {
+
+// Everything that reads the disk or parses HTML, on a worker thread.
+SendJob::Built buildMessage(const ComposedMessage& m)
+{
+    SendJob::Built b;
+    b.message = buildOutgoingMessage(m, false, &b.error);
     return b;
 }
 
