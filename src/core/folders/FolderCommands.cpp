@@ -22,8 +22,8 @@ QString columnList(const Dataset& from, const Dataset& to)
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns())
         quoted << quoteIdentifier(c);
-    for (const QString& c :
-         recipientColumns() + threadColumns() + QStringList{messageDateColumn()} + serverColumns())
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
+                                serverColumns() + QStringList{QStringLiteral("MessageId")})
         if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }

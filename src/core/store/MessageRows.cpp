@@ -35,13 +35,14 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
-// The carried columns, and the message's own recipients, thread, date and server place where both tables keep
-// them (a move into Trash or Spam must not lose them; the exchange file has no place for them).
+// The carried columns, and the message's own recipients, thread, date, server place and Message-ID where both
+// tables keep them (a move into Trash or Spam must not lose them; the exchange file has no place for them;
+// the server finds a moved message again by its id).
 QStringList carriedBetween(const Dataset& from, const Dataset& to)
 {
     QStringList cols = carriedColumns();
-    for (const QString& c :
-         recipientColumns() + threadColumns() + QStringList{messageDateColumn()} + serverColumns())
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
+                                serverColumns() + QStringList{QStringLiteral("MessageId")})
         if (from.hasField(c) && to.hasField(c)) cols << c;
     return cols;
 }

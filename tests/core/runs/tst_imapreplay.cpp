@@ -139,6 +139,7 @@ class TestImapReplay : public QObject
         const QString id = QRegularExpression(QStringLiteral("(?im)^Message-ID:\\s*(<[^>]+>)"))
                                .match(QString::fromLatin1(header))
                                .captured(1);
+        if (id.isEmpty()) qWarning("no Message-ID in %s", header.constData());
         if (seen) onWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); });
         if (mailbox != QLatin1String("INBOX")) {
             const auto moved = onWorker([&] { return c.Move({uid}, mailbox); });
@@ -224,6 +225,8 @@ class TestImapReplay : public QObject
     void command_reachesTheServer();
     void offline_localAtOnceThenReplayedInOrder();
     void goneElsewhere_droppedWithOneLine();
+    void killedMidReplay_eachCommandOnce_data();
+    void killedMidReplay_eachCommandOnce();
 };
 
 void TestImapReplay::command_reachesTheServer_data()
@@ -374,6 +377,59 @@ void TestImapReplay::goneElsewhere_droppedWithOneLine()
     QCOMPARE(journalSize(), 0);
     // The command after it still ran.
     QCOMPARE(serverState(), QStringList{QStringLiteral("INBOX: kept [seen]")});
+}
+
+void TestImapReplay::killedMidReplay_eachCommandOnce_data()
+{
+    QTest::addColumn<QString>("killAt");
+    // The journal below: a move, a draft upload, a read mark, a move of the same message again.
+    for (const char* stage : {"sending", "answered", "recorded"})
+        for (int n = 1; n <= 4; ++n) {
+            const QString at = QStringLiteral("%1:%2").arg(QLatin1String(stage)).arg(n);
+            QTest::newRow(qPrintable(at)) << at;
+        }
+}
+
+void TestImapReplay::killedMidReplay_eachCommandOnce()
+{
+    QFETCH(QString, killAt);
+    {
+        Tdm& dm = *s->dm;
+        MarkState marks;
+        FolderCommands commands(dm, marks);
+        QVERIFY(serverMessage(QStringLiteral("hopper"), QStringLiteral("INBOX"), dm.Inbox));
+        commands.deleteMessages(Tdm::pgInbox);
+        saveDraft(dm, draft(QStringLiteral("note")));
+        dm.Trash->first();
+        commands.restoreCurrent(Tdm::pgTrash);
+        dm.Inbox->first();
+        commands.markRead(Tdm::pgInbox);
+        commands.moveCurrent(Tdm::pgInbox, *dm.Spam);
+    }
+    // One process at a time on the data file, as in use.
+    const QString path = s->dm->mainFilePath();
+    s->dm.reset();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_KILL_AT"), killAt);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"),
+                {QStringLiteral("replay"), server.host, QString::number(imap), server.user, server.password,
+                 QString::number(account)});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    s->dm = std::make_unique<Tdm>();
+    QVERIFY(s->dm->DataModuleCreate());
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QVERIFY2(out.dropped.isEmpty(), qPrintable(out.dropped.join(u'|')));
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(),
+             (QStringList{QStringLiteral("Drafts: note [seen]"), QStringLiteral("Junk: hopper [seen]")}));
+    for (const QString& place : localPlaces())
+        QVERIFY2(place.endsWith(QLatin1String("/uid")), qPrintable(place));
 }
 
 QV_TEST_MAIN(TestImapReplay)
