@@ -14,6 +14,7 @@ void readKeepSettings(const Dataset* Account, MailAccount& account)
     account.LeaveOnServer = Account->value(QStringLiteral("LeaveOnServer")).toInt() != 0;
     account.RemoveAfterDays = qMax(0, Account->value(QStringLiteral("RemoveAfterDays")).toInt());
     account.RemoveWhenDeleted = Account->value(QStringLiteral("RemoveWhenDeleted")).toInt() != 0;
+    account.AccountId = Account->value(QStringLiteral("Id")).toLongLong();
     account.IncomingKind = incomingKind(Account->value(QStringLiteral("Incoming")).toString());
     const QVariant whole = Account->value(QStringLiteral("WholeUpToKB"));
     if (!whole.isNull()) account.WholeUpToKB = qMax(0, whole.toInt());

@@ -21,6 +21,8 @@ struct MailAccount
     // The row's keyring key (accountKey()), under which its password, OAuth settings and tokens are kept;
     // empty for an account that has no row.
     QString AuthKey;
+    // The row's Id (0: no row): what the rows of an IMAP account name it by.
+    qint64 AccountId = 0;
     // How it logs on: the password, or an OAuth 2.0 access token (OAuth.enabled).
     OAuthSettings OAuth;
     // Received mail stays on the server; it is removed there after RemoveAfterDays days (0: never) and, with

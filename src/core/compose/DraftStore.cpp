@@ -3,6 +3,7 @@
 #include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
+#include "store/ServerJournal.h"
 #include "store/dmUnit.h"
 
 #include <QDateTime>
@@ -25,6 +26,16 @@ QString trimmedText(const QString& text)
     while (to > from && blank(text.at(to - 1)))
         --to;
     return text.mid(from, to - from);
+}
+
+// "<random@domain>", the domain the sender's address names when it is plain.
+QString newMessageId(const QString& address)
+{
+    QString domain = address.contains(u'@') ? address.section(u'@', -1).trimmed() : QString();
+    // Only what a Message-ID may hold; anything else names no domain of ours.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]{1,200}$"));
+    if (!plain.match(domain).hasMatch()) domain = QStringLiteral("localhost");
+    return u'<' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'@' + domain + u'>';
 }
 
 } // namespace
@@ -69,12 +80,20 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
     };
     // Saved again, a draft goes to the top as a new one does.
     row.insert(QStringLiteral("Number"), MessageRows::nextNumber(drafts));
+    // A draft of an IMAP account goes to its server's Drafts too, each version under an id of its own.
+    const qint64 account = m.sender.IncomingKind == MailAccount::Incoming::IMAP ? m.sender.AccountId : 0;
+    const QString version = account ? newMessageId(m.sender.EmailAddress) : QString();
+    auto upload = [&](qint64 id) {
+        if (account)
+            ServerJournal::recordAppend(*drafts.database(), drafts.tableName(), id, account,
+                                        QStringLiteral("Drafts"), version);
+    };
     if (existing) {
-        MessageRows::update(drafts, m.draftRowId, row);
+        MessageRows::update(drafts, m.draftRowId, row, [&] { upload(m.draftRowId); });
         return m.draftRowId;
     }
     row.insert(QStringLiteral("Ran"), MessageFiles::freeRan(dm));
-    return MessageRows::insert(drafts, row);
+    return MessageRows::insert(drafts, row, upload);
 }
 
 void holdForSending(Tdm& dm, ComposedMessage& m)
@@ -85,14 +104,7 @@ void holdForSending(Tdm& dm, ComposedMessage& m)
         MessageRows::update(drafts, m.draftRowId, {{QStringLiteral("MessageId"), m.messageId}});
         return;
     }
-    if (m.messageId.isEmpty()) {
-        const QString address = m.sender.EmailAddress;
-        QString domain = address.contains(u'@') ? address.section(u'@', -1).trimmed() : QString();
-        // Only what a Message-ID may hold; anything else names no domain of ours.
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]{1,200}$"));
-        if (!plain.match(domain).hasMatch()) domain = QStringLiteral("localhost");
-        m.messageId = u'<' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'@' + domain + u'>';
-    }
+    if (m.messageId.isEmpty()) m.messageId = newMessageId(m.sender.EmailAddress);
     m.draftRowId = saveDraft(dm, m);
 }
 

@@ -4,6 +4,7 @@
 #include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
+#include "store/ServerJournal.h"
 #include "store/dmUnit.h"
 #include "text/HtmlParse.h"
 
@@ -56,11 +57,25 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
             insert.bind(i + 1, values[i].second);
         insert.run();
         id = db->lastInsertRowId();
+        // A message sent from an IMAP account is kept in its server's Sent too, under the id it went out
+        // with.
+        if (m.sender.IncomingKind == MailAccount::Incoming::IMAP)
+            ServerJournal::recordAppend(*db, sent.tableName(), id, m.sender.AccountId, QStringLiteral("Sent"),
+                                        m.messageId);
         if (dropDraft) {
             // The draft this message was written from, by identity: never whichever row is current now. A
             // draft held for this send goes only while it still holds the mark: reopened and saved meanwhile,
             // it holds the user's later text.
             const bool held = !m.messageId.isEmpty();
+            // Its server copy goes with it (only a row that still is the draft that was sent).
+            Statement still = db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1%2")
+                                              .arg(quoteIdentifier(drafts.tableName()),
+                                                   held ? QStringLiteral(" AND MessageId = ?2") : QString()));
+            still.bind(1, m.draftRowId);
+            if (held) still.bind(2, m.messageId);
+            const bool goes = still.step();
+            still.reset();
+            if (goes) ServerJournal::recordRemoval(*db, drafts.tableName(), m.draftRowId);
             Statement del = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1%2")
                                             .arg(quoteIdentifier(drafts.tableName()),
                                                  held ? QStringLiteral(" AND MessageId = ?2") : QString()));

@@ -5,6 +5,7 @@
 #include "store/BackgroundThread.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
+#include "store/ServerJournal.h"
 
 #include <utility>
 
@@ -15,13 +16,14 @@ const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
 constexpr int kTrash = Tdm::pgTrash;
 
-// The carried columns, and the message's own recipients and date where both tables keep them.
+// The carried columns, and the message's own recipients, date and server place where both tables keep them.
 QString columnList(const Dataset& from, const Dataset& to)
 {
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns())
         quoted << quoteIdentifier(c);
-    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()})
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
+                                serverColumns() + QStringList{QStringLiteral("MessageId")})
         if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
     return quoted.join(u',');
 }
@@ -215,12 +217,13 @@ int FolderCommands::moveMarked(int page, Dataset* target, std::function<void()> 
                      marks + QStringLiteral(" ORDER BY rowid")
                : QString();
     const QString source = t->tableName();
+    const QString role = target ? target->tableName() : QString();
     const QString deleteSql = QStringLiteral("DELETE") + marks;
     const qint64 keep = t->currentRowId();
     const int at = t->recNo() - 1;
     ++m_markJobs;
     startBulk(
-        [copySql, deleteSql, origin, source](BulkJob& job) {
+        [copySql, deleteSql, origin, source, role](BulkJob& job) {
             SqliteDb& db = job.db();
             Transaction tx(db.shared_from_this());
             if (!copySql.isEmpty()) {
@@ -228,6 +231,11 @@ int FolderCommands::moveMarked(int page, Dataset* target, std::function<void()> 
                 if (origin) copy.bind(1, source);
                 copy.run();
             }
+            // What goes to the server with them (the marked rows are still there).
+            if (role.isEmpty())
+                ServerJournal::recordRemoval(db, source, 0);
+            else
+                ServerJournal::recordMove(db, source, 0, role);
             db.prepare(deleteSql).run();
             tx.commit();
         },

@@ -724,23 +724,84 @@ MailResult TIMAP::StoreFlags(const QList<quint32>& uids, const QStringList& flag
     return rc == MAILIMAP_NO_ERROR ? MailResult::success() : failure(rc, QStringLiteral("UID STORE"));
 }
 
-MailResult TIMAP::Move(const QList<quint32>& uids, const QString& target)
+namespace {
+
+QList<quint32> uidsIn(const mailimap_set* set)
 {
-    if (!Connected()) return notConnected();
-    if (uids.isEmpty()) return MailResult::success();
+    QList<quint32> out;
+    for (const ImapUidRange& r : ranges(set))
+        for (quint64 uid = r.first; uid <= r.last && out.size() < 100000; ++uid)
+            out << quint32(uid);
+    return out;
+}
+
+ImapCopied copiedOf(uint32_t validity, mailimap_set* from, mailimap_set* to)
+{
+    ImapCopied c;
+    c.uidValidity = validity;
+    c.from = uidsIn(from);
+    c.to = uidsIn(to);
+    if (c.from.size() != c.to.size()) c = {}; // a COPYUID that does not pair up tells nothing
+    if (from) mailimap_set_free(from);
+    if (to) mailimap_set_free(to);
+    return c;
+}
+
+} // namespace
+
+MailAnswer<ImapCopied> TIMAP::Move(const QList<quint32>& uids, const QString& target)
+{
+    if (!Connected()) return {{}, notConnected()};
+    if (uids.isEmpty()) return {};
     const Set set = uidSet(uids);
     const QByteArray name = target.toUtf8();
+    const bool uidplus = HasCapability(QStringLiteral("UIDPLUS"));
+    uint32_t validity = 0;
+    mailimap_set* from = nullptr;
+    mailimap_set* to = nullptr;
     if (HasCapability(QStringLiteral("MOVE"))) {
-        const int rc = mailimap_uid_move(m_imap, set.get(), name.constData());
-        return rc == MAILIMAP_NO_ERROR ? MailResult::success() : failure(rc, QStringLiteral("UID MOVE"));
+        const int rc =
+            uidplus ? mailimap_uidplus_uid_move(m_imap, set.get(), name.constData(), &validity, &from, &to)
+                    : mailimap_uid_move(m_imap, set.get(), name.constData());
+        const ImapCopied copied = copiedOf(validity, rc == MAILIMAP_NO_ERROR ? from : nullptr,
+                                           rc == MAILIMAP_NO_ERROR ? to : nullptr);
+        if (rc != MAILIMAP_NO_ERROR) return {{}, failure(rc, QStringLiteral("UID MOVE"))};
+        return {copied, MailResult::success()};
     }
-    const int rc = mailimap_uid_copy(m_imap, set.get(), name.constData());
-    if (rc != MAILIMAP_NO_ERROR) return failure(rc, QStringLiteral("UID COPY"));
+    const int rc = uidplus
+                       ? mailimap_uidplus_uid_copy(m_imap, set.get(), name.constData(), &validity, &from, &to)
+                       : mailimap_uid_copy(m_imap, set.get(), name.constData());
+    const ImapCopied copied =
+        copiedOf(validity, rc == MAILIMAP_NO_ERROR ? from : nullptr, rc == MAILIMAP_NO_ERROR ? to : nullptr);
+    if (rc != MAILIMAP_NO_ERROR) return {{}, failure(rc, QStringLiteral("UID COPY"))};
     const MailResult marked = StoreFlags(uids, {QStringLiteral("\\Deleted")}, true);
-    if (!marked.ok()) return marked;
+    if (!marked.ok()) return {copied, marked};
     // Without UIDPLUS an EXPUNGE would also remove what others marked \Deleted: leave that to Expunge.
-    if (!HasCapability(QStringLiteral("UIDPLUS"))) return MailResult::success();
-    return Expunge(uids);
+    if (!uidplus) return {copied, MailResult::success()};
+    return {copied, Expunge(uids)};
+}
+
+MailAnswer<QList<quint32>> TIMAP::SearchMessageId(const QString& id)
+{
+    MailAnswer<QList<quint32>> answer;
+    if (!Connected()) return {{}, notConnected()};
+    const QByteArray value = id.toUtf8();
+    if (value.isEmpty() || quoted(id).isEmpty())
+        return {{},
+                MailResult::failure(MailResult::Kind::Settings,
+                                    QStringLiteral("The Message-ID %1 cannot be searched for").arg(id))};
+    mailimap_search_key* key =
+        mailimap_search_key_new_header(strdup("Message-ID"), strdup(value.constData()));
+    clist* found = nullptr;
+    const int rc = mailimap_uid_search(m_imap, nullptr, key, &found);
+    mailimap_search_key_free(key);
+    const SearchResult result(rc == MAILIMAP_NO_ERROR ? found : nullptr);
+    if (rc != MAILIMAP_NO_ERROR) return {{}, failure(rc, QStringLiteral("UID SEARCH"))};
+    if (result)
+        for (clistiter* i = clist_begin(result.get()); i; i = clist_next(i))
+            answer.value << *static_cast<const uint32_t*>(clist_content(i));
+    std::sort(answer.value.begin(), answer.value.end());
+    return answer;
 }
 
 MailAnswer<ImapAppended> TIMAP::Append(const QString& mailbox, const QByteArray& message,

@@ -81,6 +81,21 @@ struct ImapAppended
     quint32 uid = 0;
 };
 
+// Where MOVE or COPY put messages when the server has UIDPLUS (RFC 4315 COPYUID): the i-th source UID became
+// the i-th target UID; empty lists (and a zero validity) when the server did not say.
+struct ImapCopied
+{
+    quint32 uidValidity = 0;
+    QList<quint32> from;
+    QList<quint32> to;
+    // The new UID of uid, 0 when unknown.
+    quint32 uidOf(quint32 uid) const
+    {
+        const qsizetype at = from.indexOf(uid);
+        return at >= 0 && at < to.size() ? to.at(at) : 0;
+    }
+};
+
 // How an IDLE wait ended.
 struct ImapIdleEnd
 {
@@ -152,8 +167,12 @@ class TIMAP
     // UID STORE uids +FLAGS.SILENT / -FLAGS.SILENT (flags).
     MailResult StoreFlags(const QList<quint32>& uids, const QStringList& flags, bool add);
     // UID MOVE to target (RFC 6851); where the server lacks MOVE: UID COPY, UID STORE +\Deleted and, with
-    // UIDPLUS, UID EXPUNGE of just these (without UIDPLUS the \Deleted messages stay until Expunge).
-    MailResult Move(const QList<quint32>& uids, const QString& target);
+    // UIDPLUS, UID EXPUNGE of just these (without UIDPLUS the \Deleted messages stay until Expunge). With
+    // UIDPLUS the answer tells the moved messages' new UIDs.
+    MailAnswer<ImapCopied> Move(const QList<quint32>& uids, const QString& target);
+    // UID SEARCH HEADER Message-ID id in the selected mailbox, ascending (the id as the header has it,
+    // "<...>").
+    MailAnswer<QList<quint32>> SearchMessageId(const QString& id);
     // APPEND to mailbox with flags and the message's date (invalid: the server's now).
     MailAnswer<ImapAppended> Append(const QString& mailbox, const QByteArray& message,
                                     const QStringList& flags = {}, const QDateTime& date = {});

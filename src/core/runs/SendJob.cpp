@@ -22,52 +22,49 @@ struct SendJob::Built
     MailResult result;
 };
 
-namespace {
-
-// Everything that reads the disk or parses HTML, on a worker thread.
-SendJob::Built buildMessage(const ComposedMessage& m)
+MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMessage& out)
 {
-    SendJob::Built b;
-    OutgoingMessage& out = b.message;
     // Name and address apart: the library quotes the name, and the account's own address is the envelope
     // sender.
     out.FromName = m.sender.YourName;
     out.FromAddress = m.sender.EmailAddress;
-    if (out.senderAddress().isEmpty()) {
-        b.result = MailResult::failure(
+    if (out.senderAddress().isEmpty())
+        return MailResult::failure(
             MailResult::Kind::Settings,
             QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
                 .arg(m.sender.EmailAddress));
-        return b;
-    }
     out.ToAddr = m.to;
     out.CcAddr = m.cc;
     out.Subject = m.subject;
     out.InReplyTo = m.inReplyTo;
     out.References = m.references;
     out.Charset = QStringLiteral("UTF-8");
-    if (out.recipientAddresses().isEmpty()) {
-        b.result = MailResult::failure(MailResult::Kind::Composition,
-                                       QStringLiteral("No valid recipient address in To or Cc."));
-        return b;
-    }
+    // A draft may not know its recipients yet.
+    if (!draft && out.recipientAddresses().isEmpty())
+        return MailResult::failure(MailResult::Kind::Composition,
+                                   QStringLiteral("No valid recipient address in To or Cc."));
     MailAnswer<QString> body =
         EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out);
-    if (!body.ok()) {
-        b.result = body.result;
-        return b;
-    }
+    if (!body.ok()) return body.result;
     out.BodyText = body.value;
     for (const QString& file : m.attachmentFiles) {
         // Read where it leads now, and only when that is still the file that was taken.
         const QString taken = MessageFiles::takenFile(file);
-        if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file)) {
-            b.result = MailResult::failure(
+        if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file))
+            return MailResult::failure(
                 MailResult::Kind::Unreadable,
                 QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName()));
-            return b;
-        }
     }
+    return MailResult::success();
+}
+
+namespace {
+
+// Everything that reads the disk or parses HTML, on a worker thread.
+SendJob::Built buildMessage(const ComposedMessage& m)
+{
+    SendJob::Built b;
+    b.result = buildOutgoingMessage(m, false, b.message);
     return b;
 }
 

@@ -11,6 +11,11 @@
 
 namespace qv {
 
+// The message as it goes out (draft: as it is kept in a Drafts mailbox, recipients not needed yet) from what
+// the composer held, into out. Reads the attached files and pictures: off the window's thread. The result
+// says why it could not be built.
+MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMessage& out);
+
 // The send job: builds the message from what the composer held (off the window's thread), sends it through
 // the sending account's SMTP server on a mail worker, and files it in Sent once the server accepted it.
 // Before connecting the message is kept in Drafts marked as being sent (holdForSending; message().draftRowId

@@ -1,6 +1,7 @@
 #include "store/MessageRows.h"
 
 #include "store/Schema.h"
+#include "store/ServerJournal.h"
 
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace {
 
 const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
+const QString kUid = QStringLiteral("Uid");
 
 std::shared_ptr<SqliteDb> dbOf(const Dataset& t)
 {
@@ -33,12 +35,14 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
-// The carried columns, and the message's own recipients, thread and date where both tables keep them (a
-// move into Trash or Spam must not lose them; the exchange file has no place for them).
+// The carried columns, and the message's own recipients, thread, date, server place and Message-ID where both
+// tables keep them (a move into Trash or Spam must not lose them; the exchange file has no place for them;
+// the server finds a moved message again by its id).
 QStringList carriedBetween(const Dataset& from, const Dataset& to)
 {
     QStringList cols = carriedColumns();
-    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()})
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
+                                serverColumns() + QStringList{QStringLiteral("MessageId")})
         if (from.hasField(c) && to.hasField(c)) cols << c;
     return cols;
 }
@@ -132,6 +136,9 @@ qint64 move(Dataset& from, qint64 rowId, Dataset& to)
     {
         Both tx(from, &to);
         id = copyRow(from, rowId, to);
+        // An IMAP row's move goes to its server as well; the roles are named as the folders.
+        if (from.hasField(kUid) && to.hasField(kUid) && dbOf(from) == dbOf(to))
+            ServerJournal::recordMove(*dbOf(from), from.tableName(), rowId, to.tableName());
         deleteRow(from, rowId);
         tx.commit();
     }
@@ -144,6 +151,7 @@ void remove(Dataset& t, qint64 rowId)
 {
     {
         Transaction tx(dbOf(t));
+        if (t.hasField(kUid)) ServerJournal::recordRemoval(*dbOf(t), t.tableName(), rowId);
         deleteRow(t, rowId);
         tx.commit();
     }
@@ -158,6 +166,9 @@ void setValue(Dataset& t, qint64 rowId, const QString& field, const QVariant& va
             QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2").arg(table(t), quoteIdentifier(field)));
         st.bind(1, value).bind(2, rowId);
         st.run();
+        // The read state of an IMAP row is its \Seen flag on the server.
+        if (field == QLatin1String("ImgIndex") && t.hasField(kUid) && dbOf(t)->changes() > 0)
+            ServerJournal::recordSeen(*dbOf(t), t.tableName(), rowId, value.toInt() != 0);
         tx.commit();
     }
     t.rowRewritten(rowId);
@@ -206,7 +217,7 @@ int markedCount(const Dataset& t)
 
 namespace {
 
-qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<void()>& alongside)
+qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<void(qint64)>& alongside)
 {
     const QStringList cols = values.keys();
     qint64 id = 0;
@@ -217,7 +228,7 @@ qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<voi
             st.bind(i + 1, values.value(cols[i]));
         st.run();
         id = dbOf(t)->lastInsertRowId();
-        if (alongside) alongside();
+        if (alongside) alongside(id);
         tx.commit();
     }
     t.rowInserted(id);
@@ -226,14 +237,14 @@ qint64 insertRow(Dataset& t, const QVariantHash& values, const std::function<voi
 
 } // namespace
 
-qint64 insert(Dataset& t, const QVariantHash& values)
+qint64 insert(Dataset& t, const QVariantHash& values, const std::function<void(qint64)>& alongside)
 {
-    return insertRow(t, values, {});
+    return insertRow(t, values, alongside);
 }
 
 qint64 insertReceived(Dataset& t, const QVariantHash& values, const QString& mailbox, const QString& uidl)
 {
-    return insertRow(t, values, [&] {
+    return insertRow(t, values, [&](qint64) {
         if (uidl.isEmpty()) return;
         Statement st = dbOf(t)->prepare(
             QStringLiteral("INSERT OR IGNORE INTO Received (Mailbox, Uidl) VALUES (?1, ?2)"));
@@ -337,7 +348,7 @@ qint64 nextNumber(const Dataset& t)
     return next;
 }
 
-void update(Dataset& t, qint64 rowId, const QVariantHash& values)
+void update(Dataset& t, qint64 rowId, const QVariantHash& values, const std::function<void()>& alongside)
 {
     const QStringList cols = values.keys();
     if (cols.isEmpty()) return;
@@ -353,6 +364,7 @@ void update(Dataset& t, qint64 rowId, const QVariantHash& values)
             st.bind(i + 1, values.value(cols[i]));
         st.bind(int(cols.size()) + 1, rowId);
         st.run();
+        if (alongside) alongside();
         tx.commit();
     }
     // A new Number moves the row in the list.

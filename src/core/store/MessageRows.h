@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QVariantHash>
+#include <functional>
 
 namespace qv {
 
@@ -29,7 +30,8 @@ int markedCount(const Dataset& table);
 bool ranInUse(SqliteDb& db, int ran);
 
 // Appends a row from column values; returns its identity. The query's current row stays where it is.
-qint64 insert(Dataset& table, const QVariantHash& values);
+// alongside runs in the same transaction with the new identity.
+qint64 insert(Dataset& table, const QVariantHash& values, const std::function<void(qint64)>& alongside = {});
 // A received message: appends its row and records its server id for mailbox, together.
 qint64 insertReceived(Dataset& table, const QVariantHash& values, const QString& mailbox,
                       const QString& uidl);
@@ -44,8 +46,9 @@ QVector<QVariantList> markedRows(const Dataset& table, const QStringList& fields
 // The Number a new row of the folder takes: one above the highest there, never the row count, which lies
 // among the kept rows once some were deleted.
 qint64 nextNumber(const Dataset& table);
-// Writes several columns of one row in one statement.
-void update(Dataset& table, qint64 rowId, const QVariantHash& values);
+// Writes several columns of one row in one statement; alongside runs in the same transaction.
+void update(Dataset& table, qint64 rowId, const QVariantHash& values,
+            const std::function<void()>& alongside = {});
 // Rows of the folder with ImgIndex 0 (not yet read).
 int unreadCount(const Dataset& table);
 // The given columns of the count rows added last (highest rowid first).

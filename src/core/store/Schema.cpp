@@ -265,14 +265,15 @@ const char* const kAccountIncomingColumns = "Incoming TEXT DEFAULT 'POP3', Whole
 // saw (UIDVALIDITY, UIDNEXT, HIGHESTMODSEQ), so the next one asks only for what changed.
 // The journal: what the user did to IMAP rows while the server was out of reach (or before it answered), in
 // the order done, written in the transaction of the local change and replayed on reconnect. Op is 'flags',
-// 'move', 'expunge' or 'append'; Ran names the local row the change concerns.
+// 'move', 'expunge' or 'append'; Ran names the local row the change concerns; MessageId is the Message-ID an
+// appended message goes out with, so an APPEND whose answer was lost is found again instead of made twice.
 const char* const kServerTables =
     "CREATE TABLE IF NOT EXISTS ImapMailboxes (AccountId INTEGER NOT NULL, Name TEXT NOT NULL, Role TEXT, "
     "Delimiter TEXT, Subscribed INTEGER DEFAULT 0, UidValidity INTEGER, UidNext INTEGER, HighestModSeq "
     "INTEGER, PRIMARY KEY (AccountId, Name)) WITHOUT ROWID;\n"
     "CREATE TABLE IF NOT EXISTS ImapJournal (Seq INTEGER PRIMARY KEY AUTOINCREMENT, AccountId INTEGER NOT "
     "NULL, Op TEXT NOT NULL, Mailbox TEXT, UidValidity INTEGER, Uid INTEGER, Target TEXT, Flags TEXT, Ran "
-    "INTEGER, Made INTEGER);\n"
+    "INTEGER, Made INTEGER, MessageId TEXT);\n"
     "CREATE INDEX IF NOT EXISTS ImapJournal_Account ON ImapJournal (AccountId, Seq);\n";
 
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.

@@ -274,15 +274,18 @@ void TestImap::move_toTrashAndExpungeSeenByTheSecondClient()
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::StartTls).ok());
     QVERIFY(onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
-    const MailResult moved = onWorker([&] { return c.Move({first}, QStringLiteral("Trash")); });
-    QVERIFY2(moved.ok(), qPrintable(moved.text));
-    QCOMPARE(peerLines({QStringLiteral("uids"), QStringLiteral("Trash")}).size(), 1);
+    const MailAnswer<ImapCopied> moved = onWorker([&] { return c.Move({first}, QStringLiteral("Trash")); });
+    QVERIFY2(moved.ok(), qPrintable(moved.result.text));
+    // The new UID, from the server's COPYUID, is the one the second client sees there.
+    QCOMPARE(peerLines({QStringLiteral("uids"), QStringLiteral("Trash")}),
+             QStringList{QString::number(moved.value.uidOf(first))});
 
     QVERIFY(onWorker([&] { return c.StoreFlags({second}, {QStringLiteral("\\Deleted")}, true); }).ok());
     QVERIFY(onWorker([&] { return c.Expunge({second}); }).ok());
     QVERIFY(peerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).isEmpty());
 
-    const MailResult refused = onWorker([&] { return c.Move({first}, QStringLiteral("No such folder")); });
+    const MailResult refused =
+        onWorker([&] { return c.Move({first}, QStringLiteral("No such folder")); }).result;
     QVERIFY(refused.ok() || refused.kind == MailResult::Kind::Refused);
     const MailResult missing = onWorker([&] { return c.Select(QStringLiteral("No such folder")); }).result;
     QCOMPARE(missing.kind, MailResult::Kind::Refused);
@@ -473,7 +476,7 @@ void TestImap::scriptedFaults()
         QVERIFY(fetched.value.bytes.isEmpty() || fetched.ok());
         if (fetched.ok()) QVERIFY(fetched.value.gone);
     } else if (operation == QLatin1String("move")) {
-        result = onWorker([&] { return c.Move({5}, QStringLiteral("Trash")); });
+        result = onWorker([&] { return c.Move({5}, QStringLiteral("Trash")); }).result;
     } else if (operation == QLatin1String("idle")) {
         const auto idle = onWorker([&] { return c.Idle(60); });
         result = idle.result;

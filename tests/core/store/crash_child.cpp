@@ -2,15 +2,19 @@
 // exports the mail, sends one message or writes rows, to be killed along the way.
 //   qv-crash-child move <folder> | export <file> | import <file> | write <rows> | index <batch>
 //                | send <host> <port> <sslMode> <user> <password> <to> <subject>
+//                | replay <host> <port> <user> <password> <accountId>
 // "write" adds rows to the Inbox one transaction each, printing "committed <n>" after each, and makes the
 // file durable every 20 rows as a receive run does. "index" brings the search indexes up to date, printing
 // "batch <n>" as each one is written; it kills itself before batch <batch> commits (0: never).
 // QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move, the import or the send; otherwise the
-// test kills it at a time. Prints "ready" once the data module is open.
+// test kills it at a time. Prints "ready" once the data module is open. "replay" replays an IMAP account's
+// journal over STARTTLS; QV_KILL_AT=<stage>:<n> kills it at the n-th time it reaches that stage.
 #include "folders/MailExchange.h"
 #include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
+#include "mail/TIMAP.h"
 #include "mail/TSMTP.h"
+#include "runs/ImapReplay.h"
 #include "runs/SendJob.h"
 #include "store/DataFolderMove.h"
 #include "store/MessageRows.h"
@@ -81,6 +85,24 @@ int main(int argc, char** argv)
         sender.start();
         app.exec();
         return sent ? 0 : 1;
+    }
+    if (what == QLatin1String("replay") && argc == 7) {
+        qv::TIMAP imap;
+        imap.setTls(qv::TlsMode::StartTls);
+        if (!imap.Connect(where, QString::fromLocal8Bit(argv[3]).toInt(), QString::fromLocal8Bit(argv[4]),
+                          QString::fromLocal8Bit(argv[5]))
+                 .ok())
+            return 1;
+        const QString stage = killAt.section(u':', 0, 0);
+        int left = killAt.section(u':', 1, 1).toInt();
+        auto db = qv::SqliteDb::openWorker(dm.mainFilePath());
+        const auto out = qv::ImapReplay::run(imap, *db, QString::fromLocal8Bit(argv[6]).toLongLong(),
+                                             [&](qv::ImapReplay::Stage at) {
+                                                 const QByteArray name = qv::MailJob::stageName(at).toLower();
+                                                 if (QLatin1String(name) == stage && --left <= 0)
+                                                     ::raise(SIGKILL);
+                                             });
+        return out.result.ok() ? 0 : 1;
     }
     if (what == QLatin1String("index")) {
         const int killAtBatch = where.toInt();

@@ -1,0 +1,436 @@
+#include "../mail/MailServer.h"
+#include "../store/StoreFixture.h"
+#include "TestMain.h"
+#include "compose/DraftStore.h"
+#include "compose/SentStore.h"
+#include "folders/FolderCommands.h"
+#include "mail/TIMAP.h"
+#include "runs/ImapReplay.h"
+#include "store/MessageRows.h"
+#include "store/SqliteDb.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// The second client (tests/core/mail/imap-peer.py): what another program sees and does on the same mailbox.
+QStringList peer(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
+                                                   QStringLiteral("/tests/core/mail/imap-peer.py")} +
+                                           args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    QStringList lines;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
+    return lines;
+}
+
+template <class F> auto onWorker(F call)
+{
+    QFuture<decltype(call())> f = QtConcurrent::run(&mailWorkers(), call);
+    if (!QTest::qWaitFor([&f] { return f.isFinished(); }, 120000)) qFatal("the IMAP call did not end");
+    return f.result();
+}
+
+const QStringList kMailboxes{QStringLiteral("INBOX"), QStringLiteral("Trash"), QStringLiteral("Junk"),
+                             QStringLiteral("Sent"), QStringLiteral("Drafts")};
+
+// Where each message of the account is on the server: "mailbox: subject [seen]" sorted, read by the peer.
+QStringList serverState()
+{
+    QStringList out;
+    for (const QString& box : kMailboxes)
+        for (const QString& uid : peer({QStringLiteral("uids"), box})) {
+            QString subject;
+            const QStringList fetched = peer({QStringLiteral("fetch"), box, uid}); // header lines, one a line
+            for (const QString& line : fetched)
+                if (line.startsWith(QLatin1String("Subject: "))) subject = line.mid(9);
+            const bool seen = peer({QStringLiteral("flags"), box, uid}).contains(QStringLiteral("\\Seen"));
+            out << box + QStringLiteral(": ") + subject + (seen ? QStringLiteral(" [seen]") : QString());
+        }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestImapReplay : public QObject
+{
+    Q_OBJECT
+
+    MailServer server;
+    int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    std::unique_ptr<Store> s;
+    qint64 account = 0;
+    int ran = 100;
+
+    std::shared_ptr<SqliteDb> db() { return s->dm->Inbox->database(); }
+
+    MailAccount sender() const
+    {
+        MailAccount a;
+        a.EmailAddress = server.address;
+        a.YourName = QStringLiteral("Replay Test");
+        a.IncomingKind = MailAccount::Incoming::IMAP;
+        a.AccountId = account;
+        return a;
+    }
+
+    // A session on the real server; port 0: a port nobody listens on.
+    MailResult connect(TIMAP& c, int port)
+    {
+        c.setTls(TlsMode::StartTls);
+        return onWorker([&] { return c.Connect(server.host, port, server.user, server.password); });
+    }
+
+    // Replays the account's journal over a session of its own, as the sync does first.
+    ImapReplay::Outcome replay(int port = 0)
+    {
+        TIMAP c;
+        const MailResult connected = connect(c, port ? port : imap);
+        if (!connected.ok()) return {connected, {}, 0};
+        const QString path = s->dm->mainFilePath();
+        const ImapReplay::Outcome out = onWorker([&] {
+            auto worker = SqliteDb::openWorker(path);
+            return ImapReplay::run(c, *worker, account);
+        });
+        c.Logout();
+        for (Dataset* f : {s->dm->Inbox, s->dm->Drafts, s->dm->Sent, s->dm->Spam, s->dm->Trash})
+            f->requery();
+        return out;
+    }
+
+    int journalSize()
+    {
+        Statement st = db()->prepare(QStringLiteral("SELECT count(*) FROM ImapJournal"));
+        st.step();
+        return int(st.columnInt64(0));
+    }
+
+    // A message posted through postfix, placed in mailbox by the server and taken in as the sync does: a row
+    // of folder with its server place and Message-ID.
+    qint64 serverMessage(const QString& subject, const QString& mailbox, Dataset* folder, bool seen = false,
+                         const QString& origin = {})
+    {
+        const int before = int(peer({QStringLiteral("uids"), QStringLiteral("INBOX")}).size());
+        peer({QStringLiteral("send"), subject});
+        QStringList uids;
+        if (!QTest::qWaitFor(
+                [&] {
+                    uids = peer({QStringLiteral("uids"), QStringLiteral("INBOX")});
+                    return uids.size() > before;
+                },
+                30000))
+            return 0;
+        quint32 uid = uids.last().toUInt();
+        TIMAP c;
+        if (!connect(c, imap).ok()) return 0;
+        quint32 validity = onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).value.uidValidity;
+        const QByteArray header = onWorker([&] { return c.FetchHeader(uid); }).value.bytes;
+        const QString id = QRegularExpression(QStringLiteral("(?im)^Message-ID:\\s*(<[^>]+>)"))
+                               .match(QString::fromLatin1(header))
+                               .captured(1);
+        if (id.isEmpty()) qWarning("no Message-ID in %s", header.constData());
+        if (seen) onWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); });
+        if (mailbox != QLatin1String("INBOX")) {
+            const auto moved = onWorker([&] { return c.Move({uid}, mailbox); });
+            uid = moved.value.uidOf(uid);
+            validity = moved.value.uidValidity;
+        }
+        c.Logout();
+        QVariantHash row{{QStringLiteral("Number"), MessageRows::nextNumber(*folder)},
+                         {QStringLiteral("Subject"), subject},
+                         {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                         {QStringLiteral("FromEmailAddress"), server.address},
+                         {QStringLiteral("ImgIndex"), seen ? 5 : 0},
+                         {QStringLiteral("Ran"), ++ran},
+                         {QStringLiteral("MessageId"), id},
+                         {QStringLiteral("AccountId"), account},
+                         {QStringLiteral("Mailbox"), mailbox},
+                         {QStringLiteral("UidValidity"), qint64(validity)},
+                         {QStringLiteral("Uid"), qint64(uid)},
+                         {QStringLiteral("Select"), false}};
+        if (!origin.isEmpty()) row.insert(QStringLiteral("Origin"), origin);
+        const qint64 id2 = MessageRows::insert(*folder, row);
+        folder->locateRowId(id2);
+        return id2;
+    }
+
+    ComposedMessage draft(const QString& subject)
+    {
+        ComposedMessage m;
+        m.to = server.address;
+        m.subject = subject;
+        m.html = QStringLiteral("<html><body><p>%1</p></body></html>").arg(subject);
+        m.sender = sender();
+        return m;
+    }
+
+    // The local rows of the account with their server place: "Folder: subject @ Mailbox/uid" (uid "-" when
+    // not known), sorted.
+    QStringList localPlaces()
+    {
+        QStringList out;
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            Statement st =
+                db()->prepare(QStringLiteral("SELECT Subject, Mailbox, Uid FROM %1 WHERE AccountId = ?1")
+                                  .arg(QLatin1String(t)));
+            st.bind(1, account);
+            while (st.step())
+                out << QStringLiteral("%1: %2 @ %3/%4")
+                           .arg(QLatin1String(t), st.column(0).toString(), st.column(1).toString(),
+                                st.column(2).isNull() ? QStringLiteral("-") : QStringLiteral("uid"));
+        }
+        out.sort();
+        return out;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available() && imap > 0, "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+    void init()
+    {
+        server.settle();
+        peer({QStringLiteral("clear")});
+        s = std::make_unique<Store>();
+        Statement add = db()->prepare(QStringLiteral(
+            "INSERT INTO Accounts (YourName, EmailAddress, Incoming) VALUES ('Replay Test', ?1, 'IMAP')"));
+        add.bind(1, server.address);
+        add.run();
+        account = db()->lastInsertRowId();
+        const QList<QPair<QString, QString>> roles{
+            {"INBOX", "Inbox"}, {"Trash", "Trash"}, {"Junk", "Spam"}, {"Sent", "Sent"}, {"Drafts", "Drafts"}};
+        for (const auto& [name, role] : roles) {
+            Statement box = db()->prepare(
+                QStringLiteral("INSERT INTO ImapMailboxes (AccountId, Name, Role) VALUES (?1, ?2, ?3)"));
+            box.bind(1, account).bind(2, name).bind(3, role);
+            box.run();
+        }
+    }
+    void cleanup() { s.reset(); }
+
+    void command_reachesTheServer_data();
+    void command_reachesTheServer();
+    void offline_localAtOnceThenReplayedInOrder();
+    void goneElsewhere_droppedWithOneLine();
+    void killedMidReplay_eachCommandOnce_data();
+    void killedMidReplay_eachCommandOnce();
+};
+
+void TestImapReplay::command_reachesTheServer_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("startMailbox"); // empty: a message written here
+    QTest::addColumn<QString>("local");        // the local row after the command, before any replay
+    QTest::addColumn<QStringList>("onServer");
+
+    QTest::newRow("delete") << "delete"
+                            << "INBOX"
+                            << "Trash: m @ INBOX/uid" << QStringList{"Trash: m"};
+    QTest::newRow("delete from Trash") << "delete"
+                                       << "Trash" << QString() << QStringList{};
+    QTest::newRow("spam") << "spam"
+                          << "INBOX"
+                          << "Spam: m @ INBOX/uid" << QStringList{"Junk: m"};
+    QTest::newRow("not spam") << "not spam"
+                              << "Junk"
+                              << "Inbox: m @ Junk/uid" << QStringList{"INBOX: m"};
+    QTest::newRow("restore") << "restore"
+                             << "Trash"
+                             << "Spam: m @ Trash/uid" << QStringList{"Junk: m"};
+    QTest::newRow("read") << "read"
+                          << "INBOX"
+                          << "Inbox: m @ INBOX/uid" << QStringList{"INBOX: m [seen]"};
+    QTest::newRow("unread") << "unread"
+                            << "INBOX"
+                            << "Inbox: m @ INBOX/uid" << QStringList{"INBOX: m"};
+    QTest::newRow("draft saved twice")
+        << "draft" << QString() << "Drafts: m2 @ Drafts/uid" << QStringList{"Drafts: m2 [seen]"};
+    QTest::newRow("sent appended") << "sent" << QString() << "Sent: m @ /-" << QStringList{"Sent: m [seen]"};
+}
+
+void TestImapReplay::command_reachesTheServer()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, startMailbox);
+    QFETCH(QString, local);
+    QFETCH(QStringList, onServer);
+    Tdm& dm = *s->dm;
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    const QString subject = QStringLiteral("m");
+    if (!startMailbox.isEmpty()) {
+        Dataset* folder = startMailbox == QLatin1String("INBOX")  ? dm.Inbox
+                          : startMailbox == QLatin1String("Junk") ? dm.Spam
+                                                                  : dm.Trash;
+        QVERIFY(serverMessage(subject, startMailbox, folder, command == QLatin1String("unread"),
+                              command == QLatin1String("restore") ? QStringLiteral("Spam") : QString()));
+    }
+    if (command == QLatin1String("delete"))
+        commands.deleteMessages(startMailbox == QLatin1String("Trash") ? Tdm::pgTrash : Tdm::pgInbox);
+    else if (command == QLatin1String("spam"))
+        commands.moveCurrent(Tdm::pgInbox, *dm.Spam);
+    else if (command == QLatin1String("not spam"))
+        commands.moveCurrent(Tdm::pgSpam, *dm.Inbox);
+    else if (command == QLatin1String("restore"))
+        commands.restoreCurrent(Tdm::pgTrash);
+    else if (command == QLatin1String("read"))
+        commands.markRead(Tdm::pgInbox);
+    else if (command == QLatin1String("unread"))
+        commands.markUnread(Tdm::pgInbox);
+    else if (command == QLatin1String("draft")) {
+        ComposedMessage m = draft(QStringLiteral("m1"));
+        m.draftRowId = saveDraft(dm, m);
+        QCOMPARE(replay().result.kind, MailResult::Kind::None); // the first version is on the server
+        m.subject = QStringLiteral("m2");
+        saveDraft(dm, m);
+    } else if (command == QLatin1String("sent")) {
+        ComposedMessage m = draft(subject);
+        m.messageId = QStringLiteral("<sent-copy@quorvane.test>");
+        fileSent(dm, m);
+    }
+    // The local change is there at once, the server's place still the old one.
+    QCOMPARE(localPlaces(), local.isEmpty() ? QStringList() : QStringList{local});
+    QCOMPARE(journalSize(), 1);
+
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(out.dropped, QStringList());
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(), onServer);
+    // The row names its new place on the server.
+    for (const QString& place : localPlaces())
+        QVERIFY2(place.endsWith(QLatin1String("/uid")), qPrintable(place));
+}
+
+void TestImapReplay::offline_localAtOnceThenReplayedInOrder()
+{
+    Tdm& dm = *s->dm;
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    QVERIFY(serverMessage(QStringLiteral("wanderer"), QStringLiteral("INBOX"), dm.Inbox));
+    // Offline: every command works on the local copy; each waits in the journal.
+    commands.markRead(Tdm::pgInbox);
+    commands.deleteMessages(Tdm::pgInbox);
+    dm.Trash->first();
+    QCOMPARE(commands.restoreCurrent(Tdm::pgTrash), int(Tdm::pgInbox));
+    dm.Inbox->first();
+    QVERIFY(commands.moveCurrent(Tdm::pgInbox, *dm.Spam));
+    ComposedMessage m = draft(QStringLiteral("plan v1"));
+    m.draftRowId = saveDraft(dm, m);
+    m.subject = QStringLiteral("plan v2");
+    saveDraft(dm, m);
+    QCOMPARE(localPlaces(), (QStringList{QStringLiteral("Drafts: plan v2 @ /-"),
+                                         QStringLiteral("Spam: wanderer @ INBOX/uid")}));
+
+    // A server nobody answers for: nothing is lost, nothing replayed.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const int waiting = journalSize();
+    QVERIFY(!replay(port).result.ok());
+    QCOMPARE(journalSize(), waiting);
+    QCOMPARE(serverState(), QStringList{QStringLiteral("INBOX: wanderer")});
+
+    // Back online: replayed in the order done, each once.
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(out.dropped, QStringList());
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(), (QStringList{QStringLiteral("Drafts: plan v2 [seen]"),
+                                         QStringLiteral("Junk: wanderer [seen]")}));
+}
+
+void TestImapReplay::goneElsewhere_droppedWithOneLine()
+{
+    Tdm& dm = *s->dm;
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    QVERIFY(serverMessage(QStringLiteral("gone"), QStringLiteral("INBOX"), dm.Inbox));
+    QVERIFY(serverMessage(QStringLiteral("kept"), QStringLiteral("INBOX"), dm.Inbox));
+    dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("gone"), Dataset::NoOptions);
+    commands.moveCurrent(Tdm::pgInbox, *dm.Spam);
+    dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("kept"), Dataset::NoOptions);
+    commands.markRead(Tdm::pgInbox);
+    // Another client expunges the first meanwhile.
+    const QStringList uids = peer({QStringLiteral("uids"), QStringLiteral("INBOX")});
+    peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uids.first()});
+
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(out.dropped.size(), 1);
+    QVERIFY2(out.dropped.first().contains(QLatin1String("no longer in INBOX")),
+             qPrintable(out.dropped.first()));
+    QCOMPARE(journalSize(), 0);
+    // The command after it still ran.
+    QCOMPARE(serverState(), QStringList{QStringLiteral("INBOX: kept [seen]")});
+}
+
+void TestImapReplay::killedMidReplay_eachCommandOnce_data()
+{
+    QTest::addColumn<QString>("killAt");
+    // The journal below: a move, a draft upload, a read mark, a move of the same message again.
+    for (const char* stage : {"sending", "answered", "recorded"})
+        for (int n = 1; n <= 4; ++n) {
+            const QString at = QStringLiteral("%1:%2").arg(QLatin1String(stage)).arg(n);
+            QTest::newRow(qPrintable(at)) << at;
+        }
+}
+
+void TestImapReplay::killedMidReplay_eachCommandOnce()
+{
+    QFETCH(QString, killAt);
+    {
+        Tdm& dm = *s->dm;
+        MarkState marks;
+        FolderCommands commands(dm, marks);
+        QVERIFY(serverMessage(QStringLiteral("hopper"), QStringLiteral("INBOX"), dm.Inbox));
+        commands.deleteMessages(Tdm::pgInbox);
+        saveDraft(dm, draft(QStringLiteral("note")));
+        dm.Trash->first();
+        commands.restoreCurrent(Tdm::pgTrash);
+        dm.Inbox->first();
+        commands.markRead(Tdm::pgInbox);
+        commands.moveCurrent(Tdm::pgInbox, *dm.Spam);
+    }
+    // One process at a time on the data file, as in use.
+    const QString path = s->dm->mainFilePath();
+    s->dm.reset();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_KILL_AT"), killAt);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"),
+                {QStringLiteral("replay"), server.host, QString::number(imap), server.user, server.password,
+                 QString::number(account)});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    s->dm = std::make_unique<Tdm>();
+    QVERIFY(s->dm->DataModuleCreate());
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QVERIFY2(out.dropped.isEmpty(), qPrintable(out.dropped.join(u'|')));
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(),
+             (QStringList{QStringLiteral("Drafts: note [seen]"), QStringLiteral("Junk: hopper [seen]")}));
+    for (const QString& place : localPlaces())
+        QVERIFY2(place.endsWith(QLatin1String("/uid")), qPrintable(place));
+}
+
+QV_TEST_MAIN(TestImapReplay)
+#include "tst_imapreplay.moc"
