@@ -370,6 +370,7 @@ MailResult TIMAP::Connect(const QString& server, int port, const QString& user, 
     logOn.host = server;
     logOn.port = port;
     logOn.tls = m_tls;
+    logOn.pin = m_pin;
     logOn.user = user;
     logOn.password = password;
     logOn.bearer = m_bearer;

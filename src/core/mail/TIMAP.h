@@ -106,7 +106,12 @@ class TIMAP
     TIMAP(const TIMAP&) = delete;
     TIMAP& operator=(const TIMAP&) = delete;
 
-    void setTls(TlsMode mode) { m_tls = mode; }
+    // pin: the certificate the user trusted for this log-on at this server, or empty (as for POP3).
+    void setTls(TlsMode mode, const QString& pin = {})
+    {
+        m_tls = mode;
+        m_pin = pin;
+    }
     // The next Connect logs on with this OAuth 2.0 access token (mechanism "XOAUTH2" or "OAUTHBEARER")
     // instead of the password; an empty token: the password again.
     void setBearer(const QString& token, const QString& mechanism)
@@ -180,6 +185,7 @@ class TIMAP
     QStringList m_capabilities;
     bool m_broken = false;
     TlsMode m_tls = TlsMode::None;
+    QString m_pin;
     QString m_bearer;
     QString m_mechanism;
 };
