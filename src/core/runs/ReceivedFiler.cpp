@@ -38,17 +38,11 @@ struct ReceivedFiler::Prepared
     QByteArray digest;
     bool idRecorded = false; // its id was recorded for another message
     bool spam = false;
-    QVariantHash row;
-    QStringList written;
-    QString pictures; // the message's own folder of inline pictures, or empty
+    Row row;
     qint64 rowId = 0;
     bool committed = false;
 
-    void discard() const
-    {
-        removeFiles(written);
-        if (!pictures.isEmpty()) QDir().rmdir(pictures);
-    }
+    void discard() const { row.discard(); }
 };
 
 ReceivedFiler::ReceivedFiler(Place place, std::function<void(int)> filed)
@@ -117,20 +111,19 @@ void ReceivedFiler::recordId(const QString& uidl, const QVariant& ran, qint64 st
     id.run();
 }
 
-void ReceivedFiler::prepare(const Incoming& in, Prepared& p, const QSet<int>& rans)
+void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& p)
 {
-    const TMessage& message = *in.message;
     int errorNumber = 0;
     // Two messages never share a file prefix or an inline-image folder, also within one batch.
     const int ran = MessageFiles::freeRan(db(), [&rans](int r) { return rans.contains(r); });
-    p.row = QVariantHash{
+    p.values = QVariantHash{
         {QStringLiteral("Select"), false},
         {QStringLiteral("FromName"), message.FromFriendlyName()},
         {QStringLiteral("FromEmailAddress"), message.FromAddr()},
         {QStringLiteral("ToEmailAddress"), m_place.accountAddress},
         {QStringLiteral("Subject"), message.Subject()},
         {QStringLiteral("ImgIndex"), 0},
-        {QStringLiteral("DateTimeStr"), p.spam ? message.RawDateText() : message.DateText()},
+        {QStringLiteral("DateTimeStr"), spam ? message.RawDateText() : message.DateText()},
         {messageDateColumn(), message.Date().toSecsSinceEpoch()},
         {QStringLiteral("Ran"), ran},
         {QStringLiteral("PureMsg"), message.BodyFormat() == 1 ? message.AltBodyText() : message.BodyText()},
@@ -144,15 +137,15 @@ void ReceivedFiler::prepare(const Incoming& in, Prepared& p, const QSet<int>& ra
     };
     // Each message's embedded parts get a folder of their own, so equal names never collide.
     QString bodyError;
-    if (!p.spam) p.pictures = QDir(m_place.temp).filePath(QString::number(ran));
+    if (!spam) p.pictures = QDir(m_place.temp).filePath(QString::number(ran));
     const QString body =
-        p.spam ? message.BodyText()
-               : message.GetBodyWithEmbeddedObjects(p.pictures, &p.written, &bodyError, &errorNumber);
+        spam ? message.BodyText()
+             : message.GetBodyWithEmbeddedObjects(p.pictures, &p.written, &bodyError, &errorNumber);
     if (!bodyError.isEmpty()) throw NotWritten{errorNumber, bodyError};
-    p.row.insert(QStringLiteral("Msg"), body);
+    p.values.insert(QStringLiteral("Msg"), body);
     const auto& attachments = message.Attachments();
-    p.row.insert(QStringLiteral("AttCount"), int(attachments.size()));
-    p.row.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
+    p.values.insert(QStringLiteral("AttCount"), int(attachments.size()));
+    p.values.insert(QStringLiteral("AttImgIndex"), attachments.isEmpty() ? 5 : 1);
     const QString prefix = QString::number(ran);
     QStringList names;
     for (const TAttachment& a : attachments) {
@@ -164,7 +157,79 @@ void ReceivedFiler::prepare(const Incoming& in, Prepared& p, const QSet<int>& ra
         p.written << QDir(m_place.downloads).filePath(file);
         names << file.mid(prefix.size());
     }
-    p.row.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+    p.values.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+}
+
+ReceivedFiler::Row ReceivedFiler::messageRow(const TMessage& message, bool spam, const QSet<int>& rans)
+{
+    Row r;
+    try {
+        ensurePrivateFolder(m_place.downloads);
+        ensurePrivateFolder(m_place.temp);
+        buildRow(message, spam, rans, r);
+    } catch (const NotWritten& e) {
+        r.discard();
+        r = Row{};
+        r.error = MailResult::failure(MailResult::Kind::StoreFault, e.text);
+        r.error.errorNumber = e.errorNumber;
+    } catch (const StoreError& e) {
+        r.discard();
+        r = Row{};
+        r.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        r.error.errorNumber = e.errorNumber();
+    }
+    return r;
+}
+
+void ReceivedFiler::Row::discard() const
+{
+    removeFiles(written);
+    if (!pictures.isEmpty()) QDir().rmdir(pictures);
+}
+
+QList<qint64> ReceivedFiler::insertRows(SqliteDb& d, const QString& folder, QList<QVariantHash> rows)
+{
+    QList<qint64> ids;
+    if (rows.isEmpty()) return ids;
+    const QString table = quoteIdentifier(folder);
+    // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
+    Statement top = d.prepareCached(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
+    qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
+    top.reset();
+    // Above the folder's highest order key: after deletions the row count lies among the kept rows.
+    Statement high = d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
+    qint64 number = high.step() ? high.columnInt64(0) : 0;
+    high.reset();
+    for (QVariantHash& row : rows)
+        row.insert(QStringLiteral("Number"), ++number);
+    // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
+    // meanwhile): the folder's mark stays below them, so its triggers leave them alone.
+    Statement defer =
+        d.prepareCached(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES (?1, ?2) "
+                                       "ON CONFLICT (Folder) DO UPDATE SET Upto = min(Upto, excluded.Upto)"));
+    defer.bind(1, folder);
+    defer.bind(2, next - 1);
+    defer.run();
+    QStringList cols = rows.first().keys();
+    cols.sort();
+    QStringList names{QStringLiteral("rowid")};
+    for (const QString& c : std::as_const(cols))
+        names << quoteIdentifier(c);
+    // One row per step of one statement: the rows' search terms are not written now, so a statement per
+    // row costs nothing more, and its text is parsed once per folder and batch.
+    QStringList marks;
+    for (qsizetype c = 0; c < names.size(); ++c)
+        marks << QStringLiteral("?%1").arg(c + 1);
+    Statement insert = d.prepareCached(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')));
+    for (const QVariantHash& row : std::as_const(rows)) {
+        ids << next;
+        insert.bind(1, next++);
+        for (qsizetype c = 0; c < cols.size(); ++c)
+            insert.bind(int(c) + 2, row.value(cols[c]));
+        insert.run();
+    }
+    return ids;
 }
 
 void ReceivedFiler::commit(QList<Prepared>& rows)
@@ -172,50 +237,18 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
     if (rows.isEmpty()) return;
     SqliteDb& d = db();
     Transaction tx(d.shared_from_this(), Transaction::Priority::Prompt);
-    // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
-    // meanwhile): the folder's mark stays below them, so its triggers leave them alone.
-    Statement defer =
-        d.prepareCached(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES (?1, ?2) "
-                                       "ON CONFLICT (Folder) DO UPDATE SET Upto = min(Upto, excluded.Upto)"));
     for (const bool spam : {false, true}) {
         QList<Prepared*> mine;
+        QList<QVariantHash> values;
         for (Prepared& p : rows)
-            if (p.spam == spam) mine << &p;
-        if (mine.isEmpty()) continue;
-        const QString table = quoteIdentifier(spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
-        // The rows' identities, given explicitly: the write lock is held, so nothing else takes them.
-        Statement top = d.prepareCached(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(table));
-        qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
-        top.reset();
-        // Above the folder's highest order key: after deletions the row count lies among the kept rows.
-        Statement high =
-            d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
-        qint64 number = high.step() ? high.columnInt64(0) : 0;
-        high.reset();
-        for (Prepared* p : std::as_const(mine))
-            p->row.insert(QStringLiteral("Number"), ++number);
-        QStringList cols = mine.first()->row.keys();
-        cols.sort();
-        defer.bind(1, spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"));
-        defer.bind(2, next - 1);
-        defer.run();
-        QStringList names{QStringLiteral("rowid")};
-        for (const QString& c : std::as_const(cols))
-            names << quoteIdentifier(c);
-        // One row per step of one statement: the rows' search terms are not written now, so a statement per
-        // row costs nothing more, and its text is parsed once per folder and batch.
-        QStringList marks;
-        for (qsizetype c = 0; c < names.size(); ++c)
-            marks << QStringLiteral("?%1").arg(c + 1);
-        Statement insert = d.prepareCached(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')));
-        for (Prepared* p : std::as_const(mine)) {
-            p->rowId = next++;
-            insert.bind(1, p->rowId);
-            for (qsizetype c = 0; c < cols.size(); ++c)
-                insert.bind(int(c) + 2, p->row.value(cols[c]));
-            insert.run();
-        }
+            if (p.spam == spam) {
+                mine << &p;
+                values << p.row.values;
+            }
+        const QList<qint64> ids =
+            insertRows(d, spam ? QStringLiteral("Spam") : QStringLiteral("Inbox"), std::move(values));
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            mine[i]->rowId = ids[i];
     }
     // Each server id in the same transaction as its row: a later run knows the message exactly when its row
     // is there. With the row's Ran and the time, for a message left on the server.
@@ -228,7 +261,7 @@ void ReceivedFiler::commit(QList<Prepared>& rows)
         "INSERT OR REPLACE INTO ReceivedHeads (Mailbox, Digest, Ran, StoredAt) VALUES (?1, ?2, ?3, ?4)"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const Prepared& p : std::as_const(rows)) {
-        const QVariant ran = p.row.value(QStringLiteral("Ran"));
+        const QVariant ran = p.row.values.value(QStringLiteral("Ran"));
         if (p.idRecorded) {
             oldHead.bind(1, m_place.mailbox);
             oldHead.bind(2, p.uidl);
@@ -284,7 +317,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
                 continue;
             }
             p.spam = isJunkSender(db(), in.message->FromAddr());
-            prepare(in, p, rans);
+            buildRow(*in.message, p.spam, rans, p.row);
         } catch (const NotWritten& e) {
             // Nothing of a message that could not be stored whole stays; it stays on the server instead.
             p.discard();
@@ -295,7 +328,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
             failed(e.errorNumber(), e.text());
             continue;
         }
-        rans.insert(p.row.value(QStringLiteral("Ran")).toInt());
+        rans.insert(p.row.values.value(QStringLiteral("Ran")).toInt());
         rows << std::move(p);
     }
     try {
@@ -310,7 +343,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
     for (const Prepared& p : std::as_const(rows)) {
         if (!p.committed) continue;
         out.stored << Stored{p.index, p.spam, p.rowId};
-        out.written << p.written;
+        out.written << p.row.written;
     }
     return out;
 }

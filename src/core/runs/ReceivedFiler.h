@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QVariantHash>
 #include <functional>
 #include <memory>
 
@@ -67,10 +68,28 @@ class ReceivedFiler
     void forgetIds(const QStringList& ids, const QList<QByteArray>& digests = {});
     Filed file(const Batch& batch);
 
+    // The row a received message becomes, its attachments and pictures written: the same for every kind of
+    // incoming server. spam: as a Spam row (its text only, no picture files). rans: Rans the caller's batch
+    // took already. On failure (error set) nothing of it is left.
+    struct Row
+    {
+        QVariantHash values;
+        QStringList written; // its files, not yet synced to disk
+        QString pictures;    // its own folder of inline pictures, or empty
+        MailResult error;
+        void discard() const;
+    };
+    Row messageRow(const TMessage& message, bool spam, const QSet<int>& rans);
+    // Appends rows to folder's table, after (and numbered above) every row there, in an open transaction of
+    // db; their rowids, in order. Throws StoreError.
+    static QList<qint64> insertRows(SqliteDb& db, const QString& folder, QList<QVariantHash> rows);
+    // The filer's own connection to the main file. Throws StoreError.
+    SqliteDb& connection() { return db(); }
+
   private:
     struct Prepared;
     SqliteDb& db();
-    void prepare(const Incoming& in, Prepared& out, const QSet<int>& rans);
+    void buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& out);
     void commit(QList<Prepared>& rows);
     bool storedBefore(const Incoming& in);
     void recordId(const QString& uidl, const QVariant& ran, qint64 storedAt, qint64 listed);

@@ -132,9 +132,14 @@ QString importJournalName(qint64 pid)
     return QStringLiteral("import-%1.files").arg(pid);
 }
 
+QString syncJournalName(qint64 pid)
+{
+    return QStringLiteral("import-%1-sync.files").arg(pid);
+}
+
 void removeImportLeftovers(SqliteDb& db, const QString& folder)
 {
-    static const QRegularExpression journalName(QStringLiteral(R"(^import-\d+\.files$)"));
+    static const QRegularExpression journalName(QStringLiteral(R"(^import-\d+(-sync)?\.files$)"));
     const QDir data(folder);
     const QDir downloads(downloadsFolder());
     const QDir temp(tempFolder());

@@ -51,6 +51,8 @@ void removeLeftovers(const QString& folder);
 // The list an import keeps in the data folder of the files it makes (a Ran, then its attachment file names,
 // tab-separated, one row a line).
 QString importJournalName(qint64 pid);
+// The same list of an IMAP sync, which may run beside an import.
+QString syncJournalName(qint64 pid);
 // What a killed import of ours left: the attachment files and picture folders of the rows it never committed
 // (by its list, db the data file's connection), and in the downloads and temp folders the half-written files
 // of processes that are gone. Only with the folder's lock held, once the data file is open.

@@ -8,6 +8,8 @@
   imap-peer.py flags MAILBOX UID          its flags, one a line
   imap-peer.py store MAILBOX UID +|- FLAG adds or removes FLAG
   imap-peer.py expunge MAILBOX UID        marks it \\Deleted and expunges it (UID EXPUNGE)
+  imap-peer.py move MAILBOX UID TARGET    moves it to TARGET (UID MOVE)
+  imap-peer.py recreate MAILBOX           deletes MAILBOX and creates it again (a new UIDVALIDITY)
   imap-peer.py clear                      empties every mailbox
 Reads QV_* from the environment; exits non-zero with imaplib's words on failure.
 """
@@ -93,6 +95,12 @@ def main(args):
                 check(m.store("1:*", "+FLAGS.SILENT", "(\\Deleted)"))
             check(m.expunge())
         return m.logout()
+    if cmd == "recreate":
+        m = session()
+        check(m.delete('"%s"' % args[1]))
+        check(m.create('"%s"' % args[1]))
+        check(m.subscribe('"%s"' % args[1]))
+        return m.logout()
     m = session(args[1])
     if cmd == "uids":
         for uid in check(m.uid("SEARCH", None, "ALL"))[0].split():
@@ -109,6 +117,8 @@ def main(args):
     elif cmd == "expunge":
         check(m.uid("STORE", args[2], "+FLAGS.SILENT", "(\\Deleted)"))
         check(m.uid("EXPUNGE", args[2]))
+    elif cmd == "move":
+        check(m.uid("MOVE", args[2], '"%s"' % args[3]))
     m.logout()
 
 

@@ -1,0 +1,453 @@
+#include "TestMain.h"
+#include "core/mail/MailServer.h"
+#include "core/mail/ScriptedServer.h"
+#include "core/runs/RunJob.h"
+#include "core/store/StoreFixture.h"
+#include "mail/TIMAP.h"
+#include "runs/ImapSync.h"
+#include "store/DataFolder.h"
+#include "store/SqliteDb.h"
+
+#include <QFuture>
+#include <QProcess>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+constexpr qint64 kAccount = 1;
+
+// The second client (tests/core/mail/imap-peer.py): what another program does on the same mailboxes.
+QStringList peer(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
+                                                   QStringLiteral("/tests/core/mail/imap-peer.py")} +
+                                           args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    QStringList lines;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
+    return lines;
+}
+
+template <class F> auto onWorker(F call)
+{
+    QFuture<decltype(call())> f = QtConcurrent::run(&mailWorkers(), call);
+    if (!QTest::qWaitFor([&f] { return f.isFinished(); }, 60000)) qFatal("the IMAP call did not end");
+    return f.result();
+}
+
+// A message with a Message-ID of its subject, a body of bodySize bytes, and with attachment a small file.
+QByteArray message(const QString& subject, int bodySize = 20, bool attachment = false)
+{
+    const QByteArray s = subject.toUtf8();
+    QByteArray body(bodySize, 'x');
+    QByteArray head = "From: a@example.com\r\nTo: test@quorvane.test\r\nSubject: " + s + "\r\nMessage-ID: <" +
+                      s + "@sync>\r\nDate: Tue, 3 Mar 2026 10:00:00 +0000\r\nMIME-Version: 1.0\r\n";
+    if (!attachment) return head + "Content-Type: text/plain\r\n\r\nbody of " + s + " " + body + "\r\n";
+    return head +
+           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\nbody "
+           "of " +
+           s +
+           "\r\n--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+           "filename=\"file.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           QByteArray("attached").toBase64() + "\r\n--B--\r\n";
+}
+
+// One row of a folder as the sync left it.
+struct Row
+{
+    qint64 rowId = 0;
+    QVariant uid;
+    QVariant uidValidity;
+    int imgIndex = 0;
+    int partial = 0;
+    QString msg;
+    QString ran;
+    QString attName;
+    bool operator==(const Row& o) const
+    {
+        return rowId == o.rowId && uid == o.uid && uidValidity == o.uidValidity && imgIndex == o.imgIndex &&
+               partial == o.partial;
+    }
+};
+
+// The account's rows of a table by subject; a subject twice is a failure.
+QMap<QString, Row> rowsOf(Tdm& dm, const QString& table)
+{
+    QMap<QString, Row> out;
+    Statement st = dm.Inbox->database()->prepare(
+        QStringLiteral(
+            "SELECT Subject, rowid, Uid, UidValidity, ImgIndex, coalesce(Partial, 0), Msg, Ran, AttName "
+            "FROM %1 WHERE AccountId = ?1")
+            .arg(table));
+    st.bind(1, kAccount);
+    while (st.step()) {
+        const QString subject = st.column(0).toString();
+        if (out.contains(subject))
+            QTest::qFail(qPrintable(subject + QStringLiteral(" twice")), __FILE__, __LINE__);
+        out.insert(subject, Row{st.columnInt64(1), st.column(2), st.column(3), int(st.columnInt64(4)),
+                                int(st.columnInt64(5)), st.column(6).toString(), st.column(7).toString(),
+                                st.column(8).toString()});
+    }
+    st.reset();
+    return out;
+}
+
+void exec(Tdm& dm, const QString& sql, const QVariantList& values = {})
+{
+    Statement st = dm.Inbox->database()->prepare(sql);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        st.bind(int(i) + 1, values[i]);
+    st.run();
+}
+
+} // namespace
+
+class TestImapSync : public QObject
+{
+    Q_OBJECT
+
+    MailServer server;
+    int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+
+    MailAccount account(int wholeUpToKB = 2048) const
+    {
+        MailAccount a = server.account(2);
+        a.POP3Port = QString::number(imap);
+        a.IncomingKind = MailAccount::Incoming::IMAP;
+        a.WholeUpToKB = wholeUpToKB;
+        return a;
+    }
+
+    // Puts messages into a mailbox through a session of our own; their UIDs.
+    QList<quint32> put(const QString& mailbox, const QList<QByteArray>& messages,
+                       const QStringList& flags = {})
+    {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        QList<quint32> uids;
+        const bool ok = onWorker([&] {
+            if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
+            for (const QByteArray& m : messages) {
+                const auto a = c.Append(mailbox, m, flags);
+                if (!a.ok()) return false;
+                uids << a.value.uid;
+            }
+            c.Logout();
+            return true;
+        });
+        if (!ok) QTest::qFail("the messages could not be put on the server", __FILE__, __LINE__);
+        return uids;
+    }
+
+    RunResult sync(Tdm& dm, int wholeUpToKB = 2048)
+    {
+        ImapSync job(dm, account(wholeUpToKB), kAccount);
+        return runToEnd(job);
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available() && imap > 0, "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+    void init()
+    {
+        server.settle();
+        peer({QStringLiteral("clear")});
+        QDir(downloadsFolder()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+    }
+
+    void sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly();
+    void sync_convergesWithChangesOnBothSides_data();
+    void sync_convergesWithChangesOnBothSides();
+    void sync_uidValidityChange_matchesByMessageIdAndKeepsLocalRows();
+    void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce_data();
+    void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
+    void sync_cutLiteral_storesNothingPartial();
+};
+
+void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
+{
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("small")), message(QStringLiteral("large"), 3000)});
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("read"))}, {QStringLiteral("\\Seen")});
+    put(QStringLiteral("Sent"), {message(QStringLiteral("sent one"))}, {QStringLiteral("\\Seen")});
+    put(QStringLiteral("Junk"), {message(QStringLiteral("junk one"))});
+    Store store;
+    Tdm& dm = *store.dm;
+    const RunResult r = sync(dm, 2);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(r.count, 5);
+
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), (QStringList{"large", "read", "small"}));
+    QCOMPARE(inbox["small"].partial, 0);
+    QVERIFY(inbox["small"].msg.contains(QLatin1String("body of small")));
+    // Over the account's limit: its header block alone, the rest when opened.
+    QCOMPARE(inbox["large"].partial, 1);
+    QVERIFY(!inbox["large"].msg.contains(QLatin1String("xxxx")));
+    QCOMPARE(inbox["small"].imgIndex, 0);
+    QCOMPARE(inbox["read"].imgIndex, 5);
+    QCOMPARE(rowsOf(dm, QStringLiteral("Sent")).keys(), QStringList{"sent one"});
+    QCOMPARE(rowsOf(dm, QStringLiteral("Spam")).keys(), QStringList{"junk one"});
+
+    Statement boxes = dm.Inbox->database()->prepare(QStringLiteral(
+        "SELECT Name, Role, UidValidity > 0, UidNext, HighestModSeq > 0 FROM ImapMailboxes WHERE "
+        "AccountId = ?1 AND Role IS NOT NULL ORDER BY Role"));
+    boxes.bind(1, kAccount);
+    QStringList roles;
+    while (boxes.step()) {
+        roles << boxes.column(0).toString() + u'=' + boxes.column(1).toString();
+        QVERIFY(boxes.columnInt64(2) && boxes.columnInt64(4));
+        if (boxes.column(1).toString() == QLatin1String("Inbox"))
+            QCOMPARE(boxes.columnInt64(3), inbox["read"].uid.toLongLong() + 1);
+    }
+    boxes.reset();
+    QCOMPARE(roles, (QStringList{"Drafts=Drafts", "INBOX=Inbox", "Sent=Sent", "Junk=Spam", "Trash=Trash"}));
+}
+
+void TestImapSync::sync_convergesWithChangesOnBothSides_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("compareUidLists"); // as with a server without QRESYNC
+    // What INBOX holds after: subject and read state; and what Trash holds.
+    QTest::addColumn<QStringList>("inbox");
+    QTest::addColumn<QStringList>("trash");
+    const QList<std::tuple<const char*, QStringList, QStringList>> changes{
+        {"new message elsewhere", {"a unread", "b read", "c unread"}, {}},
+        {"read elsewhere", {"a read", "b read"}, {}},
+        {"unread elsewhere", {"a unread", "b unread"}, {}},
+        {"expunged elsewhere", {"b read"}, {}},
+        {"moved elsewhere", {"b read"}, {"a unread"}},
+        {"read here, not yet on the server", {"a read", "b read"}, {}},
+        {"expunged elsewhere, moved here not yet on the server", {"a unread", "b read"}, {}},
+    };
+    for (const bool compare : {false, true})
+        for (const auto& [change, inbox, trash] : changes)
+            QTest::addRow("%s, %s", change, compare ? "UID lists" : "QRESYNC")
+                << QString::fromLatin1(change) << compare << inbox << trash;
+}
+
+void TestImapSync::sync_convergesWithChangesOnBothSides()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, compareUidLists);
+    QFETCH(QStringList, inbox);
+    QFETCH(QStringList, trash);
+    const quint32 a = put(QStringLiteral("INBOX"), {message(QStringLiteral("a"), 20, true)}).value(0);
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("b"))}, {QStringLiteral("\\Seen")});
+    Store store;
+    Tdm& dm = *store.dm;
+    QVERIFY(sync(dm).ok());
+    const Row before = rowsOf(dm, QStringLiteral("Inbox")).value(QStringLiteral("a"));
+    const QString attachment = QDir(downloadsFolder()).filePath(before.ran + before.attName);
+    QVERIFY2(QFile::exists(attachment), qPrintable(attachment));
+
+    const QString uid = QString::number(a);
+    auto journal = [&](const QString& op) {
+        exec(dm,
+             QStringLiteral(
+                 "INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Flags, Ran) VALUES "
+                 "(?1, ?2, 'INBOX', ?3, ?4, '+\\Seen', ?5)"),
+             {kAccount, op, before.uidValidity, before.uid, before.ran});
+    };
+    if (change.startsWith(QLatin1String("new")))
+        put(QStringLiteral("INBOX"), {message(QStringLiteral("c"))});
+    else if (change == QLatin1String("read elsewhere"))
+        peer({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
+              QStringLiteral("\\Seen")});
+    else if (change == QLatin1String("unread elsewhere"))
+        peer({QStringLiteral("store"), QStringLiteral("INBOX"),
+              peer({QStringLiteral("uids"), QStringLiteral("INBOX")}).last(), QStringLiteral("-"),
+              QStringLiteral("\\Seen")});
+    else if (change == QLatin1String("expunged elsewhere"))
+        peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
+    else if (change == QLatin1String("moved elsewhere"))
+        peer({QStringLiteral("move"), QStringLiteral("INBOX"), uid, QStringLiteral("Trash")});
+    else if (change.startsWith(QLatin1String("read here"))) {
+        // Read here while the server was out of reach; meanwhile another client flagged it, so the server
+        // reports it changed, still unread.
+        exec(dm, QStringLiteral("UPDATE Inbox SET ImgIndex = 5 WHERE rowid = ?1"), {before.rowId});
+        journal(QStringLiteral("flags"));
+        peer({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
+              QStringLiteral("\\Flagged")});
+    } else if (change.startsWith(QLatin1String("expunged elsewhere, moved here"))) {
+        journal(QStringLiteral("move"));
+        peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
+    }
+    if (compareUidLists) exec(dm, QStringLiteral("UPDATE ImapMailboxes SET HighestModSeq = NULL"));
+
+    const RunResult r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    auto shown = [&dm](const QString& table) {
+        QStringList out;
+        const auto rows = rowsOf(dm, table);
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            out << it.key() + (it->imgIndex ? QStringLiteral(" read") : QStringLiteral(" unread"));
+        return out;
+    };
+    QCOMPARE(shown(QStringLiteral("Inbox")), inbox);
+    QCOMPARE(shown(QStringLiteral("Trash")), trash);
+    // A row that went took its files along (a message moved elsewhere is a row of its own in Trash).
+    QCOMPARE(QFile::exists(attachment),
+             inbox.contains(QLatin1String("a unread")) || inbox.contains(QLatin1String("a read")));
+
+    // Converged: another sync changes nothing.
+    const auto inboxRows = rowsOf(dm, QStringLiteral("Inbox"));
+    const auto trashRows = rowsOf(dm, QStringLiteral("Trash"));
+    QVERIFY(sync(dm).ok());
+    QVERIFY(rowsOf(dm, QStringLiteral("Inbox")) == inboxRows);
+    QVERIFY(rowsOf(dm, QStringLiteral("Trash")) == trashRows);
+}
+
+void TestImapSync::sync_uidValidityChange_matchesByMessageIdAndKeepsLocalRows()
+{
+    put(QStringLiteral("Trash"), {message(QStringLiteral("kept")), message(QStringLiteral("journaled")),
+                                  message(QStringLiteral("gone"))});
+    Store store;
+    Tdm& dm = *store.dm;
+    QVERIFY(sync(dm).ok());
+    const auto before = rowsOf(dm, QStringLiteral("Trash"));
+    QCOMPARE(before.size(), 3);
+    // A row not yet on the server, and one with a change not yet replayed.
+    exec(dm,
+         QStringLiteral("INSERT INTO Trash (Number, Subject, MessageId, AccountId, Ran) VALUES (99, 'local', "
+                        "'<local@here>', ?1, 123456)"),
+         {kAccount});
+    exec(dm,
+         QStringLiteral("INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Ran) VALUES (?1, "
+                        "'expunge', 'Trash', ?2, ?3, ?4)"),
+         {kAccount, before["journaled"].uidValidity, before["journaled"].uid, before["journaled"].ran});
+
+    // A new UIDVALIDITY: the same message under a new UID, and a new one.
+    peer({QStringLiteral("recreate"), QStringLiteral("Trash")});
+    put(QStringLiteral("Trash"), {message(QStringLiteral("new")), message(QStringLiteral("kept"))});
+    const RunResult r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    const auto after = rowsOf(dm, QStringLiteral("Trash"));
+    QCOMPARE(after.keys(), (QStringList{"journaled", "kept", "local", "new"}));
+    QVERIFY(after["kept"].uidValidity != before["kept"].uidValidity);
+    // Matched, not fetched again: the same row under its new UID.
+    QCOMPARE(after["kept"].rowId, before["kept"].rowId);
+    QCOMPARE(after["kept"].uid.toLongLong(), 2);
+    QCOMPARE(after["new"].uid.toLongLong(), 1);
+    QVERIFY(after["local"].uid.isNull());
+    QVERIFY(after["journaled"].uid.isNull());
+    QVERIFY(sync(dm).ok());
+    QVERIFY(rowsOf(dm, QStringLiteral("Trash")) == after);
+}
+
+void TestImapSync::sync_killedAnywhere_thenSyncedAgain_eachMessageOnce_data()
+{
+    QTest::addColumn<QString>("killAt");
+    QTest::newRow("first batch written, not committed") << "Filing:32";
+    QTest::newRow("first batch committed") << "Filed:32";
+    QTest::newRow("INBOX's state saved") << "Saved:40";
+}
+
+void TestImapSync::sync_killedAnywhere_thenSyncedAgain_eachMessageOnce()
+{
+    QFETCH(QString, killAt);
+    const int total = 40;
+    QList<QByteArray> messages;
+    for (int i = 1; i <= total; ++i)
+        messages << message(QStringLiteral("m%1").arg(i), 20, true);
+    put(QStringLiteral("INBOX"), messages);
+    std::optional<Store> store(std::in_place);
+    store->dm.reset();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(imap));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QV_KILL_AT"), killAt);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-imapsync"));
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    const RunResult r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    const auto rows = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(rows.size(), total);
+    for (const Row& row : rows) {
+        QFile att(QDir(downloadsFolder()).filePath(row.ran + row.attName));
+        QVERIFY2(att.open(QIODevice::ReadOnly) && att.readAll() == "attached", qPrintable(att.fileName()));
+    }
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), total);
+}
+
+void TestImapSync::sync_cutLiteral_storesNothingPartial()
+{
+    const QByteArray first = message(QStringLiteral("whole"));
+    ScriptedServer scripted({
+        "S: * OK scripted IMAP ready",
+        "C: A001 CAPABILITY",
+        "S: * CAPABILITY IMAP4rev1",
+        "S: A001 OK done",
+        "C: A002 LOGIN",
+        "S: A002 OK logged in",
+        "C: 1 CAPABILITY",
+        "S: * CAPABILITY IMAP4rev1 UIDPLUS",
+        "S: 1 OK done",
+        "C: 2 LIST",
+        "S: * LIST () \"/\" INBOX",
+        "S: 2 OK listed",
+        "C: 3 LSUB",
+        "S: 3 OK listed",
+        "C: 4 SELECT",
+        "S: * 2 EXISTS",
+        "S: * OK [UIDVALIDITY 7] ok",
+        "S: * OK [UIDNEXT 9] ok",
+        "S: 4 OK [READ-WRITE] selected",
+        "C: 5 UID FETCH 1:*",
+        QStringLiteral(
+            "S: * 1 FETCH (UID 5 FLAGS () RFC822.SIZE %1 INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")")
+            .arg(first.size()),
+        "S: * 2 FETCH (UID 6 FLAGS () RFC822.SIZE 400 INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")",
+        "S: 5 OK fetched",
+        "C: 6 UID FETCH 5",
+        QStringLiteral("S: * 1 FETCH (UID 5 RFC822.SIZE %1 FLAGS () BODY[] {%1}").arg(first.size()),
+        QStringLiteral("S: ") + QString::fromLatin1(first.chopped(2)),
+        "S: )",
+        "S: 6 OK fetched",
+        "C: 7 UID FETCH 6",
+        "S: * 2 FETCH (UID 6 RFC822.SIZE 400 FLAGS () BODY[] {400}",
+        "S: Subject: cut",
+        "close",
+    });
+    Store store;
+    Tdm& dm = *store.dm;
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    QCOMPARE(r.error.kind, MailResult::Kind::LostConnection);
+    // The whole one is kept; of the cut one nothing, and the mailbox's state is not saved, so the next run
+    // asks for it again.
+    const auto rows = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(rows.keys(), QStringList{"whole"});
+    QCOMPARE(rows["whole"].uid.toLongLong(), 5);
+    Statement st = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT UidValidity FROM ImapMailboxes WHERE AccountId = ?1 AND Name = 'INBOX'"));
+    st.bind(1, kAccount);
+    QVERIFY(st.step());
+    QVERIFY(st.column(0).isNull());
+    st.reset();
+}
+
+QV_TEST_MAIN(TestImapSync)
+#include "tst_imapsync.moc"
