@@ -246,7 +246,11 @@ class Replayer
         m.sender.EmailAddress = st.column(9).toString();
         st.reset();
         OutgoingMessage out;
-        if (!buildOutgoingMessage(m, true, out).ok()) return std::nullopt;
+        const MailResult built = buildOutgoingMessage(m, true, out);
+        if (!built.ok()) {
+            why = built.text;
+            return std::nullopt;
+        }
         out.MessageId = messageId;
         return out.toMime();
     }
