@@ -16,15 +16,17 @@ const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
 constexpr int kTrash = Tdm::pgTrash;
 
-// The carried columns, and the message's own recipients, date and server place where both tables keep them.
-QString columnList(const Dataset& from, const Dataset& to)
+// The carried columns, and the message's own recipients, date and server place where both tables keep them
+// (asRead: what the copy reads for each, see MessageRows::carriedValue).
+QString columnList(const Dataset& from, const Dataset& to, bool asRead = false)
 {
     QStringList quoted;
     for (const QString& c : MessageRows::carriedColumns())
         quoted << quoteIdentifier(c);
     for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
                                 serverColumns() + QStringList{QStringLiteral("MessageId")})
-        if (from.hasField(c) && to.hasField(c)) quoted << quoteIdentifier(c);
+        if (from.hasField(c) && to.hasField(c))
+            quoted << (asRead ? MessageRows::carriedValue(c) : quoteIdentifier(c));
     return quoted.join(u',');
 }
 } // namespace
@@ -209,11 +211,11 @@ int FolderCommands::moveMarked(int page, Dataset* target, std::function<void()> 
     // where its rows came from (Trash) is told.
     const bool origin = target && target->hasField(kOrigin);
     const QString copySql =
-        target ? QStringLiteral("INSERT INTO %1 (%2,%3%4) SELECT %2,0%5")
+        target ? QStringLiteral("INSERT INTO %1 (%2,%3%4) SELECT %6,0%5")
                          .arg(quoteIdentifier(target->tableName()), columnList(*t, *target),
                               quoteIdentifier(kSelect),
                               origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
-                              origin ? QStringLiteral(",?1") : QString()) +
+                              origin ? QStringLiteral(",?1") : QString(), columnList(*t, *target, true)) +
                      marks + QStringLiteral(" ORDER BY rowid")
                : QString();
     const QString source = t->tableName();

@@ -35,6 +35,19 @@ QString columnList(const QStringList& cols)
     return quoted.join(u',');
 }
 
+} // namespace
+
+QString carriedValue(const QString& column)
+{
+    // A local row's copy keeps no Message-ID, as copies never did; an IMAP row's keeps it, as its server
+    // finds the moved message again by it.
+    if (column == QLatin1String("MessageId"))
+        return QStringLiteral("CASE WHEN \"Uid\" IS NULL THEN NULL ELSE \"MessageId\" END");
+    return quoteIdentifier(column);
+}
+
+namespace {
+
 // The carried columns, and the message's own recipients, thread, date, server place and Message-ID where both
 // tables keep them (a move into Trash or Spam must not lose them; the exchange file has no place for them;
 // the server finds a moved message again by its id).
@@ -55,13 +68,16 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
     const auto dst = dbOf(to);
     const QStringList carried = carriedBetween(from, to);
     const QString cols = columnList(carried);
+    QStringList values;
+    for (const QString& c : carried)
+        values << carriedValue(c);
     const bool origin = to.hasField(kOrigin) && src == dst;
     if (src == dst) {
         Statement st =
-            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3%5) SELECT %2,0%6 FROM %4 WHERE rowid = ?1")
+            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3%5) SELECT %7,0%6 FROM %4 WHERE rowid = ?1")
                              .arg(table(to), cols, quoteIdentifier(kSelect), table(from),
                                   origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
-                                  origin ? QStringLiteral(",?2") : QString()));
+                                  origin ? QStringLiteral(",?2") : QString(), values.join(u',')));
         st.bind(1, rowId);
         if (origin) st.bind(2, from.tableName());
         st.run();

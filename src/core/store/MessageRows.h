@@ -61,6 +61,8 @@ bool contains(const Dataset& table, const QString& field, const QString& key, Da
 
 // The columns a copy carries between folders.
 const QStringList& carriedColumns();
+// What a copy between folders reads for a carried column (an SQL expression of the source row).
+QString carriedValue(const QString& column);
 
 } // namespace MessageRows
 
