@@ -146,7 +146,7 @@ class TestSettingsFinder : public QObject
         finder.setStepTimeout(1500);
         QSignalSpy done(&finder, &SettingsFinder::finished);
         finder.start(address);
-        QVERIFY(finder.running());
+        QVERIFY(done.isEmpty()); // it answers later, never from inside start (the search may be over already)
         QVERIFY(done.wait(30000));
         const auto r = done.first().first().value<FoundSettings>();
         const QString steps = r.steps.join(u'\n');
