@@ -1,3 +1,4 @@
+#include "ImapPeer.h"
 #include "MailServer.h"
 #include "ScriptedServer.h"
 #include "TestMain.h"
@@ -12,35 +13,6 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-// The second client (tests/core/mail/imap-peer.py): what another program sees and does on the same mailbox.
-QByteArray peer(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
-                                                   QStringLiteral("/tests/core/mail/imap-peer.py")} +
-                                           args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
-    return p.readAllStandardOutput();
-}
-
-QStringList peerLines(const QStringList& args)
-{
-    QStringList lines;
-    for (const QByteArray& l : peer(args).split('\n'))
-        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
-    return lines;
-}
-
-// Runs call on a mail worker (it blocks on the network) while this thread's event loop serves any scripted
-// server; bounded, never a fixed wait.
-template <class F> auto onWorker(F call)
-{
-    QFuture<decltype(call())> f = QtConcurrent::run(&mailWorkers(), call);
-    if (!QTest::qWaitFor([&f] { return f.isFinished(); }, 60000)) qFatal("the IMAP call did not end");
-    return f.result();
-}
 
 // What libcurl says and is told before the session is ours, for a scripted server.
 QStringList scriptedLogOn(const QString& capabilities)
@@ -74,7 +46,7 @@ class TestImap : public QObject
     MailResult logOn(TIMAP& c, TlsMode tls, const QString& password = {})
     {
         c.setTls(tls);
-        return onWorker([&] {
+        return onMailWorker([&] {
             return c.Connect(server.host, tls == TlsMode::DedicatedPort ? imaps : imap, server.user,
                              password.isEmpty() ? server.password : password);
         });
@@ -83,12 +55,12 @@ class TestImap : public QObject
     // Sends a message through postfix and waits (bounded) until dovecot serves it in INBOX; its UID.
     quint32 postAndWait(const QString& subject)
     {
-        const int before = int(peerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).size());
-        peer({QStringLiteral("send"), subject});
+        const int before = int(imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).size());
+        imapPeer({QStringLiteral("send"), subject});
         QStringList uids;
         const bool arrived = QTest::qWaitFor(
             [&] {
-                uids = peerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
+                uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
                 return uids.size() > before;
             },
             30000);
@@ -105,7 +77,7 @@ class TestImap : public QObject
     void init()
     {
         server.settle();
-        peer({QStringLiteral("clear")});
+        imapPeer({QStringLiteral("clear")});
     }
 
     void logOn_bothPortsPasswordAndBearer_data();
@@ -140,13 +112,13 @@ void TestImap::logOn_bothPortsPasswordAndBearer()
     TIMAP c;
     // With a token no password is sent: a wrong one shows it is not what logged on.
     if (!mechanism.isEmpty())
-        c.setBearer(QString::fromUtf8(peer({QStringLiteral("token")}).trimmed()), mechanism);
+        c.setBearer(QString::fromUtf8(imapPeer({QStringLiteral("token")}).trimmed()), mechanism);
     const MailResult r = logOn(c, tls, mechanism.isEmpty() ? QString() : QStringLiteral("not-the-password"));
     QVERIFY2(r.ok(), qPrintable(r.text));
     for (const char* cap : {"IDLE", "MOVE", "UIDPLUS", "CONDSTORE", "QRESYNC", "SPECIAL-USE"})
         QVERIFY2(c.HasCapability(QLatin1String(cap)), cap);
-    QVERIFY(onWorker([&] { return c.Noop(); }).ok());
-    QVERIFY(onWorker([&] { return c.Logout(); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Noop(); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Logout(); }).ok());
     QVERIFY(!c.Connected());
 }
 
@@ -185,7 +157,7 @@ void TestImap::folders_specialUseAndSubscribed()
 {
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::StartTls).ok());
-    const auto listed = onWorker([&] { return c.ListFolders(); });
+    const auto listed = onMailWorker([&] { return c.ListFolders(); });
     QVERIFY2(listed.ok(), qPrintable(listed.result.text));
     QMap<QString, ImapFolder> byName;
     for (const ImapFolder& f : listed.value)
@@ -210,37 +182,38 @@ void TestImap::fetch_messagePostedThroughPostfixByteExact()
     QVERIFY(uid > 0);
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::DedicatedPort).ok());
-    const auto box = onWorker([&] { return c.Select(QStringLiteral("INBOX")); });
+    const auto box = onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); });
     QVERIFY2(box.ok(), qPrintable(box.result.text));
     QVERIFY(box.value.uidValidity > 0);
     QVERIFY(box.value.uidNext > uid);
     QCOMPARE(box.value.exists, 1u);
     QVERIFY(box.value.highestModSeq > 0);
-    QCOMPARE(onWorker([&] { return c.SearchUids(); }).value, QList<quint32>{uid});
+    QCOMPARE(onMailWorker([&] { return c.SearchUids(); }).value, QList<quint32>{uid});
 
-    const auto info = onWorker([&] { return c.FetchInfo(1); });
+    const auto info = onMailWorker([&] { return c.FetchInfo(1); });
     QVERIFY(info.ok());
     QCOMPARE(info.value.size(), 1);
     QCOMPARE(info.value[0].uid, uid);
     QVERIFY(info.value[0].internalDate.isValid());
     QVERIFY(info.value[0].modSeq > 0);
 
-    const auto whole = onWorker([&] { return c.FetchMessage(uid); });
+    const auto whole = onMailWorker([&] { return c.FetchMessage(uid); });
     QVERIFY2(whole.ok(), qPrintable(whole.result.text));
     QVERIFY(!whole.value.gone);
-    const QByteArray served = peer({QStringLiteral("fetch"), QStringLiteral("INBOX"), QString::number(uid)});
+    const QByteArray served =
+        imapPeer({QStringLiteral("fetch"), QStringLiteral("INBOX"), QString::number(uid)});
     QVERIFY(served.contains("Subject: fetched whole"));
     QCOMPARE(whole.value.bytes, served);
     QCOMPARE(whole.value.size, info.value[0].size);
 
-    const auto header = onWorker([&] { return c.FetchHeader(uid); });
+    const auto header = onMailWorker([&] { return c.FetchHeader(uid); });
     QVERIFY(header.ok());
     QVERIFY(served.startsWith(header.value.bytes));
     QVERIFY(header.value.bytes.endsWith("\r\n\r\n"));
     // PEEK: reading it marked nothing.
-    QVERIFY(!peerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
+    QVERIFY(!imapPeerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
                  .contains(QStringLiteral("\\Seen")));
-    QVERIFY(onWorker([&] { return c.FetchMessage(uid + 100); }).value.gone);
+    QVERIFY(onMailWorker([&] { return c.FetchMessage(uid + 100); }).value.gone);
 }
 
 void TestImap::flags_bothWaysWithASecondClient()
@@ -248,22 +221,22 @@ void TestImap::flags_bothWaysWithASecondClient()
     const quint32 uid = postAndWait(QStringLiteral("flags"));
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::StartTls).ok());
-    QVERIFY(onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
-    QVERIFY(onWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); }).ok());
-    QVERIFY(peerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    QVERIFY(onMailWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); }).ok());
+    QVERIFY(imapPeerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
                 .contains(QStringLiteral("\\Seen")));
 
-    peer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(uid), QStringLiteral("-"),
-          QStringLiteral("\\Seen")});
-    peer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(uid), QStringLiteral("+"),
-          QStringLiteral("\\Flagged")});
-    const auto info = onWorker([&] { return c.FetchInfo(uid, uid); });
+    imapPeer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(uid), QStringLiteral("-"),
+              QStringLiteral("\\Seen")});
+    imapPeer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(uid), QStringLiteral("+"),
+              QStringLiteral("\\Flagged")});
+    const auto info = onMailWorker([&] { return c.FetchInfo(uid, uid); });
     QVERIFY(info.ok() && info.value.size() == 1);
     QVERIFY(info.value[0].flags.contains(QStringLiteral("\\Flagged")));
     QVERIFY(!info.value[0].flags.contains(QStringLiteral("\\Seen")));
 
-    QVERIFY(onWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Flagged")}, false); }).ok());
-    QVERIFY(!peerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
+    QVERIFY(onMailWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Flagged")}, false); }).ok());
+    QVERIFY(!imapPeerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
                  .contains(QStringLiteral("\\Flagged")));
 }
 
@@ -273,21 +246,23 @@ void TestImap::move_toTrashAndExpungeSeenByTheSecondClient()
     const quint32 second = postAndWait(QStringLiteral("to expunge"));
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::StartTls).ok());
-    QVERIFY(onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
-    const MailAnswer<ImapCopied> moved = onWorker([&] { return c.Move({first}, QStringLiteral("Trash")); });
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    const MailAnswer<ImapCopied> moved =
+        onMailWorker([&] { return c.Move({first}, QStringLiteral("Trash")); });
     QVERIFY2(moved.ok(), qPrintable(moved.result.text));
     // The new UID, from the server's COPYUID, is the one the second client sees there.
-    QCOMPARE(peerLines({QStringLiteral("uids"), QStringLiteral("Trash")}),
+    QCOMPARE(imapPeerLines({QStringLiteral("uids"), QStringLiteral("Trash")}),
              QStringList{QString::number(moved.value.uidOf(first))});
 
-    QVERIFY(onWorker([&] { return c.StoreFlags({second}, {QStringLiteral("\\Deleted")}, true); }).ok());
-    QVERIFY(onWorker([&] { return c.Expunge({second}); }).ok());
-    QVERIFY(peerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).isEmpty());
+    QVERIFY(onMailWorker([&] { return c.StoreFlags({second}, {QStringLiteral("\\Deleted")}, true); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Expunge({second}); }).ok());
+    QVERIFY(imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).isEmpty());
 
     const MailResult refused =
-        onWorker([&] { return c.Move({first}, QStringLiteral("No such folder")); }).result;
+        onMailWorker([&] { return c.Move({first}, QStringLiteral("No such folder")); }).result;
     QVERIFY(refused.ok() || refused.kind == MailResult::Kind::Refused);
-    const MailResult missing = onWorker([&] { return c.Select(QStringLiteral("No such folder")); }).result;
+    const MailResult missing =
+        onMailWorker([&] { return c.Select(QStringLiteral("No such folder")); }).result;
     QCOMPARE(missing.kind, MailResult::Kind::Refused);
     QVERIFY2(missing.text.contains(QLatin1String("Mailbox doesn't exist")), qPrintable(missing.text));
     QVERIFY(c.Connected());
@@ -300,22 +275,22 @@ void TestImap::append_givesTheNewUid()
     const QByteArray draft =
         MailServer::simpleMessage(QStringLiteral("me@quorvane.test"), QStringLiteral("draft"));
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone(3600));
-    const auto appended = onWorker([&] {
+    const auto appended = onMailWorker([&] {
         return c.Append(QStringLiteral("Drafts"), draft,
                         {QStringLiteral("\\Draft"), QStringLiteral("\\Seen")}, when);
     });
     QVERIFY2(appended.ok(), qPrintable(appended.result.text));
     QVERIFY(appended.value.uid > 0 && appended.value.uidValidity > 0);
     const QString uid = QString::number(appended.value.uid);
-    QCOMPARE(peerLines({QStringLiteral("uids"), QStringLiteral("Drafts")}), QStringList{uid});
-    QCOMPARE(peer({QStringLiteral("fetch"), QStringLiteral("Drafts"), uid}), draft);
-    const QStringList flags = peerLines({QStringLiteral("flags"), QStringLiteral("Drafts"), uid});
+    QCOMPARE(imapPeerLines({QStringLiteral("uids"), QStringLiteral("Drafts")}), QStringList{uid});
+    QCOMPARE(imapPeer({QStringLiteral("fetch"), QStringLiteral("Drafts"), uid}), draft);
+    const QStringList flags = imapPeerLines({QStringLiteral("flags"), QStringLiteral("Drafts"), uid});
     QVERIFY(flags.contains(QStringLiteral("\\Draft")) && flags.contains(QStringLiteral("\\Seen")));
 
-    const auto box = onWorker([&] { return c.Select(QStringLiteral("Drafts"), true); });
+    const auto box = onMailWorker([&] { return c.Select(QStringLiteral("Drafts"), true); });
     QCOMPARE(box.value.uidValidity, appended.value.uidValidity);
     QVERIFY(box.value.readOnly);
-    const auto info = onWorker([&] { return c.FetchInfo(appended.value.uid, appended.value.uid); });
+    const auto info = onMailWorker([&] { return c.FetchInfo(appended.value.uid, appended.value.uid); });
     QCOMPARE(info.value.value(0).internalDate, when);
 }
 
@@ -323,10 +298,10 @@ void TestImap::idle_wokenByMailThroughPostfixOrByWake()
 {
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::DedicatedPort).ok());
-    QVERIFY(onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
 
     QFuture<MailAnswer<ImapIdleEnd>> idling = QtConcurrent::run(&mailWorkers(), [&c] { return c.Idle(120); });
-    peer({QStringLiteral("send"), QStringLiteral("pushed")});
+    imapPeer({QStringLiteral("send"), QStringLiteral("pushed")});
     QVERIFY(QTest::qWaitFor([&] { return idling.isFinished(); }, 60000));
     const auto pushed = idling.result();
     QVERIFY2(pushed.ok(), qPrintable(pushed.result.text));
@@ -339,7 +314,7 @@ void TestImap::idle_wokenByMailThroughPostfixOrByWake()
     QVERIFY(idling.result().ok());
     QCOMPARE(idling.result().value.reason, ImapIdleEnd::Reason::Woken);
     // The session is in step after DONE.
-    QCOMPARE(onWorker([&] { return c.SearchUids(); }).value.size(), 1);
+    QCOMPARE(onMailWorker([&] { return c.SearchUids(); }).value.size(), 1);
 }
 
 void TestImap::qresync_reportsVanishedAndChangedFlags()
@@ -348,19 +323,19 @@ void TestImap::qresync_reportsVanishedAndChangedFlags()
     const quint32 gone = postAndWait(QStringLiteral("gone"));
     TIMAP c;
     QVERIFY(logOn(c, TlsMode::StartTls).ok());
-    const auto before = onWorker([&] { return c.Select(QStringLiteral("INBOX")); });
+    const auto before = onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); });
     QVERIFY(before.ok() && before.value.highestModSeq > 0);
-    QVERIFY(onWorker([&] { return c.Select(QStringLiteral("Trash")); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("Trash")); }).ok());
 
-    peer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(kept), QStringLiteral("+"),
-          QStringLiteral("\\Flagged")});
-    peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), QString::number(gone)});
+    imapPeer({QStringLiteral("store"), QStringLiteral("INBOX"), QString::number(kept), QStringLiteral("+"),
+              QStringLiteral("\\Flagged")});
+    imapPeer({QStringLiteral("expunge"), QStringLiteral("INBOX"), QString::number(gone)});
 
     ImapKnownState known;
     known.uidValidity = before.value.uidValidity;
     known.highestModSeq = before.value.highestModSeq;
     known.knownUids = {kept, gone};
-    const auto after = onWorker([&] { return c.Select(QStringLiteral("INBOX"), false, &known); });
+    const auto after = onMailWorker([&] { return c.Select(QStringLiteral("INBOX"), false, &known); });
     QVERIFY2(after.ok(), qPrintable(after.result.text));
     QVERIFY(after.value.highestModSeq > before.value.highestModSeq);
     QCOMPARE(after.value.vanished.size(), 1);
@@ -371,7 +346,7 @@ void TestImap::qresync_reportsVanishedAndChangedFlags()
     QVERIFY(after.value.changed[0].flags.contains(QStringLiteral("\\Flagged")));
 
     // Only what changed since then, by CHANGEDSINCE.
-    const auto changed = onWorker([&] { return c.FetchInfo(1, 0, before.value.highestModSeq); });
+    const auto changed = onMailWorker([&] { return c.FetchInfo(1, 0, before.value.highestModSeq); });
     QCOMPARE(changed.value.size(), 1);
     QCOMPARE(changed.value[0].uid, kept);
 }
@@ -461,29 +436,29 @@ void TestImap::scriptedFaults()
 
     ScriptedServer scripted(scriptedLogOn(capabilities) + script);
     TIMAP c;
-    const MailResult connected = onWorker([&] {
+    const MailResult connected = onMailWorker([&] {
         return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
                          QStringLiteral("p"));
     });
     QVERIFY2(connected.ok(), qPrintable(connected.text));
-    QVERIFY(onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
 
     MailResult result;
     if (operation == QLatin1String("fetch")) {
-        const auto fetched = onWorker([&] { return c.FetchMessage(5); });
+        const auto fetched = onMailWorker([&] { return c.FetchMessage(5); });
         result = fetched.result;
         // Never a part of a message.
         QVERIFY(fetched.value.bytes.isEmpty() || fetched.ok());
         if (fetched.ok()) QVERIFY(fetched.value.gone);
     } else if (operation == QLatin1String("move")) {
-        result = onWorker([&] { return c.Move({5}, QStringLiteral("Trash")); }).result;
+        result = onMailWorker([&] { return c.Move({5}, QStringLiteral("Trash")); }).result;
     } else if (operation == QLatin1String("idle")) {
-        const auto idle = onWorker([&] { return c.Idle(60); });
+        const auto idle = onMailWorker([&] { return c.Idle(60); });
         result = idle.result;
         QCOMPARE(idle.value.reason, ImapIdleEnd::Reason::ServerSpoke);
         QCOMPARE(idle.value.exists, 4u);
     } else if (operation == QLatin1String("select")) {
-        result = onWorker([&] { return c.Select(QStringLiteral("Trash")); }).result;
+        result = onMailWorker([&] { return c.Select(QStringLiteral("Trash")); }).result;
     }
     QCOMPARE(result.kind, kind);
     if (kind == MailResult::Kind::Refused) QCOMPARE(result.text, QStringLiteral("the disk is on fire"));
@@ -495,7 +470,8 @@ void TestImap::scriptedFaults()
     QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
     QCOMPARE(scripted.reconnects, 0);
     // After a hang-up nothing is sent again.
-    if (!stillConnected) QCOMPARE(onWorker([&] { return c.Noop(); }).kind, MailResult::Kind::LostConnection);
+    if (!stillConnected)
+        QCOMPARE(onMailWorker([&] { return c.Noop(); }).kind, MailResult::Kind::LostConnection);
 }
 
 QV_TEST_MAIN(TestImap)

@@ -1,3 +1,4 @@
+#include "../mail/ImapPeer.h"
 #include "../mail/MailServer.h"
 #include "../store/StoreFixture.h"
 #include "TestMain.h"
@@ -19,28 +20,6 @@ using namespace qv::test;
 
 namespace {
 
-// The second client (tests/core/mail/imap-peer.py): what another program sees and does on the same mailbox.
-QStringList peer(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
-                                                   QStringLiteral("/tests/core/mail/imap-peer.py")} +
-                                           args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
-    QStringList lines;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
-    return lines;
-}
-
-template <class F> auto onWorker(F call)
-{
-    QFuture<decltype(call())> f = QtConcurrent::run(&mailWorkers(), call);
-    if (!QTest::qWaitFor([&f] { return f.isFinished(); }, 120000)) qFatal("the IMAP call did not end");
-    return f.result();
-}
-
 const QStringList kMailboxes{QStringLiteral("INBOX"), QStringLiteral("Trash"), QStringLiteral("Junk"),
                              QStringLiteral("Sent"), QStringLiteral("Drafts")};
 
@@ -49,12 +28,14 @@ QStringList serverState()
 {
     QStringList out;
     for (const QString& box : kMailboxes)
-        for (const QString& uid : peer({QStringLiteral("uids"), box})) {
+        for (const QString& uid : imapPeerLines({QStringLiteral("uids"), box})) {
             QString subject;
-            const QStringList fetched = peer({QStringLiteral("fetch"), box, uid}); // header lines, one a line
+            const QStringList fetched =
+                imapPeerLines({QStringLiteral("fetch"), box, uid}); // header lines, one a line
             for (const QString& line : fetched)
                 if (line.startsWith(QLatin1String("Subject: "))) subject = line.mid(9);
-            const bool seen = peer({QStringLiteral("flags"), box, uid}).contains(QStringLiteral("\\Seen"));
+            const bool seen =
+                imapPeerLines({QStringLiteral("flags"), box, uid}).contains(QStringLiteral("\\Seen"));
             out << box + QStringLiteral(": ") + subject + (seen ? QStringLiteral(" [seen]") : QString());
         }
     out.sort();
@@ -89,7 +70,7 @@ class TestImapReplay : public QObject
     MailResult connect(TIMAP& c, int port)
     {
         c.setTls(TlsMode::StartTls);
-        return onWorker([&] { return c.Connect(server.host, port, server.user, server.password); });
+        return onMailWorker([&] { return c.Connect(server.host, port, server.user, server.password); });
     }
 
     // Replays the account's journal over a session of its own, as the sync does first.
@@ -99,7 +80,7 @@ class TestImapReplay : public QObject
         const MailResult connected = connect(c, port ? port : imap);
         if (!connected.ok()) return {connected, {}, 0};
         const QString path = s->dm->mainFilePath();
-        const ImapReplay::Outcome out = onWorker([&] {
+        const ImapReplay::Outcome out = onMailWorker([&] {
             auto worker = SqliteDb::openWorker(path);
             return ImapReplay::run(c, *worker, account);
         });
@@ -121,12 +102,12 @@ class TestImapReplay : public QObject
     qint64 serverMessage(const QString& subject, const QString& mailbox, Dataset* folder, bool seen = false,
                          const QString& origin = {})
     {
-        const int before = int(peer({QStringLiteral("uids"), QStringLiteral("INBOX")}).size());
-        peer({QStringLiteral("send"), subject});
+        const int before = int(imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).size());
+        imapPeerLines({QStringLiteral("send"), subject});
         QStringList uids;
         if (!QTest::qWaitFor(
                 [&] {
-                    uids = peer({QStringLiteral("uids"), QStringLiteral("INBOX")});
+                    uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
                     return uids.size() > before;
                 },
                 30000))
@@ -134,15 +115,15 @@ class TestImapReplay : public QObject
         quint32 uid = uids.last().toUInt();
         TIMAP c;
         if (!connect(c, imap).ok()) return 0;
-        quint32 validity = onWorker([&] { return c.Select(QStringLiteral("INBOX")); }).value.uidValidity;
-        const QByteArray header = onWorker([&] { return c.FetchHeader(uid); }).value.bytes;
+        quint32 validity = onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).value.uidValidity;
+        const QByteArray header = onMailWorker([&] { return c.FetchHeader(uid); }).value.bytes;
         const QString id = QRegularExpression(QStringLiteral("(?im)^Message-ID:\\s*(<[^>]+>)"))
                                .match(QString::fromLatin1(header))
                                .captured(1);
         if (id.isEmpty()) qWarning("no Message-ID in %s", header.constData());
-        if (seen) onWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); });
+        if (seen) onMailWorker([&] { return c.StoreFlags({uid}, {QStringLiteral("\\Seen")}, true); });
         if (mailbox != QLatin1String("INBOX")) {
-            const auto moved = onWorker([&] { return c.Move({uid}, mailbox); });
+            const auto moved = onMailWorker([&] { return c.Move({uid}, mailbox); });
             uid = moved.value.uidOf(uid);
             validity = moved.value.uidValidity;
         }
@@ -203,7 +184,7 @@ class TestImapReplay : public QObject
     void init()
     {
         server.settle();
-        peer({QStringLiteral("clear")});
+        imapPeerLines({QStringLiteral("clear")});
         s = std::make_unique<Store>();
         Statement add = db()->prepare(QStringLiteral(
             "INSERT INTO Accounts (YourName, EmailAddress, Incoming) VALUES ('Replay Test', ?1, 'IMAP')"));
@@ -366,8 +347,8 @@ void TestImapReplay::goneElsewhere_droppedWithOneLine()
     dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("kept"), Dataset::NoOptions);
     commands.markRead(Tdm::pgInbox);
     // Another client expunges the first meanwhile.
-    const QStringList uids = peer({QStringLiteral("uids"), QStringLiteral("INBOX")});
-    peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uids.first()});
+    const QStringList uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
+    imapPeerLines({QStringLiteral("expunge"), QStringLiteral("INBOX"), uids.first()});
 
     const ImapReplay::Outcome out = replay();
     QVERIFY2(out.result.ok(), qPrintable(out.result.text));

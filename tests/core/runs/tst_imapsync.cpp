@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
@@ -18,28 +19,6 @@ using namespace qv::test;
 namespace {
 
 constexpr qint64 kAccount = 1;
-
-// The second client (tests/core/mail/imap-peer.py): what another program does on the same mailboxes.
-QStringList peer(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
-                                                   QStringLiteral("/tests/core/mail/imap-peer.py")} +
-                                           args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
-    QStringList lines;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
-    return lines;
-}
-
-template <class F> auto onWorker(F call)
-{
-    QFuture<decltype(call())> f = QtConcurrent::run(&mailWorkers(), call);
-    if (!QTest::qWaitFor([&f] { return f.isFinished(); }, 60000)) qFatal("the IMAP call did not end");
-    return f.result();
-}
 
 // A message with a Message-ID of its subject, a body of bodySize bytes, and with attachment a small file.
 QByteArray message(const QString& subject, int bodySize = 20, bool attachment = false)
@@ -131,7 +110,7 @@ class TestImapSync : public QObject
         TIMAP c;
         c.setTls(TlsMode::StartTls);
         QList<quint32> uids;
-        const bool ok = onWorker([&] {
+        const bool ok = onMailWorker([&] {
             if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
             for (const QByteArray& m : messages) {
                 const auto a = c.Append(mailbox, m, flags);
@@ -160,7 +139,7 @@ class TestImapSync : public QObject
     void init()
     {
         server.settle();
-        peer({QStringLiteral("clear")});
+        imapPeerLines({QStringLiteral("clear")});
         QDir(downloadsFolder()).removeRecursively();
         QDir(tempFolder()).removeRecursively();
     }
@@ -261,26 +240,26 @@ void TestImapSync::sync_convergesWithChangesOnBothSides()
     if (change.startsWith(QLatin1String("new")))
         put(QStringLiteral("INBOX"), {message(QStringLiteral("c"))});
     else if (change == QLatin1String("read elsewhere"))
-        peer({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
-              QStringLiteral("\\Seen")});
+        imapPeerLines({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
+                       QStringLiteral("\\Seen")});
     else if (change == QLatin1String("unread elsewhere"))
-        peer({QStringLiteral("store"), QStringLiteral("INBOX"),
-              peer({QStringLiteral("uids"), QStringLiteral("INBOX")}).last(), QStringLiteral("-"),
-              QStringLiteral("\\Seen")});
+        imapPeerLines({QStringLiteral("store"), QStringLiteral("INBOX"),
+                       imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")}).last(),
+                       QStringLiteral("-"), QStringLiteral("\\Seen")});
     else if (change == QLatin1String("expunged elsewhere"))
-        peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
+        imapPeerLines({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
     else if (change == QLatin1String("moved elsewhere"))
-        peer({QStringLiteral("move"), QStringLiteral("INBOX"), uid, QStringLiteral("Trash")});
+        imapPeerLines({QStringLiteral("move"), QStringLiteral("INBOX"), uid, QStringLiteral("Trash")});
     else if (change.startsWith(QLatin1String("read here"))) {
         // Read here while the server was out of reach; meanwhile another client flagged it, so the server
         // reports it changed, still unread.
         exec(dm, QStringLiteral("UPDATE Inbox SET ImgIndex = 5 WHERE rowid = ?1"), {before.rowId});
         journal(QStringLiteral("flags"));
-        peer({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
-              QStringLiteral("\\Flagged")});
+        imapPeerLines({QStringLiteral("store"), QStringLiteral("INBOX"), uid, QStringLiteral("+"),
+                       QStringLiteral("\\Flagged")});
     } else if (change.startsWith(QLatin1String("expunged elsewhere, moved here"))) {
         journal(QStringLiteral("move"));
-        peer({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
+        imapPeerLines({QStringLiteral("expunge"), QStringLiteral("INBOX"), uid});
     }
     if (compareUidLists) exec(dm, QStringLiteral("UPDATE ImapMailboxes SET HighestModSeq = NULL"));
 
@@ -327,7 +306,7 @@ void TestImapSync::sync_uidValidityChange_matchesByMessageIdAndKeepsLocalRows()
          {kAccount, before["journaled"].uidValidity, before["journaled"].uid, before["journaled"].ran});
 
     // A new UIDVALIDITY: the same message under a new UID, and a new one.
-    peer({QStringLiteral("recreate"), QStringLiteral("Trash")});
+    imapPeerLines({QStringLiteral("recreate"), QStringLiteral("Trash")});
     put(QStringLiteral("Trash"), {message(QStringLiteral("new")), message(QStringLiteral("kept"))});
     const RunResult r = sync(dm);
     QVERIFY2(r.ok(), qPrintable(r.error.text));
