@@ -623,11 +623,9 @@ MailAnswer<ImapMailbox> TIMAP::Select(const QString& mailbox, bool readOnly, con
     return answer;
 }
 
-MailAnswer<QList<quint32>> TIMAP::SearchUids(quint32 first, quint32 last)
+MailAnswer<QList<quint32>> TIMAP::uidSearch(mailimap_search_key* key)
 {
     MailAnswer<QList<quint32>> answer;
-    if (!Connected()) return {{}, notConnected()};
-    mailimap_search_key* key = mailimap_search_key_new_uid(mailimap_set_new_interval(first, last));
     clist* found = nullptr;
     const int rc = mailimap_uid_search(m_imap, nullptr, key, &found);
     mailimap_search_key_free(key);
@@ -638,6 +636,13 @@ MailAnswer<QList<quint32>> TIMAP::SearchUids(quint32 first, quint32 last)
             answer.value << *static_cast<const uint32_t*>(clist_content(i));
     std::sort(answer.value.begin(), answer.value.end());
     return answer;
+}
+
+MailAnswer<QList<quint32>> TIMAP::SearchUids(quint32 first, quint32 last)
+{
+    if (!Connected()) return {{}, notConnected()};
+    mailimap_search_key* key = mailimap_search_key_new_uid(mailimap_set_new_interval(first, last));
+    return uidSearch(key);
 }
 
 MailAnswer<QList<ImapMessageInfo>> TIMAP::FetchInfo(quint32 first, quint32 last, quint64 changedSince)
@@ -783,7 +788,6 @@ MailAnswer<ImapCopied> TIMAP::Move(const QList<quint32>& uids, const QString& ta
 
 MailAnswer<QList<quint32>> TIMAP::SearchMessageId(const QString& id)
 {
-    MailAnswer<QList<quint32>> answer;
     if (!Connected()) return {{}, notConnected()};
     const QByteArray value = id.toUtf8();
     if (value.isEmpty() || quoted(id).isEmpty())
@@ -792,16 +796,7 @@ MailAnswer<QList<quint32>> TIMAP::SearchMessageId(const QString& id)
                                     QStringLiteral("The Message-ID %1 cannot be searched for").arg(id))};
     mailimap_search_key* key =
         mailimap_search_key_new_header(strdup("Message-ID"), strdup(value.constData()));
-    clist* found = nullptr;
-    const int rc = mailimap_uid_search(m_imap, nullptr, key, &found);
-    mailimap_search_key_free(key);
-    const SearchResult result(rc == MAILIMAP_NO_ERROR ? found : nullptr);
-    if (rc != MAILIMAP_NO_ERROR) return {{}, failure(rc, QStringLiteral("UID SEARCH"))};
-    if (result)
-        for (clistiter* i = clist_begin(result.get()); i; i = clist_next(i))
-            answer.value << *static_cast<const uint32_t*>(clist_content(i));
-    std::sort(answer.value.begin(), answer.value.end());
-    return answer;
+    return uidSearch(key);
 }
 
 MailAnswer<ImapAppended> TIMAP::Append(const QString& mailbox, const QByteArray& message,

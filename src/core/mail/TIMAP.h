@@ -12,6 +12,7 @@
 #include <mutex>
 
 typedef struct mailimap mailimap;
+struct mailimap_search_key;
 
 namespace qv {
 
@@ -192,6 +193,8 @@ class TIMAP
     bool Connected() const;
 
   private:
+    // UID SEARCH by key (taken and freed), the UIDs ascending.
+    MailAnswer<QList<quint32>> uidSearch(mailimap_search_key* key);
     struct Driver;
     MailResult startSession();
     MailResult failure(int rc, const QString& what);
