@@ -143,6 +143,7 @@ class TestComposer : public QObject
     void picture_fromAnyFolderShowsRemoteStaysBlocked();
     void saveDraft_emptyFieldsAndReopen();
     void saveDraft_againEditsTheSameRow();
+    void saveDraft_intoTheEmptyDraftsInViewShowsIt();
     void dontSave_closesLaterWithDraftsUnchanged();
     void reopenDraft_bringsBackOnlyTheUsersOwnFiles();
     void reply_keepsItsThreadThroughItsDraft();
@@ -733,6 +734,28 @@ void TestComposer::saveDraft_againEditsTheSameRow()
     QCOMPARE(drafts->value(QStringLiteral("CDate")).toDate(), QDate::currentDate());
     QVERIFY(drafts->locate(QStringLiteral("Subject"), QStringLiteral("other draft")));
     QCOMPARE(drafts->value(QStringLiteral("Cc")).toString(), QString());
+}
+
+// The first row of a folder in view is current at once: the preview shows it without a click.
+void TestComposer::saveDraft_intoTheEmptyDraftsInViewShowsIt()
+{
+    Composing s;
+    TfrmMain& w = *s.win.w;
+    w.opMain->setCurrentIndex(1); // Drafts
+    QTRY_VERIFY(!w.follow->lookDue());
+    QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("-"));
+    QTest::keyClicks(s.c->edtSubject, QStringLiteral("Plans"));
+    s.c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.c.get()));
+    typeIntoBody(*s.c, QStringLiteral("Half a thought"));
+    s.answer = TmsgSveDrafts::SaveDraft;
+    QTest::keyClick(inputOf(s.c->wbEdt), Qt::Key_Escape);
+    QTRY_VERIFY(!s.c->isVisible());
+    QCOMPARE(s.win.store.dm->Drafts->recordCount(), 1);
+    QTRY_VERIFY(!w.models[1]->resetDue() && !w.follow->lookDue());
+    QCOMPARE(highlightedRow(w.grids[1]), 0);
+    QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("Plans"));
+    QTRY_VERIFY(documentHtml(w.preview->wbMain).contains(QStringLiteral("Half a thought")));
 }
 
 // A draft row may come from a data file made elsewhere (a data folder chosen in Options): its file lists are

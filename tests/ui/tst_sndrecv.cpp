@@ -1,3 +1,4 @@
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
@@ -70,6 +71,7 @@ class TestSendReceive : public QObject
     void refusedLogin_showsOnTheWindowsLineAndInTheAccountList();
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail_data();
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
+    void receive_intoTheEmptyInboxInViewShowsTheFirstMessage();
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -158,7 +160,8 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
     int filed = 0;
-    connect(win->w->session->dm().Inbox, &Dataset::afterPost, this, [&] {
+    // Filed rows only: the preview shows the first one, and marking it read is a post of its own.
+    connect(win->w->session->dm().Inbox, &Dataset::afterInsert, this, [&] {
         if (++filed == 3) win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
@@ -235,4 +238,20 @@ void TestSendReceive::receive_endsWithTheFolderInViewSayingWhetherItHoldsMail()
     QCOMPARE(win->w->pnNone_->isVisible(), noMail);
     QCOMPARE(panel(*win, 5), QString());
     QVERIFY(!win->w->sbPanels[4]->findChild<QProgressBar*>()->isVisible());
+}
+
+// The first message of an empty Inbox in view is its current row: the preview shows it without a click.
+void TestSendReceive::receive_intoTheEmptyInboxInViewShowsTheFirstMessage()
+{
+    server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), QStringLiteral("first mail"),
+                                             QStringLiteral("Words of the first mail.")));
+    auto win = window();
+    TfrmMain& w = *win->w;
+    w.opMain->setCurrentIndex(FolderPager::Inbox);
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 1);
+    QTRY_VERIFY(!w.models[FolderPager::Inbox]->resetDue() && !w.follow->lookDue());
+    QCOMPARE(highlightedRow(w.grids[FolderPager::Inbox]), 0);
+    QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("first mail"));
+    QTRY_VERIFY(documentHtml(w.preview->wbMain).contains(QStringLiteral("Words of the first mail.")));
 }

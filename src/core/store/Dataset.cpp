@@ -210,12 +210,15 @@ void Dataset::rowInserted(qint64 rowId)
     // here would take the row from the table while the list does not count it yet.
     if (*place >= 0) {
         m_rows.insertAt(*place, rowId);
+        const bool hadNone = m_cur < 0;
         if (m_cur >= *place)
             ++m_cur; // the same row, one further down
-        else if (m_cur < 0)
+        else if (hadNone)
             moveTo(0);
         m_bof = m_eof = false;
         emit rowInsertedAt(*place);
+        // An empty list has a current row now: those following the cursor look at it.
+        if (hadNone) emit afterScroll();
     }
     emit afterInsert();
     emit afterPost();
@@ -268,9 +271,11 @@ void Dataset::appendRows(const QVector<qint64>& rowIds)
     m_state = State::Browse;
     const int first = m_rows.count();
     m_rows.append(rowIds);
-    if (m_cur < 0) moveTo(0);
+    const bool hadNone = m_cur < 0;
+    if (hadNone) moveTo(0);
     m_bof = m_eof = false;
     emit rowsAppended(first, int(rowIds.size()));
+    if (hadNone) emit afterScroll();
     emit afterInsert();
     emit afterPost();
 }
