@@ -91,7 +91,8 @@ void TestAccounts::exportThenImport_throughTheListsDialogs()
         const auto chooser = answerWith(file, &titles, &proposed);
         list.btnExport->click();
         QVERIFY(list.timerExeDlg->isActive());
-        QTRY_VERIFY(QFile::exists(file));
+        // A bound, not a timing: the file chooser and the write can be slow on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 20000);
     }
     // The name the open dialog's filter lists, not one ending in ".com".
     QCOMPARE(proposed, QStringList{QStringLiteral("a@example.com.qcfg")});

@@ -289,7 +289,7 @@ void TestFirstRun::sendReceive_duringARunIsQueuedOnce()
     connect(&s->runs(), &RunQueue::runStarted, this, [&] { mostAtOnce = qMax(mostAtOnce, ++going); });
     connect(&s->runs(), &RunQueue::receiveRunEnded, this, [&] { --going; });
     QSignalSpy started(&s->runs(), &RunQueue::runStarted);
-    const auto during = connect(win->store.dm->Inbox, &Dataset::afterPost, this, [&] {
+    const auto during = connect(win->store.dm->Inbox, &Dataset::afterInsert, this, [&] {
         // Between network calls, in the middle of the run.
         ++tries;
         QVERIFY(s->runs().receiving());
