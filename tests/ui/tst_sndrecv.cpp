@@ -72,6 +72,7 @@ class TestSendReceive : public QObject
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail_data();
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
     void receive_intoTheEmptyInboxInViewShowsTheFirstMessage();
+    void imapAccount_sendReceiveFillsTheInboxFromTheServer();
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -254,4 +255,30 @@ void TestSendReceive::receive_intoTheEmptyInboxInViewShowsTheFirstMessage()
     QCOMPARE(highlightedRow(w.grids[FolderPager::Inbox]), 0);
     QCOMPARE(w.preview->lblSubject->text(), QStringLiteral("first mail"));
     QTRY_VERIFY(documentHtml(w.preview->wbMain).contains(QStringLiteral("Words of the first mail.")));
+}
+
+// An IMAP account: Send/Receive mirrors the server's INBOX into the list, and the mail stays on the server.
+void TestSendReceive::imapAccount_sendReceiveFillsTheInboxFromTheServer()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("kept there")));
+    auto win = window();
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = 1;
+    win->w->session->setAccount(account);
+    win->w->opMain->setCurrentIndex(FolderPager::Inbox);
+    win->w->btnSndRecv->click();
+    QTRY_VERIFY_WITH_TIMEOUT(win->w->session->runs().receiving(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 20000);
+    QCOMPARE(win->w->session->runs().lastReceiveFailure(), QString());
+    Dataset* inbox = win->store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 1);
+    inbox->first();
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("kept there"));
+    QVERIFY(!win->w->pnNone_->isVisible());
+    QCOMPARE(server.waiting(), 1);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }

@@ -6,6 +6,7 @@
 #include "mail/MimeSupport.h"
 #include "mail/TIMAP.h"
 #include "mail/TMessage.h"
+#include "runs/ImapReplay.h"
 #include "runs/LogOn.h"
 #include "runs/ReceivedFiler.h"
 #include "runs/Worker.h"
@@ -201,6 +202,15 @@ MailResult SyncRun::run(QStringList& said, int& filed)
         return m_imap.Connect(m_account.POP3, port, m_account.Username, m_account.Password);
     });
     if (!r.ok()) return r;
+    // What the user did while offline reaches the server before the sync compares, or the comparison would
+    // take it back.
+    m_progress(ImapSync::Stage::Replaying, {}, 0);
+    const ImapReplay::Outcome replayed = ImapReplay::run(m_imap, db(), m_accountId);
+    said << replayed.dropped;
+    if (!replayed.result.ok()) {
+        if (m_imap.Connected()) m_imap.Logout();
+        return replayed.result;
+    }
     m_progress(ImapSync::Stage::Listing, {}, 0);
     const auto listed = m_imap.ListFolders();
     if (!listed.ok()) return listed.result;
@@ -356,8 +366,13 @@ MailResult SyncRun::syncMailbox(const QString& name, const QString& table)
     }
     if (!error.ok()) return error;
     if (!complete) return {};
+    // A row kept back for its journal entry while the server had dropped its message: the state saved must
+    // let the next run hear of it again (QRESYNC names a vanished message once), after the replay.
+    ImapMailbox saved = state;
+    for (const quint32 uid : std::as_const(gone))
+        if (box.local.value(uid).journaled) saved.highestModSeq = knownModSeq;
     try {
-        saveState(name, state);
+        saveState(name, saved);
     } catch (const StoreError& e) {
         return MailResult::failure(MailResult::Kind::StoreFault, e.text());
     }

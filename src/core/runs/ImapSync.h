@@ -19,7 +19,9 @@ namespace qv {
 // an entry in the journal (a local change not yet on the server) are left as they are. The whole run is one
 // loop on a mail worker with a connection of its own to the data file; rows are committed in batches, and a
 // mailbox's state is saved only once its rows are, so a run cut short anywhere is taken up by the next one
-// without a duplicate or a loss. finished() comes exactly once per start().
+// without a duplicate or a loss. Before all that the account's journal is replayed (ImapReplay), so what was
+// done offline is on the server before the comparison; each entry it drops is one line of the result's text.
+// finished() comes exactly once per start().
 class ImapSync : public MailJob
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ class ImapSync : public MailJob
     // committed; Filed: committed. They come from the mail worker's thread.
     enum class Stage {
         Connecting,
+        Replaying,
         Listing,
         Selecting,
         Fetching,

@@ -3,6 +3,7 @@
 #include "compose/DraftStore.h"
 #include "runs/AccountTest.h"
 #include "runs/AutomaticCheck.h"
+#include "runs/ImapSync.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
@@ -100,14 +101,37 @@ void RunQueue::startReceive()
     m_check.stop(Countdown::Receive);
     const MailAccount& account = m_session.account();
     m_receiveAccount = account.EmailAddress;
-    m_receiveJob = new ReceiveJob(m_session.dm(), account, this);
-    // The view is asked each time: the window may hand over to another while the run goes.
-    connect(m_receiveJob, &ReceiveJob::progress, this, [this](ReceiveJob::Stage stage, int index, int count) {
-        m_session.view().step(stage, index, count);
-    });
-    connect(m_receiveJob, &ReceiveJob::messageStored, this,
-            [this](int folder) { m_session.view().messageStored(folder); });
-    connect(m_receiveJob, &ReceiveJob::finished, this, &RunQueue::receiveEnded);
+    if (account.IncomingKind == MailAccount::Incoming::IMAP) {
+        auto* sync = new ImapSync(m_session.dm(), account, account.AccountId, this);
+        m_receiveJob = sync;
+        // Comes from the mail worker: queued to this thread. Each batch of INBOX filed counts as mail
+        // arrived, as a POP3 message stored does.
+        connect(sync, &ImapSync::progress, this,
+                [this, filed = 0](ImapSync::Stage stage, const QString& mailbox, int count) mutable {
+                    if (stage == ImapSync::Stage::Fetching)
+                        m_session.view().step(ReceiveJob::Stage::ListingIds, 0, 1);
+                    if (stage != ImapSync::Stage::Filed) return;
+                    const int arrived = count - std::exchange(filed, count);
+                    MailView& view = m_session.view();
+                    if (mailbox.compare(QLatin1String("INBOX"), Qt::CaseInsensitive) == 0) {
+                        for (int i = 0; i < arrived; ++i)
+                            view.messageStored(Tdm::pgInbox);
+                    } else if (const int page = view.activeFolder(); arrived > 0 && page != Tdm::pgInbox) {
+                        // Another role's mailbox: the page in view follows (it may be that one).
+                        view.messageStored(page);
+                    }
+                });
+    } else {
+        auto* receive = new ReceiveJob(m_session.dm(), account, this);
+        m_receiveJob = receive;
+        // The view is asked each time: the window may hand over to another while the run goes.
+        connect(receive, &ReceiveJob::progress, this, [this](ReceiveJob::Stage stage, int index, int count) {
+            m_session.view().step(stage, index, count);
+        });
+        connect(receive, &ReceiveJob::messageStored, this,
+                [this](int folder) { m_session.view().messageStored(folder); });
+    }
+    connect(m_receiveJob, &MailJob::finished, this, &RunQueue::receiveEnded);
     m_session.view().runStarted(RunResult::Job::Receive);
     emit runStarted(RunResult::Job::Receive);
     m_receiveJob->start();

@@ -15,7 +15,7 @@ namespace qv {
 
 class AccountTester;
 class AutomaticCheck;
-class ReceiveJob;
+class MailJob;
 class SendJob;
 class Session;
 
@@ -97,8 +97,8 @@ class RunQueue : public QObject
     Session& m_session;
     AutomaticCheck& m_check;
     std::deque<Queued> m_queue;
-    ReceiveJob* m_receiveJob = nullptr;
-    QString m_receiveAccount; // the address the receive job under way logs on with
+    MailJob* m_receiveJob = nullptr; // a POP3 receive or an IMAP sync, as the account is
+    QString m_receiveAccount;        // the address the receive job under way logs on with
     SendJob* m_sendJob = nullptr;
     AccountTester* m_testJob = nullptr;
     std::deque<AccountTester*> m_testsWaiting; // in the order of their places in m_queue

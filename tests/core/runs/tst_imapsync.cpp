@@ -4,6 +4,7 @@
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
+#include "folders/FolderCommands.h"
 #include "mail/TIMAP.h"
 #include "runs/ImapSync.h"
 #include "store/DataFolder.h"
@@ -11,6 +12,7 @@
 
 #include <QFuture>
 #include <QProcess>
+#include <QTcpServer>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace qv;
@@ -35,6 +37,22 @@ QByteArray message(const QString& subject, int bodySize = 20, bool attachment = 
            "\r\n--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
            "filename=\"file.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
            QByteArray("attached").toBase64() + "\r\n--B--\r\n";
+}
+
+// What a mailbox holds on the server: "subject" or "subject [seen]", sorted.
+QStringList serverHas(const QString& mailbox)
+{
+    QStringList out;
+    for (const QString& uid : imapPeerLines({QStringLiteral("uids"), mailbox})) {
+        QString subject;
+        for (const QString& line : imapPeerLines({QStringLiteral("fetch"), mailbox, uid}))
+            if (line.startsWith(QLatin1String("Subject: "))) subject = line.mid(9);
+        const bool seen =
+            imapPeerLines({QStringLiteral("flags"), mailbox, uid}).contains(QStringLiteral("\\Seen"));
+        out << subject + (seen ? QStringLiteral(" [seen]") : QString());
+    }
+    out.sort();
+    return out;
 }
 
 // One row of a folder as the sync left it.
@@ -124,9 +142,19 @@ class TestImapSync : public QObject
         return uids;
     }
 
-    RunResult sync(Tdm& dm, int wholeUpToKB = 2048)
+    // during: what the user does while the run goes, once the journal is replayed (on a connection of its
+    // own).
+    RunResult sync(Tdm& dm, int wholeUpToKB = 2048, const std::function<void(SqliteDb&)>& during = {})
     {
         ImapSync job(dm, account(wholeUpToKB), kAccount);
+        const QString path = dm.mainFilePath();
+        if (during)
+            connect(
+                &job, &ImapSync::progress, &job,
+                [&](ImapSync::Stage stage) {
+                    if (stage == ImapSync::Stage::Listing) during(*SqliteDb::openWorker(path));
+                },
+                Qt::DirectConnection);
         return runToEnd(job);
     }
 
@@ -151,6 +179,7 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce_data();
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
+    void sync_offlineCommandsReplayedFirst();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -230,12 +259,17 @@ void TestImapSync::sync_convergesWithChangesOnBothSides()
     QVERIFY2(QFile::exists(attachment), qPrintable(attachment));
 
     const QString uid = QString::number(a);
-    auto journal = [&](const QString& op) {
-        exec(dm,
-             QStringLiteral(
-                 "INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Flags, Ran) VALUES "
-                 "(?1, ?2, 'INBOX', ?3, ?4, '+\\Seen', ?5)"),
-             {kAccount, op, before.uidValidity, before.uid, before.ran});
+    // Done here while the run goes: the journal is replayed already, so the sync finds the entry.
+    QString journaled;
+    auto journal = [&](const QString& op) { journaled = op; };
+    auto during = [&](SqliteDb& db) {
+        if (journaled.isEmpty()) return;
+        Statement st = db.prepare(QStringLiteral(
+            "INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Flags, Ran) VALUES "
+            "(?1, ?2, 'INBOX', ?3, ?4, '+\\Seen', ?5)"));
+        st.bind(1, kAccount).bind(2, journaled).bind(3, before.uidValidity).bind(4, before.uid);
+        st.bind(5, before.ran);
+        st.run();
     };
     if (change.startsWith(QLatin1String("new")))
         put(QStringLiteral("INBOX"), {message(QStringLiteral("c"))});
@@ -263,7 +297,7 @@ void TestImapSync::sync_convergesWithChangesOnBothSides()
     }
     if (compareUidLists) exec(dm, QStringLiteral("UPDATE ImapMailboxes SET HighestModSeq = NULL"));
 
-    const RunResult r = sync(dm);
+    const RunResult r = sync(dm, 2048, during);
     QVERIFY2(r.ok(), qPrintable(r.error.text));
     auto shown = [&dm](const QString& table) {
         QStringList out;
@@ -278,10 +312,19 @@ void TestImapSync::sync_convergesWithChangesOnBothSides()
     QCOMPARE(QFile::exists(attachment),
              inbox.contains(QLatin1String("a unread")) || inbox.contains(QLatin1String("a read")));
 
-    // Converged: another sync changes nothing.
-    const auto inboxRows = rowsOf(dm, QStringLiteral("Inbox"));
+    // Converged: another sync changes nothing. A move journaled of a message gone meanwhile is given up
+    // then, with one line, and its row goes.
+    auto inboxRows = rowsOf(dm, QStringLiteral("Inbox"));
     const auto trashRows = rowsOf(dm, QStringLiteral("Trash"));
-    QVERIFY(sync(dm).ok());
+    const bool givenUp = journaled == QLatin1String("move");
+    const RunResult again = sync(dm);
+    if (givenUp) {
+        QCOMPARE(again.error.text.count(u'\n'), 0);
+        QVERIFY2(again.error.text.contains(QLatin1String("given up")), qPrintable(again.error.text));
+        inboxRows.remove(QStringLiteral("a"));
+    } else {
+        QVERIFY2(again.ok(), qPrintable(again.error.text));
+    }
     QVERIFY(rowsOf(dm, QStringLiteral("Inbox")) == inboxRows);
     QVERIFY(rowsOf(dm, QStringLiteral("Trash")) == trashRows);
 }
@@ -300,15 +343,20 @@ void TestImapSync::sync_uidValidityChange_matchesByMessageIdAndKeepsLocalRows()
          QStringLiteral("INSERT INTO Trash (Number, Subject, MessageId, AccountId, Ran) VALUES (99, 'local', "
                         "'<local@here>', ?1, 123456)"),
          {kAccount});
-    exec(dm,
-         QStringLiteral("INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Ran) VALUES (?1, "
-                        "'expunge', 'Trash', ?2, ?3, ?4)"),
-         {kAccount, before["journaled"].uidValidity, before["journaled"].uid, before["journaled"].ran});
+    // (done while the run goes, after its replay)
+    auto during = [&before](SqliteDb& db) {
+        Statement st = db.prepare(QStringLiteral(
+            "INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Ran) VALUES (?1, "
+            "'expunge', 'Trash', ?2, ?3, ?4)"));
+        st.bind(1, kAccount).bind(2, before["journaled"].uidValidity).bind(3, before["journaled"].uid);
+        st.bind(4, before["journaled"].ran);
+        st.run();
+    };
 
     // A new UIDVALIDITY: the same message under a new UID, and a new one.
     imapPeerLines({QStringLiteral("recreate"), QStringLiteral("Trash")});
     put(QStringLiteral("Trash"), {message(QStringLiteral("new")), message(QStringLiteral("kept"))});
-    const RunResult r = sync(dm);
+    const RunResult r = sync(dm, 2048, during);
     QVERIFY2(r.ok(), qPrintable(r.error.text));
     const auto after = rowsOf(dm, QStringLiteral("Trash"));
     QCOMPARE(after.keys(), (QStringList{"journaled", "kept", "local", "new"}));
@@ -319,8 +367,13 @@ void TestImapSync::sync_uidValidityChange_matchesByMessageIdAndKeepsLocalRows()
     QCOMPARE(after["new"].uid.toLongLong(), 1);
     QVERIFY(after["local"].uid.isNull());
     QVERIFY(after["journaled"].uid.isNull());
-    QVERIFY(sync(dm).ok());
-    QVERIFY(rowsOf(dm, QStringLiteral("Trash")) == after);
+    // The next run gives the expunge up (its message was in the old Trash) and the row goes; the rest stays.
+    const RunResult again = sync(dm);
+    QVERIFY2(again.error.text.contains(QLatin1String("UIDVALIDITY")), qPrintable(again.error.text));
+    QCOMPARE(again.error.text.count(u'\n'), 0);
+    auto kept = after;
+    kept.remove(QStringLiteral("journaled"));
+    QVERIFY(rowsOf(dm, QStringLiteral("Trash")) == kept);
 }
 
 void TestImapSync::sync_killedAnywhere_thenSyncedAgain_eachMessageOnce_data()
@@ -426,6 +479,58 @@ void TestImapSync::sync_cutLiteral_storesNothingPartial()
     QVERIFY(st.step());
     QVERIFY(st.column(0).isNull());
     st.reset();
+}
+
+void TestImapSync::sync_offlineCommandsReplayedFirst()
+{
+    put(QStringLiteral("INBOX"),
+        {message(QStringLiteral("read here")), message(QStringLiteral("deleted here")),
+         message(QStringLiteral("gone elsewhere"))});
+    Store store;
+    Tdm& dm = *store.dm;
+    QVERIFY(sync(dm).ok());
+    dm.Inbox->requery();
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    for (const char* subject : {"read here", "gone elsewhere"}) {
+        QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QLatin1String(subject), Dataset::NoOptions));
+        commands.markRead(Tdm::pgInbox);
+    }
+    QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("deleted here"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+
+    // The server out of reach: the run fails and every command waits.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    MailAccount offline = account();
+    offline.POP3Port = QString::number(port);
+    ImapSync unreachable(dm, offline, kAccount);
+    QVERIFY(!runToEnd(unreachable).ok());
+    QCOMPARE(serverHas(QStringLiteral("INBOX")),
+             (QStringList{"deleted here", "gone elsewhere", "read here"}));
+
+    // Meanwhile another client expunges one of them: its command is given up with one line.
+    const QStringList uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
+    imapPeerLines({QStringLiteral("expunge"), QStringLiteral("INBOX"), uids.last()});
+
+    const RunResult r = sync(dm);
+    const QStringList lines = r.error.text.split(u'\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QLatin1String("no longer in INBOX")), qPrintable(r.error.text));
+    QCOMPARE(serverHas(QStringLiteral("INBOX")), QStringList{"read here [seen]"});
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{"deleted here"});
+    // The comparison after the replay keeps what was done here.
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), QStringList{"read here"});
+    QCOMPARE(inbox["read here"].imgIndex, 5);
+    const auto trash = rowsOf(dm, QStringLiteral("Trash"));
+    QCOMPARE(trash.keys(), QStringList{"deleted here"});
+    QVERIFY(!trash["deleted here"].uid.isNull());
+    Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
+    QVERIFY(!left.step());
+    left.reset();
 }
 
 QV_TEST_MAIN(TestImapSync)
