@@ -5,6 +5,7 @@
 #include "frmAccUnit.h"
 
 #include <QFile>
+#include <QPointer>
 
 namespace qv::test {
 
@@ -33,14 +34,22 @@ inline void typeAccount(TfrmAcc* editor, const AccountInput& in)
 inline void addThroughList(TfrmAccSettings& list, const AccountInput& in)
 {
     list.AdvGlassButton3->click();
-    typeAccount(shownChild<TfrmAcc>(&list), in);
+    QPointer<TfrmAcc> editor = shownChild<TfrmAcc>(&list);
+    typeAccount(editor, in);
+    // The row is kept once the editor has gone (its password goes to the keyring first, which takes its
+    // time on a loaded machine).
+    QTRY_VERIFY_WITH_TIMEOUT(!editor || !editor->isVisible(), 20000);
 }
 
 // Changes the highlighted account through the list's "Change..." and the editor it opens.
 inline void editThroughList(TfrmAccSettings& list, const AccountInput& in)
 {
     list.btnEdt->click();
-    typeAccount(shownChild<TfrmAcc>(&list), in);
+    QPointer<TfrmAcc> editor = shownChild<TfrmAcc>(&list);
+    typeAccount(editor, in);
+    // The row is kept once the editor has gone (its password goes to the keyring first, which takes its
+    // time on a loaded machine).
+    QTRY_VERIFY_WITH_TIMEOUT(!editor || !editor->isVisible(), 20000);
 }
 
 inline QStringList types(Dataset* accounts)
