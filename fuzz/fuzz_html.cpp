@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LocalImages allowed;
     allowed.files << picture;
     OutgoingMessage message;
-    QString error;
-    const QString body = EmbedInlineImages(html, allowed, message, &error);
+    const QString body = EmbedInlineImages(html, allowed, message).value;
     // The body to send names no local file, whatever the sources were written as.
     for (const QString& src : ListImageSources(body)) {
         const QString s = src.trimmed().toLower();
