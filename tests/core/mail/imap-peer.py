@@ -4,6 +4,7 @@
   imap-peer.py token                      an OAuth 2.0 access token for the test user (the code grant, PKCE)
   imap-peer.py send SUBJECT               sends a message to the test user through postfix (SMTP, AUTH)
   imap-peer.py uids MAILBOX               the UIDs in MAILBOX, one a line
+  imap-peer.py list MAILBOX               each message: its subject, a tab, its flags (space-separated)
   imap-peer.py fetch MAILBOX UID          the message's bytes as dovecot serves them (BODY.PEEK[]), to stdout
   imap-peer.py flags MAILBOX UID          its flags, one a line
   imap-peer.py store MAILBOX UID +|- FLAG adds or removes FLAG
@@ -14,6 +15,8 @@
 Reads QV_* from the environment; exits non-zero with imaplib's words on failure.
 """
 import base64
+import email
+import email.policy
 import hashlib
 import http.client
 import imaplib
@@ -105,6 +108,13 @@ def main(args):
     if cmd == "uids":
         for uid in check(m.uid("SEARCH", None, "ALL"))[0].split():
             print(uid.decode())
+    elif cmd == "list":
+        for uid in check(m.uid("SEARCH", None, "ALL"))[0].split():
+            data = check(m.uid("FETCH", uid, "(FLAGS BODY.PEEK[HEADER.FIELDS (SUBJECT)])"))
+            head = next(d for d in data if isinstance(d, tuple))
+            flags = re.search(rb"FLAGS \(([^)]*)\)", head[0] + b"".join(d for d in data if isinstance(d, bytes)))
+            subject = email.message_from_bytes(head[1], policy=email.policy.default)["subject"]
+            print("%s\t%s" % (subject, flags.group(1).decode() if flags else ""))
     elif cmd == "fetch":
         data = check(m.uid("FETCH", args[2], "(BODY.PEEK[])"))
         sys.stdout.buffer.write(data[0][1])

@@ -1,0 +1,290 @@
+#include "AccountsFixture.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "core/mail/ImapPeer.h"
+#include "core/mail/MailServer.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAccUnit.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabBar>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// The server's mailboxes for the five folders, as the second client names them.
+const QStringList kMailboxes{QStringLiteral("INBOX"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                             QStringLiteral("Junk"), QStringLiteral("Trash")};
+
+// Where the second client finds the message of subject: "Mailbox seen|unseen" per copy (none: gone).
+QStringList onServer(const QString& subject)
+{
+    QStringList out;
+    for (const QString& mailbox : kMailboxes)
+        for (const QString& line : imapPeerLines({QStringLiteral("list"), mailbox})) {
+            const QString s = line.section(u'\t', 0, 0);
+            if (s != subject) continue;
+            const bool seen = line.section(u'\t', 1).split(u' ').contains(QStringLiteral("\\Seen"));
+            out << mailbox + (seen ? QStringLiteral(" seen") : QStringLiteral(" unseen"));
+        }
+    return out;
+}
+
+// The pages that hold a row of subject, once per row.
+QList<int> localPages(Tdm& dm, const QString& subject)
+{
+    QList<int> pages;
+    const std::array<Dataset*, 5> tables{dm.Inbox, dm.Drafts, dm.Sent, dm.Spam, dm.Trash};
+    for (int p = 0; p < 5; ++p) {
+        Dataset* t = tables[size_t(p)];
+        t->requery();
+        for (t->first(); !t->eof(); t->next())
+            if (t->value(QStringLiteral("Subject")).toString() == subject) pages << p;
+    }
+    return pages;
+}
+
+// Commands not yet on the server.
+int journalSize(Tdm& dm)
+{
+    Statement st = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM ImapJournal"));
+    st.step();
+    return int(st.columnInt64(0));
+}
+
+// The row of subject in the page's list, or -1.
+int listRow(TfrmMain& w, int page, const QString& subject)
+{
+    DatasetModel* m = w.models[size_t(page)];
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->rowValue(r, QStringLiteral("Subject")).toString() == subject) return r;
+    return -1;
+}
+
+} // namespace
+
+class TestImapWindow : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+    int imapPort = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+
+    // A window on an empty data file where the user adds the test server's IMAP account through the account
+    // list and its editor (Incoming: IMAP, the IMAP port, STARTTLS), as a new user does.
+    std::unique_ptr<Window> newUser(int port = 0)
+    {
+        auto win = std::make_unique<Window>();
+        win->w->session->check().stop(AutomaticCheck::Countdown::Refresh);
+        win->w->toolBtnAccSettingsClick();
+        auto* list = shownChild<TfrmAccSettings>(win->w.get());
+        if (!list) return nullptr;
+        list->AdvGlassButton3->click();
+        QPointer<TfrmAcc> editor = shownChild<TfrmAcc>(list);
+        if (!editor) return nullptr;
+        editor->edtName->setText(QStringLiteral("Test User"));
+        editor->edtEmailAddress->setText(server.address);
+        editor->cbIncoming->setCurrentIndex(1);
+        editor->edtInMS->setText(server.host);
+        editor->cbSSLMode->setCurrentIndex(2);
+        editor->edtPOP3Port->setText(QString::number(port ? port : imapPort));
+        editor->edtOutMS->setText(server.host);
+        editor->edtSMTPPort->setText(QString::number(server.smtp));
+        editor->edtUserName->setText(server.user);
+        editor->edtPassword->setText(server.password);
+        editor->btnOK->click();
+        if (!QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }, 20000)) return nullptr;
+        list->accept();
+        return win;
+    }
+
+    // Send/Receive: the sync, ended without a failure.
+    static bool sync(Window& win)
+    {
+        if (!receiveNow(win.w->session)) return false;
+        if (!QTest::qWaitFor([&] { return !win.w->session->runs().active(); }, 60000)) return false;
+        const QString failure = win.w->session->runs().lastReceiveFailure();
+        if (!failure.isEmpty()) qWarning("the sync failed: %s", qPrintable(failure));
+        return failure.isEmpty();
+    }
+
+    // The user clicks the message of subject in the tab that lists it.
+    static bool select(Window& win, const QString& subject)
+    {
+        const QList<int> pages = localPages(*win.store.dm, subject);
+        if (pages.size() != 1) {
+            qWarning() << subject << "is on the pages" << pages;
+            return false;
+        }
+        const int row = listRow(*win.w, pages.first(), subject);
+        if (row < 0) return false;
+        win.click(pages.first(), row);
+        return highlightedRow(win.w->grids[size_t(pages.first())]) == row;
+    }
+
+    // One command of the window on the message of subject.
+    bool command(Window& win, const QString& step, const QString& subject)
+    {
+        TfrmMain& w = *win.w;
+        if (step == QLatin1String("sync")) return sync(win);
+        if (!select(win, subject)) return false;
+        const int page = w.opMain->currentIndex();
+        if (step == QLatin1String("read")) {
+            // The preview's read mark.
+            return QTest::qWaitFor(
+                [&] {
+                    const int row = listRow(w, page, subject);
+                    return row >= 0 &&
+                           w.models[size_t(page)]->rowValue(row, QStringLiteral("ImgIndex")).toInt();
+                },
+                20000);
+        }
+        if (step == QLatin1String("unread")) {
+            if (!QTest::qWaitFor([&] { return !w.follow->lookDue(); }, 20000)) return false;
+            w.mnuMarkUnreadClick();
+            const int row = listRow(w, page, subject);
+            return row >= 0 && w.models[size_t(page)]->rowValue(row, QStringLiteral("ImgIndex")).toInt() == 0;
+        }
+        if (step == QLatin1String("delete")) {
+            if (page == FolderPager::Trash)
+                win.watch.answer = [](QDialog* d) {
+                    if (auto* box = qobject_cast<QMessageBox*>(d))
+                        QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+                };
+            w.btnDeleteClick();
+        } else if (step == QLatin1String("spam")) {
+            w.btnSpamClick();
+        } else if (step == QLatin1String("not spam")) {
+            w.btnNSpamClick();
+        } else if (step == QLatin1String("restore")) {
+            w.btnRestoreClick();
+        } else if (step == QLatin1String("drag to Spam")) {
+            // Dragged from the list onto the Spam tab, as the window system delivers a drop.
+            QTableView* grid = w.grids[size_t(page)];
+            std::unique_ptr<QMimeData> data(
+                grid->model()->mimeData({grid->model()->index(listRow(w, page, subject), 3)}));
+            QTabBar* tabs = w.opMain->tabBar();
+            const QPoint at = tabs->tabRect(FolderPager::Spam).center();
+            QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(tabs, &enter);
+            QDropEvent dropped(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(tabs, &dropped);
+            if (!dropped.isAccepted()) return false;
+        } else {
+            qWarning("no such step: %s", qPrintable(step));
+            return false;
+        }
+        win.settle();
+        // Done on the local copy at once.
+        return QTest::qWaitFor([&] { return localPages(*win.store.dm, subject) != QList<int>{page}; }, 20000);
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available() && imapPort > 0, "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+    }
+    void init()
+    {
+        server.settle();
+        imapPeerLines({QStringLiteral("clear")});
+    }
+    void command_reachesTheServer_data();
+    void command_reachesTheServer();
+    void offline_commandsWorkLocallyAndReachTheServerAfterReconnect();
+};
+
+void TestImapWindow::command_reachesTheServer_data()
+{
+    QTest::addColumn<QString>("from");      // the message's mailbox on the server before the first sync
+    QTest::addColumn<QStringList>("steps"); // the user's commands on it, in order
+    QTest::addColumn<QStringList>("after"); // what the second client sees after the next Send/Receive
+    QTest::newRow("read") << "INBOX" << QStringList{"read"} << QStringList{"INBOX seen"};
+    QTest::newRow("mark unread") << "INBOX" << QStringList{"read", "sync", "unread"}
+                                 << QStringList{"INBOX unseen"};
+    QTest::newRow("delete") << "INBOX" << QStringList{"delete"} << QStringList{"Trash seen"};
+    QTest::newRow("delete from Trash") << "Trash" << QStringList{"delete"} << QStringList{};
+    QTest::newRow("spam") << "INBOX" << QStringList{"spam"} << QStringList{"Junk seen"};
+    QTest::newRow("not spam") << "Junk" << QStringList{"not spam"} << QStringList{"INBOX seen"};
+    QTest::newRow("restore") << "INBOX" << QStringList{"delete", "restore"} << QStringList{"INBOX seen"};
+    QTest::newRow("restore after a sync")
+        << "INBOX" << QStringList{"delete", "sync", "restore"} << QStringList{"INBOX seen"};
+    // Only the Inbox's Delete keeps a message in Trash.
+    QTest::newRow("delete from Junk") << "Junk" << QStringList{"delete"} << QStringList{};
+    QTest::newRow("drag to Spam") << "INBOX" << QStringList{"drag to Spam"} << QStringList{"Junk seen"};
+}
+
+// Each command of the window on a message of an IMAP account is done at once on the local copy and, after
+// Send/Receive, on the server, where another client sees it; the local copy then agrees with the server.
+void TestImapWindow::command_reachesTheServer()
+{
+    QFETCH(QString, from);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, after);
+    const QString subject = QStringLiteral("walk %1").arg(QTest::currentDataTag());
+    server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), subject));
+    if (from != QLatin1String("INBOX")) {
+        const QStringList uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("INBOX")});
+        QCOMPARE(uids.size(), 1);
+        imapPeer({QStringLiteral("move"), QStringLiteral("INBOX"), uids.first(), from});
+    }
+    auto win = newUser();
+    QVERIFY(win);
+    QCOMPARE(win->w->session->account().IncomingKind, MailAccount::Incoming::IMAP);
+    QVERIFY(sync(*win));
+    QCOMPARE(localPages(*win->store.dm, subject).size(), 1);
+    for (const QString& step : steps)
+        QVERIFY2(command(*win, step, subject), qPrintable(step));
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(subject), after);
+    // The local copy follows: one row, in the folder of that mailbox.
+    QList<int> expected;
+    for (const QString& place : after)
+        expected << int(kMailboxes.indexOf(place.section(u' ', 0, 0)));
+    QCOMPARE(localPages(*win->store.dm, subject), expected);
+    QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+// With the server out of reach, the commands act on the local copy at once; once it is back, one
+// Send/Receive brings every change to the server in order.
+void TestImapWindow::offline_commandsWorkLocallyAndReachTheServerAfterReconnect()
+{
+    const QStringList subjects{QStringLiteral("offline read"), QStringLiteral("offline deleted"),
+                               QStringLiteral("offline spam"), QStringLiteral("offline moved twice")};
+    for (const QString& s : subjects)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), s));
+    auto win = newUser();
+    QVERIFY(win);
+    QVERIFY(sync(*win));
+    QCOMPARE(win->store.dm->Inbox->recordCount(), 4);
+    // A port nobody listens on: the server is out of reach.
+    editAccount(win->w->session, [](MailAccount& a) {
+        a.POP3Port = QString::number(qEnvironmentVariableIntValue("QV_SILENT_PORT") + 100);
+    });
+    QVERIFY(receiveNow(win->w->session));
+    QVERIFY(!win->w->session->runs().lastReceiveFailure().isEmpty());
+    QVERIFY(command(*win, QStringLiteral("read"), subjects[0]));
+    QVERIFY(command(*win, QStringLiteral("delete"), subjects[1]));
+    QVERIFY(command(*win, QStringLiteral("spam"), subjects[2]));
+    QVERIFY(command(*win, QStringLiteral("spam"), subjects[3]));
+    QVERIFY(command(*win, QStringLiteral("not spam"), subjects[3]));
+    QVERIFY(command(*win, QStringLiteral("delete"), subjects[3]));
+    QCOMPARE(localPages(*win->store.dm, subjects[1]), QList<int>{FolderPager::Trash});
+    QCOMPARE(onServer(subjects[1]), QStringList{"INBOX unseen"});
+    editAccount(win->w->session, [this](MailAccount& a) { a.POP3Port = QString::number(imapPort); });
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(subjects[0]), QStringList{"INBOX seen"});
+    QCOMPARE(onServer(subjects[1]), QStringList{"Trash seen"});
+    QCOMPARE(onServer(subjects[2]), QStringList{"Junk seen"});
+    QCOMPARE(onServer(subjects[3]), QStringList{"Trash seen"});
+    QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+QV_GUI_TEST_MAIN(TestImapWindow)
+#include "tst_imapwindow.moc"
