@@ -22,6 +22,24 @@
 
 namespace qv {
 
+namespace {
+
+// The accounts, their Type column as the user reads it (the stored text stays what the default rule reads).
+class AccountsModel : public DatasetModel
+{
+  public:
+    using DatasetModel::DatasetModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant v = DatasetModel::data(index, role);
+        if (index.column() != kTypeColumn || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return v;
+        return shownAccountType(v.toString(), rowValue(index.row(), QStringLiteral("Incoming")).toString());
+    }
+    static constexpr int kTypeColumn = 3;
+};
+
+} // namespace
+
 QString TfrmAccSettings::proposedFileName(const QString& address)
 {
     // The open dialog lists "*.qcfg" only, and an address already ends in a suffix (".com") that the save
@@ -38,12 +56,12 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("Settings"));
     Dataset* accounts = session->dm().Account;
     dbgAcc = new QTableView(this);
-    m_model = new DatasetModel(accounts,
-                               {{QString(), QString(), ModelColumn::Text},
-                                {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
-                                {QStringLiteral("Incoming"), QStringLiteral("Incoming"), ModelColumn::Text},
-                                {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
-                               dbgAcc);
+    m_model = new AccountsModel(accounts,
+                                {{QString(), QString(), ModelColumn::Text},
+                                 {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
+                                 {QStringLiteral("Incoming"), QStringLiteral("Incoming"), ModelColumn::Text},
+                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
+                                dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
     const QHash<QString, QString>* failed = &session->runs().failedAccounts();
     m_model->setRowRole(

@@ -198,6 +198,7 @@ class TestImapWindow : public QObject
     void command_reachesTheServer_data();
     void command_reachesTheServer();
     void offline_commandsWorkLocallyAndReachTheServerAfterReconnect();
+    void accountList_namesTheIncomingKind();
 };
 
 void TestImapWindow::command_reachesTheServer_data()
@@ -284,6 +285,28 @@ void TestImapWindow::offline_commandsWorkLocallyAndReachTheServerAfterReconnect(
     QCOMPARE(onServer(subjects[2]), QStringList{"Junk seen"});
     QCOMPARE(onServer(subjects[3]), QStringList{"Trash seen"});
     QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+// The account list says which kind of incoming server each account has.
+void TestImapWindow::accountList_namesTheIncomingKind()
+{
+    auto win = newUser();
+    QVERIFY(win);
+    win->w->toolBtnAccSettingsClick();
+    auto* list = shownChild<TfrmAccSettings>(win->w.get());
+    QVERIFY(list);
+    addThroughList(*list, {QStringLiteral("pop@example.com")});
+    QAbstractItemModel* m = list->dbgAcc->model();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        shown << m->index(r, 1).data().toString() + u'=' + m->index(r, 3).data().toString();
+    QCOMPARE(shown,
+             (QStringList{server.address + QStringLiteral("=IMAP/SMTP (Send from this account by default)"),
+                          QStringLiteral("pop@example.com=POP/SMTP")}));
+    // The stored text the default rule reads stays as it was.
+    QCOMPARE(types(win->store.dm->Account), (QStringList{server.address + u'=' + kDefaultAccountType,
+                                                         QStringLiteral("pop@example.com=") + kAccountType}));
+    list->reject();
 }
 
 QV_GUI_TEST_MAIN(TestImapWindow)

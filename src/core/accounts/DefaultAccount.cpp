@@ -25,6 +25,13 @@ void readKeepSettings(const Dataset* Account, MailAccount& account)
 const QString kDefaultAccountType = QStringLiteral("POP/SMTP (Send from this account by default)");
 const QString kAccountType = QStringLiteral("POP/SMTP");
 
+QString shownAccountType(const QString& storedType, const QString& incoming)
+{
+    if (incomingKind(incoming) != MailAccount::Incoming::IMAP || !storedType.startsWith(kAccountType))
+        return storedType;
+    return QStringLiteral("IMAP/SMTP") + storedType.mid(kAccountType.size());
+}
+
 bool loadCurrentAccount(Dataset* Account, MailAccount& account)
 {
     if (Account->isEmpty()) return false;

@@ -11,6 +11,10 @@ class Dataset;
 extern const QString kDefaultAccountType; // "POP/SMTP (Send from this account by default)"
 extern const QString kAccountType;        // "POP/SMTP"
 
+// The account list's Type as the user reads it: the stored text (which the default rule reads) names the
+// incoming kind the row has, IMAP/SMTP for an IMAP account.
+QString shownAccountType(const QString& storedType, const QString& incoming);
+
 // Moves Account to the default account (the first row whose Type begins with the default text, ignoring
 // case), else to its first row, and copies every non-null column into account; the password comes from the
 // keyring (a stored one counts as a non-null column); a password nobody can give is empty, never the one of
