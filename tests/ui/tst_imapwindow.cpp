@@ -1,15 +1,24 @@
 #include "AccountsFixture.h"
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "compose/DraftStore.h"
+#include "compose/SentStore.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
+#include "core/mail/PythonReader.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -65,6 +74,43 @@ int listRow(TfrmMain& w, int page, const QString& subject)
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->rowValue(r, QStringLiteral("Subject")).toString() == subject) return r;
     return -1;
+}
+
+// The composer's body, and typing into it as a user does (key events into the page).
+QString bodyHtml(TfrmComposMsg& c)
+{
+    return evaluated(c.wbEdt, QStringLiteral("document.body.innerHTML")).toString();
+}
+bool typeIntoBody(TfrmComposMsg& c, const QString& text)
+{
+    if (!QTest::qWaitFor(
+            [&] { return evaluated(c.wbEdt, QStringLiteral("document.designMode")).toString() == "on"; },
+            20000))
+        return false;
+    c.wbEdt->setFocus();
+    evaluated(c.wbEdt, QStringLiteral("document.body.focus()"));
+    QTest::keyClicks(inputOf(c.wbEdt), text);
+    return QTest::qWaitFor([&] { return bodyHtml(c).contains(text); }, 20000);
+}
+
+// The one message of mailbox as the second client fetches it, read by Python's e-mail package.
+PythonReading onlyMessageOf(const QString& mailbox)
+{
+    const QStringList uids = imapPeerLines({QStringLiteral("uids"), mailbox});
+    if (uids.size() != 1) {
+        PythonReading r;
+        r.error = QStringLiteral("%1 holds %2 messages").arg(mailbox).arg(uids.size());
+        return r;
+    }
+    return readWithPython(imapPeer({QStringLiteral("fetch"), mailbox, uids.first()}));
+}
+
+// A port on this machine that nobody listens on.
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
 }
 
 } // namespace
@@ -198,6 +244,11 @@ class TestImapWindow : public QObject
     void command_reachesTheServer_data();
     void command_reachesTheServer();
     void offline_commandsWorkLocallyAndReachTheServerAfterReconnect();
+    void reply_goesThroughPostfixAndIntoTheServersSentOnce();
+    void draft_savedAgainLeavesOnlyTheNewVersionInDrafts_data();
+    void draft_savedAgainLeavesOnlyTheNewVersionInDrafts();
+    void appended_readsBackExactlyInAnotherReader_data();
+    void appended_readsBackExactlyInAnotherReader();
     void accountList_namesTheIncomingKind();
 };
 
@@ -265,9 +316,7 @@ void TestImapWindow::offline_commandsWorkLocallyAndReachTheServerAfterReconnect(
     QVERIFY(sync(*win));
     QCOMPARE(win->store.dm->Inbox->recordCount(), 4);
     // A port nobody listens on: the server is out of reach.
-    editAccount(win->w->session, [](MailAccount& a) {
-        a.POP3Port = QString::number(qEnvironmentVariableIntValue("QV_SILENT_PORT") + 100);
-    });
+    editAccount(win->w->session, [](MailAccount& a) { a.POP3Port = QString::number(closedPort()); });
     QVERIFY(receiveNow(win->w->session));
     QVERIFY(!win->w->session->runs().lastReceiveFailure().isEmpty());
     QVERIFY(command(*win, QStringLiteral("read"), subjects[0]));
@@ -285,6 +334,165 @@ void TestImapWindow::offline_commandsWorkLocallyAndReachTheServerAfterReconnect(
     QCOMPARE(onServer(subjects[2]), QStringList{"Junk seen"});
     QCOMPARE(onServer(subjects[3]), QStringList{"Trash seen"});
     QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+// Reply: the answer goes out through postfix (and so reaches the test user's INBOX) and is kept in the
+// server's Sent, once, however often the user syncs.
+void TestImapWindow::reply_goesThroughPostfixAndIntoTheServersSentOnce()
+{
+    const QString question = QStringLiteral("walk question");
+    const QString answer = QStringLiteral("Re: walk question");
+    server.deliver(MailServer::simpleMessage(server.address, question));
+    auto win = newUser();
+    QVERIFY(win);
+    QVERIFY(sync(*win));
+    win->watch.answer = [](QDialog* d) {
+        if (!qobject_cast<TfrmComposMsg*>(d) && !qobject_cast<TfrmSendPrgs*>(d))
+            QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    QVERIFY(select(*win, question));
+    win->w->btnRClick();
+    TfrmComposMsg* c = nullptr;
+    QTRY_VERIFY((c = shownChild<TfrmComposMsg>(win->w.get())));
+    QCOMPARE(c->edtSubject->text(), answer);
+    QVERIFY(typeIntoBody(*c, QStringLiteral("my answer")));
+    c->AdvGlassButton5->click();
+    QTRY_COMPARE_WITH_TIMEOUT(localPages(*win->store.dm, answer), QList<int>{FolderPager::Sent}, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 30000);
+    server.settle(); // postfix has delivered it
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(answer), (QStringList{"INBOX unseen", "Sent seen"}));
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(answer), (QStringList{"INBOX unseen", "Sent seen"}));
+    QCOMPARE(localPages(*win->store.dm, answer), (QList<int>{FolderPager::Inbox, FolderPager::Sent}));
+}
+
+void TestImapWindow::draft_savedAgainLeavesOnlyTheNewVersionInDrafts_data()
+{
+    QTest::addColumn<bool>("syncBetween"); // the first version reached the server before the second was saved
+    QTest::newRow("first version on the server") << true;
+    QTest::newRow("both saved offline") << false;
+}
+
+// A draft saved, opened again, changed and saved again: the server's Drafts holds the new version alone.
+void TestImapWindow::draft_savedAgainLeavesOnlyTheNewVersionInDrafts()
+{
+    QFETCH(bool, syncBetween);
+    const QString subject = QStringLiteral("walk draft");
+    auto win = newUser();
+    QVERIFY(win);
+    QVERIFY(sync(*win));
+    win->watch.answer = [](QDialog* d) {
+        if (qobject_cast<TfrmComposMsg*>(d)) return;
+        const int answer =
+            qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::SaveDraft) : int(QDialog::Rejected);
+        QTimer::singleShot(0, d, [d, answer] { d->done(answer); });
+    };
+    win->w->btnCMsgClick();
+    TfrmComposMsg* c = nullptr;
+    QTRY_VERIFY((c = shownChild<TfrmComposMsg>(win->w.get())));
+    c->edtTo->setText(QStringLiteral("bob@example.com"));
+    c->edtSubject->setText(subject);
+    QVERIFY(typeIntoBody(*c, QStringLiteral("first words")));
+    c->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!shownChild<TfrmComposMsg>(win->w.get()), 20000);
+    QCOMPARE(localPages(*win->store.dm, subject), QList<int>{FolderPager::Drafts});
+    if (syncBetween) {
+        QVERIFY(sync(*win));
+        QCOMPARE(onServer(subject), QStringList{"Drafts seen"});
+    }
+    QVERIFY(select(*win, subject));
+    win->w->dbgDraftsDblClick();
+    QTRY_VERIFY((c = shownChild<TfrmComposMsg>(win->w.get())));
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*c).contains(QStringLiteral("first words")), 20000);
+    QVERIFY(typeIntoBody(*c, QStringLiteral("then more")));
+    c->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!shownChild<TfrmComposMsg>(win->w.get()), 20000);
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(subject), QStringList{"Drafts seen"});
+    const PythonReading read = onlyMessageOf(QStringLiteral("Drafts"));
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY(!read.textParts.isEmpty());
+    for (const QJsonValue& part : read.textParts)
+        QVERIFY(
+            part.toObject().value(QStringLiteral("text")).toString().contains(QStringLiteral("then more")));
+    QCOMPARE(localPages(*win->store.dm, subject), QList<int>{FolderPager::Drafts});
+    QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+void TestImapWindow::appended_readsBackExactlyInAnotherReader_data()
+{
+    QTest::addColumn<QString>("text"); // the subject, and the body's words
+    QTest::addColumn<bool>("files");   // with an inline picture and an attachment
+    QTest::newRow("ASCII") << QStringLiteral("Plain words") << false;
+    QTest::newRow("Latin-1") << QStringLiteral("Grüße aus Köln, señor") << false;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("Καλημέρα 你好 \U0001F600 мир") << false;
+    QTest::newRow("picture and attachment") << QStringLiteral("Grüße, Καλημέρα 你好 \U0001F600") << true;
+}
+
+// The copies the sync appends to the server's Drafts and Sent, fetched by the second client, are read by
+// Python's e-mail package with its strict policy: subject and text come back exactly, the parts are whole.
+void TestImapWindow::appended_readsBackExactlyInAnotherReader()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, files);
+    auto win = newUser();
+    QVERIFY(win);
+    QVERIFY(sync(*win));
+    QTemporaryDir dir;
+    ComposedMessage m;
+    m.sender = win->w->session->account();
+    m.to = server.address;
+    m.subject = text;
+    m.html = QStringLiteral("<html><body><p>%1</p></body></html>").arg(text.toHtmlEscaped());
+    QByteArray attached;
+    if (files) {
+        const QString picture = dir.filePath(QStringLiteral("logo.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        m.html = QStringLiteral("<html><body><p>%1</p><img src=\"%2\"></body></html>")
+                     .arg(text.toHtmlEscaped(), QUrl::fromLocalFile(picture).toString());
+        m.insertedPictures = {picture};
+        const QString table = dir.filePath(QStringLiteral("table.dat"));
+        for (int i = 0; i < 5000; ++i)
+            attached += char(i % 256);
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(attached) == attached.size());
+        f.close();
+        m.attachmentFiles = {table};
+        m.attachmentLines = {QStringLiteral("table.dat")};
+    }
+    saveDraft(*win->store.dm, m);
+    ComposedMessage sent = m;
+    sent.messageId = QStringLiteral("<walk-sent@quorvane.test>");
+    fileSent(*win->store.dm, sent);
+    QVERIFY(sync(*win));
+    for (const QString& mailbox : {QStringLiteral("Drafts"), QStringLiteral("Sent")}) {
+        const PythonReading read = onlyMessageOf(mailbox);
+        QVERIFY2(read.error.isEmpty(), qPrintable(mailbox + u' ' + read.error));
+        QVERIFY2(read.defects.isEmpty(), qPrintable(QJsonDocument(read.defects).toJson()));
+        QCOMPARE(read.headers.value(QStringLiteral("subject")).toString(), text);
+        QVERIFY(!read.textParts.isEmpty());
+        for (const QJsonValue& part : read.textParts)
+            QVERIFY2(part.toObject().value(QStringLiteral("text")).toString().contains(text),
+                     qPrintable(part.toObject().value(QStringLiteral("text")).toString()));
+        QStringList others;
+        for (const QJsonValue& v : read.otherParts) {
+            const QJsonObject part = v.toObject();
+            others << part.value(QStringLiteral("type")).toString() + u' ' +
+                          part.value(QStringLiteral("disposition")).toString() + u' ' +
+                          part.value(QStringLiteral("filename")).toString();
+            if (part.value(QStringLiteral("filename")).toString() == QLatin1String("table.dat"))
+                QCOMPARE(part.value(QStringLiteral("bytes")).toInt(), int(attached.size()));
+        }
+        QCOMPARE(others.size(), files ? 2 : 0);
+        if (files) {
+            QVERIFY2(others.filter(QStringLiteral("image/png")).size() == 1, qPrintable(others.join(u',')));
+            QVERIFY2(others.filter(QStringLiteral("attachment table.dat")).size() == 1,
+                     qPrintable(others.join(u',')));
+        }
+    }
 }
 
 // The account list says which kind of incoming server each account has.
