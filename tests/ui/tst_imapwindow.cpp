@@ -243,6 +243,7 @@ class TestImapWindow : public QObject
     }
     void command_reachesTheServer_data();
     void command_reachesTheServer();
+    void markedRows_deletedAndDeletedFromTrashReachTheServer();
     void offline_commandsWorkLocallyAndReachTheServerAfterReconnect();
     void reply_goesThroughPostfixAndIntoTheServersSentOnce();
     void draft_savedAgainLeavesOnlyTheNewVersionInDrafts_data();
@@ -300,6 +301,54 @@ void TestImapWindow::command_reachesTheServer()
     for (const QString& place : after)
         expected << int(kMailboxes.indexOf(place.section(u' ', 0, 0)));
     QCOMPARE(localPages(*win->store.dm, subject), expected);
+    QCOMPARE(journalSize(*win->store.dm), 0);
+}
+
+// Delete on marked rows (a bulk command on the worker): to Trash, then from Trash for good, each on the
+// server as well, with one local row per server message in between.
+void TestImapWindow::markedRows_deletedAndDeletedFromTrashReachTheServer()
+{
+    const QStringList subjects{QStringLiteral("marked one"), QStringLiteral("marked two"),
+                               QStringLiteral("left alone")};
+    for (const QString& s : subjects)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), s));
+    auto win = newUser();
+    QVERIFY(win);
+    QVERIFY(sync(*win));
+    TfrmMain& w = *win->w;
+    auto markAndDelete = [&](int page) {
+        w.opMain->setCurrentIndex(page);
+        QAbstractItemModel* m = w.grids[size_t(page)]->model();
+        for (int i = 0; i < 2; ++i)
+            if (!m->setData(m->index(listRow(w, page, subjects[i]), 0), Qt::Checked, Qt::CheckStateRole))
+                return false;
+        if (!select(*win, subjects[0])) return false;
+        win->watch.answer = [](QDialog* d) {
+            if (auto* box = qobject_cast<QMessageBox*>(d))
+                QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+        };
+        w.btnDeleteClick();
+        win->settle();
+        return true;
+    };
+    QVERIFY(markAndDelete(FolderPager::Inbox));
+    QCOMPARE(localPages(*win->store.dm, subjects[0]), QList<int>{FolderPager::Trash});
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(subjects[0]), QStringList{"Trash seen"});
+    QCOMPARE(onServer(subjects[1]), QStringList{"Trash unseen"});
+    // (The preview may have read it once it became the current row.)
+    QCOMPARE(onServer(subjects[2]).value(0).section(u' ', 0, 0), QStringLiteral("INBOX"));
+    QCOMPARE(localPages(*win->store.dm, subjects[1]), QList<int>{FolderPager::Trash});
+    QCOMPARE(win->store.dm->Trash->recordCount(), 2);
+    QVERIFY(markAndDelete(FolderPager::Trash));
+    // After the question, on the worker.
+    QTRY_COMPARE_WITH_TIMEOUT(win->store.dm->Trash->recordCount(), 0, 20000);
+    win->settle();
+    QVERIFY(sync(*win));
+    QCOMPARE(onServer(subjects[0]), QStringList{});
+    QCOMPARE(onServer(subjects[1]), QStringList{});
+    QCOMPARE(onServer(subjects[2]).size(), 1);
+    QCOMPARE(win->store.dm->Trash->recordCount(), 0);
     QCOMPARE(journalSize(*win->store.dm), 0);
 }
 
