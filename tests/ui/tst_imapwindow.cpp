@@ -230,6 +230,35 @@ class TestImapWindow : public QObject
         return QTest::qWaitFor([&] { return localPages(*win.store.dm, subject) != QList<int>{page}; }, 20000);
     }
 
+    // A new message written in the composer the window opens: sent, or closed and saved as a draft.
+    bool writeNew(Window& win, const QString& subject, bool send)
+    {
+        win.watch.answer = [](QDialog* d) {
+            if (qobject_cast<TfrmComposMsg*>(d) || qobject_cast<TfrmSendPrgs*>(d)) return;
+            const int answer =
+                qobject_cast<TmsgSveDrafts*>(d) ? int(TmsgSveDrafts::SaveDraft) : int(QDialog::Rejected);
+            QTimer::singleShot(0, d, [d, answer] { d->done(answer); });
+        };
+        win.w->btnCMsgClick();
+        TfrmComposMsg* c = nullptr;
+        if (!QTest::qWaitFor([&] { return (c = shownChild<TfrmComposMsg>(win.w.get())) != nullptr; }, 20000))
+            return false;
+        c->edtTo->setText(server.address);
+        c->edtSubject->setText(subject);
+        if (!typeIntoBody(*c, QStringLiteral("words of ") + subject)) return false;
+        if (send)
+            c->AdvGlassButton5->click();
+        else
+            c->close();
+        const int page = send ? FolderPager::Sent : FolderPager::Drafts;
+        return QTest::qWaitFor(
+            [&] {
+                return !shownChild<TfrmComposMsg>(win.w.get()) && !win.w->session->runs().active() &&
+                       localPages(*win.store.dm, subject) == QList<int>{page};
+            },
+            30000);
+    }
+
   private slots:
     void initTestCase()
     {
@@ -356,33 +385,48 @@ void TestImapWindow::markedRows_deletedAndDeletedFromTrashReachTheServer()
 // Send/Receive brings every change to the server in order.
 void TestImapWindow::offline_commandsWorkLocallyAndReachTheServerAfterReconnect()
 {
-    const QStringList subjects{QStringLiteral("offline read"), QStringLiteral("offline deleted"),
-                               QStringLiteral("offline spam"), QStringLiteral("offline moved twice")};
-    for (const QString& s : subjects)
-        server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), s));
+    // Each message, the commands on it while the server is out of reach, and what the second client sees
+    // once it is back.
+    const QList<std::tuple<QString, QStringList, QStringList>> cases{
+        {QStringLiteral("offline read"), {"read"}, {"INBOX seen"}},
+        {QStringLiteral("offline deleted"), {"delete"}, {"Trash seen"}},
+        {QStringLiteral("offline spam"), {"spam"}, {"Junk seen"}},
+        {QStringLiteral("offline moved thrice"), {"spam", "not spam", "delete"}, {"Trash seen"}},
+        {QStringLiteral("offline restored"), {"delete", "restore"}, {"INBOX seen"}},
+        {QStringLiteral("offline gone"), {"delete", "delete"}, {}},
+        // Last: a Delete above would make it the current row again, which the preview reads.
+        {QStringLiteral("offline unread"), {"read", "unread"}, {"INBOX unseen"}},
+    };
+    for (const auto& [subject, steps, after] : cases)
+        server.deliver(MailServer::simpleMessage(QStringLiteral("ann@example.com"), subject));
     auto win = newUser();
     QVERIFY(win);
     QVERIFY(sync(*win));
-    QCOMPARE(win->store.dm->Inbox->recordCount(), 4);
-    // A port nobody listens on: the server is out of reach.
+    QCOMPARE(win->store.dm->Inbox->recordCount(), int(cases.size()));
+    // A port nobody listens on: the IMAP server is out of reach (postfix is not).
     editAccount(win->w->session, [](MailAccount& a) { a.POP3Port = QString::number(closedPort()); });
     QVERIFY(receiveNow(win->w->session));
     QVERIFY(!win->w->session->runs().lastReceiveFailure().isEmpty());
-    QVERIFY(command(*win, QStringLiteral("read"), subjects[0]));
-    QVERIFY(command(*win, QStringLiteral("delete"), subjects[1]));
-    QVERIFY(command(*win, QStringLiteral("spam"), subjects[2]));
-    QVERIFY(command(*win, QStringLiteral("spam"), subjects[3]));
-    QVERIFY(command(*win, QStringLiteral("not spam"), subjects[3]));
-    QVERIFY(command(*win, QStringLiteral("delete"), subjects[3]));
-    QCOMPARE(localPages(*win->store.dm, subjects[1]), QList<int>{FolderPager::Trash});
-    QCOMPARE(onServer(subjects[1]), QStringList{"INBOX unseen"});
+    for (const auto& [subject, steps, after] : cases)
+        for (const QString& step : steps)
+            QVERIFY2(command(*win, step, subject), qPrintable(subject + QStringLiteral(": ") + step));
+    QVERIFY(writeNew(*win, QStringLiteral("offline sent"), true));
+    QVERIFY(writeNew(*win, QStringLiteral("offline draft"), false));
+    // Nothing of it on the server yet.
+    QCOMPARE(onServer(QStringLiteral("offline deleted")), QStringList{"INBOX unseen"});
+    QVERIFY(imapPeerLines({QStringLiteral("uids"), QStringLiteral("Sent")}).isEmpty());
+    QVERIFY(journalSize(*win->store.dm) > 0);
     editAccount(win->w->session, [this](MailAccount& a) { a.POP3Port = QString::number(imapPort); });
+    server.settle(); // postfix has delivered what was sent
     QVERIFY(sync(*win));
-    QCOMPARE(onServer(subjects[0]), QStringList{"INBOX seen"});
-    QCOMPARE(onServer(subjects[1]), QStringList{"Trash seen"});
-    QCOMPARE(onServer(subjects[2]), QStringList{"Junk seen"});
-    QCOMPARE(onServer(subjects[3]), QStringList{"Trash seen"});
+    for (const auto& [subject, steps, after] : cases)
+        QVERIFY2(onServer(subject) == after, qPrintable(subject + u' ' + onServer(subject).join(u',')));
+    QCOMPARE(onServer(QStringLiteral("offline sent")), (QStringList{"INBOX unseen", "Sent seen"}));
+    QCOMPARE(onServer(QStringLiteral("offline draft")), QStringList{"Drafts seen"});
     QCOMPARE(journalSize(*win->store.dm), 0);
+    // And the local copy agrees with the server.
+    for (const auto& [subject, steps, after] : cases)
+        QCOMPARE(localPages(*win->store.dm, subject).size(), after.size());
 }
 
 // Reply: the answer goes out through postfix (and so reaches the test user's INBOX) and is kept in the
