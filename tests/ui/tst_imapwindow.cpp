@@ -209,17 +209,22 @@ class TestImapWindow : public QObject
             w.btnNSpamClick();
         } else if (step == QLatin1String("restore")) {
             w.btnRestoreClick();
-        } else if (step == QLatin1String("drag to Spam")) {
-            // Dragged from the list onto the Spam tab, as the window system delivers a drop.
+        } else if (step == QLatin1String("block sender")) {
+            w.btnSpamAdrsClick();
+        } else if (step.startsWith(QLatin1String("drag to "))) {
+            // Dragged from the list onto a tab, as the window system delivers a drop.
+            const QStringList tabs{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                                   QStringLiteral("Spam"), QStringLiteral("Trash")};
+            const int to = int(tabs.indexOf(step.mid(8)));
             QTableView* grid = w.grids[size_t(page)];
             std::unique_ptr<QMimeData> data(
                 grid->model()->mimeData({grid->model()->index(listRow(w, page, subject), 3)}));
-            QTabBar* tabs = w.opMain->tabBar();
-            const QPoint at = tabs->tabRect(FolderPager::Spam).center();
+            QTabBar* bar = w.opMain->tabBar();
+            const QPoint at = bar->tabRect(to).center();
             QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(tabs, &enter);
+            QCoreApplication::sendEvent(bar, &enter);
             QDropEvent dropped(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(tabs, &dropped);
+            QCoreApplication::sendEvent(bar, &dropped);
             if (!dropped.isAccepted()) return false;
         } else {
             qWarning("no such step: %s", qPrintable(step));
@@ -299,7 +304,11 @@ void TestImapWindow::command_reachesTheServer_data()
         << "INBOX" << QStringList{"delete", "sync", "restore"} << QStringList{"INBOX seen"};
     // Only the Inbox's Delete keeps a message in Trash.
     QTest::newRow("delete from Junk") << "Junk" << QStringList{"delete"} << QStringList{};
+    QTest::newRow("block sender") << "INBOX" << QStringList{"block sender"} << QStringList{"Junk seen"};
     QTest::newRow("drag to Spam") << "INBOX" << QStringList{"drag to Spam"} << QStringList{"Junk seen"};
+    QTest::newRow("drag to Trash") << "INBOX" << QStringList{"drag to Trash"} << QStringList{"Trash seen"};
+    QTest::newRow("drag from Junk to Inbox")
+        << "Junk" << QStringList{"drag to Inbox"} << QStringList{"INBOX seen"};
 }
 
 // Each command of the window on a message of an IMAP account is done at once on the local copy and, after
