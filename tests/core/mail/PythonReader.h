@@ -12,9 +12,9 @@ namespace qv::test {
 // charset its header declares (a part that does not decode so is an error, with Python's words).
 struct PythonReading
 {
-    QString error;        // empty when the message was read
-    QJsonObject headers;  // lower-case name to the decoded value
-    QJsonArray textParts; // {type, charset, text}, in tree order
+    QString error;         // empty when the message was read
+    QJsonObject headers;   // lower-case name to the decoded value
+    QJsonArray textParts;  // {type, charset, text}, in tree order
     QJsonArray otherParts; // {type, filename, disposition, bytes (decoded size)}, in tree order
     QJsonArray defects;    // what the parser found wrong in the structure, each as Python names it
 };
