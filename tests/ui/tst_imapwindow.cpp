@@ -295,6 +295,8 @@ void TestImapWindow::command_reachesTheServer_data()
     QTest::newRow("read") << "INBOX" << QStringList{"read"} << QStringList{"INBOX seen"};
     QTest::newRow("mark unread") << "INBOX" << QStringList{"read", "sync", "unread"}
                                  << QStringList{"INBOX unseen"};
+    QTest::newRow("mark unread in Junk")
+        << "Junk" << QStringList{"read", "sync", "unread"} << QStringList{"Junk unseen"};
     QTest::newRow("delete") << "INBOX" << QStringList{"delete"} << QStringList{"Trash seen"};
     QTest::newRow("delete from Trash") << "Trash" << QStringList{"delete"} << QStringList{};
     QTest::newRow("spam") << "INBOX" << QStringList{"spam"} << QStringList{"Junk seen"};
