@@ -73,16 +73,17 @@ int main(int argc, char** argv)
                                                               : 20);
     QList<qint64> times;
     qint64 rowAt = 0;
-    qint64 heardAt = 0; // the watcher heard of the message: what is left is the sync and the list
-    QObject::connect(&w.session->push(), &qv::ImapPush::changed, [&] {
-        if (!heardAt) heardAt = QDateTime::currentMSecsSinceEpoch();
-    });
+    // When the watcher heard of a change (the message, or a read mark going back to the server): what is
+    // left after the first one past the message's acceptance is the sync and the list.
+    QList<qint64> heard;
+    QObject::connect(&w.session->push(), &qv::ImapPush::changed,
+                     [&] { heard << QDateTime::currentMSecsSinceEpoch(); });
     QObject::connect(list, &QAbstractItemModel::rowsInserted,
                      [&] { rowAt = QDateTime::currentMSecsSinceEpoch(); });
     for (int i = 0; i < count; ++i) {
         const int before = list->rowCount();
         rowAt = 0;
-        heardAt = 0;
+        heard.clear();
         QProcess send;
         send.start(QStringLiteral("python3"),
                    {QStringLiteral("-c"), QString::fromLatin1(kSend),
@@ -98,8 +99,11 @@ int main(int argc, char** argv)
             return 1;
         }
         times << rowAt - accepted;
+        const auto heardAt =
+            std::find_if(heard.cbegin(), heard.cend(), [&](qint64 t) { return t >= accepted; });
         std::printf("message %2d: %lld ms (the server told the watcher after %lld ms)\n", i + 1,
-                    qlonglong(rowAt - accepted), qlonglong(heardAt ? heardAt - accepted : -1));
+                    qlonglong(rowAt - accepted),
+                    qlonglong(heardAt != heard.cend() ? *heardAt - accepted : -1));
         std::fflush(stdout);
         // The sync that brought it ends before the next message goes.
         waitFor([&] { return !w.session->runs().active() && w.session->runs().queued() == 0; }, 60000);
