@@ -3,7 +3,9 @@
 #include "core/mail/MailServer.h"
 #include "core/mail/ScriptedImap.h"
 #include "core/mail/ScriptedServer.h"
+#include "core/store/StoreFixture.h"
 #include "runs/ImapPush.h"
+#include "runs/Session.h"
 
 #include <QSignalSpy>
 
@@ -69,6 +71,7 @@ class TestImapPush : public QObject
     void resumed_logsOnAgainAtOnceAndAsksForASync();
     void stop_endsTheWatcherWhateverItWaitsFor_data();
     void stop_endsTheWatcherWhateverItWaitsFor();
+    void session_watchesImapAccountsAsEdited();
 };
 
 void TestImapPush::change_onTheServerAsksForASync_data()
@@ -248,6 +251,61 @@ void TestImapPush::stop_endsTheWatcherWhateverItWaitsFor()
         push.stop(3);
     }
     QVERIFY(push.accounts().isEmpty());
+}
+
+void TestImapPush::session_watchesImapAccountsAsEdited()
+{
+    // Two servers that refuse the log-on: each watcher ends at once, and which one was reached tells the
+    // settings it used.
+    const QStringList refusing{"S: * OK scripted IMAP ready",
+                               "C: A001 CAPABILITY",
+                               "S: * CAPABILITY IMAP4rev1",
+                               "S: A001 OK done",
+                               "C: A002 LOGIN",
+                               "S: A002 NO [AUTHENTICATIONFAILED] no"};
+    ScriptedServer first(refusing);
+    ScriptedServer second(refusing);
+    Store store;
+    Dataset* accounts = store.dm->Account;
+    auto add = [&](const QString& address, const QString& incoming, int port) {
+        accounts->insert();
+        accounts->setValue(QStringLiteral("EmailAddress"), address);
+        accounts->setValue(QStringLiteral("POP3"), QStringLiteral("127.0.0.1"));
+        accounts->setValue(QStringLiteral("POP3Port"), QString::number(port));
+        accounts->setValue(QStringLiteral("Username"), QStringLiteral("u"));
+        accounts->setValue(QStringLiteral("Password"), QStringLiteral("p"));
+        accounts->setValue(QStringLiteral("Incoming"), incoming);
+        accounts->post();
+        return accounts->currentRowId();
+    };
+    const qint64 pop3 = add(QStringLiteral("pop@example.com"), QStringLiteral("POP3"), first.port());
+    const qint64 imapId = add(QStringLiteral("imap@example.com"), QStringLiteral("IMAP"), first.port());
+    Session session(*store.dm);
+    QSignalSpy refused(&session.push(), &ImapPush::refused);
+    session.LoadCurrentAccount();
+    QVERIFY(session.push().accounts().isEmpty()); // not before push is asked for
+    session.startPush();
+    QCOMPARE(session.push().accounts(), QList<qint64>{imapId});
+    QVERIFY(refused.wait(60000));
+    QVERIFY(first.receivedLineStartingWith("A002 LOGIN"));
+    QVERIFY(accounts->currentRowId() != 0);
+
+    // Its server edited: watched again there.
+    QVERIFY(accounts->locateRowId(imapId));
+    accounts->edit();
+    accounts->setValue(QStringLiteral("POP3Port"), QString::number(second.port()));
+    accounts->post();
+    session.LoadCurrentAccount();
+    QVERIFY(refused.wait(60000));
+    QVERIFY(second.receivedLineStartingWith("A002 LOGIN"));
+    QCOMPARE(session.push().account(imapId).POP3Port, QString::number(second.port()));
+
+    // Removed: no longer watched.
+    QVERIFY(accounts->locateRowId(imapId));
+    accounts->deleteRecord();
+    session.LoadCurrentAccount();
+    QVERIFY(session.push().accounts().isEmpty());
+    QVERIFY(accounts->locateRowId(pop3));
 }
 
 QV_TEST_MAIN(TestImapPush)
