@@ -156,6 +156,8 @@ int main(int argc, char* argv[])
                 QTimer::singleShot(0, &frmMain, [&frmMain, argument] { frmMain.openMailto(argument); });
         });
     frmMain.show();
+    // New mail by push once the window is up.
+    QTimer::singleShot(0, frmMain.session, &qv::Session::startPush);
     qv::startupTrace("shown");
     // A damaged page is looked for once the window has painted, off its thread: reading every page of a
     // large file beside the window's first paint would hold that paint up on a busy machine.

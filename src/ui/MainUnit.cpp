@@ -574,6 +574,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::Exit()
 {
     // A run going on stops before its next message and ends cleanly; then the program ends.
+    session->stopPush();
     session->runs().quitWhenIdle([this] {
         m_exiting = true;
         close();

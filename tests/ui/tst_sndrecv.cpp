@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
+#include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "frmAccSettingsUnit.h"
@@ -73,6 +74,7 @@ class TestSendReceive : public QObject
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
     void receive_intoTheEmptyInboxInViewShowsTheFirstMessage();
     void imapAccount_sendReceiveFillsTheInboxFromTheServer();
+    void imapAccount_pushedMailShowsWithoutAClick();
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -172,6 +174,44 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
     QCOMPARE(win->store.dm->Inbox->recordCount(), filed);
     QCOMPARE(server.waiting(), total - filed);
     win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
+}
+
+void TestSendReceive::imapAccount_pushedMailShowsWithoutAClick()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    imapPeer({QStringLiteral("clear")});
+    auto win = window();
+    // An IMAP account of the data file, as the account editor leaves one.
+    Dataset* accounts = win->store.dm->Account;
+    accounts->insert();
+    accounts->setValue(QStringLiteral("YourName"), QStringLiteral("Test User"));
+    accounts->setValue(QStringLiteral("EmailAddress"), server.address);
+    accounts->setValue(QStringLiteral("POP3"), server.host);
+    accounts->setValue(QStringLiteral("POP3Port"), QString::number(imap));
+    accounts->setValue(QStringLiteral("SSLMode"), 2);
+    accounts->setValue(QStringLiteral("Username"), server.user);
+    accounts->setValue(QStringLiteral("Password"), server.password);
+    accounts->setValue(QStringLiteral("Incoming"), QStringLiteral("IMAP"));
+    accounts->setValue(QStringLiteral("Type"), kDefaultAccountType);
+    accounts->post();
+    QVERIFY(win->w->session->LoadCurrentAccount());
+    win->w->opMain->setCurrentIndex(FolderPager::Inbox);
+    QSignalSpy watching(&win->w->session->push(), &ImapPush::watching);
+    win->w->session->startPush();
+    QVERIFY(watching.wait(60000));
+
+    imapPeer({QStringLiteral("send"), QStringLiteral("pushed here")});
+    const QAbstractItemModel* list = win->w->grids[FolderPager::Inbox]->model();
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 60000);
+    // The row arrived in an empty list in view: it is current and the preview shows it.
+    QTRY_COMPARE_WITH_TIMEOUT(win->w->preview->lblSubject->text(), QStringLiteral("pushed here"), 10000);
+    QCOMPARE(win->w->session->runs().lastReceiveFailure(), QString());
+    QVERIFY2(win->dialogs.isEmpty(), qPrintable(win->dialogs.join(u' ')));
+    // Quit: the watchers stop.
+    win->w->session->stopPush();
+    QVERIFY(win->w->session->push().accounts().isEmpty());
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)

@@ -872,7 +872,8 @@ MailAnswer<ImapIdleEnd> TIMAP::Idle(int seconds)
         return all + m_link->received();
     };
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
-    IdleNews news = newsIn(heard());
+    QByteArray said = heard();
+    IdleNews news = newsIn(said);
     answer.value.reason = ImapIdleEnd::Reason::TimedOut;
     while (!news.any()) {
         if (deadline.hasExpired()) break;
@@ -880,7 +881,12 @@ MailAnswer<ImapIdleEnd> TIMAP::Idle(int seconds)
             if (!deadline.hasExpired()) answer.value.reason = ImapIdleEnd::Reason::Woken;
             break;
         }
-        news = newsIn(heard());
+        // Woken with nothing new: the server hung up or the link failed, and waiting again would spin.
+        // DONE then fails and says why.
+        const qsizetype before = said.size();
+        said = heard();
+        if (said.size() == before) break;
+        news = newsIn(said);
     }
     if (news.any()) answer.value.reason = ImapIdleEnd::Reason::ServerSpoke;
     rc = mailimap_idle_done(m_imap);

@@ -47,8 +47,14 @@ void RunQueue::startNext()
     m_queue.pop_front();
     switch (next) {
     case Queued::Receive:
-        startReceive();
+        startReceive(m_session.account(), false);
         return;
+    case Queued::PushedSync: {
+        const MailAccount account = m_pushedWaiting.front();
+        m_pushedWaiting.pop_front();
+        startReceive(account, true);
+        return;
+    }
     case Queued::Send:
         startSend();
         return;
@@ -96,11 +102,20 @@ bool RunQueue::forgetAccountTest(AccountTester* test)
     return false;
 }
 
-void RunQueue::startReceive()
+void RunQueue::syncPushed(const MailAccount& account)
 {
-    m_check.stop(Countdown::Receive);
-    const MailAccount& account = m_session.account();
+    if (m_quit) return;
+    for (const MailAccount& waiting : m_pushedWaiting)
+        if (waiting.AccountId == account.AccountId) return;
+    m_pushedWaiting.push_back(account);
+    enqueue(Queued::PushedSync);
+}
+
+void RunQueue::startReceive(const MailAccount& account, bool pushed)
+{
+    if (!pushed) m_check.stop(Countdown::Receive);
     m_receiveAccount = account.EmailAddress;
+    m_receivePushed = pushed;
     if (account.IncomingKind == MailAccount::Incoming::IMAP) {
         auto* sync = new ImapSync(m_session.dm(), account, account.AccountId, this);
         m_receiveJob = sync;
@@ -164,7 +179,11 @@ void RunQueue::receiveEnded(const RunResult& result)
         m_failedAccounts.insert(m_receiveAccount, result.error.text);
     else if (result.ok())
         m_failedAccounts.remove(m_receiveAccount);
-    m_session.view().report(result);
+    // A sync the server's push asked for comes again with the next change: no window for it.
+    if (std::exchange(m_receivePushed, false) && MailView::howToShow(result) == MailView::Shown::ErrorDisplay)
+        m_session.view().showStatus(QStringLiteral("Mail could not be received: ") + result.error.text);
+    else
+        m_session.view().report(result);
     m_session.view().runEnded(result);
     emit receiveRunEnded();
     quitIfAsked();
@@ -254,6 +273,7 @@ void RunQueue::cancelAll()
 void RunQueue::quitWhenIdle(std::function<void()> quit)
 {
     m_queue.clear();
+    m_pushedWaiting.clear();
     // A test waiting or under way ends now (it is stopped at once); its window says so.
     for (AccountTester* test : std::exchange(m_testsWaiting, {}))
         test->cancel();

@@ -30,8 +30,12 @@ class RunQueue : public QObject
     ~RunQueue() override;
 
     // What a queued entry runs.
-    enum class Queued { Receive, Send, AccountTest };
+    enum class Queued { Receive, Send, AccountTest, PushedSync };
     void enqueue(Queued run);
+    // The server told a watcher of account's INBOX that something changed: a sync of that account waits its
+    // turn like a receive of the automatic check (one per account at most), and says how it went on the
+    // status line only.
+    void syncPushed(const MailAccount& account);
     // An account test waits its turn like a run: it starts when no run goes and none waits before it. Its
     // window owns it; cancelling it while it waits takes it out of the queue.
     void queueAccountTest(AccountTester* test);
@@ -85,7 +89,7 @@ class RunQueue : public QObject
     void runStarted(qv::RunResult::Job job);
 
   private:
-    void startReceive();
+    void startReceive(const MailAccount& account, bool pushed);
     void startSend();
     void receiveEnded(const RunResult& result);
     void sendEnded(const RunResult& result);
@@ -97,8 +101,10 @@ class RunQueue : public QObject
     Session& m_session;
     AutomaticCheck& m_check;
     std::deque<Queued> m_queue;
-    MailJob* m_receiveJob = nullptr; // a POP3 receive or an IMAP sync, as the account is
-    QString m_receiveAccount;        // the address the receive job under way logs on with
+    MailJob* m_receiveJob = nullptr;         // a POP3 receive or an IMAP sync, as the account is
+    QString m_receiveAccount;                // the address the receive job under way logs on with
+    bool m_receivePushed = false;            // the receive under way is a sync a server's push asked for
+    std::deque<MailAccount> m_pushedWaiting; // in the order of their places in m_queue
     SendJob* m_sendJob = nullptr;
     AccountTester* m_testJob = nullptr;
     std::deque<AccountTester*> m_testsWaiting; // in the order of their places in m_queue

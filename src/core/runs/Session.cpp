@@ -4,6 +4,8 @@
 #include "compose/DraftStore.h"
 #include "store/MessageRows.h"
 
+#include <QSet>
+
 namespace qv {
 
 Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), m_dm(dataModule)
@@ -12,6 +14,15 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), m_dm(dataM
     m_folders = new FolderCommands(m_dm, m_marks, this);
     m_check = new AutomaticCheck(*this);
     m_runs = new RunQueue(*this, *m_check);
+    m_push = new ImapPush(this);
+    connect(m_push, &ImapPush::changed, this, [this](qint64 accountId) {
+        const MailAccount account = m_push->account(accountId);
+        if (account.AccountId == accountId) m_runs->syncPushed(account);
+    });
+    connect(m_push, &ImapPush::refused, this, [this](qint64 accountId, const QString& why) {
+        m_view->showStatus(QStringLiteral("New mail for %1 is not watched for: %2")
+                               .arg(m_push->account(accountId).EmailAddress, why));
+    });
     // A run that came due during a folder command starts after it.
     connect(m_folders, &FolderCommands::finished, m_runs, &RunQueue::startNext);
 }
@@ -63,7 +74,51 @@ void Session::FormCreate()
 bool Session::LoadCurrentAccount()
 {
     if (!m_dm.Account->active()) return false;
-    return loadCurrentAccount(m_dm.Account, m_account);
+    const bool loaded = loadCurrentAccount(m_dm.Account, m_account);
+    // The accounts were edited: the watchers follow.
+    if (m_pushing) watchImapAccounts();
+    return loaded;
+}
+
+void Session::startPush()
+{
+    m_pushing = true;
+    watchImapAccounts();
+}
+
+void Session::stopPush()
+{
+    m_pushing = false;
+    m_push->stopAll();
+}
+
+void Session::watchImapAccounts()
+{
+    Dataset* accounts = m_dm.Account;
+    if (!accounts->active()) return;
+    // Reading each row moves the table's current row: it goes back where it was.
+    const qint64 current = accounts->currentRowId();
+    QList<MailAccount> imap;
+    for (int i = 0; i < accounts->recordCount(); ++i) {
+        MailAccount a;
+        if (readAccount(accounts, accounts->rowIdAt(i), a) && a.IncomingKind == MailAccount::Incoming::IMAP)
+            imap << a;
+    }
+    if (current) accounts->locateRowId(current);
+    // What a watcher logs on with; anything else edited does not restart it.
+    auto same = [](const MailAccount& a, const MailAccount& b) {
+        return a.EmailAddress == b.EmailAddress && a.POP3 == b.POP3 && a.POP3Port == b.POP3Port &&
+               a.Username == b.Username && a.Password == b.Password && a.SSLMode == b.SSLMode &&
+               a.AuthKey == b.AuthKey && a.OAuth.enabled == b.OAuth.enabled && a.WholeUpToKB == b.WholeUpToKB;
+    };
+    QSet<qint64> kept;
+    for (const MailAccount& a : std::as_const(imap)) {
+        kept.insert(a.AccountId);
+        if (!m_push->accounts().contains(a.AccountId) || !same(m_push->account(a.AccountId), a))
+            m_push->watch(a);
+    }
+    for (const qint64 id : m_push->accounts())
+        if (!kept.contains(id)) m_push->stop(id);
 }
 
 void Session::moveDataFolder(const QString& folder, std::function<void(const QString&)> stage,
@@ -85,6 +140,7 @@ void Session::moveDataFolder(const QString& folder, std::function<void(const QSt
 
 void Session::FormDestroy()
 {
+    stopPush();
     m_folders->clearAllMarks();
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/MailAccount.h"
 #include "folders/FolderCommands.h"
 #include "runs/AutomaticCheck.h"
+#include "runs/ImapPush.h"
 #include "runs/MailView.h"
 #include "runs/RunQueue.h"
 #include "store/DataFolderMove.h"
@@ -60,6 +61,15 @@ class Session : public QObject
     // At exit: no check mark survives, the mail clients close.
     void FormDestroy();
 
+    // New mail by push: from now on every IMAP account of the data file is watched (the window calls this
+    // once it shows; tests that want push ask for it), and an account edited, added or removed is watched
+    // as it now is. What a watcher hears becomes a sync in the run queue.
+    void startPush();
+    // At quit: every watcher stops and its thread ends.
+    void stopPush();
+    bool pushing() const { return m_pushing; }
+    ImapPush& push() const { return *m_push; }
+
     // "Change Path": refused while a run goes or waits (the window says so and the user tries again); keeps
     // runs off meanwhile, and moves the data files once the bulk jobs have ended. done hears the outcome (at
     // once when refused).
@@ -78,6 +88,11 @@ class Session : public QObject
     MailView* m_view = &m_noView;
     AutomaticCheck* m_check;
     RunQueue* m_runs;
+    ImapPush* m_push;
+    bool m_pushing = false;
+    // Refreshes the watchers from the Account table: new or changed IMAP accounts (re)started, others
+    // stopped.
+    void watchImapAccounts();
 };
 
 } // namespace qv

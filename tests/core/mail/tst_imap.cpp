@@ -1,5 +1,6 @@
 #include "ImapPeer.h"
 #include "MailServer.h"
+#include "ScriptedImap.h"
 #include "ScriptedServer.h"
 #include "TestMain.h"
 #include "mail/TIMAP.h"
@@ -11,29 +12,6 @@
 
 using namespace qv;
 using namespace qv::test;
-
-namespace {
-
-// What libcurl says and is told before the session is ours, for a scripted server.
-QStringList scriptedLogOn(const QString& capabilities)
-{
-    return {QStringLiteral("S: * OK scripted IMAP ready"),
-            QStringLiteral("C: A001 CAPABILITY"),
-            QStringLiteral("S: * CAPABILITY IMAP4rev1"),
-            QStringLiteral("S: A001 OK done"),
-            QStringLiteral("C: A002 LOGIN"),
-            QStringLiteral("S: A002 OK logged in"),
-            QStringLiteral("C: 1 CAPABILITY"),
-            QStringLiteral("S: * CAPABILITY IMAP4rev1 ") + capabilities,
-            QStringLiteral("S: 1 OK done"),
-            QStringLiteral("C: 2 SELECT"),
-            QStringLiteral("S: * 3 EXISTS"),
-            QStringLiteral("S: * OK [UIDVALIDITY 7] ok"),
-            QStringLiteral("S: * OK [UIDNEXT 9] ok"),
-            QStringLiteral("S: 2 OK [READ-WRITE] selected")};
-}
-
-} // namespace
 
 class TestImap : public QObject
 {
