@@ -25,12 +25,22 @@ QStringList scriptedLogOn(const QString& capabilities)
             QStringLiteral("S: A002 OK logged in"),
             QStringLiteral("C: 1 CAPABILITY"),
             QStringLiteral("S: * CAPABILITY IMAP4rev1 ") + capabilities,
-            QStringLiteral("S: 1 OK done"),
-            QStringLiteral("C: 2 SELECT"),
-            QStringLiteral("S: * 3 EXISTS"),
-            QStringLiteral("S: * OK [UIDVALIDITY 7] ok"),
-            QStringLiteral("S: * OK [UIDNEXT 9] ok"),
-            QStringLiteral("S: 2 OK [READ-WRITE] selected")};
+            QStringLiteral("S: 1 OK done")};
+}
+
+// The log-on and a SELECT of INBOX; with QRESYNC announced, the ENABLE the client sends first.
+QStringList scriptedSelected(const QString& capabilities)
+{
+    QStringList script = scriptedLogOn(capabilities);
+    QString tag = QStringLiteral("2");
+    if (capabilities.contains(QLatin1String("QRESYNC"))) {
+        script << QStringLiteral("C: 2 ENABLE QRESYNC") << QStringLiteral("S: * ENABLED QRESYNC")
+               << QStringLiteral("S: 2 OK enabled");
+        tag = QStringLiteral("3");
+    }
+    return script << QStringLiteral("C: %1 SELECT").arg(tag) << QStringLiteral("S: * 3 EXISTS")
+                  << QStringLiteral("S: * OK [UIDVALIDITY 7] ok") << QStringLiteral("S: * OK [UIDNEXT 9] ok")
+                  << QStringLiteral("S: %1 OK [READ-WRITE] selected").arg(tag);
 }
 
 } // namespace
@@ -420,6 +430,42 @@ void TestImap::scriptedFaults_data()
         << "UIDPLUS"
         << "select" << QStringList{"C: 3 SELECT Trash", "S: * 0 EXISTS", "S: 3 OK selected", "hang"}
         << MailResult::Kind::None << true << QStringList{"3 SELECT Trash"};
+    // A server that lies: nothing of what it says about another message, a size that does not match or a
+    // number out of range becomes part of an answer.
+    QTest::newRow("FETCH answered with a UID not asked for")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 2 FETCH (UID 6 RFC822.SIZE 2 BODY[] {2}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("RFC822.SIZE smaller than the literal")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 1 BODY[] {2}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << true << QStringList{};
+    QTest::newRow("negative UID") << all << "fetch"
+                                  << QStringList{"C: 3 UID FETCH 5",
+                                                 "S: * 1 FETCH (UID -5 RFC822.SIZE 2 BODY[] {2}", "S: Hi)",
+                                                 "S: 3 OK done", "hang"}
+                                  << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("literal of 2^40 bytes")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 2 BODY[] {1099511627776}",
+                       "S: Hi)", "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << false << QStringList{};
+    QTest::newRow("literal of 4 GB announced")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 2 BODY[] {4294967295}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << false << QStringList{};
+    QTest::newRow("UID 0 in the message list")
+        << all << "info"
+        << QStringList{"C: 3 UID FETCH 1:*", "S: * 1 FETCH (UID 0 FLAGS () RFC822.SIZE 10)",
+                       "S: * 2 FETCH (UID 6 FLAGS () RFC822.SIZE 10)", "S: 3 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("VANISHED of the message being fetched")
+        << "UIDPLUS MOVE IDLE QRESYNC"
+        << "fetch" << QStringList{"C: 4 UID FETCH 5", "S: * VANISHED 5", "S: 4 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
     QTest::newRow("hang-up mid-command")
         << all << "move" << QStringList{"C: 3 UID MOVE 5 Trash", "close"} << MailResult::Kind::LostConnection
         << false << QStringList{"3 UID MOVE 5 Trash"};
@@ -434,7 +480,7 @@ void TestImap::scriptedFaults()
     QFETCH(bool, stillConnected);
     QFETCH(QStringList, sent);
 
-    ScriptedServer scripted(scriptedLogOn(capabilities) + script);
+    ScriptedServer scripted(scriptedSelected(capabilities) + script);
     TIMAP c;
     const MailResult connected = onMailWorker([&] {
         return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
@@ -450,6 +496,13 @@ void TestImap::scriptedFaults()
         // Never a part of a message.
         QVERIFY(fetched.value.bytes.isEmpty() || fetched.ok());
         if (fetched.ok()) QVERIFY(fetched.value.gone);
+    } else if (operation == QLatin1String("info")) {
+        const auto infos = onMailWorker([&] { return c.FetchInfo(1); });
+        result = infos.result;
+        QList<quint32> uids;
+        for (const ImapMessageInfo& i : infos.value)
+            uids << i.uid;
+        QCOMPARE(uids, QList<quint32>{6});
     } else if (operation == QLatin1String("move")) {
         result = onMailWorker([&] { return c.Move({5}, QStringLiteral("Trash")); }).result;
     } else if (operation == QLatin1String("idle")) {
