@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
@@ -631,10 +632,27 @@ MailAnswer<QList<ImapFolder>> TIMAP::ListFolders()
     return answer;
 }
 
+bool TIMAP::Sendable(const QString& mailbox)
+{
+    return std::none_of(mailbox.begin(), mailbox.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c == u'\x7f'; });
+}
+
+// A name with a line break would end the command it is in and start another.
+MailResult TIMAP::unsendable(const QString& mailbox)
+{
+    return MailResult::failure(
+        MailResult::Kind::Refused,
+        QStringLiteral("The mailbox name \"%1\" holds control characters and cannot be sent")
+            .arg(QString(mailbox).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                          QStringLiteral("?"))));
+}
+
 MailAnswer<ImapMailbox> TIMAP::Select(const QString& mailbox, bool readOnly, const ImapKnownState* known)
 {
     MailAnswer<ImapMailbox> answer;
     if (!Connected()) return {{}, notConnected()};
+    if (!Sendable(mailbox)) return {{}, unsendable(mailbox)};
     const QByteArray name = mailbox.toUtf8();
     const bool condstore =
         HasCapability(QStringLiteral("CONDSTORE")) || HasCapability(QStringLiteral("QRESYNC"));
@@ -836,6 +854,7 @@ MailAnswer<ImapCopied> TIMAP::Move(const QList<quint32>& uids, const QString& ta
 {
     if (!Connected()) return {{}, notConnected()};
     if (uids.isEmpty()) return {};
+    if (!Sendable(target)) return {{}, unsendable(target)};
     const Set set = uidSet(uids);
     const QByteArray name = target.toUtf8();
     const bool uidplus = HasCapability(QStringLiteral("UIDPLUS"));
@@ -882,6 +901,7 @@ MailAnswer<ImapAppended> TIMAP::Append(const QString& mailbox, const QByteArray&
 {
     MailAnswer<ImapAppended> answer;
     if (!Connected()) return {{}, notConnected()};
+    if (!Sendable(mailbox)) return {{}, unsendable(mailbox)};
     const QByteArray name = mailbox.toUtf8();
     const FlagList list = flagList(flags);
     DateTime when;

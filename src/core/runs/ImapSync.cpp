@@ -253,7 +253,7 @@ QMap<QString, QString> SyncRun::saveFolders(const QList<ImapFolder>& folders)
         "Subscribed = excluded.Subscribed"));
     QStringList names;
     for (const ImapFolder& f : folders) {
-        QString role = f.selectable ? roleOf(f) : QString();
+        QString role = f.selectable && TIMAP::Sendable(f.name) ? roleOf(f) : QString();
         if (!role.isEmpty() && roles.contains(role)) role.clear();
         if (!role.isEmpty()) roles.insert(role, f.name);
         put.bind(1, m_accountId);

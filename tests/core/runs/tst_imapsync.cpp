@@ -10,6 +10,7 @@
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
+#include <QDirIterator>
 #include <QFuture>
 #include <QProcess>
 #include <QTcpServer>
@@ -93,6 +94,14 @@ QMap<QString, Row> rowsOf(Tdm& dm, const QString& table)
     }
     st.reset();
     return out;
+}
+
+int linesStartingWith(const ScriptedServer& scripted, const QByteArray& prefix)
+{
+    int n = 0;
+    for (const QByteArray& line : scripted.received)
+        if (line.toUpper().startsWith(prefix.toUpper())) ++n;
+    return n;
 }
 
 void exec(Tdm& dm, const QString& sql, const QVariantList& values = {})
@@ -180,6 +189,8 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
+    void sync_hostileMailboxNames_keptAsData_data();
+    void sync_hostileMailboxNames_keptAsData();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -531,6 +542,112 @@ void TestImapSync::sync_offlineCommandsReplayedFirst()
     Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
     QVERIFY(!left.step());
     left.reset();
+}
+
+void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
+{
+    QTest::addColumn<QStringList>("listed"); // the server's LIST lines beside INBOX's
+    QTest::addColumn<QStringList>("names");  // what the data file must hold of them
+    QTest::addColumn<bool>("selected");      // the one with \Trash is synced
+
+    QTest::newRow("quote and backslash")
+        << QStringList{R"(S: * LIST (\Trash) "/" "Tr\"a\\sh")"} << QStringList{R"(Tr"a\sh)"} << true;
+    QTest::newRow("list wildcards") << QStringList{R"(S: * LIST (\Trash) "/" "%*")"} << QStringList{"%*"}
+                                    << true;
+    QTest::newRow("SQL in the name") << QStringList{R"(S: * LIST (\Trash) "/" "x'); DROP TABLE Trash;--")"}
+                                     << QStringList{"x'); DROP TABLE Trash;--"} << true;
+    QTest::newRow("a path for a name")
+        << QStringList{R"(S: * LIST (\Trash) "/" "../../../x/../quorvane.mdb")"}
+        << QStringList{"../../../x/../quorvane.mdb"} << true;
+    QTest::newRow("delimiter at the end")
+        << QStringList{R"(S: * LIST () "/" "Archive/")"} << QStringList{"Archive/"} << false;
+    // A line break in a name would end the command it is sent in and start another: never sent.
+    QTest::newRow("control characters")
+        << QStringList{R"(S: * LIST (\Trash) "/" {13})", "S: Bin", "S: 9 DELETE"}
+        << QStringList{"Bin\r\n9 DELETE"} << false;
+    QTest::newRow("10 KB name") << QStringList{R"(S: * LIST (\Trash) "/" {10240})",
+                                               "S: " + QString(10240, u'n')}
+                                << QStringList{QString(10240, u'n')} << true;
+    QStringList many;
+    QStringList manyNames;
+    for (int i = 0; i < 1000; ++i) {
+        many << QStringLiteral("S: * LIST () \"/\" \"Folder %1\"").arg(i);
+        manyNames << QStringLiteral("Folder %1").arg(i);
+    }
+    QTest::newRow("1,000 names") << many << manyNames << false;
+}
+
+// The names a server lists are data: stored as they are, never part of a statement or a path, and a name
+// that cannot be sent back whole is never sent.
+void TestImapSync::sync_hostileMailboxNames_keptAsData()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, names);
+    QFETCH(bool, selected);
+    QStringList script{"S: * OK scripted IMAP ready",
+                       "C: A001 CAPABILITY",
+                       "S: * CAPABILITY IMAP4rev1",
+                       "S: A001 OK done",
+                       "C: A002 LOGIN",
+                       "S: A002 OK logged in",
+                       "C: 1 CAPABILITY",
+                       "S: * CAPABILITY IMAP4rev1 UIDPLUS",
+                       "S: 1 OK done",
+                       "C: 2 LIST",
+                       R"(S: * LIST () "/" INBOX)"};
+    script << listed
+           << QStringList{"S: 2 OK listed",
+                          "C: 3 LSUB",
+                          "S: 3 OK listed",
+                          "C: 4 SELECT",
+                          "S: * 0 EXISTS",
+                          "S: * OK [UIDVALIDITY 7] ok",
+                          "S: 4 OK [READ-WRITE] selected"};
+    if (selected)
+        script << QStringList{"C: 5 SELECT", "S: * 0 EXISTS", "S: * OK [UIDVALIDITY 9] ok",
+                              "S: 5 OK [READ-WRITE] selected"};
+    script << QStringList{"C: ", "S: * BYE", "close"};
+    ScriptedServer scripted(script);
+    Store store;
+    Tdm& dm = *store.dm;
+    auto files = [&dm] {
+        QStringList out;
+        for (const QString& root : {dm.DataFolder, downloadsFolder(), tempFolder()}) {
+            QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (!f.endsWith(QLatin1String("-wal")) && !f.endsWith(QLatin1String("-shm"))) out << f;
+            }
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = files();
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').left(200).constData());
+    QCOMPARE(linesStartingWith(scripted, "5 SELECT"), selected ? 1 : 0);
+
+    Statement st = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT Name FROM ImapMailboxes WHERE AccountId = ?1 AND Name <> 'INBOX'"));
+    st.bind(1, kAccount);
+    QStringList stored;
+    while (st.step())
+        stored << st.column(0).toString();
+    st.reset();
+    stored.sort();
+    names.sort();
+    QCOMPARE(stored, names);
+    Statement trash = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM Trash"));
+    QVERIFY(trash.step());
+    trash.reset();
+    QCOMPARE(files(), before);
 }
 
 QV_TEST_MAIN(TestImapSync)
