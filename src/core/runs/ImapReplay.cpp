@@ -374,6 +374,7 @@ ImapReplay::Outcome ImapReplay::run(TIMAP& imap, SqliteDb& db, qint64 accountId,
         }
     } catch (const StoreError& e) {
         out.result = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        out.result.errorNumber = e.errorNumber();
     }
     return out;
 }

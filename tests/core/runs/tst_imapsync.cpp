@@ -3,16 +3,19 @@
 #include "core/mail/MailServer.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
+#include "core/runs/SmallDisk.h"
 #include "core/store/StoreFixture.h"
 #include "folders/FolderCommands.h"
 #include "mail/TIMAP.h"
 #include "runs/ImapSync.h"
 #include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "store/SqliteDb.h"
 
 #include <QDirIterator>
 #include <QFuture>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -189,6 +192,7 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
+    void sync_fullDisk_saidThenConvergesWithRoom();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
 };
@@ -542,6 +546,90 @@ void TestImapSync::sync_offlineCommandsReplayedFirst()
     Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
     QVERIFY(!left.step());
     left.reset();
+}
+
+// The data folder's disk fills during the replay and during the sync: the run says so, the journal keeps
+// what it has not recorded, no row is half there, the mailbox's state is not saved past its rows; with room
+// again the next run converges, each message once.
+void TestImapSync::sync_fullDisk_saidThenConvergesWithRoom()
+{
+    SmallDisk disk("24m");
+    if (!disk.why.isEmpty()) QSKIP(qPrintable(disk.why));
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([home] {
+        qputenv("XDG_DATA_HOME", home);
+        Settings::clearDbLocation();
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    Settings::setDbLocation(disk.path());
+    auto journal = [](Tdm& dm) {
+        Statement st = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM ImapJournal"));
+        st.step();
+        const qint64 n = st.columnInt64(0);
+        st.reset();
+        return n;
+    };
+    auto saidFull = [](const RunResult& r) {
+        return !r.ok() && r.error.text.contains(QLatin1String("The disk holding the data folder is full")) &&
+               !r.error.text.contains(u'\n');
+    };
+
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("mover"))});
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QVERIFY(sync(dm).ok());
+    dm.Inbox->requery();
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("mover"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+    QCOMPARE(journal(dm), 1);
+
+    // Replay: the server does the move, its record does not fit.
+    disk.fill();
+    RunResult r = sync(dm);
+    QVERIFY2(saidFull(r), qPrintable(r.error.text));
+    QVERIFY(disk.unfill());
+    QCOMPARE(journal(dm), 1);
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(journal(dm), 0);
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("INBOX")), QStringList());
+    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{"mover"});
+    QVERIFY(!rowsOf(dm, QStringLiteral("Trash"))["mover"].uid.isNull());
+
+    // Sync: more than the disk holds.
+    auto uidNext = [&dm] {
+        Statement st = dm.Inbox->database()->prepare(
+            QStringLiteral("SELECT UidNext FROM ImapMailboxes WHERE AccountId = ?1 AND Name = 'INBOX'"));
+        st.bind(1, kAccount);
+        st.step();
+        const qint64 n = st.columnInt64(0);
+        st.reset();
+        return n;
+    };
+    const qint64 nextBefore = uidNext();
+    const int total = 12;
+    QList<QByteArray> big;
+    for (int i = 1; i <= total; ++i)
+        big << message(QStringLiteral("big%1").arg(i, 2, 10, QChar(u'0')), 3 * 1024 * 1024);
+    put(QStringLiteral("INBOX"), big);
+    r = sync(dm, 8192);
+    QVERIFY2(saidFull(r), qPrintable(r.error.text));
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QVERIFY2(inbox.size() < total, qPrintable(QString::number(inbox.size())));
+    for (auto it = inbox.cbegin(); it != inbox.cend(); ++it)
+        QVERIFY2(it->msg.contains(QLatin1String("body of ") + it.key()) && it->partial == 0,
+                 qPrintable(it.key()));
+    // The mailbox's state still says where the rows stop being whole.
+    QCOMPARE(uidNext(), nextBefore);
+
+    QVERIFY(disk.resize("200m"));
+    r = sync(dm, 8192);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).size(), total);
+    QCOMPARE(journal(dm), 0);
 }
 
 void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
