@@ -193,6 +193,7 @@ class TestImapSync : public QObject
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
     void sync_fullDisk_saidThenConvergesWithRoom();
+    void sync_twoProcessesAtOnce_eachMessageOnce();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
 };
@@ -630,6 +631,57 @@ void TestImapSync::sync_fullDisk_saidThenConvergesWithRoom()
     QVERIFY2(r.ok(), qPrintable(r.error.text));
     QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).size(), total);
     QCOMPARE(journal(dm), 0);
+}
+
+// Two syncs of the same data folder at once (two qv-imapsync, or the tool beside the window): one runs, the
+// other says why it did not; each message is there once, the journal is replayed once.
+void TestImapSync::sync_twoProcessesAtOnce_eachMessageOnce()
+{
+    const int total = 40;
+    QList<QByteArray> messages;
+    for (int i = 1; i <= total; ++i)
+        messages << message(QStringLiteral("m%1").arg(i), 20, true);
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("mover"))});
+    std::optional<Store> store(std::in_place);
+    QVERIFY(sync(*store->dm).ok());
+    store->dm->Inbox->requery();
+    MarkState marks;
+    FolderCommands commands(*store->dm, marks);
+    QVERIFY(store->dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("mover"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+    put(QStringLiteral("INBOX"), messages);
+    store->dm.reset();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(imap));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    QProcess a;
+    QProcess b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-imapsync"));
+    }
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    int ran = 0;
+    for (QProcess* p : {&a, &b}) {
+        const QString said = QString::fromLocal8Bit(p->readAllStandardError());
+        if (p->exitCode() == 0)
+            ++ran;
+        else
+            QVERIFY2(said.contains(QLatin1String("Another Quorvane uses the data folder")), qPrintable(said));
+    }
+    QVERIFY(ran >= 1);
+
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).size(), total);
+    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("INBOX")).size(), total);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), total);
+    Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
+    QVERIFY(!left.step());
+    left.reset();
 }
 
 void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
