@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "compose/SentStore.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "core/mail/ScriptedServer.h"
@@ -194,6 +195,7 @@ class TestImapSync : public QObject
     void sync_offlineCommandsReplayedFirst();
     void sync_fullDisk_saidThenConvergesWithRoom();
     void sync_twoProcessesAtOnce_eachMessageOnce();
+    void sync_appendWithoutAppendUid_matchedNotDoubled();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
 };
@@ -682,6 +684,84 @@ void TestImapSync::sync_twoProcessesAtOnce_eachMessageOnce()
     Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
     QVERIFY(!left.step());
     left.reset();
+}
+
+// A server without UIDPLUS, whose search does not find the appended copy yet: the sent message's row gets
+// no UID from the replay, and the sync after it matches the server's copy by its Message-ID instead of
+// taking it in a second time.
+void TestImapSync::sync_appendWithoutAppendUid_matchedNotDoubled()
+{
+    const QByteArray header = "Message-ID: <plain@quorvane.test>\r\nSubject: plain\r\n\r\n";
+    const QStringList sentBox{"S: * 0 EXISTS", "S: * OK [UIDVALIDITY 4] ok"};
+    ScriptedServer scripted(
+        QStringList{"S: * OK scripted IMAP ready", "C: A001 CAPABILITY", "S: * CAPABILITY IMAP4rev1",
+                    "S: A001 OK done", "C: A002 LOGIN", "S: A002 OK logged in", "C: 1 CAPABILITY",
+                    "S: * CAPABILITY IMAP4rev1", "S: 1 OK done", "C: 2 SELECT Sent"} +
+        sentBox +
+        QStringList{"S: 2 OK [READ-WRITE] selected", "C: 3 UID SEARCH", "S: * SEARCH", "S: 3 OK done",
+                    "C: 4 APPEND", "S: + go on", "literal", "S: 4 OK appended", "C: 5 SELECT Sent"} +
+        sentBox +
+        QStringList{"S: 5 OK [READ-WRITE] selected",
+                    "C: 6 UID SEARCH",
+                    "S: * SEARCH",
+                    "S: 6 OK done",
+                    "C: 7 LIST",
+                    R"(S: * LIST () "/" INBOX)",
+                    R"(S: * LIST (\Sent) "/" Sent)",
+                    "S: 7 OK listed",
+                    "C: 8 LSUB",
+                    "S: 8 OK listed",
+                    "C: 9 SELECT INBOX",
+                    "S: * 0 EXISTS",
+                    "S: * OK [UIDVALIDITY 7] ok",
+                    "S: 9 OK [READ-WRITE] selected",
+                    "C: 10 SELECT Sent",
+                    "S: * 1 EXISTS",
+                    "S: * OK [UIDVALIDITY 4] ok",
+                    "S: 10 OK [READ-WRITE] selected",
+                    "C: 11 UID FETCH 1:*",
+                    QStringLiteral("S: * 1 FETCH (UID 3 FLAGS (\\Seen) RFC822.SIZE 900 "
+                                   "INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")"),
+                    "S: 11 OK fetched",
+                    "C: 12 UID FETCH 3",
+                    QStringLiteral("S: * 1 FETCH (UID 3 RFC822.SIZE 900 FLAGS (\\Seen) "
+                                   "BODY[HEADER] {%1}")
+                        .arg(header.size()),
+                    "S: " + QString::fromLatin1(header.chopped(2)),
+                    "S: )",
+                    "S: 12 OK fetched",
+                    "C: ",
+                    "S: * BYE",
+                    "close"});
+    Store store;
+    Tdm& dm = *store.dm;
+    exec(dm,
+         QStringLiteral("INSERT INTO Accounts (Id, YourName, EmailAddress, Incoming) VALUES (?1, 'Plain', "
+                        "'test@quorvane.test', 'IMAP')"),
+         {kAccount});
+    exec(dm, QStringLiteral("INSERT INTO ImapMailboxes (AccountId, Name, Role) VALUES (?1, 'Sent', 'Sent')"),
+         {kAccount});
+    ComposedMessage m;
+    m.to = QStringLiteral("someone@quorvane.test");
+    m.subject = QStringLiteral("plain");
+    m.html = QStringLiteral("<html><body><p>plain</p></body></html>");
+    m.sender.EmailAddress = QStringLiteral("test@quorvane.test");
+    m.sender.IncomingKind = MailAccount::Incoming::IMAP;
+    m.sender.AccountId = kAccount;
+    m.messageId = QStringLiteral("<plain@quorvane.test>");
+    fileSent(dm, m);
+
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    const auto sent = rowsOf(dm, QStringLiteral("Sent"));
+    QCOMPARE(sent.keys(), QStringList{"plain"});
+    QCOMPARE(sent["plain"].uid.toLongLong(), 3);
 }
 
 void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
