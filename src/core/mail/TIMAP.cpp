@@ -302,13 +302,9 @@ IdleNews newsIn(const QByteArray& bytes)
 
 namespace {
 
-// The largest literal the server may announce. libetpan sets aside room for a literal as soon as its size
-// is read, and keeps reading until that many bytes came: a server's word must not decide how much memory
-// the process takes.
-constexpr qint64 kMaxLiteral = qint64(512) * 1024 * 1024;
-
 // Follows the server's stream, lines and the literals they announce, to refuse a literal above
-// kMaxLiteral before libetpan reads its size.
+// TIMAP::MaxLiteral before libetpan reads its size: libetpan sets aside room for a literal as soon as its
+// size is read, and a server's word must not decide how much memory the process takes.
 class LiteralGuard
 {
   public:
@@ -351,7 +347,7 @@ class LiteralGuard
             return true;
         bool ok = false;
         const qint64 n = open >= 0 && digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
-        if (!ok || n > kMaxLiteral) {
+        if (!ok || n > TIMAP::MaxLiteral) {
             m_refused =
                 QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
                     .arg(open >= 0 && ok ? QString::number(n) : QStringLiteral("too many"));

@@ -117,6 +117,10 @@ struct ImapIdleEnd
 class TIMAP
 {
   public:
+    // The largest literal taken from a server: a session that is announced a larger one ends (the parser
+    // would set room aside for it at once). A larger message is fetched by its header alone.
+    static constexpr qint64 MaxLiteral = qint64(512) * 1024 * 1024;
+
     TIMAP();
     ~TIMAP();
     TIMAP(const TIMAP&) = delete;

@@ -483,7 +483,7 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
                 continue;
             }
         }
-        const bool partial = info.size < 0 || info.size > whole;
+        const bool partial = info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
         MailAnswer<ImapFetched> fetched =
             partial ? (header.ok() && !header.value.bytes.isEmpty() ? header : m_imap.FetchHeader(info.uid))
                     : m_imap.FetchMessage(info.uid);

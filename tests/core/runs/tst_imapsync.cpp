@@ -196,6 +196,7 @@ class TestImapSync : public QObject
     void sync_fullDisk_saidThenConvergesWithRoom();
     void sync_twoProcessesAtOnce_eachMessageOnce();
     void sync_appendWithoutAppendUid_matchedNotDoubled();
+    void sync_beyondTheLargestLiteral_headerOnly();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
 };
@@ -762,6 +763,61 @@ void TestImapSync::sync_appendWithoutAppendUid_matchedNotDoubled()
     const auto sent = rowsOf(dm, QStringLiteral("Sent"));
     QCOMPARE(sent.keys(), QStringList{"plain"});
     QCOMPARE(sent["plain"].uid.toLongLong(), 3);
+}
+
+// A message larger than a session takes in one piece comes by its header alone, whatever the account's
+// limit: fetched whole it would end the session at the same message on every run.
+void TestImapSync::sync_beyondTheLargestLiteral_headerOnly()
+{
+    const QByteArray header = "Message-ID: <huge@quorvane.test>\r\nSubject: huge\r\n\r\n";
+    const QString size = QString::number(TIMAP::MaxLiteral + 1);
+    ScriptedServer scripted(
+        {"S: * OK scripted IMAP ready",
+         "C: A001 CAPABILITY",
+         "S: * CAPABILITY IMAP4rev1",
+         "S: A001 OK done",
+         "C: A002 LOGIN",
+         "S: A002 OK logged in",
+         "C: 1 CAPABILITY",
+         "S: * CAPABILITY IMAP4rev1 UIDPLUS",
+         "S: 1 OK done",
+         "C: 2 LIST",
+         R"(S: * LIST () "/" INBOX)",
+         "S: 2 OK listed",
+         "C: 3 LSUB",
+         "S: 3 OK listed",
+         "C: 4 SELECT",
+         "S: * 1 EXISTS",
+         "S: * OK [UIDVALIDITY 7] ok",
+         "S: 4 OK [READ-WRITE] selected",
+         "C: 5 UID FETCH 1:*",
+         QStringLiteral(
+             "S: * 1 FETCH (UID 5 FLAGS () RFC822.SIZE %1 INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")")
+             .arg(size),
+         "S: 5 OK fetched",
+         "C: 6 UID FETCH 5 (UID FLAGS RFC822.SIZE BODY.PEEK[HEADER])",
+         QStringLiteral("S: * 1 FETCH (UID 5 RFC822.SIZE %1 FLAGS () BODY[HEADER] {%2}")
+             .arg(size)
+             .arg(header.size()),
+         "S: " + QString::fromLatin1(header.chopped(2)),
+         "S: )",
+         "S: 6 OK fetched",
+         "C: ",
+         "S: * BYE",
+         "close"});
+    Store store;
+    Tdm& dm = *store.dm;
+    MailAccount a = account(4 * 1024 * 1024);
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), QStringList{"huge"});
+    QCOMPARE(inbox["huge"].partial, 1);
 }
 
 void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
