@@ -4,8 +4,10 @@
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <libetpan/libetpan.h>
@@ -200,7 +202,8 @@ QList<ImapMessageInfo> infosOf(clist* fetched)
     if (!fetched) return out;
     for (clistiter* i = clist_begin(fetched); i; i = clist_next(i)) {
         const Attributes a = attributesOf(static_cast<const mailimap_msg_att*>(clist_content(i)));
-        if (!a.hasUid) continue;
+        // UID 0 names no message (RFC 3501 2.3.1.1); asked for, it would stand for "*".
+        if (!a.hasUid || a.info.uid == 0) continue;
         if (!at.contains(a.info.uid)) {
             at.insert(a.info.uid, out.size());
             out << a.info;
@@ -297,6 +300,70 @@ IdleNews newsIn(const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+
+// Follows the server's stream, lines and the literals they announce, to refuse a literal above
+// TIMAP::MaxLiteral before libetpan reads its size: libetpan sets aside room for a literal as soon as its
+// size is read, and a server's word must not decide how much memory the process takes.
+class LiteralGuard
+{
+  public:
+    // False when chunk announces a literal too large (said in refused).
+    bool take(const char* chunk, size_t size)
+    {
+        for (size_t i = 0; i < size;) {
+            if (m_skip > 0) {
+                const qint64 n = std::min<qint64>(m_skip, qint64(size - i));
+                m_skip -= n;
+                i += size_t(n);
+                continue;
+            }
+            const char ch = chunk[i++];
+            if (ch != '\n') {
+                m_tail += ch;
+                if (m_tail.size() > 64) m_tail.remove(0, m_tail.size() - 32);
+                continue;
+            }
+            if (!lineEnd()) return false;
+            m_tail.clear();
+        }
+        return true;
+    }
+    const QString& refused() const { return m_refused; }
+
+  private:
+    // A line ending in "{n}" (CR before the LF) announces n bytes.
+    bool lineEnd()
+    {
+        QByteArray t = m_tail;
+        if (t.endsWith('\r')) t.chop(1);
+        if (!t.endsWith('}')) return true;
+        t.chop(1);
+        if (t.endsWith('+')) t.chop(1);
+        const qsizetype open = t.lastIndexOf('{');
+        const QByteArray digits = t.mid(open + 1);
+        if (digits.isEmpty() ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+        bool ok = false;
+        const qint64 n = open >= 0 && digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
+        if (!ok || n > TIMAP::MaxLiteral) {
+            m_refused =
+                QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
+                    .arg(open >= 0 && ok ? QString::number(n) : QStringLiteral("too many"));
+            return false;
+        }
+        m_skip = n;
+        return true;
+    }
+
+    QByteArray m_tail; // the end of the line under way
+    qint64 m_skip = 0; // bytes of a literal still to come
+    QString m_refused;
+};
+
+} // namespace
+
 // libetpan's stream over our link. It first hands out a greeting of our own: the server's real one, and the
 // log-on, went to libcurl, so the parser is told the session is already authenticated (PREAUTH).
 struct TIMAP::Driver
@@ -304,6 +371,7 @@ struct TIMAP::Driver
     ImapLink* link = nullptr;
     QByteArray greeting = "* PREAUTH logged on\r\n";
     QString bye; // the server's words when it said BYE, for the error when it then hangs up
+    LiteralGuard literals;
 
     void noteBye(const QByteArray& chunk)
     {
@@ -326,6 +394,7 @@ struct TIMAP::Driver
         // forever: the end of the stream is a failure here.
         const ssize_t n = d->link->read(buffer, size);
         if (n > 0) d->noteBye(QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(n)));
+        if (n > 0 && !d->literals.take(static_cast<const char*>(buffer), size_t(n))) return -1;
         return n > 0 ? n : -1;
     }
     static ssize_t write(mailstream_low* s, const void* data, size_t size)
@@ -459,6 +528,8 @@ MailResult TIMAP::failure(int rc, const QString& what)
         if (m_link) m_link->close();
         return MailResult::failure(kind, text);
     };
+    if (m_driver && !m_driver->literals.refused().isEmpty())
+        return end(MailResult::Kind::Protocol, m_driver->literals.refused());
     if (m_driver && !m_driver->bye.isEmpty() && rc != MAILIMAP_ERROR_PARSE)
         return end(MailResult::Kind::LostConnection, m_driver->bye);
     switch (rc) {
@@ -557,10 +628,27 @@ MailAnswer<QList<ImapFolder>> TIMAP::ListFolders()
     return answer;
 }
 
+bool TIMAP::Sendable(const QString& mailbox)
+{
+    return std::none_of(mailbox.begin(), mailbox.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c == u'\x7f'; });
+}
+
+// A name with a line break would end the command it is in and start another.
+MailResult TIMAP::unsendable(const QString& mailbox)
+{
+    return MailResult::failure(
+        MailResult::Kind::Refused,
+        QStringLiteral("The mailbox name \"%1\" holds control characters and cannot be sent")
+            .arg(QString(mailbox).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                          QStringLiteral("?"))));
+}
+
 MailAnswer<ImapMailbox> TIMAP::Select(const QString& mailbox, bool readOnly, const ImapKnownState* known)
 {
     MailAnswer<ImapMailbox> answer;
     if (!Connected()) return {{}, notConnected()};
+    if (!Sendable(mailbox)) return {{}, unsendable(mailbox)};
     const QByteArray name = mailbox.toUtf8();
     const bool condstore =
         HasCapability(QStringLiteral("CONDSTORE")) || HasCapability(QStringLiteral("QRESYNC"));
@@ -676,6 +764,10 @@ MailAnswer<ImapFetched> TIMAP::fetchWhole(quint32 uid, bool headerOnly)
     MailAnswer<ImapFetched> answer;
     answer.value.uid = uid;
     if (!Connected()) return {answer.value, notConnected()};
+    if (uid == 0) {
+        answer.value.gone = true; // in a set, 0 would stand for "*": some other message
+        return answer;
+    }
     const Set set(mailimap_set_new_single(uid));
     FetchType type(mailimap_fetch_type_new_fetch_att_list_empty());
     mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
@@ -758,6 +850,7 @@ MailAnswer<ImapCopied> TIMAP::Move(const QList<quint32>& uids, const QString& ta
 {
     if (!Connected()) return {{}, notConnected()};
     if (uids.isEmpty()) return {};
+    if (!Sendable(target)) return {{}, unsendable(target)};
     const Set set = uidSet(uids);
     const QByteArray name = target.toUtf8();
     const bool uidplus = HasCapability(QStringLiteral("UIDPLUS"));
@@ -804,6 +897,7 @@ MailAnswer<ImapAppended> TIMAP::Append(const QString& mailbox, const QByteArray&
 {
     MailAnswer<ImapAppended> answer;
     if (!Connected()) return {{}, notConnected()};
+    if (!Sendable(mailbox)) return {{}, unsendable(mailbox)};
     const QByteArray name = mailbox.toUtf8();
     const FlagList list = flagList(flags);
     DateTime when;

@@ -117,6 +117,10 @@ struct ImapIdleEnd
 class TIMAP
 {
   public:
+    // The largest literal taken from a server: a session that is announced a larger one ends (the parser
+    // would set room aside for it at once). A larger message is fetched by its header alone.
+    static constexpr qint64 MaxLiteral = qint64(512) * 1024 * 1024;
+
     TIMAP();
     ~TIMAP();
     TIMAP(const TIMAP&) = delete;
@@ -186,6 +190,9 @@ class TIMAP
     // Ends a running Idle (or the next one, at once). Any thread.
     void Wake();
     MailResult Noop();
+    // A mailbox name this client sends: none with control characters, as a line break would end the command
+    // it is in (Select, Move and Append refuse the others).
+    static bool Sendable(const QString& mailbox);
     // LOGOUT, and the connection closes.
     MailResult Logout();
     // Closes the connection without a word.
@@ -199,6 +206,7 @@ class TIMAP
     MailResult startSession();
     MailResult failure(int rc, const QString& what);
     MailResult notConnected() const;
+    static MailResult unsendable(const QString& mailbox);
     MailAnswer<ImapFetched> fetchWhole(quint32 uid, bool headerOnly);
 
     std::unique_ptr<ImapLink> m_link;

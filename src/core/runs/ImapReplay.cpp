@@ -311,11 +311,17 @@ void record(SqliteDb& db, qint64 account, const Entry& e, const Step& step)
         const QVariant uid = step.uid ? QVariant(qint64(step.uid)) : QVariant();
         const auto row = rowOf(db, account, e.ran);
         if (row) {
-            Statement st =
-                db.prepare(QStringLiteral("UPDATE %1 SET Mailbox = ?1, UidValidity = ?2, Uid = ?3 WHERE "
-                                          "rowid = ?4")
-                               .arg(quoteIdentifier(row->table)));
+            // The id it went to the server under, so a sync can match the server's copy to this row when the
+            // server did not tell its UID (no UIDPLUS, and not found yet).
+            Statement st = db.prepare(
+                QStringLiteral("UPDATE %1 SET Mailbox = ?1, UidValidity = ?2, Uid = ?3, MessageId = "
+                               "coalesce(nullif(MessageId, ''), ?5) WHERE rowid = ?4")
+                    .arg(quoteIdentifier(row->table)));
             st.bind(1, mailbox).bind(2, validity).bind(3, uid).bind(4, row->rowId);
+            // Rows keep it as the message reader gives it, without the angle brackets.
+            QString id = e.messageId.trimmed();
+            if (id.startsWith(u'<') && id.endsWith(u'>')) id = id.mid(1, id.size() - 2);
+            st.bind(5, id.isEmpty() ? QVariant() : QVariant(id));
             st.run();
         }
         // Later commands on the same message find it where it is now (by its id when the UID is not known).
@@ -374,6 +380,7 @@ ImapReplay::Outcome ImapReplay::run(TIMAP& imap, SqliteDb& db, qint64 accountId,
         }
     } catch (const StoreError& e) {
         out.result = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        out.result.errorNumber = e.errorNumber();
     }
     return out;
 }

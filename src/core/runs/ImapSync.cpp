@@ -48,6 +48,14 @@ QString roleOf(const ImapFolder& f)
     return uses.value(f.specialUse);
 }
 
+// A store failure with its cause, so the end of the run can say a full disk as such.
+MailResult storeFault(const StoreError& e)
+{
+    MailResult r = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+    r.errorNumber = e.errorNumber();
+    return r;
+}
+
 // The read state of a row, as the lists show it.
 int imageOf(bool read)
 {
@@ -218,7 +226,7 @@ MailResult SyncRun::run(QStringList& said, int& filed)
     try {
         roles = saveFolders(listed.value);
     } catch (const StoreError& e) {
-        return MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return storeFault(e);
     }
     // INBOX first: it is what the user waits for.
     for (const char* role : {"Inbox", "Drafts", "Sent", "Trash", "Spam"}) {
@@ -253,7 +261,7 @@ QMap<QString, QString> SyncRun::saveFolders(const QList<ImapFolder>& folders)
         "Subscribed = excluded.Subscribed"));
     QStringList names;
     for (const ImapFolder& f : folders) {
-        QString role = f.selectable ? roleOf(f) : QString();
+        QString role = f.selectable && TIMAP::Sendable(f.name) ? roleOf(f) : QString();
         if (!role.isEmpty() && roles.contains(role)) role.clear();
         if (!role.isEmpty()) roles.insert(role, f.name);
         put.bind(1, m_accountId);
@@ -300,7 +308,7 @@ MailResult SyncRun::syncMailbox(const QString& name, const QString& table)
         }
         st.reset();
     } catch (const StoreError& e) {
-        return MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return storeFault(e);
     }
     // RFC 7162: with QRESYNC the SELECT itself names what vanished and what changed since the known state.
     const bool qresync = m_imap.HasCapability(QStringLiteral("QRESYNC")) && knownValidity && knownModSeq;
@@ -315,7 +323,7 @@ MailResult SyncRun::syncMailbox(const QString& name, const QString& table)
     try {
         readLocal(box);
     } catch (const StoreError& e) {
-        return MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return storeFault(e);
     }
 
     const bool sameValidity = knownValidity == state.uidValidity;
@@ -362,7 +370,7 @@ MailResult SyncRun::syncMailbox(const QString& name, const QString& table)
         m_progress(ImapSync::Stage::Removing, name, m_filed);
         removeRows(box, gone, complete && error.ok());
     } catch (const StoreError& e) {
-        return MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return storeFault(e);
     }
     if (!error.ok()) return error;
     if (!complete) return {};
@@ -374,7 +382,7 @@ MailResult SyncRun::syncMailbox(const QString& name, const QString& table)
     try {
         saveState(name, saved);
     } catch (const StoreError& e) {
-        return MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return storeFault(e);
     }
     m_progress(ImapSync::Stage::Saved, name, m_filed);
     return {};
@@ -475,7 +483,7 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
                 continue;
             }
         }
-        const bool partial = info.size < 0 || info.size > whole;
+        const bool partial = info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
         MailAnswer<ImapFetched> fetched =
             partial ? (header.ok() && !header.value.bytes.isEmpty() ? header : m_imap.FetchHeader(info.uid))
                     : m_imap.FetchMessage(info.uid);
@@ -761,7 +769,12 @@ void ImapSync::finish(const Outcome& o)
     result.job = RunResult::Job::Receive;
     result.count = o.filed;
     QStringList said = o.said;
-    if (!o.error.ok()) said << o.error.text;
+    if (o.error.kind == MailResult::Kind::StoreFault &&
+        StoreError::kindOf(o.error.errorNumber) == StoreError::Kind::DiskFull)
+        said << QStringLiteral("The disk holding the data folder is full; the rest of the mail stays on the "
+                               "server for the next run");
+    else if (!o.error.ok())
+        said << o.error.text;
     if (!o.error.ok())
         result.error = MailResult::failure(o.error.kind, said.join(u'\n'));
     else if (!said.isEmpty())

@@ -10,6 +10,7 @@ namespace qv::test {
 //   "S: text"  the server sends text and CRLF; consecutive S lines leave in one packet
 //   "C: text"  the server waits for a client line beginning with text (ignoring case)
 //   "data"     the server takes client lines up to a lone "." (an SMTP message)
+//   "literal"  the server takes the {n} bytes the last awaited client line announced, and the CRLF after
 //   "close"    the server drops the connection
 //   "hang"     the server reads on but never answers again
 // After the last line the connection is closed. Every line the client sent is kept in `received`; a client
@@ -86,6 +87,16 @@ class ScriptedServer : public QObject
                     m_socket->write("-ERR not in the script\r\n");
                     continue;
                 }
+                m_awaited = got;
+                ++m_at;
+            } else if (line == QLatin1String("literal")) {
+                flush();
+                const qsizetype open = m_awaited.lastIndexOf('{');
+                const qint64 size = open < 0 ? 0 : m_awaited.mid(open + 1).chopped(1).toLongLong();
+                while (m_literalTaken < size + 2 && !m_pending.isEmpty())
+                    m_literalTaken += m_pending.dequeue().size() + 2;
+                if (m_literalTaken < size + 2) return;
+                m_literalTaken = 0;
                 ++m_at;
             } else if (line == QLatin1String("data")) {
                 flush();
@@ -108,6 +119,8 @@ class ScriptedServer : public QObject
     QStringList m_script;
     qsizetype m_at = 0;
     bool m_hung = false;
+    QByteArray m_awaited;      // the last client line the script awaited
+    qint64 m_literalTaken = 0; // bytes of a literal taken so far
     QQueue<QByteArray> m_pending;
 };
 

@@ -398,6 +398,42 @@ void TestImap::scriptedFaults_data()
         << "UIDPLUS"
         << "select" << QStringList{"C: 3 SELECT Trash", "S: * 0 EXISTS", "S: 3 OK selected", "hang"}
         << MailResult::Kind::None << true << QStringList{"3 SELECT Trash"};
+    // A server that lies: nothing of what it says about another message, a size that does not match or a
+    // number out of range becomes part of an answer.
+    QTest::newRow("FETCH answered with a UID not asked for")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 2 FETCH (UID 6 RFC822.SIZE 2 BODY[] {2}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("RFC822.SIZE smaller than the literal")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 1 BODY[] {2}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << true << QStringList{};
+    QTest::newRow("negative UID") << all << "fetch"
+                                  << QStringList{"C: 3 UID FETCH 5",
+                                                 "S: * 1 FETCH (UID -5 RFC822.SIZE 2 BODY[] {2}", "S: Hi)",
+                                                 "S: 3 OK done", "hang"}
+                                  << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("literal of 2^40 bytes")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 2 BODY[] {1099511627776}",
+                       "S: Hi)", "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << false << QStringList{};
+    QTest::newRow("literal of 4 GB announced")
+        << all << "fetch"
+        << QStringList{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 RFC822.SIZE 2 BODY[] {4294967295}", "S: Hi)",
+                       "S: 3 OK done", "hang"}
+        << MailResult::Kind::Protocol << false << QStringList{};
+    QTest::newRow("UID 0 in the message list")
+        << all << "info"
+        << QStringList{"C: 3 UID FETCH 1:*", "S: * 1 FETCH (UID 0 FLAGS () RFC822.SIZE 10)",
+                       "S: * 2 FETCH (UID 6 FLAGS () RFC822.SIZE 10)", "S: 3 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
+    QTest::newRow("VANISHED of the message being fetched")
+        << "UIDPLUS MOVE IDLE QRESYNC"
+        << "fetch" << QStringList{"C: 4 UID FETCH 5", "S: * VANISHED 5", "S: 4 OK done", "hang"}
+        << MailResult::Kind::None << true << QStringList{};
     QTest::newRow("hang-up mid-command")
         << all << "move" << QStringList{"C: 3 UID MOVE 5 Trash", "close"} << MailResult::Kind::LostConnection
         << false << QStringList{"3 UID MOVE 5 Trash"};
@@ -412,7 +448,7 @@ void TestImap::scriptedFaults()
     QFETCH(bool, stillConnected);
     QFETCH(QStringList, sent);
 
-    ScriptedServer scripted(scriptedLogOn(capabilities) + script);
+    ScriptedServer scripted(scriptedSelected(capabilities) + script);
     TIMAP c;
     const MailResult connected = onMailWorker([&] {
         return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
@@ -428,6 +464,13 @@ void TestImap::scriptedFaults()
         // Never a part of a message.
         QVERIFY(fetched.value.bytes.isEmpty() || fetched.ok());
         if (fetched.ok()) QVERIFY(fetched.value.gone);
+    } else if (operation == QLatin1String("info")) {
+        const auto infos = onMailWorker([&] { return c.FetchInfo(1); });
+        result = infos.result;
+        QList<quint32> uids;
+        for (const ImapMessageInfo& i : infos.value)
+            uids << i.uid;
+        QCOMPARE(uids, QList<quint32>{6});
     } else if (operation == QLatin1String("move")) {
         result = onMailWorker([&] { return c.Move({5}, QStringLiteral("Trash")); }).result;
     } else if (operation == QLatin1String("idle")) {

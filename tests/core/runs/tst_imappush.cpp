@@ -135,7 +135,7 @@ void TestImapPush::drop_logsOnAgainAfterAWaitThatDoubles()
     QFETCH(QStringList, idling);
     QFETCH(QString, words);
     // One session; every later connection is closed at once, so each retry fails and the wait grows.
-    ScriptedServer scripted(scriptedLogOn(QStringLiteral("IDLE"), QStringLiteral("EXAMINE")) +
+    ScriptedServer scripted(scriptedSelected(QStringLiteral("IDLE"), QStringLiteral("EXAMINE")) +
                             QStringList{QStringLiteral("C: 3 IDLE")} + idling);
     ImapPush push;
     push.setTiming({3600, 60000, 20, 80});
@@ -156,7 +156,7 @@ void TestImapPush::drop_logsOnAgainAfterAWaitThatDoubles()
 
 void TestImapPush::noIdle_pollsWithNoop()
 {
-    ScriptedServer scripted(scriptedLogOn(QStringLiteral("UIDPLUS"), QStringLiteral("EXAMINE")) +
+    ScriptedServer scripted(scriptedSelected(QStringLiteral("UIDPLUS"), QStringLiteral("EXAMINE")) +
                             QStringList{"C: 3 NOOP", "S: 3 OK nothing new", "C: 4 NOOP", "S: * 4 EXISTS",
                                         "S: 4 OK done", "C: 5 NOOP", "close"});
     ImapPush push;
@@ -240,8 +240,8 @@ void TestImapPush::stop_endsTheWatcherWhateverItWaitsFor()
         const QStringList rest =
             waitingIn == QLatin1String("retry") ? QStringList{"C: 3 IDLE", "close"} : QStringList{"hang"};
         scripted = std::make_unique<ScriptedServer>(
-            scriptedLogOn(waitingIn == QLatin1String("retry") ? QStringLiteral("IDLE") : QString(),
-                          QStringLiteral("EXAMINE")) +
+            scriptedSelected(waitingIn == QLatin1String("retry") ? QStringLiteral("IDLE") : QString(),
+                             QStringLiteral("EXAMINE")) +
             rest);
         push.watch(scriptedAccount(*scripted));
         if (waitingIn == QLatin1String("retry"))

@@ -1,5 +1,6 @@
 #include "../mail/ImapPeer.h"
 #include "../mail/MailServer.h"
+#include "../mail/ScriptedServer.h"
 #include "../store/StoreFixture.h"
 #include "TestMain.h"
 #include "compose/DraftStore.h"
@@ -40,6 +41,30 @@ QStringList serverState()
         }
     out.sort();
     return out;
+}
+
+// What libcurl says and is told before the session is ours, for a scripted server, then script.
+QStringList scriptedSession(const QString& capabilities, const QStringList& script)
+{
+    return QStringList{QStringLiteral("S: * OK scripted IMAP ready"),
+                       QStringLiteral("C: A001 CAPABILITY"),
+                       QStringLiteral("S: * CAPABILITY IMAP4rev1"),
+                       QStringLiteral("S: A001 OK done"),
+                       QStringLiteral("C: A002 LOGIN"),
+                       QStringLiteral("S: A002 OK logged in"),
+                       QStringLiteral("C: 1 CAPABILITY"),
+                       QStringLiteral("S: * CAPABILITY IMAP4rev1 ") + capabilities,
+                       QStringLiteral("S: 1 OK done")} +
+           script;
+}
+
+// The client lines of a scripted session that give command (tag left out).
+int linesGiving(const ScriptedServer& scripted, const QByteArray& command)
+{
+    int n = 0;
+    for (const QByteArray& line : scripted.received)
+        if (line.mid(line.indexOf(' ') + 1).startsWith(command)) ++n;
+    return n;
 }
 
 } // namespace
@@ -88,6 +113,37 @@ class TestImapReplay : public QObject
         for (Dataset* f : {s->dm->Inbox, s->dm->Drafts, s->dm->Sent, s->dm->Spam, s->dm->Trash})
             f->requery();
         return out;
+    }
+
+    // Replays the journal over a session with a scripted server.
+    ImapReplay::Outcome replayOn(ScriptedServer& scripted)
+    {
+        TIMAP c;
+        const MailResult connected = onMailWorker([&] {
+            return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
+                             QStringLiteral("p"));
+        });
+        if (!connected.ok()) return {connected, {}, 0};
+        const QString path = s->dm->mainFilePath();
+        return onMailWorker([&] {
+            auto worker = SqliteDb::openWorker(path);
+            return ImapReplay::run(c, *worker, account);
+        });
+    }
+
+    // The server place of the account's row of subject: "Folder: Mailbox/uid".
+    QString placeOf(const QString& subject)
+    {
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            Statement st = db()->prepare(
+                QStringLiteral("SELECT Mailbox, Uid FROM %1 WHERE AccountId = ?1 AND Subject = ?2")
+                    .arg(QLatin1String(t)));
+            st.bind(1, account).bind(2, subject);
+            if (st.step())
+                return QStringLiteral("%1: %2/%3")
+                    .arg(QLatin1String(t), st.column(0).toString(), st.column(1).toString());
+        }
+        return {};
     }
 
     int journalSize()
@@ -208,6 +264,8 @@ class TestImapReplay : public QObject
     void goneElsewhere_droppedWithOneLine();
     void killedMidReplay_eachCommandOnce_data();
     void killedMidReplay_eachCommandOnce();
+    void connectionLost_commandDoneOnceOnTheNextRun_data();
+    void connectionLost_commandDoneOnceOnTheNextRun();
 };
 
 void TestImapReplay::command_reachesTheServer_data()
@@ -411,6 +469,122 @@ void TestImapReplay::killedMidReplay_eachCommandOnce()
              (QStringList{QStringLiteral("Drafts: note [seen]"), QStringLiteral("Junk: hopper [seen]")}));
     for (const QString& place : localPlaces())
         QVERIFY2(place.endsWith(QLatin1String("/uid")), qPrintable(place));
+}
+
+void TestImapReplay::connectionLost_commandDoneOnceOnTheNextRun_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("capabilities");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second"); // empty: no second run
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QByteArray>("sent"); // the command ...
+    QTest::addColumn<int>("times");       // ... this often over both runs
+
+    const QStringList inbox{"C: 2 SELECT", "S: * 1 EXISTS", "S: * OK [UIDVALIDITY 7] ok",
+                            "S: 2 OK [READ-WRITE] selected"};
+    const QStringList found{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 FLAGS ())", "S: 3 OK done"};
+    const QStringList moveSent{"C: 4 UID MOVE 5", "close"};
+    QTest::newRow("MOVE lost before the server did it")
+        << "move"
+        << "UIDPLUS MOVE" << inbox + found + moveSent
+        << inbox + found +
+               QStringList{"C: 4 UID MOVE 5", "S: * OK [COPYUID 11 5 8] moved", "S: * 1 EXPUNGE",
+                           "S: 4 OK done"}
+        << "Trash: Trash/8" << QByteArray("UID MOVE") << 2;
+    // The old UID is gone from INBOX for good, a new message there has another: nothing is moved again.
+    QTest::newRow("MOVE done, its OK lost") << "move"
+                                            << "UIDPLUS MOVE" << inbox + found + moveSent
+                                            << inbox + QStringList{"C: 3 UID FETCH 5",
+                                                                   "S: * 2 FETCH (UID 9 FLAGS ())",
+                                                                   "S: 3 OK done",
+                                                                   "C: 4 SELECT",
+                                                                   "S: * 1 EXISTS",
+                                                                   "S: * OK [UIDVALIDITY 11] ok",
+                                                                   "S: 4 OK [READ-WRITE] selected",
+                                                                   "C: 5 UID SEARCH",
+                                                                   "S: * SEARCH 8",
+                                                                   "S: 5 OK done"}
+                                            << "Trash: Trash/8" << QByteArray("UID MOVE") << 1;
+
+    const QStringList sentBox{"C: 2 SELECT", "S: * 2 EXISTS", "S: * OK [UIDVALIDITY 4] ok",
+                              "S: 2 OK [READ-WRITE] selected"};
+    const QStringList notThere{"C: 3 UID SEARCH", "S: * SEARCH", "S: 3 OK done"};
+    QTest::newRow("APPEND without APPENDUID: found by its Message-ID")
+        << "sent"
+        << "MOVE"
+        << sentBox + notThere +
+               QStringList{"C: 4 APPEND",
+                           "S: + go on",
+                           "literal",
+                           "S: 4 OK appended",
+                           "C: 5 SELECT",
+                           "S: * 3 EXISTS",
+                           "S: * OK [UIDVALIDITY 4] ok",
+                           "S: 5 OK [READ-WRITE] selected",
+                           "C: 6 UID SEARCH",
+                           "S: * SEARCH 3",
+                           "S: 6 OK done"}
+        << QStringList{} << "Sent: Sent/3" << QByteArray("APPEND") << 1;
+    QTest::newRow("APPEND done, its OK lost")
+        << "sent"
+        << "UIDPLUS MOVE" << sentBox + notThere + QStringList{"C: 4 APPEND", "S: + go on", "literal", "close"}
+        << sentBox + QStringList{"C: 3 UID SEARCH", "S: * SEARCH 3", "S: 3 OK done"} << "Sent: Sent/3"
+        << QByteArray("APPEND") << 1;
+}
+
+// The connection drops while a command is under way, before or after the server did it: the next run does
+// it, or finds it done, and the row names the message's one place.
+void TestImapReplay::connectionLost_commandDoneOnceOnTheNextRun()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, capabilities);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, place);
+    QFETCH(QByteArray, sent);
+    QFETCH(int, times);
+    Tdm& dm = *s->dm;
+    const QString subject = QStringLiteral("wire");
+    if (command == QLatin1String("move")) {
+        const qint64 id = MessageRows::insert(
+            *dm.Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*dm.Inbox)},
+                        {QStringLiteral("Subject"), subject},
+                        {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                        {QStringLiteral("Ran"), ++ran},
+                        {QStringLiteral("MessageId"), QStringLiteral("<wire@quorvane.test>")},
+                        {QStringLiteral("AccountId"), account},
+                        {QStringLiteral("Mailbox"), QStringLiteral("INBOX")},
+                        {QStringLiteral("UidValidity"), 7},
+                        {QStringLiteral("Uid"), 5},
+                        {QStringLiteral("Select"), false}});
+        dm.Inbox->locateRowId(id);
+        MarkState marks;
+        FolderCommands(dm, marks).deleteMessages(Tdm::pgInbox);
+    } else {
+        ComposedMessage m = draft(subject);
+        m.messageId = QStringLiteral("<wire@quorvane.test>");
+        fileSent(dm, m);
+    }
+    QCOMPARE(journalSize(), 1);
+
+    ScriptedServer one(scriptedSession(capabilities, first));
+    ImapReplay::Outcome out = replayOn(one);
+    QVERIFY2(one.unexpected.isEmpty(), one.unexpected.join('|').constData());
+    int given = linesGiving(one, sent);
+    if (!second.isEmpty()) {
+        QCOMPARE(out.result.kind, MailResult::Kind::LostConnection);
+        QCOMPARE(journalSize(), 1);
+        ScriptedServer two(scriptedSession(capabilities, second));
+        out = replayOn(two);
+        QVERIFY2(two.unexpected.isEmpty(), two.unexpected.join('|').constData());
+        given += linesGiving(two, sent);
+    }
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(out.dropped, QStringList());
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(placeOf(subject), place);
+    QCOMPARE(given, times);
 }
 
 QV_TEST_MAIN(TestImapReplay)

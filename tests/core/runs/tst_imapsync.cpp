@@ -1,17 +1,22 @@
 #include "TestMain.h"
+#include "compose/SentStore.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
+#include "core/runs/SmallDisk.h"
 #include "core/store/StoreFixture.h"
 #include "folders/FolderCommands.h"
 #include "mail/TIMAP.h"
 #include "runs/ImapSync.h"
 #include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "store/SqliteDb.h"
 
+#include <QDirIterator>
 #include <QFuture>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -93,6 +98,14 @@ QMap<QString, Row> rowsOf(Tdm& dm, const QString& table)
     }
     st.reset();
     return out;
+}
+
+int linesStartingWith(const ScriptedServer& scripted, const QByteArray& prefix)
+{
+    int n = 0;
+    for (const QByteArray& line : scripted.received)
+        if (line.toUpper().startsWith(prefix.toUpper())) ++n;
+    return n;
 }
 
 void exec(Tdm& dm, const QString& sql, const QVariantList& values = {})
@@ -180,6 +193,12 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
+    void sync_fullDisk_saidThenConvergesWithRoom();
+    void sync_twoProcessesAtOnce_eachMessageOnce();
+    void sync_appendWithoutAppendUid_matchedNotDoubled();
+    void sync_beyondTheLargestLiteral_headerOnly();
+    void sync_hostileMailboxNames_keptAsData_data();
+    void sync_hostileMailboxNames_keptAsData();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -531,6 +550,380 @@ void TestImapSync::sync_offlineCommandsReplayedFirst()
     Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
     QVERIFY(!left.step());
     left.reset();
+}
+
+// The data folder's disk fills during the replay and during the sync: the run says so, the journal keeps
+// what it has not recorded, no row is half there, the mailbox's state is not saved past its rows; with room
+// again the next run converges, each message once.
+void TestImapSync::sync_fullDisk_saidThenConvergesWithRoom()
+{
+    SmallDisk disk("24m");
+    if (!disk.why.isEmpty()) QSKIP(qPrintable(disk.why));
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([home] {
+        qputenv("XDG_DATA_HOME", home);
+        Settings::clearDbLocation();
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    Settings::setDbLocation(disk.path());
+    auto journal = [](Tdm& dm) {
+        Statement st = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM ImapJournal"));
+        st.step();
+        const qint64 n = st.columnInt64(0);
+        st.reset();
+        return n;
+    };
+    auto saidFull = [](const RunResult& r) {
+        return !r.ok() && r.error.text.contains(QLatin1String("The disk holding the data folder is full")) &&
+               !r.error.text.contains(u'\n');
+    };
+
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("mover"))});
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QVERIFY(sync(dm).ok());
+    dm.Inbox->requery();
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("mover"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+    QCOMPARE(journal(dm), 1);
+
+    // Replay: the server does the move, its record does not fit.
+    disk.fill();
+    RunResult r = sync(dm);
+    QVERIFY2(saidFull(r), qPrintable(r.error.text));
+    QVERIFY(disk.unfill());
+    QCOMPARE(journal(dm), 1);
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(journal(dm), 0);
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("INBOX")), QStringList());
+    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{"mover"});
+    QVERIFY(!rowsOf(dm, QStringLiteral("Trash"))["mover"].uid.isNull());
+
+    // Sync: more than the disk holds.
+    auto uidNext = [&dm] {
+        Statement st = dm.Inbox->database()->prepare(
+            QStringLiteral("SELECT UidNext FROM ImapMailboxes WHERE AccountId = ?1 AND Name = 'INBOX'"));
+        st.bind(1, kAccount);
+        st.step();
+        const qint64 n = st.columnInt64(0);
+        st.reset();
+        return n;
+    };
+    const qint64 nextBefore = uidNext();
+    const int total = 12;
+    QList<QByteArray> big;
+    for (int i = 1; i <= total; ++i)
+        big << message(QStringLiteral("big%1").arg(i, 2, 10, QChar(u'0')), 3 * 1024 * 1024);
+    put(QStringLiteral("INBOX"), big);
+    r = sync(dm, 8192);
+    QVERIFY2(saidFull(r), qPrintable(r.error.text));
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QVERIFY2(inbox.size() < total, qPrintable(QString::number(inbox.size())));
+    for (auto it = inbox.cbegin(); it != inbox.cend(); ++it)
+        QVERIFY2(it->msg.contains(QLatin1String("body of ") + it.key()) && it->partial == 0,
+                 qPrintable(it.key()));
+    // The mailbox's state still says where the rows stop being whole.
+    QCOMPARE(uidNext(), nextBefore);
+
+    QVERIFY(disk.resize("200m"));
+    r = sync(dm, 8192);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).size(), total);
+    QCOMPARE(journal(dm), 0);
+}
+
+// Two syncs of the same data folder at once (two qv-imapsync, or the tool beside the window): one runs, the
+// other says why it did not; each message is there once, the journal is replayed once.
+void TestImapSync::sync_twoProcessesAtOnce_eachMessageOnce()
+{
+    const int total = 40;
+    QList<QByteArray> messages;
+    for (int i = 1; i <= total; ++i)
+        messages << message(QStringLiteral("m%1").arg(i), 20, true);
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("mover"))});
+    std::optional<Store> store(std::in_place);
+    QVERIFY(sync(*store->dm).ok());
+    store->dm->Inbox->requery();
+    MarkState marks;
+    FolderCommands commands(*store->dm, marks);
+    QVERIFY(store->dm->Inbox->locate(QStringLiteral("Subject"), QStringLiteral("mover"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+    put(QStringLiteral("INBOX"), messages);
+    store->dm.reset();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(imap));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    QProcess a;
+    QProcess b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-imapsync"));
+    }
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    int ran = 0;
+    for (QProcess* p : {&a, &b}) {
+        const QString said = QString::fromLocal8Bit(p->readAllStandardError());
+        if (p->exitCode() == 0)
+            ++ran;
+        else
+            QVERIFY2(said.contains(QLatin1String("Another Quorvane uses the data folder")), qPrintable(said));
+    }
+    QVERIFY(ran >= 1);
+
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).size(), total);
+    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{"mover"});
+    QCOMPARE(serverHas(QStringLiteral("INBOX")).size(), total);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), total);
+    Statement left = dm.Inbox->database()->prepare(QStringLiteral("SELECT 1 FROM ImapJournal"));
+    QVERIFY(!left.step());
+    left.reset();
+}
+
+// A server without UIDPLUS, whose search does not find the appended copy yet: the sent message's row gets
+// no UID from the replay, and the sync after it matches the server's copy by its Message-ID instead of
+// taking it in a second time.
+void TestImapSync::sync_appendWithoutAppendUid_matchedNotDoubled()
+{
+    const QByteArray header = "Message-ID: <plain@quorvane.test>\r\nSubject: plain\r\n\r\n";
+    const QStringList sentBox{"S: * 0 EXISTS", "S: * OK [UIDVALIDITY 4] ok"};
+    ScriptedServer scripted(
+        QStringList{"S: * OK scripted IMAP ready", "C: A001 CAPABILITY", "S: * CAPABILITY IMAP4rev1",
+                    "S: A001 OK done", "C: A002 LOGIN", "S: A002 OK logged in", "C: 1 CAPABILITY",
+                    "S: * CAPABILITY IMAP4rev1", "S: 1 OK done", "C: 2 SELECT Sent"} +
+        sentBox +
+        QStringList{"S: 2 OK [READ-WRITE] selected", "C: 3 UID SEARCH", "S: * SEARCH", "S: 3 OK done",
+                    "C: 4 APPEND", "S: + go on", "literal", "S: 4 OK appended", "C: 5 SELECT Sent"} +
+        sentBox +
+        QStringList{"S: 5 OK [READ-WRITE] selected",
+                    "C: 6 UID SEARCH",
+                    "S: * SEARCH",
+                    "S: 6 OK done",
+                    "C: 7 LIST",
+                    R"(S: * LIST () "/" INBOX)",
+                    R"(S: * LIST (\Sent) "/" Sent)",
+                    "S: 7 OK listed",
+                    "C: 8 LSUB",
+                    "S: 8 OK listed",
+                    "C: 9 SELECT INBOX",
+                    "S: * 0 EXISTS",
+                    "S: * OK [UIDVALIDITY 7] ok",
+                    "S: 9 OK [READ-WRITE] selected",
+                    "C: 10 SELECT Sent",
+                    "S: * 1 EXISTS",
+                    "S: * OK [UIDVALIDITY 4] ok",
+                    "S: 10 OK [READ-WRITE] selected",
+                    "C: 11 UID FETCH 1:*",
+                    QStringLiteral("S: * 1 FETCH (UID 3 FLAGS (\\Seen) RFC822.SIZE 900 "
+                                   "INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")"),
+                    "S: 11 OK fetched",
+                    "C: 12 UID FETCH 3",
+                    QStringLiteral("S: * 1 FETCH (UID 3 RFC822.SIZE 900 FLAGS (\\Seen) "
+                                   "BODY[HEADER] {%1}")
+                        .arg(header.size()),
+                    "S: " + QString::fromLatin1(header.chopped(2)),
+                    "S: )",
+                    "S: 12 OK fetched",
+                    "C: ",
+                    "S: * BYE",
+                    "close"});
+    Store store;
+    Tdm& dm = *store.dm;
+    exec(dm,
+         QStringLiteral("INSERT INTO Accounts (Id, YourName, EmailAddress, Incoming) VALUES (?1, 'Plain', "
+                        "'test@quorvane.test', 'IMAP')"),
+         {kAccount});
+    exec(dm, QStringLiteral("INSERT INTO ImapMailboxes (AccountId, Name, Role) VALUES (?1, 'Sent', 'Sent')"),
+         {kAccount});
+    ComposedMessage m;
+    m.to = QStringLiteral("someone@quorvane.test");
+    m.subject = QStringLiteral("plain");
+    m.html = QStringLiteral("<html><body><p>plain</p></body></html>");
+    m.sender.EmailAddress = QStringLiteral("test@quorvane.test");
+    m.sender.IncomingKind = MailAccount::Incoming::IMAP;
+    m.sender.AccountId = kAccount;
+    m.messageId = QStringLiteral("<plain@quorvane.test>");
+    fileSent(dm, m);
+
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    const auto sent = rowsOf(dm, QStringLiteral("Sent"));
+    QCOMPARE(sent.keys(), QStringList{"plain"});
+    QCOMPARE(sent["plain"].uid.toLongLong(), 3);
+}
+
+// A message larger than a session takes in one piece comes by its header alone, whatever the account's
+// limit: fetched whole it would end the session at the same message on every run.
+void TestImapSync::sync_beyondTheLargestLiteral_headerOnly()
+{
+    const QByteArray header = "Message-ID: <huge@quorvane.test>\r\nSubject: huge\r\n\r\n";
+    const QString size = QString::number(TIMAP::MaxLiteral + 1);
+    ScriptedServer scripted(
+        {"S: * OK scripted IMAP ready",
+         "C: A001 CAPABILITY",
+         "S: * CAPABILITY IMAP4rev1",
+         "S: A001 OK done",
+         "C: A002 LOGIN",
+         "S: A002 OK logged in",
+         "C: 1 CAPABILITY",
+         "S: * CAPABILITY IMAP4rev1 UIDPLUS",
+         "S: 1 OK done",
+         "C: 2 LIST",
+         R"(S: * LIST () "/" INBOX)",
+         "S: 2 OK listed",
+         "C: 3 LSUB",
+         "S: 3 OK listed",
+         "C: 4 SELECT",
+         "S: * 1 EXISTS",
+         "S: * OK [UIDVALIDITY 7] ok",
+         "S: 4 OK [READ-WRITE] selected",
+         "C: 5 UID FETCH 1:*",
+         QStringLiteral(
+             "S: * 1 FETCH (UID 5 FLAGS () RFC822.SIZE %1 INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")")
+             .arg(size),
+         "S: 5 OK fetched",
+         "C: 6 UID FETCH 5 (UID FLAGS RFC822.SIZE BODY.PEEK[HEADER])",
+         QStringLiteral("S: * 1 FETCH (UID 5 RFC822.SIZE %1 FLAGS () BODY[HEADER] {%2}")
+             .arg(size)
+             .arg(header.size()),
+         "S: " + QString::fromLatin1(header.chopped(2)),
+         "S: )",
+         "S: 6 OK fetched",
+         "C: ",
+         "S: * BYE",
+         "close"});
+    Store store;
+    Tdm& dm = *store.dm;
+    MailAccount a = account(4 * 1024 * 1024);
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), QStringList{"huge"});
+    QCOMPARE(inbox["huge"].partial, 1);
+}
+
+void TestImapSync::sync_hostileMailboxNames_keptAsData_data()
+{
+    QTest::addColumn<QStringList>("listed"); // the server's LIST lines beside INBOX's
+    QTest::addColumn<QStringList>("names");  // what the data file must hold of them
+    QTest::addColumn<bool>("selected");      // the one with \Trash is synced
+
+    QTest::newRow("quote and backslash")
+        << QStringList{R"(S: * LIST (\Trash) "/" "Tr\"a\\sh")"} << QStringList{R"(Tr"a\sh)"} << true;
+    QTest::newRow("list wildcards") << QStringList{R"(S: * LIST (\Trash) "/" "%*")"} << QStringList{"%*"}
+                                    << true;
+    QTest::newRow("SQL in the name") << QStringList{R"(S: * LIST (\Trash) "/" "x'); DROP TABLE Trash;--")"}
+                                     << QStringList{"x'); DROP TABLE Trash;--"} << true;
+    QTest::newRow("a path for a name")
+        << QStringList{R"(S: * LIST (\Trash) "/" "../../../x/../quorvane.mdb")"}
+        << QStringList{"../../../x/../quorvane.mdb"} << true;
+    QTest::newRow("delimiter at the end")
+        << QStringList{R"(S: * LIST () "/" "Archive/")"} << QStringList{"Archive/"} << false;
+    // A line break in a name would end the command it is sent in and start another: never sent.
+    QTest::newRow("control characters")
+        << QStringList{R"(S: * LIST (\Trash) "/" {13})", "S: Bin", "S: 9 DELETE"}
+        << QStringList{"Bin\r\n9 DELETE"} << false;
+    QTest::newRow("10 KB name") << QStringList{R"(S: * LIST (\Trash) "/" {10240})",
+                                               "S: " + QString(10240, u'n')}
+                                << QStringList{QString(10240, u'n')} << true;
+    QStringList many;
+    QStringList manyNames;
+    for (int i = 0; i < 1000; ++i) {
+        many << QStringLiteral("S: * LIST () \"/\" \"Folder %1\"").arg(i);
+        manyNames << QStringLiteral("Folder %1").arg(i);
+    }
+    QTest::newRow("1,000 names") << many << manyNames << false;
+}
+
+// The names a server lists are data: stored as they are, never part of a statement or a path, and a name
+// that cannot be sent back whole is never sent.
+void TestImapSync::sync_hostileMailboxNames_keptAsData()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, names);
+    QFETCH(bool, selected);
+    QStringList script{"S: * OK scripted IMAP ready",
+                       "C: A001 CAPABILITY",
+                       "S: * CAPABILITY IMAP4rev1",
+                       "S: A001 OK done",
+                       "C: A002 LOGIN",
+                       "S: A002 OK logged in",
+                       "C: 1 CAPABILITY",
+                       "S: * CAPABILITY IMAP4rev1 UIDPLUS",
+                       "S: 1 OK done",
+                       "C: 2 LIST",
+                       R"(S: * LIST () "/" INBOX)"};
+    script << listed
+           << QStringList{"S: 2 OK listed",
+                          "C: 3 LSUB",
+                          "S: 3 OK listed",
+                          "C: 4 SELECT",
+                          "S: * 0 EXISTS",
+                          "S: * OK [UIDVALIDITY 7] ok",
+                          "S: 4 OK [READ-WRITE] selected"};
+    if (selected)
+        script << QStringList{"C: 5 SELECT", "S: * 0 EXISTS", "S: * OK [UIDVALIDITY 9] ok",
+                              "S: 5 OK [READ-WRITE] selected"};
+    script << QStringList{"C: ", "S: * BYE", "close"};
+    ScriptedServer scripted(script);
+    Store store;
+    Tdm& dm = *store.dm;
+    auto files = [&dm] {
+        QStringList out;
+        for (const QString& root : {dm.DataFolder, downloadsFolder(), tempFolder()}) {
+            QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (!f.endsWith(QLatin1String("-wal")) && !f.endsWith(QLatin1String("-shm"))) out << f;
+            }
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = files();
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').left(200).constData());
+    QCOMPARE(linesStartingWith(scripted, "5 SELECT"), selected ? 1 : 0);
+
+    Statement st = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT Name FROM ImapMailboxes WHERE AccountId = ?1 AND Name <> 'INBOX'"));
+    st.bind(1, kAccount);
+    QStringList stored;
+    while (st.step())
+        stored << st.column(0).toString();
+    st.reset();
+    stored.sort();
+    names.sort();
+    QCOMPARE(stored, names);
+    Statement trash = dm.Inbox->database()->prepare(QStringLiteral("SELECT count(*) FROM Trash"));
+    QVERIFY(trash.step());
+    trash.reset();
+    QCOMPARE(files(), before);
 }
 
 QV_TEST_MAIN(TestImapSync)
