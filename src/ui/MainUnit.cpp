@@ -95,6 +95,9 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     // Commands act on the current row of the page in view: the preview shows that one.
     follow = new PreviewFollow(
         session->pageTables(), *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
+    connect(&session->runs(), &RunQueue::restNoteChanged, this, [this](const QString& table, qint64 rowId) {
+        if (preview->shows(table, rowId)) follow->look();
+    });
     FormCreate();
     session->check().startAutomaticCheck();
 }
@@ -182,6 +185,10 @@ void TfrmMain::buildRight()
     preview->layout()->setContentsMargins(6, 4, 4, 0);
     preview->notice = [this](const QString& text) { showStatus(text); };
     preview->openMailto = [this](const QString& uri) { openMailto(uri); };
+    preview->restOf = [this](const QString& table, qint64 rowId, bool opening) {
+        if (opening) session->runs().fetchRest(table, rowId);
+        return session->runs().restNote(table, rowId);
+    };
     preview->startAfterPaint(this);
     accounts->setContent(preview);
 }

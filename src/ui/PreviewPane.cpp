@@ -186,7 +186,11 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
 void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
 {
     const MessageRow m = MessageRow::read(t);
-    QByteArray key;
+    // The rest of a header-only message is asked for each time the row is opened; meanwhile, or when it
+    // could not be had, one line stands for the body.
+    const QString rest =
+        m.partial.toInt() == 1 && restOf ? restOf(m.folder, m.rowId, !shows(m.folder, m.rowId)) : QString();
+    QByteArray key = rest.toUtf8() + '\0';
     for (const QVariant* column : {&m.body, &m.subject, &m.fromName, &m.fromAddress, &m.toAddress,
                                    &m.dateText, &m.attCount, &m.attNames, &m.attFiles, &m.pictures, &m.ran})
         key += column->toString().toUtf8() + '\0';
@@ -208,7 +212,9 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     m_sender = m.fromAddress.toString();
     m_senderStore = &t;
     // The body of this row, never what another row left waiting; no body leaves the view blank.
-    m_body = m.body.isNull() ? QString() : m.body.toString();
+    m_body = !rest.isEmpty()   ? QStringLiteral("<p><i>%1</i></p>").arg(rest.toHtmlEscaped())
+             : m.body.isNull() ? QString()
+                               : m.body.toString();
     const bool senderAllowed = t.database() && remoteAllowedFor(*t.database(), m_sender);
     loadBody(senderAllowed);
     if (senderAllowed) showSenderAllowed();

@@ -77,6 +77,10 @@ class PreviewPane : public QWidget
     // An item of the attachment menu: saved into folder (asked for when empty) and opened.
     void saveAttachment(QAction* item, const QString& folder = QString());
 
+    // For a row whose message is on the server but for its header block (Partial): the line that shows in
+    // place of its body. opening: the pane did not show that row already (the owner asks for the rest then).
+    std::function<QString(const QString& table, qint64 rowId, bool opening)> restOf;
+
     // Where a word that is no failure goes (the status line); unset: as a failure.
     std::function<void(const QString&)> notice;
     // A mailto: link clicked in the message: our composer opens on it.

@@ -61,6 +61,18 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
         new PreviewPane([this](const QString& text) { m_session->view().showError(text); }, false, this);
     preview->setBodyDelay(500);
     preview->openMailto = [this](const QString& uri) { m_main->openMailto(uri); };
+    preview->restOf = [this](const QString& table, qint64 rowId, bool opening) {
+        if (opening) m_session->runs().fetchRest(table, rowId);
+        return m_session->runs().restNote(table, rowId);
+    };
+    // The rest of a header-only message came, or could not be had: the window shows what there is now.
+    connect(&m_session->runs(), &RunQueue::restNoteChanged, this, [this](const QString& table, qint64 rowId) {
+        if (!preview->shows(table, rowId)) return;
+        Dataset* t = m_session->pageTable(m_page);
+        guarded(m_session->view(), [&] {
+            if (select()) preview->showRow(*t, m_page, false);
+        });
+    });
     lblSubject = preview->lblSubject;
     lblSentMail = preview->lblSentMail;
     lblFrom = preview->lblFrom;

@@ -10,6 +10,8 @@
 #include "mail/MimeSupport.h"
 #include "store/MessageRows.h"
 
+#include <QTcpServer>
+
 using namespace qv;
 using namespace qv::test;
 
@@ -74,7 +76,11 @@ class TestSendReceive : public QObject
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
     void receive_intoTheEmptyInboxInViewShowsTheFirstMessage();
     void imapAccount_sendReceiveFillsTheInboxFromTheServer();
+<<<<<<< ours
     void imapAccount_pushedMailShowsWithoutAClick();
+=======
+    void imapAccount_headerOnlyMessageShowsItsBodyWhenSelected();
+>>>>>>> theirs
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -176,6 +182,7 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
     win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
+<<<<<<< ours
 void TestSendReceive::imapAccount_pushedMailShowsWithoutAClick()
 {
     const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
@@ -212,6 +219,60 @@ void TestSendReceive::imapAccount_pushedMailShowsWithoutAClick()
     // Quit: the watchers stop.
     win->w->session->stopPush();
     QVERIFY(win->w->session->push().accounts().isEmpty());
+=======
+// A message over the account's limit comes as its header block; selecting it brings the rest into the
+// preview. Out of reach, the preview says so, and selecting it again tries again.
+void TestSendReceive::imapAccount_headerOnlyMessageShowsItsBodyWhenSelected()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("small one")));
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("b@example.com"), QStringLiteral("large one"),
+                                  QStringLiteral("The whole of the large one. ") + QString(4000, u'z')));
+    auto win = window();
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = 1;
+    account.WholeUpToKB = 2;
+    win->w->session->setAccount(account);
+    win->w->session->check().stop(AutomaticCheck::Countdown::Refresh);
+    QVERIFY(receiveNow(win->w->session));
+    win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
+    Dataset* inbox = win->store.dm->Inbox;
+    QCOMPARE(inbox->recordCount(), 2);
+    // Newest first: the large one is the top row.
+    inbox->first();
+    QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("large one"));
+    QCOMPARE(inbox->value(QStringLiteral("Partial")).toInt(), 1);
+
+    // Out of reach: one line saying so, in place of the body.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString unreachable = QString::number(closed.serverPort());
+    closed.close();
+    editAccount(win->w->session, [&](MailAccount& a) { a.POP3Port = unreachable; });
+    win->click(FolderPager::Inbox, 0);
+    QCOMPARE(win->w->preview->lblSubject->text(), QStringLiteral("large one"));
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(win->w->preview->wbMain)
+                                 .contains(QStringLiteral("on the server and could not be fetched")),
+                             30000);
+    QVERIFY(!documentHtml(win->w->preview->wbMain).contains(QStringLiteral("The whole of the large one")));
+
+    // Back in reach: another row, then this one again, and the rest shows without more.
+    editAccount(win->w->session, [&](MailAccount& a) { a.POP3Port = QString::number(imap); });
+    win->click(FolderPager::Inbox, 1);
+    QTRY_COMPARE(win->w->preview->lblSubject->text(), QStringLiteral("small one"));
+    win->click(FolderPager::Inbox, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        documentHtml(win->w->preview->wbMain).contains(QStringLiteral("The whole of the large one.")), 30000);
+    QCOMPARE(win->w->preview->lblSubject->text(), QStringLiteral("large one"));
+    QTRY_VERIFY(!win->w->session->runs().active());
+    inbox->requery();
+    QVERIFY(inbox->locate(QStringLiteral("Subject"), QStringLiteral("large one"), Dataset::NoOptions));
+    QCOMPARE(inbox->value(QStringLiteral("Partial")).toInt(), 0);
+>>>>>>> theirs
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)

@@ -277,6 +277,8 @@ class FolderSearch
     {
         // Whichever column holds the text, the row is found: the short ones are tried first, so a row found
         // there never has its body read.
+        // A header-only IMAP row (Partial) is searched as stored: its header fields, not the body still on
+        // the server; fetching every such body for a search would make a search a download.
         QString where = QStringLiteral("qv_has(f.Subject, ?2) OR qv_has(f.FromEmailAddress, ?2) OR "
                                        "qv_has(f.ToEmailAddress, ?2)");
         const bool sent = m_folderTable.compare(QLatin1String("Sent"), Qt::CaseInsensitive) == 0;

@@ -7,12 +7,14 @@
 #include "mail/TIMAP.h"
 #include "mail/TMessage.h"
 #include "runs/ImapReplay.h"
+#include "runs/JunkRule.h"
 #include "runs/LogOn.h"
 #include "runs/ReceivedFiler.h"
 #include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/MessageRows.h"
+#include "store/ServerJournal.h"
 #include "store/SqliteDb.h"
 
 #include <QCoreApplication>
@@ -153,6 +155,7 @@ class SyncRun
     QMap<QString, QString> saveFolders(const QList<ImapFolder>& folders);
     bool fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult& error);
     void flush(Box& box);
+    bool junkRowHolds(const Box& box, quint32 uid);
     void updateFlags(Box& box, const QList<ImapMessageInfo>& infos);
     void removeRows(Box& box, const QList<quint32>& uids, bool leftovers);
     void saveState(const QString& name, const ImapMailbox& state);
@@ -168,6 +171,7 @@ class SyncRun
     std::function<void(const Changes&)> m_changed;
     TIMAP m_imap;
     int m_filed = 0;
+    int m_junked = 0; // new mail of INBOX filed in Spam, its move to the server's Junk in the journal
     // Each row's files are named here before its row is committed: when the process is killed, the next
     // start takes away those of rows never committed (removeImportLeftovers).
     QFile m_journal;
@@ -187,6 +191,7 @@ struct SyncRun::Box
     QList<QVariantHash> rows;
     QList<ReceivedFiler::Row> files;
     QList<QPair<qint64, QVariantHash>> adopted; // candidate rows given their new place
+    QList<QVariantHash> junk;                   // INBOX rows of blocked senders, filed in Spam
     qint64 bytes = 0;
     QSet<int> rans;
     MailResult storeError;
@@ -234,6 +239,14 @@ MailResult SyncRun::run(QStringList& said, int& filed)
         const QString name = roles.value(QLatin1String(role));
         if (name.isEmpty()) continue;
         r = syncMailbox(name, QLatin1String(role));
+        if (r.ok() && m_junked > 0) {
+            // The junk rule's moves go to the server now, so the Junk mailbox synced below already has them
+            // where the rows say.
+            m_junked = 0;
+            const ImapReplay::Outcome moved = ImapReplay::run(m_imap, db(), m_accountId);
+            said << moved.dropped;
+            r = moved.result;
+        }
         if (r.ok()) continue;
         // A mailbox the server refuses (or a row that cannot be stored) does not hold up the others; a lost
         // connection or a full disk ends the run.
@@ -452,6 +465,10 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
     m_progress(ImapSync::Stage::Fetching, box.name, m_filed);
     const qint64 whole = qint64(qMax(0, m_account.WholeUpToKB)) * 1024;
     const bool spam = box.table == QLatin1String("Spam");
+    // The junk rule of the POP3 path screens new mail of INBOX alone. Mail the server's own filter put in
+    // Junk stays there even from a safe sender: that filter is the user's choice, and moving its mail back
+    // would fight it on every sync.
+    const bool screened = box.table == QLatin1String("Inbox");
     for (const ImapMessageInfo& info : fresh) {
         if (m_cancelled) {
             flush(box);
@@ -483,6 +500,13 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
                 continue;
             }
         }
+        try {
+            // Filed in Spam already, its move to Junk not yet done on the server: not filed twice.
+            if (screened && junkRowHolds(box, info.uid)) continue;
+        } catch (const StoreError& e) {
+            box.storeError = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+            break;
+        }
         const bool partial = info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
         MailAnswer<ImapFetched> fetched =
             partial ? (header.ok() && !header.value.bytes.isEmpty() ? header : m_imap.FetchHeader(info.uid))
@@ -494,7 +518,8 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
         // Expunged meanwhile: nothing to file.
         if (fetched.value.gone) continue;
         const auto message = TMessage::parse(fetched.value.bytes);
-        ReceivedFiler::Row row = m_filer.messageRow(*message, spam, box.rans);
+        const bool junk = screened && isJunkSender(db(), message->FromAddr());
+        ReceivedFiler::Row row = m_filer.messageRow(*message, spam || junk, box.rans);
         if (!row.error.ok()) {
             box.storeError = row.error;
             break;
@@ -517,9 +542,9 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
         row.values.insert(QStringLiteral("ImgIndex"), imageOf(read));
         box.rans.insert(row.values.value(QStringLiteral("Ran")).toInt());
         box.bytes += fetched.value.bytes.size();
-        box.rows << row.values;
+        (junk ? box.junk : box.rows) << row.values;
         box.files << row;
-        if (box.rows.size() >= kBatchMessages || box.bytes >= kBatchBytes) flush(box);
+        if (box.rows.size() + box.junk.size() >= kBatchMessages || box.bytes >= kBatchBytes) flush(box);
         if (!box.storeError.ok()) break;
     }
     flush(box);
@@ -529,12 +554,19 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
 // Commits what is fetched: the new rows and the rows matched again, in one transaction.
 void SyncRun::flush(Box& box)
 {
-    if (box.rows.isEmpty() && box.adopted.isEmpty()) return;
+    if (box.rows.isEmpty() && box.adopted.isEmpty() && box.junk.isEmpty()) return;
     Changes changes;
     changes.table = box.table;
+    Changes junk;
+    junk.table = QStringLiteral("Spam");
+    const int filed = int(box.rows.size() + box.junk.size());
     try {
         Transaction tx(db().shared_from_this(), Transaction::Priority::Prompt);
         changes.inserted = ReceivedFiler::insertRows(db(), box.table, box.rows);
+        // In Spam here, and to the server's Junk through the journal, as if the user had pressed Spam.
+        junk.inserted = ReceivedFiler::insertRows(db(), junk.table, box.junk);
+        for (const qint64 id : std::as_const(junk.inserted))
+            ServerJournal::recordMove(db(), junk.table, id, junk.table);
         for (const auto& [rowId, values] : std::as_const(box.adopted)) {
             QStringList sets;
             QStringList cols = values.keys();
@@ -549,7 +581,7 @@ void SyncRun::flush(Box& box)
             up.run();
             changes.rewritten << rowId;
         }
-        m_progress(ImapSync::Stage::Filing, box.name, m_filed + int(box.rows.size()));
+        m_progress(ImapSync::Stage::Filing, box.name, m_filed + filed);
         tx.commit();
     } catch (const StoreError& e) {
         for (const ReceivedFiler::Row& r : std::as_const(box.files))
@@ -557,18 +589,33 @@ void SyncRun::flush(Box& box)
         box.storeError = MailResult::failure(MailResult::Kind::StoreFault, e.text());
         box.storeError.errorNumber = e.errorNumber();
         box.rows.clear();
+        box.junk.clear();
         box.files.clear();
         box.adopted.clear();
         return;
     }
-    m_filed += int(box.rows.size());
+    m_filed += filed;
+    m_junked += int(junk.inserted.size());
     box.rows.clear();
+    box.junk.clear();
     box.files.clear();
     box.adopted.clear();
     box.bytes = 0;
     box.rans.clear();
     m_progress(ImapSync::Stage::Filed, box.name, m_filed);
     m_changed(changes);
+    if (!junk.inserted.isEmpty()) m_changed(junk);
+}
+
+// A Spam row still names this message of the mailbox (the junk rule's move is not yet on the server).
+bool SyncRun::junkRowHolds(const Box& box, quint32 uid)
+{
+    Statement st = db().prepareCached(QStringLiteral("SELECT 1 FROM Spam WHERE AccountId = ?1 AND Mailbox = "
+                                                     "?2 AND UidValidity = ?3 AND Uid = ?4 LIMIT 1"));
+    st.bind(1, m_accountId).bind(2, box.name).bind(3, qint64(box.uidValidity)).bind(4, qint64(uid));
+    const bool held = st.step();
+    st.reset();
+    return held;
 }
 
 // \Seen from the server reaches the read state, unless the user changed it here and that is not yet on the

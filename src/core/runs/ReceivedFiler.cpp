@@ -111,11 +111,12 @@ void ReceivedFiler::recordId(const QString& uidl, const QVariant& ran, qint64 st
     id.run();
 }
 
-void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& p)
+void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& p, int keep)
 {
     int errorNumber = 0;
     // Two messages never share a file prefix or an inline-image folder, also within one batch.
-    const int ran = MessageFiles::freeRan(db(), [&rans](int r) { return rans.contains(r); });
+    const int ran =
+        keep >= 0 ? keep : MessageFiles::freeRan(db(), [&rans](int r) { return rans.contains(r); });
     p.values = QVariantHash{
         {QStringLiteral("Select"), false},
         {QStringLiteral("FromName"), message.FromFriendlyName()},
@@ -160,13 +161,14 @@ void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>
     p.values.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
 }
 
-ReceivedFiler::Row ReceivedFiler::messageRow(const TMessage& message, bool spam, const QSet<int>& rans)
+ReceivedFiler::Row ReceivedFiler::messageRow(const TMessage& message, bool spam, const QSet<int>& rans,
+                                             int ran)
 {
     Row r;
     try {
         ensurePrivateFolder(m_place.downloads);
         ensurePrivateFolder(m_place.temp);
-        buildRow(message, spam, rans, r);
+        buildRow(message, spam, rans, r, ran);
     } catch (const NotWritten& e) {
         r.discard();
         r = Row{};

@@ -79,7 +79,8 @@ class ReceivedFiler
         MailResult error;
         void discard() const;
     };
-    Row messageRow(const TMessage& message, bool spam, const QSet<int>& rans);
+    // ran: the Ran the row keeps (a row written again whole); -1: a free one.
+    Row messageRow(const TMessage& message, bool spam, const QSet<int>& rans, int ran = -1);
     // Appends rows to folder's table, after (and numbered above) every row there, in an open transaction of
     // db; their rowids, in order. Throws StoreError.
     static QList<qint64> insertRows(SqliteDb& db, const QString& folder, QList<QVariantHash> rows);
@@ -89,7 +90,7 @@ class ReceivedFiler
   private:
     struct Prepared;
     SqliteDb& db();
-    void buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& out);
+    void buildRow(const TMessage& message, bool spam, const QSet<int>& rans, Row& out, int ran = -1);
     void commit(QList<Prepared>& rows);
     bool storedBefore(const Incoming& in);
     void recordId(const QString& uidl, const QVariant& ran, qint64 storedAt, qint64 listed);

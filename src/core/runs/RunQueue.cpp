@@ -1,12 +1,17 @@
 #include "runs/RunQueue.h"
 
+#include "accounts/DefaultAccount.h"
 #include "compose/DraftStore.h"
 #include "runs/AccountTest.h"
 #include "runs/AutomaticCheck.h"
+#include "runs/ImapFetchBody.h"
 #include "runs/ImapSync.h"
 #include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
 #include "runs/Session.h"
+#include "store/SqliteDb.h"
+
+#include <QCoreApplication>
 
 #include <QTimer>
 #include <algorithm>
@@ -64,7 +69,86 @@ void RunQueue::startNext()
         emit runStarted(RunResult::Job::AccountTest);
         m_testJob->start();
         return;
+    case Queued::FetchRest:
+        startFetchRest();
+        return;
     }
+}
+
+void RunQueue::fetchRest(const QString& table, qint64 rowId)
+{
+    const QPair<QString, qint64> row{table, rowId};
+    if (m_restWaiting.contains(row) || (m_restJob && m_restJob->property("row") == QVariant::fromValue(row)))
+        return;
+    m_restWaiting << row;
+    m_restNotes.insert(row,
+                       QCoreApplication::translate("RunQueue", "Downloading the rest of this message..."));
+    emit restNoteChanged(table, rowId);
+    enqueue(Queued::FetchRest);
+}
+
+QString RunQueue::restNote(const QString& table, qint64 rowId) const
+{
+    return m_restNotes.value({table, rowId});
+}
+
+void RunQueue::startFetchRest()
+{
+    if (m_restWaiting.isEmpty()) {
+        startNext();
+        return;
+    }
+    const QPair<QString, qint64> row = m_restWaiting.takeFirst();
+    const auto failed = [this, row](const QString& why) {
+        m_restNotes.insert(row, QCoreApplication::translate(
+                                    "RunQueue", "This message is on the server and could not be fetched: %1")
+                                    .arg(why));
+        emit restNoteChanged(row.first, row.second);
+    };
+    // The account the row came from, which need not be the current one.
+    MailAccount account = m_session.account();
+    qint64 accountId = 0;
+    try {
+        Dataset* t = nullptr;
+        for (Dataset* d : {m_session.dm().Inbox, m_session.dm().Drafts, m_session.dm().Sent,
+                           m_session.dm().Spam, m_session.dm().Trash})
+            if (d->tableName() == row.first) t = d;
+        if (t && t->database()) {
+            Statement st = t->database()->prepare(
+                QStringLiteral("SELECT AccountId FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(row.first)));
+            st.bind(1, row.second);
+            if (st.step()) accountId = st.columnInt64(0);
+            st.reset();
+        }
+        if (accountId && accountId != account.AccountId &&
+            !readAccount(m_session.dm().Account, accountId, account))
+            accountId = 0;
+    } catch (const StoreError& e) {
+        failed(e.text());
+        QTimer::singleShot(0, this, &RunQueue::startNext);
+        return;
+    }
+    if (!accountId) {
+        failed(QCoreApplication::translate("RunQueue", "its account is no longer there."));
+        QTimer::singleShot(0, this, &RunQueue::startNext);
+        return;
+    }
+    m_restJob = new ImapFetchBody(m_session.dm(), account, row.first, row.second, this);
+    m_restJob->setProperty("row", QVariant::fromValue(row));
+    connect(m_restJob, &MailJob::finished, this, [this, row, failed](const RunResult& result) {
+        std::exchange(m_restJob, nullptr)->deleteLater();
+        if (result.ok()) {
+            m_restNotes.remove(row);
+            // A row fetched whole was rewritten (and shows again); one that was not (moved meanwhile) is
+            // asked for again when next opened.
+            emit restNoteChanged(row.first, row.second);
+        } else {
+            failed(result.error.text);
+        }
+        quitIfAsked();
+        startNext();
+    });
+    m_restJob->start();
 }
 
 void RunQueue::queueAccountTest(AccountTester* test)
@@ -278,6 +362,8 @@ void RunQueue::quitWhenIdle(std::function<void()> quit)
     for (AccountTester* test : std::exchange(m_testsWaiting, {}))
         test->cancel();
     if (m_testJob) m_testJob->cancel();
+    m_restWaiting.clear();
+    if (m_restJob) m_restJob->cancel();
     if (!active()) {
         quit();
         return;

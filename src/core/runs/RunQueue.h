@@ -15,6 +15,7 @@ namespace qv {
 
 class AccountTester;
 class AutomaticCheck;
+class ImapFetchBody;
 class MailJob;
 class SendJob;
 class Session;
@@ -30,7 +31,7 @@ class RunQueue : public QObject
     ~RunQueue() override;
 
     // What a queued entry runs.
-    enum class Queued { Receive, Send, AccountTest, PushedSync };
+    enum class Queued { Receive, Send, AccountTest, PushedSync, FetchRest };
     void enqueue(Queued run);
     // The server told a watcher of account's INBOX that something changed: a sync of that account waits its
     // turn like a receive of the automatic check (one per account at most), and says how it went on the
@@ -43,7 +44,7 @@ class RunQueue : public QObject
     bool receiving() const { return m_receiveJob != nullptr; }
     bool sending() const { return m_sendJob != nullptr; }
     bool testingAccount() const { return m_testJob != nullptr; }
-    bool active() const { return receiving() || sending() || testingAccount(); }
+    bool active() const { return receiving() || sending() || testingAccount() || m_restJob; }
     // Jobs waiting for their turn.
     int queued() const { return int(m_queue.size()); }
     // A send waits in the queue for its turn.
@@ -81,16 +82,27 @@ class RunQueue : public QObject
     // Starts the next job when none runs and no folder command works.
     void startNext();
 
+    // An IMAP row of table stored as its header block alone (Partial) was opened: its whole message is
+    // fetched in its turn (ImapFetchBody). Asked again while it waits or runs, nothing more; after a failure,
+    // it is tried again.
+    void fetchRest(const QString& table, qint64 rowId);
+    // What shows in place of such a row's body: that the rest is on its way, or why it could not be fetched;
+    // empty when nothing was asked for it.
+    QString restNote(const QString& table, qint64 rowId) const;
+
   signals:
     // A send run ended; sent tells whether the server took the message.
     void sendRunEnded(bool sent);
     void receiveRunEnded();
     // A job of the queue started.
     void runStarted(qv::RunResult::Job job);
+    // The restNote of the row changed (its fetch began or failed; a fetch that worked rewrites the row).
+    void restNoteChanged(const QString& table, qint64 rowId);
 
   private:
     void startReceive(const MailAccount& account, bool pushed);
     void startSend();
+    void startFetchRest();
     void receiveEnded(const RunResult& result);
     void sendEnded(const RunResult& result);
     // The test ended, was cancelled while it waited, or went: out of the queue. True when it was the job
@@ -107,6 +119,9 @@ class RunQueue : public QObject
     std::deque<MailAccount> m_pushedWaiting; // in the order of their places in m_queue
     SendJob* m_sendJob = nullptr;
     AccountTester* m_testJob = nullptr;
+    ImapFetchBody* m_restJob = nullptr;
+    QList<QPair<QString, qint64>> m_restWaiting; // in the order they were opened
+    QHash<QPair<QString, qint64>, QString> m_restNotes;
     std::deque<AccountTester*> m_testsWaiting; // in the order of their places in m_queue
     std::optional<ComposedMessage> m_pendingSend;
     // Sent after the one in pendingSend, in the order Send was pressed; each is held in Drafts already.

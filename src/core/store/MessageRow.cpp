@@ -31,6 +31,7 @@ MessageRow MessageRow::read(const Dataset& t)
     r.attNames = column("AttName");
     r.attFiles = column("AttFiles");
     r.pictures = column("Pictures");
+    r.partial = column("Partial");
     return r;
 }
 

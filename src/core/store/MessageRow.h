@@ -31,6 +31,7 @@ struct MessageRow
     QVariant attNames; // AttName: a received message's attachment names
     QVariant attFiles; // a written message's files
     QVariant pictures; // a written message's pictures
+    QVariant partial;  // 1: an IMAP message whose header block alone is stored, the rest on the server
 
     // The current row of table; every value null (rowId 0) when there is none. Throws StoreError.
     static MessageRow read(const Dataset& table);

@@ -193,12 +193,17 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
+<<<<<<< ours
     void sync_fullDisk_saidThenConvergesWithRoom();
     void sync_twoProcessesAtOnce_eachMessageOnce();
     void sync_appendWithoutAppendUid_matchedNotDoubled();
     void sync_beyondTheLargestLiteral_headerOnly();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
+=======
+    void sync_junkRuleMovesBlockedSendersMailToJunk_data();
+    void sync_junkRuleMovesBlockedSendersMailToJunk();
+>>>>>>> theirs
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -552,6 +557,7 @@ void TestImapSync::sync_offlineCommandsReplayedFirst()
     left.reset();
 }
 
+<<<<<<< ours
 // The data folder's disk fills during the replay and during the sync: the run says so, the journal keeps
 // what it has not recorded, no row is half there, the mailbox's state is not saved past its rows; with room
 // again the next run converges, each message once.
@@ -924,6 +930,91 @@ void TestImapSync::sync_hostileMailboxNames_keptAsData()
     QVERIFY(trash.step());
     trash.reset();
     QCOMPARE(files(), before);
+=======
+void TestImapSync::sync_junkRuleMovesBlockedSendersMailToJunk_data()
+{
+    QTest::addColumn<QString>("putInto");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("safe");
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("endsIn"); // the server's mailbox; the local table is its role's
+    QTest::addRow("blocked domain") << "INBOX"
+                                    << "x@spam.test"
+                                    << ""
+                                    << "spam.test"
+                                    << "Junk";
+    QTest::addRow("blocked address in capitals") << "INBOX"
+                                                 << "X@SPAM.TEST"
+                                                 << ""
+                                                 << "x@spam.test"
+                                                 << "Junk";
+    QTest::addRow("safe and blocked") << "INBOX"
+                                      << "x@spam.test"
+                                      << "spam.test"
+                                      << "spam.test"
+                                      << "INBOX";
+    QTest::addRow("unlisted") << "INBOX"
+                              << "x@spam.test"
+                              << ""
+                              << "other.test"
+                              << "INBOX";
+    QTest::addRow("safe sender in the server's Junk") << "Junk"
+                                                      << "x@spam.test"
+                                                      << "spam.test"
+                                                      << ""
+                                                      << "Junk";
+}
+
+void TestImapSync::sync_junkRuleMovesBlockedSendersMailToJunk()
+{
+    QFETCH(QString, putInto);
+    QFETCH(QString, sender);
+    QFETCH(QString, safe);
+    QFETCH(QString, blocked);
+    QFETCH(QString, endsIn);
+    QByteArray m = message(QStringLiteral("screened"));
+    m.replace("From: a@example.com", "From: " + sender.toUtf8());
+    put(putInto, {m, message(QStringLiteral("plain"))});
+    Store store;
+    Tdm& dm = *store.dm;
+    if (!safe.isEmpty()) exec(dm, QStringLiteral("INSERT INTO SafeSenders (Adrs) VALUES (?1)"), {safe});
+    if (!blocked.isEmpty())
+        exec(dm, QStringLiteral("INSERT INTO BlockedSenders (Adrs) VALUES (?1)"), {blocked});
+    const QString table = endsIn == QLatin1String("Junk") ? QStringLiteral("Spam") : QStringLiteral("Inbox");
+    const QString other = table == QLatin1String("Spam") ? QStringLiteral("Inbox") : QStringLiteral("Spam");
+    // A second run finds everything where the first left it: nothing filed twice, nothing moved back.
+    for (int run = 1; run <= 2; ++run) {
+        const RunResult r = sync(dm);
+        QVERIFY2(r.ok(), qPrintable(r.error.text));
+        // What the second client sees.
+        QVERIFY2(serverHas(endsIn).contains(QStringLiteral("screened")),
+                 qPrintable(serverHas(endsIn).join(',')));
+        const QString elsewhere =
+            endsIn == QLatin1String("Junk") ? QStringLiteral("INBOX") : QStringLiteral("Junk");
+        QVERIFY(!serverHas(elsewhere).contains(QStringLiteral("screened")));
+        const auto rows = rowsOf(dm, table);
+        QVERIFY2(rows.contains(QStringLiteral("screened")), qPrintable(rows.keys().join(',')));
+        QVERIFY(!rowsOf(dm, other).contains(QStringLiteral("screened")));
+        // The row names the message's place on the server now, and no command waits for it.
+        QVERIFY(rows[QStringLiteral("screened")].uid.isValid() &&
+                !rows[QStringLiteral("screened")].uid.isNull());
+        Statement st = dm.Inbox->database()->prepare(
+            QStringLiteral("SELECT count(*) FROM ImapJournal WHERE AccountId = ?1"));
+        st.bind(1, kAccount);
+        QVERIFY(st.step());
+        QCOMPARE(st.columnInt64(0), 0);
+        st.reset();
+        Statement where = dm.Inbox->database()->prepare(
+            QStringLiteral("SELECT Mailbox FROM %1 WHERE Subject = 'screened'").arg(table));
+        QVERIFY(where.step());
+        QCOMPARE(where.column(0).toString(), endsIn);
+        where.reset();
+        // Mail of other senders is where the server has it.
+        QVERIFY(
+            rowsOf(dm, putInto == QLatin1String("Junk") ? QStringLiteral("Spam") : QStringLiteral("Inbox"))
+                .contains(QStringLiteral("plain")));
+    }
+>>>>>>> theirs
 }
 
 QV_TEST_MAIN(TestImapSync)

@@ -1,0 +1,256 @@
+#include "runs/ImapFetchBody.h"
+
+#include "accounts/CertificatePins.h"
+#include "accounts/PortNumber.h"
+#include "mail/TIMAP.h"
+#include "mail/TMessage.h"
+#include "runs/LogOn.h"
+#include "runs/ReceivedFiler.h"
+#include "runs/Worker.h"
+#include "store/DataFolder.h"
+#include "store/DataFolderLock.h"
+#include "store/SqliteDb.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+QString say(const char* text)
+{
+    return QCoreApplication::translate("ImapFetchBody", text);
+}
+
+// The row's server place, as the sync stored it.
+struct Place
+{
+    qint64 account = 0;
+    QString mailbox;
+    quint32 validity = 0;
+    quint32 uid = 0;
+    int ran = -1;
+};
+
+// What a whole fetch writes; the rest (its Ran, read state, order, place, account) the row keeps.
+bool rewritten(const QString& column)
+{
+    static const QStringList kept{QStringLiteral("Select"), QStringLiteral("ImgIndex"), QStringLiteral("Ran"),
+                                  QStringLiteral("ToEmailAddress"), QStringLiteral("Number")};
+    return !kept.contains(column);
+}
+
+} // namespace
+
+struct ImapFetchBody::Shared
+{
+    std::mutex mutex;
+    ImapFetchBody* job = nullptr;
+    std::atomic<bool> cancelled = false;
+
+    void progress(Stage stage)
+    {
+        const std::lock_guard lock(mutex);
+        if (job) emit job->progress(stage);
+    }
+    void gone()
+    {
+        const std::lock_guard lock(mutex);
+        job = nullptr;
+        cancelled = true;
+    }
+};
+
+struct ImapFetchBody::Outcome
+{
+    MailResult error;
+    bool gone = false;
+    bool written = false;
+};
+
+ImapFetchBody::ImapFetchBody(Tdm& dm, const MailAccount& account, const QString& table, qint64 rowId,
+                             QObject* parent)
+    : MailJob(parent), m_dm(dm), m_account(account), m_table(table), m_rowId(rowId)
+{
+}
+
+ImapFetchBody::~ImapFetchBody()
+{
+    if (m_shared) m_shared->gone();
+}
+
+void ImapFetchBody::start()
+{
+    if (m_running) return;
+    m_running = true;
+    m_gone = false;
+    m_shared = std::make_shared<Shared>();
+    m_shared->job = this;
+
+    static const QStringList kFolders{QStringLiteral("Inbox"), QStringLiteral("Drafts"),
+                                      QStringLiteral("Sent"), QStringLiteral("Spam"),
+                                      QStringLiteral("Trash")};
+    Outcome early;
+    const auto lock = m_dm.folderLock();
+    if (!kFolders.contains(m_table))
+        early.error =
+            MailResult::failure(MailResult::Kind::Settings, say("This message is in no mail folder."));
+    else if (lock && !lock->reassert())
+        early.error = MailResult::failure(
+            MailResult::Kind::StoreFault,
+            say("The lock file of the data folder was removed and another Quorvane now uses the folder."));
+    else if (portNumber(m_account.POP3Port.trimmed()) == 0)
+        early.error =
+            MailResult::failure(MailResult::Kind::Settings,
+                                say("The incoming server port \"%1\" of the account is not a port number.")
+                                    .arg(m_account.POP3Port));
+    if (!early.error.ok()) {
+        QTimer::singleShot(0, this, [this, early] { finish(early); });
+        return;
+    }
+
+    const auto shared = m_shared;
+    const MailAccount account = m_account;
+    const QString table = m_table;
+    const qint64 rowId = m_rowId;
+    const ReceivedFiler::Place files{m_dm.mainFilePath(), downloadsFolder(), tempFolder(),
+                                     m_account.EmailAddress, QString()};
+    whenDone(
+        this, onMailWorker([shared, account, table, rowId, files]() -> Outcome {
+            Outcome o;
+            ReceivedFiler filer(files, {});
+            const QString t = quoteIdentifier(table);
+            Place place;
+            try {
+                Statement st = filer.connection().prepare(
+                    QStringLiteral("SELECT AccountId, Mailbox, UidValidity, Uid, Ran FROM %1 WHERE rowid = "
+                                   "?1 AND Partial = 1 AND Uid IS NOT NULL")
+                        .arg(t));
+                st.bind(1, rowId);
+                if (!st.step()) return o; // whole already, or gone: nothing to fetch
+                place = {st.columnInt64(0), st.column(1).toString(), quint32(st.columnInt64(2)),
+                         quint32(st.columnInt64(3)), st.column(4).isNull() ? -1 : int(st.columnInt64(4))};
+                st.reset();
+            } catch (const StoreError& e) {
+                o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+                return o;
+            }
+
+            shared->progress(Stage::Connecting);
+            TIMAP imap;
+            const int port = portNumber(account.POP3Port.trimmed());
+            imap.setTls(tlsModeFrom(account.SSLMode),
+                        CertificatePins::pinned(account.Username, account.POP3, port));
+            o.error = logOn(account, [&](const QString& bearer) {
+                imap.setBearer(bearer, account.OAuth.effective().mechanism);
+                return imap.Connect(account.POP3, port, account.Username, account.Password);
+            });
+            if (!o.error.ok()) return o;
+            if (shared->cancelled) {
+                imap.Logout();
+                o.error = MailResult::failure(MailResult::Kind::Cancelled, {});
+                return o;
+            }
+            shared->progress(Stage::Fetching);
+            // Read-only: nothing this session does changes a flag on the server.
+            const auto selected = imap.Select(place.mailbox, true);
+            if (!selected.ok()) {
+                o.error = selected.result;
+                return o;
+            }
+            // Under another UIDVALIDITY the UID names another message, if any.
+            if (selected.value.uidValidity != place.validity) {
+                imap.Logout();
+                o.gone = true;
+                return o;
+            }
+            const auto fetched = imap.FetchMessage(place.uid);
+            if (!fetched.ok()) {
+                o.error = fetched.result;
+                return o;
+            }
+            imap.Logout();
+            if (fetched.value.gone) {
+                o.gone = true;
+                return o;
+            }
+
+            const auto message = TMessage::parse(fetched.value.bytes);
+            const ReceivedFiler::Row row =
+                filer.messageRow(*message, table == QLatin1String("Spam"), {}, place.ran);
+            if (!row.error.ok()) {
+                o.error = row.error;
+                return o;
+            }
+            try {
+                SqliteDb& db = filer.connection();
+                QStringList cols;
+                for (auto it = row.values.cbegin(); it != row.values.cend(); ++it)
+                    if (rewritten(it.key())) cols << it.key();
+                cols.sort();
+                QStringList sets{QStringLiteral("Partial = 0")};
+                for (qsizetype c = 0; c < cols.size(); ++c)
+                    sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[c])).arg(c + 5);
+                Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+                // Only the row as it was read: one moved, removed or fetched meanwhile is left alone.
+                Statement up = db.prepare(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1 AND Partial = 1 AND AccountId = ?2 "
+                                   "AND Mailbox = ?3 AND Uid = ?4")
+                        .arg(t, sets.join(QStringLiteral(", "))));
+                up.bind(1, rowId).bind(2, place.account).bind(3, place.mailbox).bind(4, qint64(place.uid));
+                for (qsizetype c = 0; c < cols.size(); ++c)
+                    up.bind(int(c) + 5, row.values.value(cols[c]));
+                up.run();
+                o.written = db.changes() > 0;
+                shared->progress(Stage::Writing);
+                tx.commit();
+            } catch (const StoreError& e) {
+                row.discard();
+                o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+                o.error.errorNumber = e.errorNumber();
+                return o;
+            }
+            if (!o.written) row.discard();
+            shared->progress(Stage::Written);
+            return o;
+        }),
+        [this](const Outcome& o) { finish(o); });
+}
+
+void ImapFetchBody::cancel()
+{
+    if (m_running && m_shared) m_shared->cancelled = true;
+}
+
+void ImapFetchBody::finish(const Outcome& o)
+{
+    if (m_shared) m_shared->gone();
+    m_shared.reset();
+    m_running = false;
+    m_gone = o.gone;
+    if (o.written) {
+        Dataset* folder = nullptr;
+        for (Dataset* d : {m_dm.Inbox, m_dm.Drafts, m_dm.Sent, m_dm.Spam, m_dm.Trash})
+            if (d->tableName() == m_table) folder = d;
+        try {
+            if (folder && folder->active()) folder->rowRewritten(m_rowId);
+        } catch (const StoreError&) {
+            // The list is read again when it is next shown.
+        }
+    }
+    emit progress(Stage::Done);
+    RunResult result;
+    result.job = RunResult::Job::Receive;
+    result.count = o.written ? 1 : 0;
+    result.error = o.error;
+    if (o.gone)
+        result.error = MailResult::failure(
+            MailResult::Kind::Refused,
+            say("The message is no longer on the server; it goes at the next synchronization."));
+    emit finished(result);
+}
+
+} // namespace qv
