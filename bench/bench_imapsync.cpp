@@ -30,10 +30,17 @@ int main(int argc, char** argv)
     qv::ImapSync job(dm, account, 1);
     std::atomic<qint64> loggedOn{-1};
     qint64 started = 0;
-    // From the worker's thread: the log-on is through when the replay begins.
-    QObject::connect(&job, &qv::ImapSync::progress, [&](qv::ImapSync::Stage stage, const QString&, int) {
-        if (stage == qv::ImapSync::Stage::Replaying && loggedOn < 0) loggedOn = clock.nsecsElapsed();
-    });
+    // From the worker's thread: the log-on is through when the replay begins. QV_BENCH_STAGES=1: each stage
+    // and when it began, on stderr.
+    const bool stages = qEnvironmentVariableIsSet("QV_BENCH_STAGES");
+    QObject::connect(
+        &job, &qv::ImapSync::progress, [&](qv::ImapSync::Stage stage, const QString& mailbox, int count) {
+            const qint64 at = clock.nsecsElapsed();
+            if (stage == qv::ImapSync::Stage::Replaying && loggedOn < 0) loggedOn = at;
+            if (stages)
+                std::fprintf(stderr, "%9.1f ms %s %s %d\n", double(at - started) / 1e6,
+                             qv::MailJob::stageName(stage).constData(), qPrintable(mailbox), count);
+        });
     int code = 0;
     QObject::connect(&job, &qv::ImapSync::finished, &app, [&](const qv::RunResult& result) {
         const qint64 ended = clock.nsecsElapsed();
