@@ -56,6 +56,21 @@ Set uidSet(const QList<quint32>& uids)
     return set;
 }
 
+// The same as ranges ("3:5,9"): a long run of new messages is a short command.
+Set uidRanges(QList<quint32> uids)
+{
+    std::sort(uids.begin(), uids.end());
+    Set set(mailimap_set_new_empty());
+    for (qsizetype i = 0; i < uids.size();) {
+        qsizetype j = i;
+        while (j + 1 < uids.size() && uids[j + 1] <= uids[j] + 1)
+            ++j;
+        mailimap_set_add_interval(set.get(), uids[i], uids[j]);
+        i = j + 1;
+    }
+    return set;
+}
+
 QString flagName(const mailimap_flag* f)
 {
     switch (f->fl_type) {
@@ -805,6 +820,63 @@ MailAnswer<ImapFetched> TIMAP::fetchWhole(quint32 uid, bool headerOnly)
                 .arg(answer.value.size < 0 ? QStringLiteral("?") : QString::number(answer.value.size));
         answer.value.bytes.clear();
         answer.result = MailResult::failure(MailResult::Kind::Protocol, text);
+    }
+    return answer;
+}
+
+MailAnswer<QList<ImapFetched>> TIMAP::FetchMessages(const QList<quint32>& uids, bool headerOnly)
+{
+    MailAnswer<QList<ImapFetched>> answer;
+    if (!Connected()) return {{}, notConnected()};
+    if (uids.isEmpty()) return answer;
+    const Set set = uidRanges(uids);
+    FetchType type(mailimap_fetch_type_new_fetch_att_list_empty());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_flags());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_rfc822_size());
+    mailimap_fetch_type_new_fetch_att_list_add(
+        type.get(), mailimap_fetch_att_new_body_peek_section(headerOnly ? mailimap_section_new_header()
+                                                                        : mailimap_section_new(nullptr)));
+    clist* fetched = nullptr;
+    const int rc = mailimap_uid_fetch(m_imap, set.get(), type.get(), &fetched);
+    const FetchList result(rc == MAILIMAP_NO_ERROR ? fetched : nullptr);
+    if (rc != MAILIMAP_NO_ERROR) return {{}, failure(rc, QStringLiteral("UID FETCH"))};
+
+    // The server may mix in other messages' flag changes, or give a message's flags in a FETCH of their own.
+    const QSet<quint32> wanted(uids.cbegin(), uids.cend());
+    QHash<quint32, qsizetype> at;
+    QList<ImapFetched> got;
+    if (result)
+        for (clistiter* i = clist_begin(result.get()); i; i = clist_next(i)) {
+            Attributes a = attributesOf(static_cast<const mailimap_msg_att*>(clist_content(i)));
+            if (!a.hasUid || !wanted.contains(a.info.uid)) continue;
+            auto it = at.constFind(a.info.uid);
+            if (it == at.cend()) {
+                it = at.insert(a.info.uid, got.size());
+                ImapFetched f;
+                f.uid = a.info.uid;
+                got << f;
+            }
+            ImapFetched& f = got[*it];
+            if (!a.info.flags.isEmpty()) f.flags = a.info.flags;
+            if (a.hasSize) f.size = a.info.size;
+            if (a.hasBody) f.bytes = std::move(a.body);
+        }
+    std::sort(got.begin(), got.end(),
+              [](const ImapFetched& a, const ImapFetched& b) { return a.uid < b.uid; });
+    for (ImapFetched& f : got) {
+        if (f.size < 0 || (!headerOnly && f.bytes.size() != f.size) ||
+            (headerOnly && f.bytes.size() > f.size)) {
+            // A message short of its size: it and what follows are not given, the ones before are.
+            answer.result = MailResult::failure(
+                MailResult::Kind::Protocol,
+                QStringLiteral("Message %1 arrived with %2 bytes, but the server gave its size as %3")
+                    .arg(f.uid)
+                    .arg(f.bytes.size())
+                    .arg(f.size < 0 ? QStringLiteral("?") : QString::number(f.size)));
+            break;
+        }
+        answer.value << std::move(f);
     }
     return answer;
 }

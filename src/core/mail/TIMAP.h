@@ -169,6 +169,11 @@ class TIMAP
     MailAnswer<ImapFetched> FetchMessage(quint32 uid);
     // UID FETCH uid (BODY.PEEK[HEADER] RFC822.SIZE FLAGS): the header, for messages fetched whole later.
     MailAnswer<ImapFetched> FetchHeader(quint32 uid);
+    // Many messages in one UID FETCH (BODY.PEEK[] or BODY.PEEK[HEADER], RFC822.SIZE, FLAGS), each checked as
+    // FetchMessage and FetchHeader check theirs: those that came, in UID order; a UID the answer does not
+    // name is gone (not listed). A message short of its size ends the list there (the error beside it); when
+    // the command fails, nothing is listed.
+    MailAnswer<QList<ImapFetched>> FetchMessages(const QList<quint32>& uids, bool headerOnly = false);
     // UID STORE uids +FLAGS.SILENT / -FLAGS.SILENT (flags).
     MailResult StoreFlags(const QList<quint32>& uids, const QStringList& flags, bool add);
     // UID MOVE to target (RFC 6851); where the server lacks MOVE: UID COPY, UID STORE +\Deleted and, with

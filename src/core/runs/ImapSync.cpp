@@ -36,6 +36,8 @@ namespace {
 // A batch is committed at this many messages or bytes, whichever comes first.
 constexpr int kBatchMessages = 32;
 constexpr qint64 kBatchBytes = 8 * 1024 * 1024;
+// New messages asked for in one UID FETCH, at most (and at most kBatchBytes of them).
+constexpr qsizetype kFetchMessages = 64;
 
 const QString kSeen = QStringLiteral("\\Seen");
 
@@ -154,6 +156,9 @@ class SyncRun
     void readLocal(Box& box);
     QMap<QString, QString> saveFolders(const QList<ImapFolder>& folders);
     bool fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult& error);
+    bool fetchOneMatching(Box& box, const ImapMessageInfo& info, bool spam, MailResult& error);
+    bool fetchOne(Box& box, const ImapMessageInfo& info, bool partial, bool spam, MailResult& error);
+    bool fileFetched(Box& box, const ImapMessageInfo& info, const QByteArray& bytes, bool partial, bool spam);
     void flush(Box& box);
     bool junkRowHolds(const Box& box, quint32 uid);
     void updateFlags(Box& box, const QList<ImapMessageInfo>& infos);
@@ -469,86 +474,161 @@ bool SyncRun::fetchNew(Box& box, const QList<ImapMessageInfo>& fresh, MailResult
     // Junk stays there even from a safe sender: that filter is the user's choice, and moving its mail back
     // would fight it on every sync.
     const bool screened = box.table == QLatin1String("Inbox");
-    for (const ImapMessageInfo& info : fresh) {
+    const auto partialOf = [whole](const ImapMessageInfo& info) {
+        return info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
+    };
+    QList<ImapMessageInfo> todo;
+    try {
+        // Filed in Spam already, its move to Junk not yet done on the server: not filed twice.
+        for (const ImapMessageInfo& info : fresh)
+            if (!screened || !junkRowHolds(box, info.uid)) todo << info;
+    } catch (const StoreError& e) {
+        box.storeError = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        return false;
+    }
+    for (qsizetype i = 0; i < todo.size();) {
         if (m_cancelled) {
             flush(box);
             return false;
         }
-        const bool read = info.flags.contains(kSeen, Qt::CaseInsensitive);
-        MailAnswer<ImapFetched> header;
         if (!box.candidates.isEmpty()) {
-            // A row we hold may be this message under its new UID: known by its Message-ID, it is not
-            // fetched again.
-            header = m_imap.FetchHeader(info.uid);
-            if (!header.ok()) {
-                error = header.result;
-                break;
-            }
-            if (header.value.gone) continue;
-            const QString id = TMessage::parse(header.value.bytes)->MessageID();
-            auto it = box.candidates.find(id);
-            while (it != box.candidates.end() && it.key() == id && it->taken)
-                ++it;
-            if (!id.isEmpty() && it != box.candidates.end() && it.key() == id) {
-                it->taken = true;
-                box.adopted << qMakePair(
-                    it->rowId, QVariantHash{{QStringLiteral("Mailbox"), box.name},
-                                            {QStringLiteral("UidValidity"), qint64(box.uidValidity)},
-                                            {QStringLiteral("Uid"), qint64(info.uid)},
-                                            {QStringLiteral("ModSeq"), qint64(info.modSeq)},
-                                            {QStringLiteral("ImgIndex"), imageOf(read)}});
-                continue;
-            }
+            // A row we hold may be this message under its new UID: its header is read first, one by one.
+            if (!fetchOneMatching(box, todo[i], spam, error)) break;
+            ++i;
+            continue;
         }
-        try {
-            // Filed in Spam already, its move to Junk not yet done on the server: not filed twice.
-            if (screened && junkRowHolds(box, info.uid)) continue;
-        } catch (const StoreError& e) {
-            box.storeError = MailResult::failure(MailResult::Kind::StoreFault, e.text());
-            break;
+        // Many messages of one kind (whole, or header only) in one command, so a message costs no round trip
+        // of its own.
+        const bool partial = partialOf(todo[i]);
+        QList<quint32> uids;
+        qint64 bytes = 0;
+        qsizetype j = i;
+        while (j < todo.size() && uids.size() < kFetchMessages && partialOf(todo[j]) == partial) {
+            const qint64 size = partial ? 0 : todo[j].size;
+            if (!uids.isEmpty() && bytes + size > kBatchBytes) break;
+            uids << todo[j].uid;
+            bytes += size;
+            ++j;
         }
-        const bool partial = info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
-        MailAnswer<ImapFetched> fetched =
-            partial ? (header.ok() && !header.value.bytes.isEmpty() ? header : m_imap.FetchHeader(info.uid))
-                    : m_imap.FetchMessage(info.uid);
-        if (!fetched.ok()) {
+        const auto fetched = m_imap.FetchMessages(uids, partial);
+        if (!fetched.ok() && m_imap.Connected()) {
+            // Refused, or a message short of its size: one by one, so each one that comes whole is kept.
+            for (qsizetype k = i; k < j && error.ok() && box.storeError.ok(); ++k) {
+                if (m_cancelled) {
+                    flush(box);
+                    return false;
+                }
+                fetchOne(box, todo[k], partial, spam, error);
+            }
+            if (!error.ok()) break;
+        } else if (!fetched.ok()) {
+            // The connection is gone: the next run asks for these again.
             error = fetched.result;
             break;
+        } else {
+            QHash<quint32, qsizetype> at;
+            for (qsizetype k = 0; k < fetched.value.size(); ++k)
+                at.insert(fetched.value[k].uid, k);
+            for (qsizetype k = i; k < j && box.storeError.ok(); ++k) {
+                if (m_cancelled) {
+                    flush(box);
+                    return false;
+                }
+                // One the answer does not name was expunged meanwhile.
+                if (const auto it = at.constFind(todo[k].uid); it != at.cend())
+                    fileFetched(box, todo[k], fetched.value[*it].bytes, partial, spam);
+            }
         }
-        // Expunged meanwhile: nothing to file.
-        if (fetched.value.gone) continue;
-        const auto message = TMessage::parse(fetched.value.bytes);
-        const bool junk = screened && isJunkSender(db(), message->FromAddr());
-        ReceivedFiler::Row row = m_filer.messageRow(*message, spam || junk, box.rans);
-        if (!row.error.ok()) {
-            box.storeError = row.error;
-            break;
-        }
-        QStringList line{row.values.value(QStringLiteral("Ran")).toString()};
-        for (const QString& f : std::as_const(row.written))
-            if (QFileInfo(f).absolutePath() == QDir(m_place.downloads).absolutePath())
-                line << QFileInfo(f).fileName();
-        if (m_journal.write(line.join(u'\t').toUtf8() + '\n') < 0 || !m_journal.flush()) {
-            row.discard();
-            box.storeError = MailResult::failure(MailResult::Kind::StoreFault, m_journal.errorString());
-            break;
-        }
-        row.values.insert(QStringLiteral("AccountId"), m_accountId);
-        row.values.insert(QStringLiteral("Mailbox"), box.name);
-        row.values.insert(QStringLiteral("UidValidity"), qint64(box.uidValidity));
-        row.values.insert(QStringLiteral("Uid"), qint64(info.uid));
-        row.values.insert(QStringLiteral("ModSeq"), qint64(info.modSeq));
-        row.values.insert(QStringLiteral("Partial"), partial ? 1 : 0);
-        row.values.insert(QStringLiteral("ImgIndex"), imageOf(read));
-        box.rans.insert(row.values.value(QStringLiteral("Ran")).toInt());
-        box.bytes += fetched.value.bytes.size();
-        (junk ? box.junk : box.rows) << row.values;
-        box.files << row;
-        if (box.rows.size() + box.junk.size() >= kBatchMessages || box.bytes >= kBatchBytes) flush(box);
         if (!box.storeError.ok()) break;
+        i = j;
     }
     flush(box);
     return error.ok() && box.storeError.ok();
+}
+
+// The message at info when a row we hold may be it under its new UID (known by its Message-ID): that row is
+// given its new place and the message is not fetched again; else it is fetched and filed. False when the run
+// stops (error or storeError set).
+bool SyncRun::fetchOneMatching(Box& box, const ImapMessageInfo& info, bool spam, MailResult& error)
+{
+    const bool read = info.flags.contains(kSeen, Qt::CaseInsensitive);
+    const MailAnswer<ImapFetched> header = m_imap.FetchHeader(info.uid);
+    if (!header.ok()) {
+        error = header.result;
+        return false;
+    }
+    if (header.value.gone) return true;
+    const QString id = TMessage::parse(header.value.bytes)->MessageID();
+    auto it = box.candidates.find(id);
+    while (it != box.candidates.end() && it.key() == id && it->taken)
+        ++it;
+    if (!id.isEmpty() && it != box.candidates.end() && it.key() == id) {
+        it->taken = true;
+        box.adopted << qMakePair(it->rowId,
+                                 QVariantHash{{QStringLiteral("Mailbox"), box.name},
+                                              {QStringLiteral("UidValidity"), qint64(box.uidValidity)},
+                                              {QStringLiteral("Uid"), qint64(info.uid)},
+                                              {QStringLiteral("ModSeq"), qint64(info.modSeq)},
+                                              {QStringLiteral("ImgIndex"), imageOf(read)}});
+        return true;
+    }
+    const qint64 whole = qint64(qMax(0, m_account.WholeUpToKB)) * 1024;
+    const bool partial = info.size < 0 || info.size > whole || info.size > TIMAP::MaxLiteral;
+    if (partial && !header.value.bytes.isEmpty())
+        return fileFetched(box, info, header.value.bytes, partial, spam);
+    return fetchOne(box, info, partial, spam, error);
+}
+
+// The message at info alone, whole or its header, filed. False when the run stops (error or storeError set).
+bool SyncRun::fetchOne(Box& box, const ImapMessageInfo& info, bool partial, bool spam, MailResult& error)
+{
+    const MailAnswer<ImapFetched> fetched =
+        partial ? m_imap.FetchHeader(info.uid) : m_imap.FetchMessage(info.uid);
+    if (!fetched.ok()) {
+        error = fetched.result;
+        return false;
+    }
+    // Expunged meanwhile: nothing to file.
+    if (fetched.value.gone) return true;
+    return fileFetched(box, info, fetched.value.bytes, partial, spam);
+}
+
+// One fetched message into the batch under way, committed with it. False when it cannot be stored
+// (storeError set).
+bool SyncRun::fileFetched(Box& box, const ImapMessageInfo& info, const QByteArray& bytes, bool partial,
+                          bool spam)
+{
+    const bool read = info.flags.contains(kSeen, Qt::CaseInsensitive);
+    const auto message = TMessage::parse(bytes);
+    // A blocked sender's new mail of INBOX goes to Spam here and to Junk on the server (see fetchNew).
+    const bool junk = box.table == QLatin1String("Inbox") && isJunkSender(db(), message->FromAddr());
+    ReceivedFiler::Row row = m_filer.messageRow(*message, spam || junk, box.rans);
+    if (!row.error.ok()) {
+        box.storeError = row.error;
+        return false;
+    }
+    QStringList line{row.values.value(QStringLiteral("Ran")).toString()};
+    for (const QString& f : std::as_const(row.written))
+        if (QFileInfo(f).absolutePath() == QDir(m_place.downloads).absolutePath())
+            line << QFileInfo(f).fileName();
+    if (m_journal.write(line.join(u'\t').toUtf8() + '\n') < 0 || !m_journal.flush()) {
+        row.discard();
+        box.storeError = MailResult::failure(MailResult::Kind::StoreFault, m_journal.errorString());
+        return false;
+    }
+    row.values.insert(QStringLiteral("AccountId"), m_accountId);
+    row.values.insert(QStringLiteral("Mailbox"), box.name);
+    row.values.insert(QStringLiteral("UidValidity"), qint64(box.uidValidity));
+    row.values.insert(QStringLiteral("Uid"), qint64(info.uid));
+    row.values.insert(QStringLiteral("ModSeq"), qint64(info.modSeq));
+    row.values.insert(QStringLiteral("Partial"), partial ? 1 : 0);
+    row.values.insert(QStringLiteral("ImgIndex"), imageOf(read));
+    box.rans.insert(row.values.value(QStringLiteral("Ran")).toInt());
+    box.bytes += bytes.size();
+    (junk ? box.junk : box.rows) << row.values;
+    box.files << row;
+    if (box.rows.size() + box.junk.size() >= kBatchMessages || box.bytes >= kBatchBytes) flush(box);
+    return box.storeError.ok();
 }
 
 // Commits what is fetched: the new rows and the rows matched again, in one transaction.

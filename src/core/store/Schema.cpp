@@ -202,6 +202,16 @@ QString serverIndex(const QString& table)
         .arg(table);
 }
 
+// A mailbox's rows as a sync reads them, found and read from the index alone: the columns come after the
+// message's text in each row, so reading them from the table walks every long row's overflow pages.
+QString serverRowsIndex(const QString& table)
+{
+    return QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS %1_ServerRows ON %1(AccountId, Mailbox, Uid, UidValidity, "
+               "ImgIndex, Ran) WHERE AccountId IS NOT NULL;\n")
+        .arg(table);
+}
+
 QString messageTable(const QString& name, bool withRecipients)
 {
     QString cols = QString::fromLatin1(kMessageColumns);
@@ -223,7 +233,7 @@ QString messageTable(const QString& name, bool withRecipients)
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
            (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString()) +
-           (dated ? serverIndex(name) : QString());
+           (dated ? serverIndex(name) + serverRowsIndex(name) : QString());
 }
 
 // Per mailbox: the size the server listed with each recorded id, and a digest of the header block of every
@@ -574,6 +584,10 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         }
         db.exec(QLatin1String(kServerTables));
     }
+    // 21 -> 22: an index a sync reads a mailbox's rows from.
+    if (version < 22 && kind == DataFileKind::Main)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+            db.exec(serverRowsIndex(QLatin1String(t)));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

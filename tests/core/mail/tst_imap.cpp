@@ -71,6 +71,8 @@ class TestImap : public QObject
     void qresync_reportsVanishedAndChangedFlags();
     void scriptedFaults_data();
     void scriptedFaults();
+    void fetchMany_wholeMessagesOrNoneUnderFaults_data();
+    void fetchMany_wholeMessagesOrNoneUnderFaults();
 };
 
 void TestImap::logOn_bothPortsPasswordAndBearer_data()
@@ -192,6 +194,20 @@ void TestImap::fetch_messagePostedThroughPostfixByteExact()
     QVERIFY(!imapPeerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
                  .contains(QStringLiteral("\\Seen")));
     QVERIFY(onMailWorker([&] { return c.FetchMessage(uid + 100); }).value.gone);
+
+    // Many in one command: what the server has, whole or the header alone; a UID it lacks is left out.
+    const auto many = onMailWorker([&] { return c.FetchMessages({uid + 100, uid}); });
+    QVERIFY2(many.ok(), qPrintable(many.result.text));
+    QCOMPARE(many.value.size(), 1);
+    QCOMPARE(many.value[0].uid, uid);
+    QCOMPARE(many.value[0].bytes, served);
+    QCOMPARE(many.value[0].size, info.value[0].size);
+    const auto heads = onMailWorker([&] { return c.FetchMessages({uid}, true); });
+    QVERIFY(heads.ok());
+    QCOMPARE(heads.value.size(), 1);
+    QCOMPARE(heads.value[0].bytes, header.value.bytes);
+    QVERIFY(!imapPeerLines({QStringLiteral("flags"), QStringLiteral("INBOX"), QString::number(uid)})
+                 .contains(QStringLiteral("\\Seen")));
 }
 
 void TestImap::flags_bothWaysWithASecondClient()
@@ -493,6 +509,77 @@ void TestImap::scriptedFaults()
     // After a hang-up nothing is sent again.
     if (!stillConnected)
         QCOMPARE(onMailWorker([&] { return c.Noop(); }).kind, MailResult::Kind::LostConnection);
+}
+
+void TestImap::fetchMany_wholeMessagesOrNoneUnderFaults_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<MailResult::Kind>("kind");
+    QTest::addColumn<bool>("stillConnected");
+    QTest::addColumn<QList<quint32>>("given");
+
+    const QStringList first{"C: 3 UID FETCH 5:7", "S: * 1 FETCH (UID 5 RFC822.SIZE 4 FLAGS () BODY[] {4}",
+                            "S: Hi", "S: )"};
+    QTest::newRow("all there") << first + QStringList{"S: * 2 FETCH (UID 6 RFC822.SIZE 4 FLAGS () BODY[] {4}",
+                                                      "S: Ho",
+                                                      "S: )",
+                                                      "S: * 3 FETCH (UID 7 RFC822.SIZE 4 FLAGS () BODY[] {4}",
+                                                      "S: Ha",
+                                                      "S: )",
+                                                      "S: 3 OK done",
+                                                      "hang"}
+                               << MailResult::Kind::None << true << QList<quint32>{5, 6, 7};
+    QTest::newRow("one expunged meanwhile")
+        << first + QStringList{"S: * 2 FETCH (UID 7 RFC822.SIZE 4 FLAGS () BODY[] {4}", "S: Ha", "S: )",
+                               "S: 3 OK done", "hang"}
+        << MailResult::Kind::None << true << QList<quint32>{5, 7};
+    QTest::newRow("literal cut in the second")
+        << first + QStringList{"S: * 2 FETCH (UID 6 RFC822.SIZE 40 FLAGS () BODY[] {40}", "S: Subject: cut",
+                               "close"}
+        << MailResult::Kind::LostConnection << false << QList<quint32>{};
+    QTest::newRow("BYE after the first") << first + QStringList{"S: * BYE going away now", "close"}
+                                         << MailResult::Kind::LostConnection << false << QList<quint32>{};
+    QTest::newRow("the second's size lies")
+        << first + QStringList{"S: * 2 FETCH (UID 6 RFC822.SIZE 99 FLAGS () BODY[] {4}",
+                               "S: Ho",
+                               "S: )",
+                               "S: * 3 FETCH (UID 7 RFC822.SIZE 4 FLAGS () BODY[] {4}",
+                               "S: Ha",
+                               "S: )",
+                               "S: 3 OK done",
+                               "hang"}
+        << MailResult::Kind::Protocol << true << QList<quint32>{5};
+}
+
+// Many messages in one UID FETCH: never a part of one; a broken answer gives none, a short message ends the
+// list before it.
+void TestImap::fetchMany_wholeMessagesOrNoneUnderFaults()
+{
+    QFETCH(QStringList, script);
+    QFETCH(MailResult::Kind, kind);
+    QFETCH(bool, stillConnected);
+    QFETCH(QList<quint32>, given);
+
+    ScriptedServer scripted(scriptedLogOn(QStringLiteral("UIDPLUS")) + script);
+    TIMAP c;
+    const MailResult connected = onMailWorker([&] {
+        return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
+                         QStringLiteral("p"));
+    });
+    QVERIFY2(connected.ok(), qPrintable(connected.text));
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    const auto fetched = onMailWorker([&] { return c.FetchMessages({7, 5, 6}); });
+    QCOMPARE(fetched.result.kind, kind);
+    QCOMPARE(c.Connected(), stillConnected);
+    QList<quint32> uids;
+    for (const ImapFetched& f : fetched.value) {
+        uids << f.uid;
+        // Each one whole, never a part.
+        QCOMPARE(f.bytes.size(), 4);
+        QCOMPARE(f.size, 4);
+    }
+    QCOMPARE(uids, given);
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
 }
 
 QV_TEST_MAIN(TestImap)

@@ -472,12 +472,10 @@ void TestImapSync::sync_cutLiteral_storesNothingPartial()
             .arg(first.size()),
         "S: * 2 FETCH (UID 6 FLAGS () RFC822.SIZE 400 INTERNALDATE \"03-Mar-2026 10:00:00 +0000\")",
         "S: 5 OK fetched",
-        "C: 6 UID FETCH 5",
+        "C: 6 UID FETCH 5:6",
         QStringLiteral("S: * 1 FETCH (UID 5 RFC822.SIZE %1 FLAGS () BODY[] {%1}").arg(first.size()),
         QStringLiteral("S: ") + QString::fromLatin1(first.chopped(2)),
         "S: )",
-        "S: 6 OK fetched",
-        "C: 7 UID FETCH 6",
         "S: * 2 FETCH (UID 6 RFC822.SIZE 400 FLAGS () BODY[] {400}",
         "S: Subject: cut",
         "close",
@@ -492,11 +490,10 @@ void TestImapSync::sync_cutLiteral_storesNothingPartial()
     const RunResult r = runToEnd(job);
     QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
     QCOMPARE(r.error.kind, MailResult::Kind::LostConnection);
-    // The whole one is kept; of the cut one nothing, and the mailbox's state is not saved, so the next run
-    // asks for it again.
-    const auto rows = rowsOf(dm, QStringLiteral("Inbox"));
-    QCOMPARE(rows.keys(), QStringList{"whole"});
-    QCOMPARE(rows["whole"].uid.toLongLong(), 5);
+    // Both came in one command the cut broke: nothing of either is stored, and the mailbox's state is not
+    // saved, so the next run asks for both again.
+    QVERIFY(rowsOf(dm, QStringLiteral("Inbox")).isEmpty());
+    QVERIFY(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
     Statement st = dm.Inbox->database()->prepare(
         QStringLiteral("SELECT UidValidity FROM ImapMailboxes WHERE AccountId = ?1 AND Name = 'INBOX'"));
     st.bind(1, kAccount);

@@ -73,6 +73,13 @@ void checkFolderColumns(Tdm& dm)
     QVERIFY(placed.step());
     QCOMPARE(placed.columnInt64(0), 5);
     placed.reset();
+    // A sync reads a mailbox's rows from an index, not from the long rows.
+    Statement synced = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                       "'%\\_ServerRows' ESCAPE '\\'"));
+    QVERIFY(synced.step());
+    QCOMPARE(synced.columnInt64(0), 5);
+    synced.reset();
     for (const char* t : {"ImapMailboxes", "ImapJournal"})
         QVERIFY(dm.Inbox->database()->hasTable(QLatin1String(t)));
     QVERIFY(dm.Account->hasField(QStringLiteral("Incoming")));
@@ -359,6 +366,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before the date the list sorts by") << 19 << "";
     // An account of a file before IMAP: it stays a POP3 account.
     QTest::newRow("before IMAP accounts") << 20 << "INSERT INTO Accounts (Username) VALUES ('u');";
+    QTest::newRow("before the index of server rows") << 21 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -388,6 +396,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 22)
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_ServerRows; ").arg(QLatin1String(t));
         if (version < 21) {
             before +=
                 QStringLiteral("DROP TABLE ImapMailboxes; DROP TABLE ImapJournal; ALTER TABLE Accounts DROP "
