@@ -276,6 +276,27 @@ const char* const kServerTables =
     "INTEGER, Made INTEGER, MessageId TEXT);\n"
     "CREATE INDEX IF NOT EXISTS ImapJournal_Account ON ImapJournal (AccountId, Seq);\n";
 
+// One account's rows of a folder, newest first, read through an index rather than the whole folder: an IMAP
+// account's by its number; a POP3 account's (no number) by the address they came to or were sent from.
+QString accountIndexes()
+{
+    QString sql;
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+        const QString name = QLatin1String(t);
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Account ON %1(AccountId, Number);\n").arg(name);
+        if (name != QLatin1String("Drafts") && name != QLatin1String("Sent"))
+            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, Number) WHERE "
+                                  "AccountId IS NULL;\n")
+                       .arg(name);
+        if (name != QLatin1String("Inbox") && name != QLatin1String("Spam"))
+            sql += QStringLiteral(
+                       "CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, Number) WHERE "
+                       "AccountId IS NULL;\n")
+                       .arg(name);
+    }
+    return sql;
+}
+
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
@@ -306,7 +327,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
                .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
-           QLatin1String(kServerTables);
+           QLatin1String(kServerTables) + accountIndexes();
     return sql;
 }
 
@@ -574,6 +595,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         }
         db.exec(QLatin1String(kServerTables));
     }
+    // 21 -> 22: one account's rows of a folder listed through an index.
+    if (version < 22 && kind == DataFileKind::Main) db.exec(accountIndexes());
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
