@@ -285,16 +285,28 @@ QString accountIndexes()
         const QString name = QLatin1String(t);
         sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Account ON %1(AccountId, Number);\n").arg(name);
         if (name != QLatin1String("Drafts") && name != QLatin1String("Sent"))
-            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, Number) WHERE "
+            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, AccountId, Number) WHERE "
                                   "AccountId IS NULL;\n")
                        .arg(name);
         if (name != QLatin1String("Inbox") && name != QLatin1String("Spam"))
             sql += QStringLiteral(
-                       "CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, Number) WHERE "
+                       "CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, AccountId, Number) WHERE "
                        "AccountId IS NULL;\n")
                        .arg(name);
     }
     return sql;
+}
+
+// The messages of an IMAP account's other mailboxes, those the user opened (OpenedMailboxes: their names by
+// a number of their own, so a list names one without its text), rows told apart by AccountId and Mailbox.
+QString serverFolderTables()
+{
+    return messageTable(QStringLiteral("ServerFolders"), true) +
+           QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS ServerFolders_Mailbox ON ServerFolders(AccountId, Mailbox, "
+               "Number);\n"
+               "CREATE TABLE IF NOT EXISTS OpenedMailboxes (Id INTEGER PRIMARY KEY, AccountId INTEGER "
+               "NOT NULL, Name TEXT NOT NULL, UNIQUE (AccountId, Name));\n");
 }
 
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
@@ -327,7 +339,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
                .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
-           QLatin1String(kServerTables) + accountIndexes();
+           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables();
     return sql;
 }
 
@@ -596,7 +608,11 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         db.exec(QLatin1String(kServerTables));
     }
     // 21 -> 22: one account's rows of a folder listed through an index.
-    if (version < 22 && kind == DataFileKind::Main) db.exec(accountIndexes());
+    // Also the other mailboxes of IMAP accounts, once opened.
+    if (version < 22 && kind == DataFileKind::Main) {
+        db.exec(accountIndexes());
+        if (!db.hasTable(QStringLiteral("ServerFolders"))) db.exec(serverFolderTables());
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }
