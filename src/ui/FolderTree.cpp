@@ -60,6 +60,8 @@ void FolderTree::reload()
         const FolderEntry& e = m_entries[i];
         auto* item = e.parent < 0 ? new QTreeWidgetItem(tvFolders) : new QTreeWidgetItem(items[e.parent]);
         item->setText(0, e.text);
+        // A narrow list cuts long addresses: the whole text is a hover away.
+        item->setToolTip(0, e.text);
         item->setData(0, kEntryRole, i);
         if (e.kind == FolderEntry::Kind::ServerFolder && !e.subscribed)
             item->setForeground(0, palette().placeholderText());

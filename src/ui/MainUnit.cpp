@@ -184,7 +184,7 @@ void TfrmMain::buildFolderList()
     splFolders->addWidget(folders);
     splFolders->addWidget(spl);
     splFolders->setStretchFactor(1, 1);
-    splFolders->setSizes({190, width() - 190});
+    splFolders->setSizes({230, width() - 230});
     connect(folders, &FolderTree::folderChosen, this, [this](int page) {
         if (page < 0 && !folders->serverFolderShown.isEmpty())
             page = qBound(0, session->pageBeforeSearch(), 4);

@@ -285,13 +285,14 @@ QString accountIndexes()
         const QString name = QLatin1String(t);
         sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Account ON %1(AccountId, Number);\n").arg(name);
         if (name != QLatin1String("Drafts") && name != QLatin1String("Sent"))
-            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, AccountId, Number) WHERE "
-                                  "AccountId IS NULL;\n")
+            sql += QStringLiteral(
+                       "CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, AccountId, Number) WHERE "
+                       "AccountId IS NULL;\n")
                        .arg(name);
         if (name != QLatin1String("Inbox") && name != QLatin1String("Spam"))
-            sql += QStringLiteral(
-                       "CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, AccountId, Number) WHERE "
-                       "AccountId IS NULL;\n")
+            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, "
+                                  "AccountId, Number) WHERE "
+                                  "AccountId IS NULL;\n")
                        .arg(name);
     }
     return sql;
@@ -301,7 +302,14 @@ QString accountIndexes()
 // a number of their own, so a list names one without its text), rows told apart by AccountId and Mailbox.
 QString serverFolderTables()
 {
-    return messageTable(QStringLiteral("ServerFolders"), true) +
+    // The columns of the Inbox; the indexes its sync and the files check need, none for sorting (the results
+    // page keeps its own order).
+    const QString cols =
+        QStringLiteral("%1, %2, %3, %4, %5")
+            .arg(QLatin1String(kMessageColumns), QLatin1String(kRecipientColumns),
+                 QLatin1String(kThreadColumns), QLatin1String(kDateColumn), QLatin1String(kServerColumns));
+    return QStringLiteral("CREATE TABLE ServerFolders (%1);\n").arg(cols) +
+           ranIndex(QStringLiteral("ServerFolders")) + serverIndex(QStringLiteral("ServerFolders")) +
            QStringLiteral(
                "CREATE INDEX IF NOT EXISTS ServerFolders_Mailbox ON ServerFolders(AccountId, Mailbox, "
                "Number);\n"
