@@ -15,6 +15,7 @@
 #include "frmOptionsUnit.h"
 #include "frmSendPrgsUnit.h"
 #include "frmSndRecvUnit.h"
+#include "store/OpenedMailboxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     lists = new ListCommands(*this);
     buildRight();
     spl = layOutMainWindow(this, tbPager, pnLeft_2, pnRight);
+    buildFolderList();
     buildStatusBar();
     exchange = new MailExchangeWindow(
         *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
@@ -88,7 +90,8 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         spl->setSizes({width() * 53 / 100, width() * 47 / 100});
         move(room.center() - rect().center());
     }
-    new WindowState(this, spl, grids); // as the user left it, when there is a last time
+    auto* state = new WindowState(this, spl, grids); // as the user left it, when there is a last time
+    state->keepSplit(splFolders, QStringLiteral("Window/folderSplit"));
     opMain->showDefaultOrder();
 
     wireDataModule();
@@ -173,6 +176,58 @@ void TfrmMain::buildLeft()
         if (row >= 0) command([&] { session->pageTable(page)->setRecNo(row + 1); });
     });
     connect(opMain, &QTabWidget::currentChanged, this, &TfrmMain::opMainChanging);
+}
+
+void TfrmMain::buildFolderList()
+{
+    folders = new FolderTree(*session, this);
+    splFolders = new QSplitter(Qt::Horizontal, centralWidget());
+    splFolders->setObjectName(QStringLiteral("splFolders"));
+    centralWidget()->layout()->replaceWidget(spl, splFolders);
+    splFolders->addWidget(folders);
+    splFolders->addWidget(spl);
+    splFolders->setStretchFactor(1, 1);
+    splFolders->setSizes({230, width() - 230});
+    connect(folders, &FolderTree::folderChosen, this, [this](int page) {
+        if (page < 0 && !folders->serverFolderShown.isEmpty())
+            page = qBound(0, session->pageBeforeSearch(), 4);
+        if (page >= 0 && page != opMain->currentIndex()) opMain->setCurrentIndex(page);
+        // The lists were read again: the tabs count their rows, the preview shows the first one.
+        opMain->refreshCaptions([this](const QString& text) { showError(text); });
+        RefreshFolderPage(opMain->currentIndex());
+    });
+    connect(folders, &FolderTree::serverFolderChosen, this, &TfrmMain::showServerFolder);
+    connect(opMain, &QTabWidget::currentChanged, this, [this](int page) {
+        // Leaving an opened server folder: the results page is the search's again.
+        if (page != Search && !folders->serverFolderShown.isEmpty()) {
+            folders->serverFolderShown.clear();
+            opMain->setTabVisible(Search, false);
+            opMain->setTabText(Search, QStringLiteral("Search"));
+        }
+        folders->pageShown(page);
+    });
+    // Accounts come and go; a sync lists an IMAP account's mailboxes.
+    connect(dm, &Tdm::accountCountChanged, folders, &FolderTree::reload);
+}
+
+void TfrmMain::showServerFolder(const FolderEntry& entry)
+{
+    // Opened once, its messages come with every sync of the account; until then it lists what is here.
+    command([&] {
+        auto db = dm->Inbox->database();
+        openMailbox(*db, entry.scope.accountId, entry.mailbox);
+        listMailboxAsResults(*db, entry.scope.accountId, entry.mailbox);
+        dm->Search->requery();
+    });
+    const QString shown = entry.text;
+    if (opMain->currentIndex() != Search) session->setPageBeforeSearch(opMain->currentIndex());
+    opMain->setTabText(Search, shown);
+    opMain->setTabVisible(Search, true);
+    opMain->setCurrentIndex(Search);
+    folders->serverFolderShown = shown;
+    folders->pageShown(Search);
+    RefreshFolderPage(Search);
+    ShowInPreview(Search, -1, 1);
 }
 
 void TfrmMain::buildRight()
@@ -382,6 +437,7 @@ void TfrmMain::runEnded(const RunResult& result)
 
 void TfrmMain::receiveRunEnded()
 {
+    folders->reload();
     // The Inbox or Spam in view that is still empty says so.
     const int page = opMain->currentIndex();
     if (page == Inbox || page == Spam)

@@ -3,6 +3,7 @@
 #include "AccountWindows.h"
 #include "ComposerWindows.h"
 #include "FolderPager.h"
+#include "FolderTree.h"
 #include "ListCommands.h"
 #include "MailExchangeWindow.h"
 #include "MainToolbar.h"
@@ -66,6 +67,10 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     QProgressBar* gifWt_;
     QAction* mnuSelectAll;
     int mnuSelectAllTag = 0;
+
+    // Far left: the folder list, beside the rest in a splitter of its own.
+    FolderTree* folders;
+    QSplitter* splFolders;
 
     // Right side: the message shown, under the offer to add an account while there is none.
     QSplitter* spl;
@@ -237,6 +242,9 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     void FormCreate();
     void wireToolbar();
     void buildLeft();
+    void buildFolderList();
+    // An IMAP account's other folder, on the results page.
+    void showServerFolder(const FolderEntry& entry);
     void buildRight();
     void buildStatusBar();
     void buildTray();

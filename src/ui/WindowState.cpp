@@ -42,9 +42,18 @@ void WindowState::restore()
             m_lists[i]->horizontalHeader()->restoreState(h);
 }
 
+void WindowState::keepSplit(QSplitter* split, const QString& key)
+{
+    m_splits << qMakePair(split, key);
+    if (const QByteArray sp = Settings::open()->value(key).toByteArray(); !sp.isEmpty())
+        split->restoreState(sp);
+}
+
 void WindowState::save() const
 {
     const auto s = Settings::open();
+    for (const auto& [split, key] : m_splits)
+        s->setValue(key, split->saveState());
     s->setValue(QStringLiteral("Window/geometry"), m_window->saveGeometry());
     s->setValue(QStringLiteral("Window/split"), m_split->saveState());
     for (size_t i = 0; i < m_lists.size(); ++i)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 #include <array>
 
 class QMainWindow;
@@ -16,6 +19,8 @@ class WindowState : public QObject
   public:
     WindowState(QMainWindow* window, QSplitter* split, const std::array<QTableView*, 6>& lists);
     void save() const;
+    // Another splitter whose sizes are kept under key (restored now).
+    void keepSplit(QSplitter* split, const QString& key);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,6 +30,7 @@ class WindowState : public QObject
     QMainWindow* m_window;
     QSplitter* m_split;
     std::array<QTableView*, 6> m_lists;
+    QList<QPair<QSplitter*, QString>> m_splits;
 };
 
 } // namespace qv

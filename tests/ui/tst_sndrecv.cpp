@@ -76,11 +76,8 @@ class TestSendReceive : public QObject
     void receive_endsWithTheFolderInViewSayingWhetherItHoldsMail();
     void receive_intoTheEmptyInboxInViewShowsTheFirstMessage();
     void imapAccount_sendReceiveFillsTheInboxFromTheServer();
-<<<<<<< ours
     void imapAccount_pushedMailShowsWithoutAClick();
-=======
     void imapAccount_headerOnlyMessageShowsItsBodyWhenSelected();
->>>>>>> theirs
 };
 
 void TestSendReceive::command_needsAnAddress()
@@ -182,7 +179,6 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
     win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }
 
-<<<<<<< ours
 void TestSendReceive::imapAccount_pushedMailShowsWithoutAClick()
 {
     const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
@@ -219,7 +215,8 @@ void TestSendReceive::imapAccount_pushedMailShowsWithoutAClick()
     // Quit: the watchers stop.
     win->w->session->stopPush();
     QVERIFY(win->w->session->push().accounts().isEmpty());
-=======
+}
+
 // A message over the account's limit comes as its header block; selecting it brings the rest into the
 // preview. Out of reach, the preview says so, and selecting it again tries again.
 void TestSendReceive::imapAccount_headerOnlyMessageShowsItsBodyWhenSelected()
@@ -272,7 +269,6 @@ void TestSendReceive::imapAccount_headerOnlyMessageShowsItsBodyWhenSelected()
     inbox->requery();
     QVERIFY(inbox->locate(QStringLiteral("Subject"), QStringLiteral("large one"), Dataset::NoOptions));
     QCOMPARE(inbox->value(QStringLiteral("Partial")).toInt(), 0);
->>>>>>> theirs
 }
 
 QV_GUI_TEST_MAIN(TestSendReceive)

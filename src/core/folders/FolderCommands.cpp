@@ -322,9 +322,12 @@ int FolderCommands::toggleAllMarks(int page, std::function<void()> then)
     int& state = m_marks.SelectAllState[size_t(page)];
     const bool marked = state == 0;
     state = marked ? 1 : 0;
+    // Only the rows the list shows: those of other accounts stay as they are.
+    const QString scope = t->scope().condition(t->tableName());
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT %3")
                             .arg(quoteIdentifier(t->tableName()), quoteIdentifier(kSelect))
-                            .arg(marked ? 1 : 0);
+                            .arg(marked ? 1 : 0) +
+                        (scope.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(scope));
     ++m_markJobs;
     startBulk(
         [sql](BulkJob& job) {

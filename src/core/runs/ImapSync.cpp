@@ -14,6 +14,7 @@
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/MessageRows.h"
+#include "store/OpenedMailboxes.h"
 #include "store/ServerJournal.h"
 #include "store/SqliteDb.h"
 
@@ -255,6 +256,24 @@ MailResult SyncRun::run(QStringList& said, int& filed)
         if (r.ok()) continue;
         // A mailbox the server refuses (or a row that cannot be stored) does not hold up the others; a lost
         // connection or a full disk ends the run.
+        if (r.kind != MailResult::Kind::Refused) break;
+        said << QStringLiteral("The folder \"%1\" could not be synchronized (the server said: %2).")
+                    .arg(name, r.text);
+        r = {};
+    }
+    // The other mailboxes the user opened, into the table of server folders, the same way.
+    QStringList opened;
+    if (r.ok() && !m_cancelled) {
+        try {
+            opened = openedMailboxes(db(), m_accountId);
+        } catch (const StoreError& e) {
+            r = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+        }
+    }
+    for (const QString& name : std::as_const(opened)) {
+        if (m_cancelled) break;
+        r = syncMailbox(name, QStringLiteral("ServerFolders"));
+        if (r.ok()) continue;
         if (r.kind != MailResult::Kind::Refused) break;
         said << QStringLiteral("The folder \"%1\" could not be synchronized (the server said: %2).")
                     .arg(name, r.text);

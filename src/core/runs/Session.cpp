@@ -138,6 +138,16 @@ void Session::moveDataFolder(const QString& folder, std::function<void(const QSt
     });
 }
 
+void Session::setFolderScope(const FolderScope& scope)
+{
+    if (scope == m_scope) return;
+    m_folders->clearAllMarks();
+    m_marks.SelectAllState = {};
+    m_scope = scope;
+    for (int page = Tdm::pgInbox; page <= Tdm::pgTrash; ++page)
+        m_pageTables[size_t(page)]->setScope(scope);
+}
+
 void Session::FormDestroy()
 {
     stopPush();

@@ -39,6 +39,10 @@ class Session : public QObject
     // The folder page the search started from.
     int pageBeforeSearch() const { return m_pageBeforeSearch; }
     void setPageBeforeSearch(int page) { m_pageBeforeSearch = page; }
+    // Whose rows the five folder pages list (every account's at first; kept for the session, never stored).
+    // Marks are cleared first: a command on marked rows never reaches rows the list no longer shows.
+    void setFolderScope(const FolderScope& scope);
+    const FolderScope& folderScope() const { return m_scope; }
     const MarkState& marks() const { return m_marks; }
     // A row's check mark was set or taken off by hand.
     void countMark(int page, bool checked) { m_marks.CheckedCount[size_t(page)] += checked ? 1 : -1; }
@@ -82,6 +86,7 @@ class Session : public QObject
     std::array<Dataset*, 6> m_pageTables{};
     int m_zoomLevel = 4;
     int m_pageBeforeSearch = 0;
+    FolderScope m_scope;
     MarkState m_marks; // CheckedCount, SelectAllState
     FolderCommands* m_folders;
     MailView m_noView;

@@ -390,11 +390,28 @@ void Dataset::setFilterSelected(bool on)
     }
 }
 
+void Dataset::setScope(const FolderScope& scope)
+{
+    if (scope == m_scope) return;
+    m_scope = scope;
+    if (active()) {
+        if (m_state != State::Browse) cancel();
+        loadRowIds();
+        moveTo(m_rows.count() == 0 ? -1 : 0);
+        m_bof = true;
+        m_eof = m_rows.count() == 0;
+        emit rowsReset();
+        emit afterScroll();
+    }
+}
+
 QString Dataset::whereClause(const QString& extra) const
 {
     QStringList parts;
     if (!extra.isEmpty()) parts << QLatin1Char('(') + extra + QLatin1Char(')');
     if (!m_where.isEmpty()) parts << QLatin1Char('(') + m_where + QLatin1Char(')');
+    if (const QString scope = m_scope.condition(m_table); !scope.isEmpty())
+        parts << QLatin1Char('(') + scope + QLatin1Char(')');
     if (m_filterSelected) parts << quoteIdentifier(kSelectColumn) + QStringLiteral(" = 1");
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }

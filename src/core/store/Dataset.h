@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FolderScope.h"
 #include "store/ListOrder.h"
 #include "store/RowWindow.h"
 #include "store/SqliteDb.h"
@@ -56,6 +57,10 @@ class Dataset : public QObject, private RowWindow::Query
     // Only rows whose check mark is set.
     void setFilterSelected(bool on);
     bool filterSelected() const { return m_filterSelected; }
+    // Only one account's rows (a folder table of the main data file); the list is read again at its first
+    // row.
+    void setScope(const FolderScope& scope);
+    const FolderScope& scope() const { return m_scope; }
 
     void first();
     void last();
@@ -187,6 +192,7 @@ class Dataset : public QObject, private RowWindow::Query
     bool m_eof = true;
     bool m_bof = true;
     bool m_filterSelected = false;
+    FolderScope m_scope;
     ListOrder m_listOrder;
     State m_state = State::Inactive;
     mutable QHash<QString, QVariant> m_rowCache;       // columns of the current row read so far

@@ -215,7 +215,8 @@ bool ranInUse(SqliteDb& db, int ran)
                                         "?1) OR EXISTS (SELECT 1 FROM main.Drafts WHERE Ran = ?1) "
                                         "OR EXISTS (SELECT 1 FROM main.Sent WHERE Ran = ?1) OR EXISTS "
                                         "(SELECT 1 FROM main.Spam WHERE Ran = ?1) "
-                                        "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1)"));
+                                        "OR EXISTS (SELECT 1 FROM main.Trash WHERE Ran = ?1) "
+                                        "OR EXISTS (SELECT 1 FROM main.ServerFolders WHERE Ran = ?1)"));
     st.bind(1, ran);
     const bool used = st.step();
     st.reset();

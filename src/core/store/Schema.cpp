@@ -286,6 +286,47 @@ const char* const kServerTables =
     "INTEGER, Made INTEGER, MessageId TEXT);\n"
     "CREATE INDEX IF NOT EXISTS ImapJournal_Account ON ImapJournal (AccountId, Seq);\n";
 
+// One account's rows of a folder, newest first, read through an index rather than the whole folder: an IMAP
+// account's by its number; a POP3 account's (no number) by the address they came to or were sent from.
+QString accountIndexes()
+{
+    QString sql;
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+        const QString name = QLatin1String(t);
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Account ON %1(AccountId, Number);\n").arg(name);
+        if (name != QLatin1String("Drafts") && name != QLatin1String("Sent"))
+            sql += QStringLiteral(
+                       "CREATE INDEX IF NOT EXISTS %1_LocalTo ON %1(ToEmailAddress, AccountId, Number) WHERE "
+                       "AccountId IS NULL;\n")
+                       .arg(name);
+        if (name != QLatin1String("Inbox") && name != QLatin1String("Spam"))
+            sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_LocalFrom ON %1(FromEmailAddress, "
+                                  "AccountId, Number) WHERE "
+                                  "AccountId IS NULL;\n")
+                       .arg(name);
+    }
+    return sql;
+}
+
+// The messages of an IMAP account's other mailboxes, those the user opened (OpenedMailboxes: their names by
+// a number of their own, so a list names one without its text), rows told apart by AccountId and Mailbox.
+QString serverFolderTables()
+{
+    // The columns of the Inbox; the indexes its sync and the files check need, none for sorting (the results
+    // page keeps its own order).
+    const QString cols =
+        QStringLiteral("%1, %2, %3, %4, %5")
+            .arg(QLatin1String(kMessageColumns), QLatin1String(kRecipientColumns),
+                 QLatin1String(kThreadColumns), QLatin1String(kDateColumn), QLatin1String(kServerColumns));
+    return QStringLiteral("CREATE TABLE ServerFolders (%1);\n").arg(cols) +
+           ranIndex(QStringLiteral("ServerFolders")) + serverIndex(QStringLiteral("ServerFolders")) +
+           QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS ServerFolders_Mailbox ON ServerFolders(AccountId, Mailbox, "
+               "Number);\n"
+               "CREATE TABLE IF NOT EXISTS OpenedMailboxes (Id INTEGER PRIMARY KEY, AccountId INTEGER "
+               "NOT NULL, Name TEXT NOT NULL, UNIQUE (AccountId, Name));\n");
+}
+
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
@@ -316,7 +357,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
                .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
-           QLatin1String(kServerTables);
+           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables();
     return sql;
 }
 
@@ -588,6 +629,12 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version < 22 && kind == DataFileKind::Main)
         for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
             db.exec(serverRowsIndex(QLatin1String(t)));
+    // 22 -> 23: one account's rows of a folder listed through an index.
+    // Also the other mailboxes of IMAP accounts, once opened.
+    if (version < 23 && kind == DataFileKind::Main) {
+        db.exec(accountIndexes());
+        if (!db.hasTable(QStringLiteral("ServerFolders"))) db.exec(serverFolderTables());
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

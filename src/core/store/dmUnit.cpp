@@ -39,7 +39,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     referred.removeAll(QStringLiteral("Select"));
     Search->setReferredColumns(referred,
                                {QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
-                                QStringLiteral("Spam"), QStringLiteral("Trash")});
+                                QStringLiteral("Spam"), QStringLiteral("Trash"),
+                                // An opened server folder is listed on the results page.
+                                QStringLiteral("ServerFolders")});
     SndRecv = table("SndRecv", "SndRecv");
     ImpExp = table("ImpExp", "Inbox");
     AppData = table("AppData", "AppData");

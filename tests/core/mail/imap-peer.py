@@ -104,6 +104,11 @@ def main(args):
         check(m.create('"%s"' % args[1]))
         check(m.subscribe('"%s"' % args[1]))
         return m.logout()
+    if cmd == "create":
+        m = session()
+        typ, _ = m.create('"%s"' % args[1])  # NO when it is there already
+        check(m.subscribe('"%s"' % args[1]))
+        return m.logout()
     m = session(args[1])
     if cmd == "uids":
         for uid in check(m.uid("SEARCH", None, "ALL"))[0].split():

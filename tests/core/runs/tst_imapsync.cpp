@@ -10,6 +10,7 @@
 #include "mail/TIMAP.h"
 #include "runs/ImapSync.h"
 #include "store/DataFolder.h"
+#include "store/OpenedMailboxes.h"
 #include "store/Settings.h"
 #include "store/SqliteDb.h"
 
@@ -193,17 +194,15 @@ class TestImapSync : public QObject
     void sync_killedAnywhere_thenSyncedAgain_eachMessageOnce();
     void sync_cutLiteral_storesNothingPartial();
     void sync_offlineCommandsReplayedFirst();
-<<<<<<< ours
     void sync_fullDisk_saidThenConvergesWithRoom();
     void sync_twoProcessesAtOnce_eachMessageOnce();
     void sync_appendWithoutAppendUid_matchedNotDoubled();
     void sync_beyondTheLargestLiteral_headerOnly();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
-=======
     void sync_junkRuleMovesBlockedSendersMailToJunk_data();
     void sync_junkRuleMovesBlockedSendersMailToJunk();
->>>>>>> theirs
+    void sync_openedServerFolder_followsTheServer();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -554,7 +553,6 @@ void TestImapSync::sync_offlineCommandsReplayedFirst()
     left.reset();
 }
 
-<<<<<<< ours
 // The data folder's disk fills during the replay and during the sync: the run says so, the journal keeps
 // what it has not recorded, no row is half there, the mailbox's state is not saved past its rows; with room
 // again the next run converges, each message once.
@@ -927,7 +925,8 @@ void TestImapSync::sync_hostileMailboxNames_keptAsData()
     QVERIFY(trash.step());
     trash.reset();
     QCOMPARE(files(), before);
-=======
+}
+
 void TestImapSync::sync_junkRuleMovesBlockedSendersMailToJunk_data()
 {
     QTest::addColumn<QString>("putInto");
@@ -1011,7 +1010,46 @@ void TestImapSync::sync_junkRuleMovesBlockedSendersMailToJunk()
             rowsOf(dm, putInto == QLatin1String("Junk") ? QStringLiteral("Spam") : QStringLiteral("Inbox"))
                 .contains(QStringLiteral("plain")));
     }
->>>>>>> theirs
+}
+
+// A mailbox beyond the five folders: listed by every sync, its messages brought in once the user opened it,
+// into the table of server folders alone; what a second client expunges there goes here too.
+void TestImapSync::sync_openedServerFolder_followsTheServer()
+{
+    imapPeerLines({QStringLiteral("create"), QStringLiteral("Projects")});
+    put(QStringLiteral("Projects"), {message(QStringLiteral("plan")), message(QStringLiteral("budget"))});
+    put(QStringLiteral("INBOX"), {message(QStringLiteral("inbox one"))});
+    Store store;
+    Tdm& dm = *store.dm;
+    RunResult r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(rowsOf(dm, QStringLiteral("ServerFolders")).keys(), QStringList{});
+    QCOMPARE(openedMailboxes(*dm.Inbox->database(), kAccount), QStringList{});
+
+    const qint64 id = openMailbox(*dm.Inbox->database(), kAccount, QStringLiteral("Projects"));
+    QVERIFY(id > 0);
+    QCOMPARE(openMailbox(*dm.Inbox->database(), kAccount, QStringLiteral("Projects")), id);
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(r.count, 2);
+    const auto rows = rowsOf(dm, QStringLiteral("ServerFolders"));
+    QCOMPARE(rows.keys(), (QStringList{"budget", "plan"}));
+    QVERIFY(rows["plan"].msg.contains(QLatin1String("body of plan")));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox")).keys(), QStringList{"inbox one"});
+    Statement where = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT DISTINCT Mailbox FROM ServerFolders WHERE AccountId = ?1"));
+    where.bind(1, kAccount);
+    QVERIFY(where.step());
+    QCOMPARE(where.column(0).toString(), QStringLiteral("Projects"));
+    QVERIFY(!where.step());
+    where.reset();
+
+    const QStringList uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("Projects")});
+    QCOMPARE(uids.size(), 2);
+    imapPeerLines({QStringLiteral("expunge"), QStringLiteral("Projects"), uids.first()});
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(rowsOf(dm, QStringLiteral("ServerFolders")).keys(), QStringList{"budget"});
 }
 
 QV_TEST_MAIN(TestImapSync)

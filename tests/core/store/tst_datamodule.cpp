@@ -71,7 +71,8 @@ void checkFolderColumns(Tdm& dm)
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_Uid' "
                        "ESCAPE '\\' AND sql LIKE '%UNIQUE%'"));
     QVERIFY(placed.step());
-    QCOMPARE(placed.columnInt64(0), 5);
+    // (And in the other server folders.)
+    QCOMPARE(placed.columnInt64(0), 6);
     placed.reset();
     // A sync reads a mailbox's rows from an index, not from the long rows.
     Statement synced = dm.Inbox->database()->prepare(
@@ -80,6 +81,13 @@ void checkFolderColumns(Tdm& dm)
     QVERIFY(synced.step());
     QCOMPARE(synced.columnInt64(0), 5);
     synced.reset();
+    // One account's rows are listed through an index.
+    Statement scoped = dm.Inbox->database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND (name LIKE '%\\_Account' "
+                       "ESCAPE '\\' OR name LIKE '%\\_Local%' ESCAPE '\\')"));
+    QVERIFY(scoped.step());
+    QCOMPARE(scoped.columnInt64(0), 12); // and the journal's own
+    scoped.reset();
     for (const char* t : {"ImapMailboxes", "ImapJournal"})
         QVERIFY(dm.Inbox->database()->hasTable(QLatin1String(t)));
     QVERIFY(dm.Account->hasField(QStringLiteral("Incoming")));
@@ -367,6 +375,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     // An account of a file before IMAP: it stays a POP3 account.
     QTest::newRow("before IMAP accounts") << 20 << "INSERT INTO Accounts (Username) VALUES ('u');";
     QTest::newRow("before the index of server rows") << 21 << "";
+    QTest::newRow("before one account's rows alone") << 22 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -396,6 +405,15 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 23) {
+            before += QStringLiteral("DROP TABLE ServerFolders; DROP TABLE OpenedMailboxes; ");
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_Account; ").arg(QLatin1String(t));
+            for (const char* t : {"Inbox", "Spam", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_LocalTo; ").arg(QLatin1String(t));
+            for (const char* t : {"Drafts", "Sent", "Trash"})
+                before += QStringLiteral("DROP INDEX %1_LocalFrom; ").arg(QLatin1String(t));
+        }
         if (version < 22)
             for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
                 before += QStringLiteral("DROP INDEX %1_ServerRows; ").arg(QLatin1String(t));

@@ -1,0 +1,148 @@
+#include "HtmlViewRead.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "core/mail/ImapPeer.h"
+#include "core/mail/MailServer.h"
+#include "mail/TIMAP.h"
+#include "mail/TMessage.h"
+#include "runs/ReceivedFiler.h"
+#include "store/DataFolder.h"
+#include "store/MessageRows.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+const QString kPopAddress = QStringLiteral("pop.user@pop.example");
+
+QStringList listed(Dataset* folder)
+{
+    QStringList out;
+    for (folder->first(); !folder->eof(); folder->next())
+        out << folder->value(QStringLiteral("Subject")).toString();
+    return out;
+}
+
+QTreeWidgetItem* itemNamed(QTreeWidget* tree, const QString& text, QTreeWidgetItem* under = nullptr)
+{
+    for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive))
+        if (!under || item->parent() == under) return item;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFolderList : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase() { server.trustItsCertificate(); }
+    void init() { imapPeer({QStringLiteral("clear")}); }
+    void popAndImapAccounts_eachAccountsMailSeenAlone();
+
+  private:
+    MailServer server;
+};
+
+// A POP3 account with mail filed earlier and an IMAP account on the test server: the list names both, the
+// IMAP account's Inbox shows its rows alone, and a folder another client made on the server is listed after a
+// sync.
+void TestFolderList::popAndImapAccounts_eachAccountsMailSeenAlone()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    imapPeer({QStringLiteral("create"), QStringLiteral("Projects")});
+    // A message another client filed there.
+    const bool put = onMailWorker([&] {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
+        const bool ok = c.Append(QStringLiteral("Projects"),
+                                 "From: c@example.com\r\nTo: x@example.com\r\nSubject: project plan\r\n"
+                                 "Message-ID: <plan@test>\r\n\r\nWords of the plan.\r\n",
+                                 {})
+                            .ok();
+        c.Logout();
+        return ok;
+    });
+    QVERIFY(put);
+    server.deliver(
+        MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("on the server")));
+    qint64 imapId = 0;
+    Window win([&](Tdm& dm) {
+        MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), kPopAddress},
+                                          {QStringLiteral("Incoming"), QStringLiteral("POP3")}});
+        imapId = MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), server.address},
+                                                   {QStringLiteral("Incoming"), QStringLiteral("IMAP")}});
+        ReceivedFiler filer({dm.mainFilePath(), downloadsFolder(), tempFolder(), kPopAddress, kPopAddress},
+                            nullptr);
+        ReceivedFiler::Batch batch;
+        batch.messages << ReceivedFiler::Incoming{
+            1, QString(),
+            TMessage::parse("From: b@example.com\r\nTo: pop.user@pop.example\r\nSubject: by pop3\r\n"
+                            "Message-ID: <pop3@test>\r\n\r\nText.\r\n")};
+        QCOMPARE(filer.file(batch).failures, 0);
+    });
+    TfrmMain& w = *win.w;
+    w.session->check().stop(AutomaticCheck::Countdown::Receive);
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = imapId;
+    w.session->setAccount(account);
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+
+    // Every account's mail, as before the list existed.
+    QTreeWidget* tree = w.folders->tvFolders;
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("All Accounts"));
+    Dataset* inbox = win.store.dm->Inbox;
+    QStringList both = listed(inbox);
+    both.sort();
+    QCOMPARE(both, (QStringList{QStringLiteral("by pop3"), QStringLiteral("on the server")}));
+
+    QTreeWidgetItem* popNode = itemNamed(tree, kPopAddress + QStringLiteral(" (POP3)"));
+    QTreeWidgetItem* imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    QVERIFY(popNode);
+    QVERIFY(imapNode);
+    // The server's own names for its folders, and the one the other client made.
+    QVERIFY(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QVERIFY(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+
+    w.opMain->setCurrentIndex(FolderPager::Sent);
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Inbox));
+    QCOMPARE(listed(inbox), QStringList{QStringLiteral("on the server")});
+    QTRY_COMPARE(w.models[FolderPager::Inbox]->rowCount(), 1);
+    QCOMPARE(w.folders->lblScope->text(), QStringLiteral("Inbox - ") + server.address);
+    QTRY_COMPARE(w.preview->lblSubject->text(), QStringLiteral("on the server"));
+
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Inbox"), popNode));
+    QCOMPARE(listed(inbox), QStringList{QStringLiteral("by pop3")});
+    QCOMPARE(w.folders->lblScope->text(), QStringLiteral("Inbox - ") + kPopAddress);
+
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("All Accounts")));
+    QCOMPARE(inbox->recordCount(), 2);
+
+    // The server folder, once opened, comes with the next sync and shows on the results page.
+    QTreeWidgetItem* projects = itemNamed(tree, QStringLiteral("Projects"), imapNode);
+    tree->setCurrentItem(projects);
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QCOMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Projects"));
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+    // The list was read again after the run.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Projects"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QVERIFY(!w.opMain->isTabVisible(FolderPager::Search));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QCOMPARE(w.folders->lblScope->text(), QStringLiteral("Projects - ") + server.address);
+    QTRY_COMPARE(w.preview->lblSubject->text(), QStringLiteral("project plan"));
+    QTRY_VERIFY(documentHtml(w.preview->wbMain).contains(QStringLiteral("Words of the plan.")));
+}
+
+QV_GUI_TEST_MAIN(TestFolderList)
+#include "tst_folderlist.moc"
