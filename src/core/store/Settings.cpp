@@ -12,6 +12,7 @@ namespace qv {
 namespace {
 const QString kDbLocation = QStringLiteral("DBLocation");
 const QString kAddSignature = QStringLiteral("AddSignature");
+const QString kLanguage = QStringLiteral("Language");
 } // namespace
 
 std::unique_ptr<QSettings> Settings::open()
@@ -64,6 +65,18 @@ void Settings::setAddSignature(bool on)
 {
     const auto s = open();
     s->setValue(kAddSignature, on);
+    s->sync();
+}
+
+QString Settings::language()
+{
+    return open()->value(kLanguage).toString();
+}
+
+void Settings::setLanguage(const QString& code)
+{
+    const auto s = open();
+    s->setValue(kLanguage, code);
     s->sync();
 }
 

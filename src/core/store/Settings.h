@@ -7,7 +7,8 @@
 
 namespace qv {
 
-// The user's settings store, organisation "Quorvane". Value names are fixed: "DBLocation", "AddSignature".
+// The user's settings store, organisation "Quorvane". Value names are fixed: "DBLocation", "AddSignature",
+// "Language".
 class Settings
 {
   public:
@@ -18,6 +19,9 @@ class Settings
     static void clearDbLocation();
     static bool addSignature();
     static void setAddSignature(bool on);
+    // A language code ("de"), or "" for the system's.
+    static QString language();
+    static void setLanguage(const QString& code);
 };
 
 } // namespace qv
