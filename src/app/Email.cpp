@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 #include "SpellCheck.h"
 #include "StartupTrace.h"
+#include "Translations.h"
 #include "desktop/SingleInstance.h"
 #include "mail/MimeSupport.h"
 #include "store/BackgroundThread.h"
@@ -21,14 +22,16 @@
 
 namespace {
 
-const char* const kUsage = "Usage: quorvane [OPTION] [mailto:LINK]\n"
-                           "A desktop e-mail client: POP3 and SMTP accounts, mail filed into Inbox or Spam.\n"
-                           "\n"
-                           "  mailto:LINK    open a new message as the link describes (RFC 6068)\n"
-                           "  -h, --help     show this help and exit\n"
-                           "  -v, --version  show the version and exit\n"
-                           "\n"
-                           "When Quorvane runs already, a link is handed to it and its window is raised.\n";
+const char* const kUsage =
+    "Usage: quorvane [OPTION] [mailto:LINK]\n"
+    "A desktop e-mail client: POP3 and SMTP accounts, mail filed into Inbox or Spam.\n"
+    "\n"
+    "  mailto:LINK    open a new message as the link describes (RFC 6068)\n"
+    "  --lang CODE    this run in language CODE (en, de, ar) instead of the chosen one\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n"
+    "\n"
+    "When Quorvane runs already, a link is handed to it and its window is raised.\n";
 
 } // namespace
 
@@ -36,6 +39,7 @@ int main(int argc, char* argv[])
 {
     // Answered before any window or browser engine exists.
     QString link;
+    QString language;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "-h" || a == "--help") {
@@ -45,6 +49,14 @@ int main(int argc, char* argv[])
         if (a == "-v" || a == "--version") {
             std::printf("Quorvane %s\n", QV_VERSION);
             return 0;
+        }
+        if (a == "--lang" || a.startsWith("--lang=")) {
+            if (a == "--lang" && i + 1 == argc) {
+                std::fprintf(stderr, "quorvane: --lang needs a language code\n%s", kUsage);
+                return 2;
+            }
+            language = QString::fromLocal8Bit(a == "--lang" ? QByteArray(argv[++i]) : a.mid(7));
+            continue;
         }
         if (a.startsWith('-')) {
             std::fprintf(stderr, "quorvane: unknown option %s\n%s", argv[i], kUsage);
@@ -67,6 +79,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+    // Before any window: each takes its texts and direction when it is made.
+    qv::installTranslations(language);
 
     // The data folder's lock decides which start runs; a later one hands its link to the holder.
     qv::SingleInstance instance;

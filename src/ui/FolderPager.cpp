@@ -89,13 +89,13 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     pnNone->hide();
 
     AdvPopupMenu1 = new QMenu(this);
-    Select1 = AdvPopupMenu1->addAction(QStringLiteral("Select"));
-    mnuSelectAll = AdvPopupMenu1->addAction(QStringLiteral("Select or deselect all messages"));
+    Select1 = AdvPopupMenu1->addAction(tr("Select"));
+    mnuSelectAll = AdvPopupMenu1->addAction(tr("Select or deselect all messages"));
     AdvPopupMenu1->addSeparator();
-    mnuMarkUnread = AdvPopupMenu1->addAction(QStringLiteral("Mark as Unread"));
+    mnuMarkUnread = AdvPopupMenu1->addAction(tr("Mark as Unread"));
     mnuMarkUnread->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     mnuMarkUnread->setShortcutContext(Qt::WidgetShortcut); // the window's own key runs it (shown here)
-    mnuRestore = AdvPopupMenu1->addAction(QStringLiteral("Restore"));
+    mnuRestore = AdvPopupMenu1->addAction(tr("Restore"));
 
     lblUnread = new QLabel(this);
     lblUnread->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: "
@@ -308,7 +308,7 @@ void FolderPager::sortOnHeader(int i, QTableView* grid, DatasetModel* model)
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
         QMenu menu(header);
-        QAction* back = menu.addAction(QStringLiteral("Newest First (Default Order)"));
+        QAction* back = menu.addAction(tr("Newest First (Default Order)"));
         back->setEnabled(header->sortIndicatorSection() >= 0);
         if (menu.exec(header->mapToGlobal(pos)) == back) header->setSortIndicator(-1, Qt::AscendingOrder);
     });

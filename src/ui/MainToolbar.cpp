@@ -9,56 +9,46 @@ void MainToolbar::buildToolbar(QWidget* w)
     tbPager = new QTabWidget(w);
     tbPager->setDocumentMode(true);
     tbPager->setMaximumHeight(120);
-    AdvToolBarButton1 =
-        toolButton(w, QStringLiteral("Export..."), "document-export", QStyle::SP_DialogSaveButton);
-    AdvToolBarButton4 =
-        toolButton(w, QStringLiteral("Import..."), "document-import", QStyle::SP_DialogOpenButton);
-    AdvToolBarButton5 = toolButton(w, QStringLiteral("Address Book"), "x-office-address-book",
-                                   QStyle::SP_FileDialogContentsView);
-    toolBtnAccSettings = toolButton(w, QStringLiteral("Accounts..."), "system-users", QStyle::SP_DirHomeIcon);
-    AdvToolBarButton2 =
-        toolButton(w, QStringLiteral("Options..."), "configure", QStyle::SP_FileDialogDetailedView);
-    btnSndRecv = toolButton(w, QStringLiteral("Send/Receive"), "mail-send-receive", QStyle::SP_BrowserReload);
-    btnF = toolButton(w, QStringLiteral("Forward"), "mail-forward", QStyle::SP_ArrowForward,
-                      QStringLiteral("Ctrl + F"));
-    btnR = toolButton(w, QStringLiteral("Reply"), "mail-reply-sender", QStyle::SP_ArrowBack,
-                      QStringLiteral("Ctrl + R"));
-    btnR2A = toolButton(w, QStringLiteral("Reply to All"), "mail-reply-all", QStyle::SP_ArrowBack,
-                        QStringLiteral("Alt + R"));
-    btnDelete = toolButton(w, QStringLiteral("Delete"), "edit-delete", QStyle::SP_TrashIcon,
-                           QStringLiteral("Ctrl + D"));
-    btnRestore = toolButton(w, QStringLiteral("Restore"), "edit-undo", QStyle::SP_ArrowBack,
-                            QStringLiteral("Back to the folder it was deleted from"));
-    btnPrintP = toolButton(w, QStringLiteral("Preview"), "document-print-preview",
-                           QStyle::SP_FileDialogInfoView, QStringLiteral("Print Preview"));
-    btnPrint = toolButton(w, QStringLiteral("Print"), "document-print", QStyle::SP_DialogSaveButton,
-                          QStringLiteral("Print"));
-    btnCMsg = toolButton(w, QStringLiteral("New..."), "mail-message-new", QStyle::SP_FileIcon,
-                         QStringLiteral("New Mail Message (Ctrl + N)"));
-    btnNSpam = toolButton(w, QStringLiteral("Not Spam"), "mail-mark-notjunk", QStyle::SP_DialogYesButton);
-    btnSpam = toolButton(w, QStringLiteral("Spam"), "mail-mark-junk", QStyle::SP_DialogNoButton);
-    btnSpamAdrs = toolButton(w, QStringLiteral("Spam Address"), "im-ban-user", QStyle::SP_MessageBoxCritical);
-    btnNoSpamAdrs = toolButton(w, QStringLiteral("Trusted Address"), "im-user", QStyle::SP_DialogApplyButton);
+    AdvToolBarButton1 = toolButton(w, tr("Export..."), "document-export", QStyle::SP_DialogSaveButton);
+    AdvToolBarButton4 = toolButton(w, tr("Import..."), "document-import", QStyle::SP_DialogOpenButton);
+    AdvToolBarButton5 =
+        toolButton(w, tr("Address Book"), "x-office-address-book", QStyle::SP_FileDialogContentsView);
+    toolBtnAccSettings = toolButton(w, tr("Accounts..."), "system-users", QStyle::SP_DirHomeIcon);
+    AdvToolBarButton2 = toolButton(w, tr("Options..."), "configure", QStyle::SP_FileDialogDetailedView);
+    btnSndRecv = toolButton(w, tr("Send/Receive"), "mail-send-receive", QStyle::SP_BrowserReload);
+    btnF = toolButton(w, tr("Forward"), "mail-forward", QStyle::SP_ArrowForward, tr("Ctrl + F"));
+    btnR = toolButton(w, tr("Reply"), "mail-reply-sender", QStyle::SP_ArrowBack, tr("Ctrl + R"));
+    btnR2A = toolButton(w, tr("Reply to All"), "mail-reply-all", QStyle::SP_ArrowBack, tr("Alt + R"));
+    btnDelete = toolButton(w, tr("Delete"), "edit-delete", QStyle::SP_TrashIcon, tr("Ctrl + D"));
+    btnRestore = toolButton(w, tr("Restore"), "edit-undo", QStyle::SP_ArrowBack,
+                            tr("Back to the folder it was deleted from"));
+    btnPrintP = toolButton(w, tr("Preview"), "document-print-preview", QStyle::SP_FileDialogInfoView,
+                           tr("Print Preview"));
+    btnPrint = toolButton(w, tr("Print"), "document-print", QStyle::SP_DialogSaveButton, tr("Print"));
+    btnCMsg = toolButton(w, tr("New..."), "mail-message-new", QStyle::SP_FileIcon,
+                         tr("New Mail Message (Ctrl + N)"));
+    btnNSpam = toolButton(w, tr("Not Spam"), "mail-mark-notjunk", QStyle::SP_DialogYesButton);
+    btnSpam = toolButton(w, tr("Spam"), "mail-mark-junk", QStyle::SP_DialogNoButton);
+    btnSpamAdrs = toolButton(w, tr("Spam Address"), "im-ban-user", QStyle::SP_MessageBoxCritical);
+    btnNoSpamAdrs = toolButton(w, tr("Trusted Address"), "im-user", QStyle::SP_DialogApplyButton);
     btnZoom = toolButton(w, QStringLiteral("100%"), "zoom-original", QStyle::SP_TitleBarNormalButton);
-    btnZoomIn = toolButton(w, QStringLiteral("Zoon In"), "zoom-in", QStyle::SP_ArrowUp);
-    btnZoomOut = toolButton(w, QStringLiteral("Zoom Out"), "zoom-out", QStyle::SP_ArrowDown,
-                            QStringLiteral("Ctrl + +"));
+    btnZoomIn = toolButton(w, tr("Zoon In"), "zoom-in", QStyle::SP_ArrowUp);
+    btnZoomOut = toolButton(w, tr("Zoom Out"), "zoom-out", QStyle::SP_ArrowDown, tr("Ctrl + +"));
     btnZoomIn->setProperty("tag", 2);
     btnZoomOut->setProperty("tag", 1);
     for (QToolButton* b : {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnNSpam, btnSpam,
                            btnSpamAdrs, btnNoSpamAdrs})
         b->setEnabled(false);
 
-    tbPager->addTab(ribbonPage({{QStringLiteral("Email"), {AdvToolBarButton1, AdvToolBarButton4}},
-                                {QStringLiteral("General"),
-                                 {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv}}}),
-                    QStringLiteral("Home"));
-    tbPager->addTab(ribbonPage({{QStringLiteral("Tools"),
-                                 {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnCMsg}},
-                                {QStringLiteral("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
-                    QStringLiteral("Actions"));
-    tbPager->addTab(ribbonPage({{QStringLiteral("Zoom"), {btnZoom, btnZoomIn, btnZoomOut}}}),
-                    QStringLiteral("View"));
+    tbPager->addTab(
+        ribbonPage({{tr("Email"), {AdvToolBarButton1, AdvToolBarButton4}},
+                    {tr("General"), {AdvToolBarButton5, toolBtnAccSettings, AdvToolBarButton2, btnSndRecv}}}),
+        tr("Home"));
+    tbPager->addTab(
+        ribbonPage({{tr("Tools"), {btnF, btnR, btnR2A, btnDelete, btnRestore, btnPrintP, btnPrint, btnCMsg}},
+                    {tr("Detect"), {btnNSpam, btnSpam, btnSpamAdrs, btnNoSpamAdrs}}}),
+        tr("Actions"));
+    tbPager->addTab(ribbonPage({{tr("Zoom"), {btnZoom, btnZoomIn, btnZoomOut}}}), tr("View"));
 
     auto clickIfEnabled = [](QToolButton* b) {
         return [b] {

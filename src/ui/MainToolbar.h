@@ -3,6 +3,7 @@
 #include "folders/ActionButtons.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -11,6 +12,9 @@ namespace qv {
 // The main window's ribbon: its three pages and the buttons on them.
 struct MainToolbar
 {
+    Q_DECLARE_TR_FUNCTIONS(MainToolbar)
+
+  public:
     QTabWidget* tbPager = nullptr;
     QToolButton* AdvToolBarButton1 = nullptr; // Export...
     QToolButton* AdvToolBarButton4 = nullptr; // Import...

@@ -8,9 +8,9 @@ TrayIcon::TrayIcon(const QIcon& icon, QWidget* window) : QSystemTrayIcon(icon, w
     mnuSysTray = new QMenu(window);
     mnuSysTray->setDefaultAction(
         mnuSysTray->addAction(QStringLiteral("Quorvane"), this, &TrayIcon::showWindow));
-    mnuSysTray->addAction(QStringLiteral("Compose"), this, &TrayIcon::compose);
-    mnuSysTray->addAction(QStringLiteral("Send/Receive"), this, &TrayIcon::sendReceive);
-    mnuSysTray->addAction(QStringLiteral("Exit"), this, &TrayIcon::exitProgram);
+    mnuSysTray->addAction(tr("Compose"), this, &TrayIcon::compose);
+    mnuSysTray->addAction(tr("Send/Receive"), this, &TrayIcon::sendReceive);
+    mnuSysTray->addAction(tr("Exit"), this, &TrayIcon::exitProgram);
     setContextMenu(mnuSysTray);
     connect(this, &QSystemTrayIcon::messageClicked, this, &TrayIcon::showWindow);
     connect(this, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

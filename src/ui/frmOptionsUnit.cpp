@@ -8,6 +8,7 @@
 #include "store/Settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,7 +44,7 @@ QTableView* TfrmOptions::listGrid(Dataset* list, const QString& title)
 
 TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     Tdm& dm = session->dm();
     pages = new QTabWidget(this);
 
@@ -51,8 +52,7 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
     auto* junk = new QWidget;
     auto* junkLayout = new QVBoxLayout(junk);
     junkLayout->addWidget(
-        heading(QStringLiteral("Junk/Spam"),
-                QStringLiteral("Change the appearance messages and the way they are handled."), junk));
+        heading(tr("Junk/Spam"), tr("Change the appearance messages and the way they are handled."), junk));
     auto list = [&](const QString& title, const QString& text, Dataset* table, QTableView*& grid,
                     QPushButton*& add, QPushButton*& edit, QPushButton*& remove, const QString& column) {
         auto* box = new QGroupBox(title, junk);
@@ -64,9 +64,9 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
         grid = listGrid(table, column);
         left->addWidget(grid);
         auto* buttons = new QVBoxLayout;
-        add = new QPushButton(QStringLiteral("New..."), box);
-        edit = new QPushButton(QStringLiteral("Edit..."), box);
-        remove = new QPushButton(QStringLiteral("Remove"), box);
+        add = new QPushButton(tr("New..."), box);
+        edit = new QPushButton(tr("Edit..."), box);
+        remove = new QPushButton(tr("Remove"), box);
         edit->setEnabled(false);
         remove->setEnabled(false);
         buttons->addWidget(add);
@@ -81,58 +81,70 @@ TfrmOptions::TfrmOptions(Session* session, QWidget* parent) : QDialog(parent), m
         connect(remove, &QPushButton::clicked, this, [this, table] { removeEntry(table); });
         connect(grid, &QTableView::doubleClicked, this, [this, table] { editEntry(table); });
     };
-    list(QStringLiteral("Safe Senders"),
-         QStringLiteral("E-mail from addresses or domain names on your safe Senders List will never be "
-                        "treated as junk e-mail."),
-         dm.SafeSenders, dbgSafeSenders, AdvGlassButton3, btnEdt, btnDelete, QStringLiteral("Address"));
-    list(QStringLiteral("Blocked Senders"),
-         QStringLiteral("E-mail from addresses or domain names on your Blocked Senders List will always be "
-                        "treated as junk e-mail."),
+    list(tr("Safe Senders"),
+         tr("E-mail from addresses or domain names on your safe Senders List will never be "
+            "treated as junk e-mail."),
+         dm.SafeSenders, dbgSafeSenders, AdvGlassButton3, btnEdt, btnDelete, tr("Address"));
+    list(tr("Blocked Senders"),
+         tr("E-mail from addresses or domain names on your Blocked Senders List will always be "
+            "treated as junk e-mail."),
          dm.BlockedSenders, DBAdvGrid1, AdvGlassButton1, btnEdt_BlockedSenders, btnDelete_BlockedSenders,
-         QStringLiteral("Address"));
-    pages->addTab(junk, QStringLiteral("Junk/Spam"));
+         tr("Address"));
+    pages->addTab(junk, tr("Junk/Spam"));
 
     // Mail Setup
     auto* setup = new QWidget;
     auto* setupLayout = new QVBoxLayout(setup);
-    setupLayout->addWidget(heading(QStringLiteral("Mail Setup"), QStringLiteral("Accounts settings"), setup));
-    auto* mailBox = new QGroupBox(QStringLiteral("Email Settings"), setup);
+    setupLayout->addWidget(heading(tr("Mail Setup"), tr("Accounts settings"), setup));
+    auto* mailBox = new QGroupBox(tr("Email Settings"), setup);
     auto* mailRow = new QHBoxLayout(mailBox);
-    mailRow->addWidget(new QLabel(QStringLiteral("Set up e-mail accounts."), mailBox), 1);
-    AdvGlassButton2 = new QPushButton(QStringLiteral("E-mail Accounts"), mailBox);
+    mailRow->addWidget(new QLabel(tr("Set up e-mail accounts."), mailBox), 1);
+    AdvGlassButton2 = new QPushButton(tr("E-mail Accounts"), mailBox);
     mailRow->addWidget(AdvGlassButton2);
     setupLayout->addWidget(mailBox);
-    auto* signBox = new QGroupBox(QStringLiteral("Signature"), setup);
+    auto* signBox = new QGroupBox(tr("Signature"), setup);
     auto* signColumn = new QVBoxLayout(signBox);
     memoSign = new QPlainTextEdit(signBox);
     memoSign->setEnabled(false);
-    chSign = new QCheckBox(QStringLiteral("Enable Add Signature under messages (HTML)"), signBox);
+    chSign = new QCheckBox(tr("Enable Add Signature under messages (HTML)"), signBox);
     signColumn->addWidget(memoSign);
     signColumn->addWidget(chSign);
     setupLayout->addWidget(signBox, 1);
-    pages->addTab(setup, QStringLiteral("Mail Setup"));
+    pages->addTab(setup, tr("Mail Setup"));
 
     // Advanced
     auto* advanced = new QWidget;
     auto* advancedLayout = new QVBoxLayout(advanced);
-    advancedLayout->addWidget(
-        heading(QStringLiteral("Advanced"), QStringLiteral("Advanced settings"), advanced));
-    auto* dataBox = new QGroupBox(QStringLiteral("Data Files"), advanced);
+    advancedLayout->addWidget(heading(tr("Advanced"), tr("Advanced settings"), advanced));
+    auto* dataBox = new QGroupBox(tr("Data Files"), advanced);
     auto* dataColumn = new QVBoxLayout(dataBox);
-    dataColumn->addWidget(new QLabel(QStringLiteral("Email data storage location."), dataBox));
+    dataColumn->addWidget(new QLabel(tr("Email data storage location."), dataBox));
     auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(new QLabel(QStringLiteral("Current Path:"), dataBox));
+    pathRow->addWidget(new QLabel(tr("Current Path:"), dataBox));
     lblPath = new QLabel(dataBox);
     lblPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     pathRow->addWidget(lblPath, 1);
     dataColumn->addLayout(pathRow);
-    AdvGlassButton4 = new QPushButton(QStringLiteral("Change Path"), dataBox);
+    AdvGlassButton4 = new QPushButton(tr("Change Path"), dataBox);
     dataColumn->addWidget(AdvGlassButton4, 0, Qt::AlignLeft);
     advancedLayout->addWidget(dataBox);
+    auto* languageBox = new QGroupBox(tr("Language"), advanced);
+    auto* languageColumn = new QVBoxLayout(languageBox);
+    cbLanguage = new QComboBox(languageBox);
+    // Each language by its own name, so a user lost in a foreign one still finds theirs.
+    cbLanguage->addItem(tr("System default"), QString());
+    cbLanguage->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    cbLanguage->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+    cbLanguage->addItem(QStringLiteral("العربية"), QStringLiteral("ar"));
+    languageColumn->addWidget(cbLanguage, 0, Qt::AlignLeft);
+    auto* languageNote = new QLabel(tr("The language changes the next time Quorvane starts."), languageBox);
+    languageNote->setWordWrap(true);
+    languageColumn->addWidget(languageNote);
+    advancedLayout->addWidget(languageBox);
     advancedLayout->addStretch(1);
-    pages->addTab(advanced, QStringLiteral("Advanced"));
+    pages->addTab(advanced, tr("Advanced"));
 
-    B2 = new QPushButton(QStringLiteral("Close"), this);
+    B2 = new QPushButton(tr("Close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(B2);
@@ -192,6 +204,10 @@ void TfrmOptions::FormShow()
         });
     }
     lblPath->setText(QDir::toNativeSeparators(m_session->dm().DataFolder));
+    // A stored language this build does not ship shows as the system's, and stays stored until changed.
+    cbLanguage->setCurrentIndex(qMax(0, cbLanguage->findData(Settings::language())));
+    connect(cbLanguage, &QComboBox::activated, this,
+            [this] { Settings::setLanguage(cbLanguage->currentData().toString()); });
 }
 
 void TfrmOptions::chSignClick()
@@ -247,7 +263,7 @@ void TfrmOptions::removeEntry(Dataset* list)
 void TfrmOptions::timerDlgTimer()
 {
     timerDlg->stop();
-    auto* dialog = new QFileDialog(this, QStringLiteral("Select Directory"));
+    auto* dialog = new QFileDialog(this, tr("Select Directory"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -3,6 +3,7 @@
 #include "store/DatasetModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,7 +18,8 @@ namespace qv {
 
 class Session;
 
-// "Options": the safe and blocked sender lists, the accounts and the signature, the data folder.
+// "Options": the safe and blocked sender lists, the accounts and the signature, the data folder, the
+// language.
 class TfrmOptions : public QDialog
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ class TfrmOptions : public QDialog
     QCheckBox* chSign;
     QLabel* lblPath;
     QPushButton* AdvGlassButton4; // Change Path
+    QComboBox* cbLanguage;        // taken at the next start
     QPushButton* B2;              // Close
     QTimer* timerDlg;
 
