@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 for f in usr/bin/quorvane usr/share/applications/org.quorvane.Quorvane.desktop \
-         usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml; do
+         usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml \
+         usr/share/quorvane/translations/quorvane_de.qm usr/share/quorvane/translations/quorvane_ar.qm; do
   [ -e "$work/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 desktop-file-validate "$work/usr/share/applications/org.quorvane.Quorvane.desktop"
