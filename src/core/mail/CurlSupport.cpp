@@ -67,6 +67,11 @@ void initCurl()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // No clean-up of OpenSSL at exit: it frees the state every thread's TLS points into while mail
+        // workers (Qt's pool threads, detached, still ending after the pool is gone; a push watcher) can
+        // still be freeing their own, a double free that aborts a run which has written the data file.
+        // The system takes it all back at exit anyway. First here, before libcurl sets OpenSSL up.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // A server that hangs up while TLS still writes (libcurl's own QUIT and close_notify after ours was
         // answered, or a drop mid-command) raises SIGPIPE, which ends the whole program by default and in

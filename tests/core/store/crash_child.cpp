@@ -9,6 +9,9 @@
 // QV_KILL_AT=<stage> kills it with SIGKILL at that stage of the move, the import or the send; otherwise the
 // test kills it at a time. Prints "ready" once the data module is open. "replay" replays an IMAP account's
 // journal over STARTTLS; QV_KILL_AT=<stage>:<n> kills it at the n-th time it reaches that stage.
+//   qv-crash-child workers-at-exit
+// makes a TLS context on a mail worker (the first to set up libcurl) and returns from main: exits 3, saying
+// so on stderr, when OpenSSL's exit clean-up runs while that worker thread is still there.
 #include "folders/MailExchange.h"
 #include "folders/SearchIndexer.h"
 #include "mail/MimeSupport.h"
@@ -16,17 +19,54 @@
 #include "mail/TSMTP.h"
 #include "runs/ImapReplay.h"
 #include "runs/SendJob.h"
+#include "runs/Worker.h"
 #include "store/DataFolderMove.h"
 #include "store/MessageRows.h"
 #include "store/dmUnit.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <openssl/crypto.h>
+#include <openssl/ssl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<pid_t> tlsWorker{0};
+
+// Run by OpenSSL's exit clean-up, which frees what every thread's TLS state points into.
+void checkTlsWorkerGone()
+{
+    const std::string task = "/proc/self/task/" + std::to_string(tlsWorker.load());
+    if (tlsWorker.load() != 0 && ::access(task.c_str(), F_OK) == 0) {
+        std::fputs("a mail worker outlived OpenSSL's exit clean-up\n", stderr);
+        std::fflush(stderr);
+        ::_exit(3);
+    }
+}
+
+int workersAtExit()
+{
+    const bool made = qv::onMailWorker([] {
+                          tlsWorker = ::gettid();
+                          SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+                          const bool ok = ctx != nullptr;
+                          SSL_CTX_free(ctx);
+                          return ok;
+                      }).result();
+    if (!made || OPENSSL_atexit(&checkTlsWorkerGone) != 1) return 1;
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && argv[1] == std::string("workers-at-exit")) return workersAtExit();
     if (argc < 3) return 2;
     qv::Tdm dm;
     if (!dm.DataModuleCreate()) {

@@ -97,6 +97,7 @@ class TestCrashAtomicity : public QObject
     void import_killedBeforeItsRows_theirFilesGoAtTheNextStart();
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything_data();
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything();
+    void exit_mailWorkersEndBeforeOpenSslCleansUp();
 };
 
 void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
@@ -387,6 +388,20 @@ void TestCrashAtomicity::indexing_killed_leavesASoundIndexAndSearchFindsEverythi
     QVERIFY(searchIndexSound(*db, QStringLiteral("Inbox"), true));
     QCOMPARE(wordIndexed(*db, QStringLiteral("Inbox"), QStringLiteral("parcel")), kRows);
     QCOMPARE(SearchFolder(dm, *dm.Inbox, QStringLiteral("parcel")), kRows);
+}
+
+// A process ends while a mail worker thread that used TLS is still there (the pool's threads end after it is
+// gone): OpenSSL's exit clean-up must not free what that thread is still freeing, a double free that aborts
+// a run which has written the data file.
+void TestCrashAtomicity::exit_mailWorkersEndBeforeOpenSslCleansUp()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv-crash-child"),
+                {QStringLiteral("workers-at-exit")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, said.constData());
 }
 
 QV_TEST_MAIN(TestCrashAtomicity)
