@@ -297,6 +297,9 @@ struct IdleNews
     bool any() const { return exists || expunged || fetch || bye; }
 };
 
+// What a server may say during one IDLE before news: keep-alive lines, a few unsolicited answers.
+constexpr qsizetype kIdleChatterBytes = 1024 * 1024;
+
 IdleNews newsIn(const QByteArray& bytes)
 {
     IdleNews n;
@@ -1052,7 +1055,18 @@ MailAnswer<ImapIdleEnd> TIMAP::Idle(int seconds)
         const qsizetype before = said.size();
         said = heard();
         if (said.size() == before) break;
-        news = newsIn(said);
+        // Nothing of news in this much: a server talking on would otherwise fill memory, and each look
+        // would read it all again.
+        if (said.size() > kIdleChatterBytes) {
+            Abandon();
+            return {{},
+                    MailResult::failure(
+                        MailResult::Kind::Protocol,
+                        QStringLiteral("The server sent %1 bytes while idle without news").arg(said.size()))};
+        }
+        // Only from the line that was under way.
+        const qsizetype from = before > 0 ? said.lastIndexOf('\n', before - 1) : -1;
+        news = newsIn(said.mid(qMax<qsizetype>(0, from)));
     }
     if (news.any()) answer.value.reason = ImapIdleEnd::Reason::ServerSpoke;
     rc = mailimap_idle_done(m_imap);

@@ -193,16 +193,21 @@ void ImapFetchBody::start()
                 cols.sort();
                 QStringList sets{QStringLiteral("Partial = 0")};
                 for (qsizetype c = 0; c < cols.size(); ++c)
-                    sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[c])).arg(c + 5);
+                    sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[c])).arg(c + 6);
                 Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
-                // Only the row as it was read: one moved, removed or fetched meanwhile is left alone.
+                // Only the row as it was read: one moved, removed, fetched or taken anew under another
+                // UIDVALIDITY meanwhile is left alone.
                 Statement up = db.prepare(
                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1 AND Partial = 1 AND AccountId = ?2 "
-                                   "AND Mailbox = ?3 AND Uid = ?4")
+                                   "AND Mailbox = ?3 AND Uid = ?4 AND UidValidity = ?5")
                         .arg(t, sets.join(QStringLiteral(", "))));
-                up.bind(1, rowId).bind(2, place.account).bind(3, place.mailbox).bind(4, qint64(place.uid));
+                up.bind(1, rowId)
+                    .bind(2, place.account)
+                    .bind(3, place.mailbox)
+                    .bind(4, qint64(place.uid))
+                    .bind(5, qint64(place.validity));
                 for (qsizetype c = 0; c < cols.size(); ++c)
-                    up.bind(int(c) + 5, row.values.value(cols[c]));
+                    up.bind(int(c) + 6, row.values.value(cols[c]));
                 up.run();
                 o.written = db.changes() > 0;
                 shared->progress(Stage::Writing);

@@ -73,6 +73,7 @@ class TestImap : public QObject
     void scriptedFaults();
     void fetchMany_wholeMessagesOrNoneUnderFaults_data();
     void fetchMany_wholeMessagesOrNoneUnderFaults();
+    void idle_endlessLineEndsTheSession();
 };
 
 void TestImap::logOn_bothPortsPasswordAndBearer_data()
@@ -560,7 +561,7 @@ void TestImap::fetchMany_wholeMessagesOrNoneUnderFaults()
     QFETCH(bool, stillConnected);
     QFETCH(QList<quint32>, given);
 
-    ScriptedServer scripted(scriptedLogOn(QStringLiteral("UIDPLUS")) + script);
+    ScriptedServer scripted(scriptedSelected(QStringLiteral("UIDPLUS")) + script);
     TIMAP c;
     const MailResult connected = onMailWorker([&] {
         return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
@@ -580,6 +581,26 @@ void TestImap::fetchMany_wholeMessagesOrNoneUnderFaults()
     }
     QCOMPARE(uids, given);
     QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+}
+
+// A server that talks on and on during IDLE without saying anything of news: the session ends, instead of the
+// client keeping, and reading again and again, all of it.
+void TestImap::idle_endlessLineEndsTheSession()
+{
+    QStringList script = scriptedSelected(QStringLiteral("IDLE"));
+    script << QStringLiteral("C: 3 IDLE") << QStringLiteral("S: + idling")
+           << QStringLiteral("S: * OK ") + QString(100 * 1024 * 1024, u'x') << QStringLiteral("hang");
+    ScriptedServer scripted(std::move(script));
+    TIMAP c;
+    const MailResult connected = onMailWorker([&] {
+        return c.Connect(QStringLiteral("127.0.0.1"), scripted.port(), QStringLiteral("u"),
+                         QStringLiteral("p"));
+    });
+    QVERIFY2(connected.ok(), qPrintable(connected.text));
+    QVERIFY(onMailWorker([&] { return c.Select(QStringLiteral("INBOX")); }).ok());
+    const auto idle = onMailWorker([&] { return c.Idle(600); });
+    QCOMPARE(idle.result.kind, MailResult::Kind::Protocol);
+    QVERIFY(!c.Connected());
 }
 
 QV_TEST_MAIN(TestImap)

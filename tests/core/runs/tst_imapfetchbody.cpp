@@ -125,6 +125,8 @@ class TestImapFetchBody : public QObject
     void fetchBody_headerOnlyRow_writtenWholeFlagsUntouched();
     void fetchBody_messageGoneOnServer_saysSoAndKeepsRow();
     void fetchBody_cutMidLiteral_storesNothingAndStaysPartial();
+    void fetchBody_rowChangedMeanwhile_leftAlone_data();
+    void fetchBody_rowChangedMeanwhile_leftAlone();
 };
 
 void TestImapFetchBody::fetchBody_headerOnlyRow_writtenWholeFlagsUntouched_data()
@@ -255,6 +257,54 @@ void TestImapFetchBody::fetchBody_cutMidLiteral_storesNothingAndStaysPartial()
     QCOMPARE(after.msg, QStringLiteral("header only"));
     QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), 0);
     QCOMPARE(QDir(tempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+}
+
+void TestImapFetchBody::fetchBody_rowChangedMeanwhile_leftAlone_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("kept");
+    // Done while the job logs on, as the user or a sync would.
+    QTest::newRow("deleted") << "DELETE FROM Inbox WHERE rowid = ?1" << false;
+    QTest::newRow("moved to another mailbox") << "UPDATE Inbox SET Mailbox = 'Junk' WHERE rowid = ?1" << true;
+    // A resync after a UIDVALIDITY change may give the same rowid and UID to another message.
+    QTest::newRow("replaced under a new UIDVALIDITY")
+        << "UPDATE Inbox SET UidValidity = UidValidity + 1 WHERE rowid = ?1" << true;
+}
+
+void TestImapFetchBody::fetchBody_rowChangedMeanwhile_leftAlone()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, kept);
+    QVERIFY(put(QStringLiteral("INBOX"), largeMessage(QStringLiteral("raced")), {}));
+    Store store;
+    Tdm& dm = *store.dm;
+    ImapSync sync(dm, account(), kAccount);
+    QVERIFY(runToEnd(sync).ok());
+    const Row before = rowOf(dm, QStringLiteral("Inbox"), QStringLiteral("raced"));
+    QCOMPARE(before.partial, 1);
+
+    ImapFetchBody job(dm, account(), QStringLiteral("Inbox"), before.rowId);
+    const QString path = dm.mainFilePath();
+    // On the job's own thread, after it read the row and before it writes: a connection of another thread.
+    connect(
+        &job, &ImapFetchBody::progress, &job,
+        [&](ImapFetchBody::Stage stage) {
+            if (stage != ImapFetchBody::Stage::Connecting) return;
+            const auto other = SqliteDb::openWorker(path);
+            Statement st = other->prepare(meanwhile);
+            st.bind(1, before.rowId);
+            st.run();
+        },
+        Qt::DirectConnection);
+    const RunResult r = runToEnd(job);
+    QCOMPARE(r.count, 0);
+    const Row after = rowOf(dm, QStringLiteral("Inbox"), QStringLiteral("raced"));
+    QCOMPARE(after.rowId != 0, kept);
+    if (kept) {
+        QCOMPARE(after.partial, 1);
+        QCOMPARE(after.msg, before.msg);
+    }
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), 0);
 }
 
 QV_TEST_MAIN(TestImapFetchBody)
