@@ -55,6 +55,7 @@ void ListCommands::mnuSelectAllClick()
 
 void ListCommands::btnDeleteClick()
 {
+    if (m_main.serverFolderInView()) return m_main.serverFolderMove(QStringLiteral("Trash"));
     // A search result's message goes alone, whatever its folder has marked.
     const bool result = m_main.opMain->currentIndex() == Search;
     const int page = m_main.commandPage();
@@ -109,6 +110,7 @@ void ListCommands::deleteRows(int page, bool many, bool result)
 
 void ListCommands::btnSpamClick()
 {
+    if (m_main.serverFolderInView()) return m_main.serverFolderMove(QStringLiteral("Spam"));
     const int page = m_main.commandPage();
     if (page < 0 || page == Spam) return;
     command([&] { m_main.session->folders()->moveCurrent(page, *m_main.dm->Spam); });
@@ -132,6 +134,7 @@ void ListCommands::btnRestoreClick()
 
 void ListCommands::mnuMarkUnreadClick()
 {
+    if (m_main.serverFolderInView()) return m_main.serverFolderRead(false);
     const int page = m_main.opMain->currentIndex();
     if (page != Inbox && page != Spam) return;
     command([&] { m_main.session->folders()->markUnread(page); });

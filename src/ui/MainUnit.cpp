@@ -212,13 +212,18 @@ void TfrmMain::buildFolderList()
 
 void TfrmMain::showServerFolder(const FolderEntry& entry)
 {
-    // Opened once, its messages come with every sync of the account; until then it lists what is here.
+    // Opened once, its messages come with every sync of the account; one never read yet is fetched now.
+    bool synced = true;
     command([&] {
         auto db = dm->Inbox->database();
         openMailbox(*db, entry.scope.accountId, entry.mailbox);
+        synced = mailboxSynced(*db, entry.scope.accountId, entry.mailbox);
         listMailboxAsResults(*db, entry.scope.accountId, entry.mailbox);
         dm->Search->requery();
     });
+    m_serverAccount = entry.scope.accountId;
+    m_serverMailbox = entry.mailbox;
+    if (!synced) session->syncAccount(entry.scope.accountId);
     const QString shown = entry.text;
     if (opMain->currentIndex() != Search) session->setPageBeforeSearch(opMain->currentIndex());
     opMain->setTabText(Search, shown);
@@ -228,6 +233,62 @@ void TfrmMain::showServerFolder(const FolderEntry& entry)
     folders->pageShown(Search);
     RefreshFolderPage(Search);
     ShowInPreview(Search, -1, 1);
+}
+
+void TfrmMain::relistServerFolder()
+{
+    if (folders->serverFolderShown.isEmpty() || opMain->currentIndex() != Search) return;
+    Dataset* results = dm->Search;
+    command([&] {
+        const QVariant was = results->active() && !results->isEmpty()
+                                 ? results->value(QStringLiteral("FolderRow"))
+                                 : QVariant();
+        listMailboxAsResults(*results->database(), m_serverAccount, m_serverMailbox);
+        results->requery();
+        // The message read before stays the current one while it is still there.
+        if (!was.isNull())
+            for (results->first(); !results->eof(); results->next())
+                if (results->value(QStringLiteral("FolderRow")) == was) break;
+        if (results->eof()) results->first();
+    });
+    RefreshFolderPage(Search);
+    ShowInPreview(Search, -1, 1);
+}
+
+qint64 TfrmMain::serverFolderRow()
+{
+    Dataset* results = dm->Search;
+    qint64 row = 0;
+    command([&] {
+        if (results->active() && !results->isEmpty() &&
+            results->value(QStringLiteral("Folder")).toString() == QLatin1String("ServerFolders"))
+            row = results->value(QStringLiteral("FolderRow")).toLongLong();
+    });
+    return row;
+}
+
+void TfrmMain::serverFolderMove(const QString& folder)
+{
+    const qint64 row = serverFolderRow();
+    if (!row) return;
+    Dataset* target = folder == QLatin1String("Trash") ? dm->Trash : dm->Spam;
+    command([&] {
+        const qint64 id = moveOpenedRow(*dm->Search->database(), row, folder);
+        if (id) target->requery();
+    });
+    opMain->refreshCaptions([this](const QString& text) { showError(text); });
+    relistServerFolder();
+}
+
+void TfrmMain::serverFolderRead(bool read)
+{
+    const qint64 row = serverFolderRow();
+    if (!row) return;
+    m_keptUnreadServerRow = read ? 0 : row;
+    command([&] {
+        if (setOpenedRowRead(*dm->Search->database(), row, read))
+            dm->Search->rowRewritten(dm->Search->currentRowId());
+    });
 }
 
 void TfrmMain::buildRight()
@@ -358,6 +419,7 @@ QString TfrmMain::itemsText(int count)
 void TfrmMain::SetActionButtons(int index)
 {
     pnNone_->hide();
+    if (index == Search && serverFolderInView()) return applyActionButtons(openedMailboxButtons());
     if (index < 0 || index > 4) return;
     applyActionButtons(actionButtonsFor(index, 1));
 }
@@ -371,8 +433,13 @@ void TfrmMain::CheckBoxClick(int page, int /*row*/, bool checked)
 void TfrmMain::ShowInPreview(int page, int row, int column)
 {
     // A result shows as its folder shows it: that folder's row, with its sender and its pictures.
-    if (page == Search && column >= 1)
+    if (page == Search && column >= 1 && serverFolderInView()) {
+        // A row of an opened server folder is read as a folder's is: one marked unread stays so while the
+        // preview only follows it.
+        if (row >= 0 || serverFolderRow() != m_keptUnreadServerRow) serverFolderRead(true);
+    } else if (page == Search && column >= 1) {
         if (const int source = search->pointAtSource(); source >= 0) page = source;
+    }
     Dataset* t = session->pageTable(page);
     if (!t->active() || t->isEmpty() || column < 1) return;
     // A row marked unread stays so while the preview only follows it; a click on it, or another row, reads.
@@ -438,6 +505,7 @@ void TfrmMain::runEnded(const RunResult& result)
 void TfrmMain::receiveRunEnded()
 {
     folders->reload();
+    relistServerFolder();
     // The Inbox or Spam in view that is still empty says so.
     const int page = opMain->currentIndex();
     if (page == Inbox || page == Spam)

@@ -105,6 +105,17 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
         return page < 0 ? nullptr : session->pageTable(page);
     }
 
+    // An opened server folder is in view: the commands act on the ServerFolders row its current result
+    // stands for.
+    bool serverFolderInView() const
+    {
+        return opMain->currentIndex() == 5 && !folders->serverFolderShown.isEmpty();
+    }
+    // Delete (folder "Trash") and Spam ("Spam") of that row; the page lists the folder again.
+    void serverFolderMove(const QString& folder);
+    // Mark as Unread (read false), or the preview reading it.
+    void serverFolderRead(bool read);
+
     void RefreshFolderPage(int index);
     // Status panel 0: "1 Item", "2 Items".
     static QString itemsText(int count);
@@ -245,6 +256,12 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     void buildFolderList();
     // An IMAP account's other folder, on the results page.
     void showServerFolder(const FolderEntry& entry);
+    // The opened server folder's rows read again (a sync filed them), at the message shown before.
+    void relistServerFolder();
+    qint64 m_serverAccount = 0;
+    qint64 m_keptUnreadServerRow = 0; // marked unread by the user, not read by following it
+    qint64 serverFolderRow();
+    QString m_serverMailbox;
     void buildRight();
     void buildStatusBar();
     void buildTray();

@@ -40,6 +40,8 @@ class TestFolderList : public QObject
     void initTestCase() { server.trustItsCertificate(); }
     void init() { imapPeer({QStringLiteral("clear")}); }
     void popAndImapAccounts_eachAccountsMailSeenAlone();
+    void openedServerFolder_fetchedAndCommandsReachServer_data();
+    void openedServerFolder_fetchedAndCommandsReachServer();
 
   private:
     MailServer server;
@@ -142,6 +144,102 @@ void TestFolderList::popAndImapAccounts_eachAccountsMailSeenAlone()
     QCOMPARE(w.folders->lblScope->text(), QStringLiteral("Projects - ") + server.address);
     QTRY_COMPARE(w.preview->lblSubject->text(), QStringLiteral("project plan"));
     QTRY_VERIFY(documentHtml(w.preview->wbMain).contains(QStringLiteral("Words of the plan.")));
+}
+
+void TestFolderList::openedServerFolder_fetchedAndCommandsReachServer_data()
+{
+    QTest::addColumn<QStringList>("flagsBefore");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("mailboxAfter");
+    QTest::addColumn<bool>("seenAfter");
+    // Shown in the preview, it is read; Mark as Unread undoes that.
+    QTest::newRow("read") << QStringList() << QString() << QStringLiteral("Projects") << true;
+    QTest::newRow("unread") << QStringList{QStringLiteral("\\Seen")} << QStringLiteral("unread")
+                            << QStringLiteral("Projects") << false;
+    QTest::newRow("delete") << QStringList() << QStringLiteral("delete") << QStringLiteral("Trash") << true;
+    QTest::newRow("spam") << QStringList() << QStringLiteral("spam") << QStringLiteral("Junk") << true;
+}
+
+// A server folder never synced is fetched once chosen, without another click or Send/Receive; a command on
+// its message reaches the server (the second client sees it) with the next sync.
+void TestFolderList::openedServerFolder_fetchedAndCommandsReachServer()
+{
+    QFETCH(QStringList, flagsBefore);
+    QFETCH(QString, command);
+    QFETCH(QString, mailboxAfter);
+    QFETCH(bool, seenAfter);
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    imapPeer({QStringLiteral("create"), QStringLiteral("Projects")});
+    qint64 imapId = 0;
+    Window win([&](Tdm& dm) {
+        imapId = MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), server.address},
+                                                   {QStringLiteral("Incoming"), QStringLiteral("IMAP")}});
+    });
+    TfrmMain& w = *win.w;
+    w.session->check().stop(AutomaticCheck::Countdown::Receive);
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = imapId;
+    w.session->setAccount(account);
+    // The folders are listed; only then does a message arrive in one.
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+    const bool put = onMailWorker([&] {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
+        const bool ok = c.Append(QStringLiteral("Projects"),
+                                 "From: c@example.com\r\nTo: x@example.com\r\nSubject: project plan\r\n"
+                                 "Message-ID: <plan@test>\r\n\r\nWords of the plan.\r\n",
+                                 flagsBefore)
+                            .ok();
+        c.Logout();
+        return ok;
+    });
+    QVERIFY(put);
+
+    QTreeWidget* tree = w.folders->tvFolders;
+    QTreeWidgetItem* imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    QVERIFY(imapNode);
+    QSignalSpy ended(&w.session->runs(), &RunQueue::receiveRunEnded);
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QVERIFY(ended.count() > 0 || ended.wait(60000));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QTRY_COMPARE(w.preview->lblSubject->text(), QStringLiteral("project plan"));
+    QVERIFY(w.btnDelete->isEnabled());
+    QVERIFY(w.btnSpam->isEnabled());
+
+    if (command == QLatin1String("unread"))
+        w.mnuMarkUnreadClick();
+    else if (command == QLatin1String("delete"))
+        w.btnDelete->click();
+    else if (command == QLatin1String("spam"))
+        w.btnSpam->click();
+    if (command == QLatin1String("delete") || command == QLatin1String("spam"))
+        QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 0);
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+
+    // Where the other client finds it, and whether it is read there.
+    for (const QString& box : {QStringLiteral("Projects"), QStringLiteral("Trash"), QStringLiteral("Junk")}) {
+        const QStringList rows = imapPeerLines({QStringLiteral("list"), box});
+        if (box != mailboxAfter) {
+            QVERIFY2(rows.isEmpty(), qPrintable(box + QStringLiteral(": ") + rows.join(u';')));
+            continue;
+        }
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first().startsWith(QStringLiteral("project plan")));
+        if (command == QLatin1String("delete") || command == QLatin1String("spam")) continue;
+        QCOMPARE(rows.first().contains(QStringLiteral("\\Seen")), seenAfter);
+    }
+    // The page shows what the folder holds now.
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(),
+                 mailboxAfter == QLatin1String("Projects") ? 1 : 0);
 }
 
 QV_GUI_TEST_MAIN(TestFolderList)

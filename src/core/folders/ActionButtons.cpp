@@ -22,4 +22,9 @@ ActionButtons actionButtonsFor(int page, int rowCount)
     }
 }
 
+ActionButtons openedMailboxButtons()
+{
+    return {false, false, false, true, true, false, false, false, false, false};
+}
+
 } // namespace qv

@@ -92,6 +92,23 @@ void Session::stopPush()
     m_push->stopAll();
 }
 
+bool Session::syncAccount(qint64 accountId)
+{
+    // The current account as it is set (its password from the keyring), else its row.
+    MailAccount account = m_account;
+    if (account.AccountId != accountId) {
+        Dataset* accounts = m_dm.Account;
+        if (!accounts->active()) return false;
+        const qint64 current = accounts->currentRowId();
+        const bool read = readAccount(accounts, accountId, account);
+        if (current) accounts->locateRowId(current);
+        if (!read) return false;
+    }
+    if (account.IncomingKind != MailAccount::Incoming::IMAP) return false;
+    m_runs->syncPushed(account);
+    return true;
+}
+
 void Session::watchImapAccounts()
 {
     Dataset* accounts = m_dm.Account;

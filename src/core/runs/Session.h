@@ -72,6 +72,9 @@ class Session : public QObject
     // At quit: every watcher stops and its thread ends.
     void stopPush();
     bool pushing() const { return m_pushing; }
+    // A sync of the IMAP account accountId waits its turn in the run queue, as a push's does (no window; the
+    // status line says how it went). False when there is no such IMAP account.
+    bool syncAccount(qint64 accountId);
     ImapPush& push() const { return *m_push; }
 
     // "Change Path": refused while a run goes or waits (the window says so and the user tries again); keeps

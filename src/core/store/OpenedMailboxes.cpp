@@ -1,5 +1,8 @@
 #include "store/OpenedMailboxes.h"
 
+#include "store/MessageRows.h"
+#include "store/Schema.h"
+#include "store/ServerJournal.h"
 #include "store/SqliteDb.h"
 
 namespace qv {
@@ -13,6 +16,14 @@ qint64 openMailbox(SqliteDb& db, qint64 accountId, const QString& name)
         db.prepare(QStringLiteral("SELECT Id FROM OpenedMailboxes WHERE AccountId = ?1 AND Name = ?2"));
     read.bind(1, accountId).bind(2, name);
     return read.step() ? read.columnInt64(0) : 0;
+}
+
+bool mailboxSynced(SqliteDb& db, qint64 accountId, const QString& name)
+{
+    Statement read = db.prepare(QStringLiteral(
+        "SELECT 1 FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2 AND UidValidity IS NOT NULL"));
+    read.bind(1, accountId).bind(2, name);
+    return read.step();
 }
 
 QStringList openedMailboxes(SqliteDb& db, qint64 accountId)
@@ -38,6 +49,53 @@ int listMailboxAsResults(SqliteDb& db, qint64 accountId, const QString& name)
     const int count = db.changes();
     tx.commit();
     return count;
+}
+
+bool setOpenedRowRead(SqliteDb& db, qint64 rowId, bool read)
+{
+    Transaction tx(db.shared_from_this());
+    Statement st = db.prepare(
+        QStringLiteral("UPDATE ServerFolders SET ImgIndex = ?1 WHERE rowid = ?2 AND ImgIndex IS NOT ?1"));
+    st.bind(1, read ? 5 : 0).bind(2, rowId).run();
+    if (db.changes() == 0) return false;
+    ServerJournal::recordSeen(db, QStringLiteral("ServerFolders"), rowId, read);
+    tx.commit();
+    return true;
+}
+
+qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder)
+{
+    // Only the two folders a command sends these rows to, never a name from elsewhere.
+    if (folder != QLatin1String("Trash") && folder != QLatin1String("Spam")) return 0;
+    QStringList targetCols;
+    for (const auto& c : db.tableColumns(folder))
+        targetCols << c.first;
+    QStringList cols = MessageRows::carriedColumns();
+    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
+                                serverColumns() + QStringList{QStringLiteral("MessageId")})
+        if (targetCols.contains(c)) cols << c;
+    QStringList names, values;
+    for (const QString& c : std::as_const(cols)) {
+        names << quoteIdentifier(c);
+        values << MessageRows::carriedValue(c);
+    }
+    // Restore takes a Trash row back to the mailbox it names; the row's own Mailbox becomes Trash's.
+    const bool origin = targetCols.contains(QStringLiteral("OriginMailbox"));
+    Transaction tx(db.shared_from_this());
+    Statement copy =
+        db.prepare(QStringLiteral("INSERT INTO %1 (%2,\"Select\"%3) SELECT %4,0%5 FROM "
+                                  "ServerFolders WHERE rowid = ?1")
+                       .arg(quoteIdentifier(folder), names.join(u','),
+                            origin ? QStringLiteral(",Origin,OriginMailbox") : QString(), values.join(u','),
+                            origin ? QStringLiteral(",'ServerFolders',Mailbox") : QString()));
+    copy.bind(1, rowId).run();
+    if (db.changes() != 1) return 0;
+    const qint64 id = db.lastInsertRowId();
+    ServerJournal::recordMove(db, QStringLiteral("ServerFolders"), rowId, folder);
+    Statement gone = db.prepare(QStringLiteral("DELETE FROM ServerFolders WHERE rowid = ?1"));
+    gone.bind(1, rowId).run();
+    tx.commit();
+    return id;
 }
 
 } // namespace qv

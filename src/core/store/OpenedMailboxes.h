@@ -11,10 +11,20 @@ class SqliteDb;
 // their messages into the ServerFolders table. Throw StoreError.
 // The mailbox's number (the same one each time it is opened).
 qint64 openMailbox(SqliteDb& db, qint64 accountId, const QString& name);
+// A sync has read the mailbox once (its UIDVALIDITY is known): false for one opened for the first time.
+bool mailboxSynced(SqliteDb& db, qint64 accountId, const QString& name);
 // The opened mailboxes the server still lists without a folder role, by name.
 QStringList openedMailboxes(SqliteDb& db, qint64 accountId);
 // The results page made to list what the last sync brought in of an opened mailbox, newest first; its rows'
 // count.
 int listMailboxAsResults(SqliteDb& db, qint64 accountId, const QString& name);
+
+// Commands on a row of an opened mailbox (ServerFolders, by rowid). Each writes the row and its journal entry
+// in one transaction; the next sync takes the change to the server.
+// Read or unread here, \Seen there. False when the row is gone or already so.
+bool setOpenedRowRead(SqliteDb& db, qint64 rowId, bool read);
+// Into the folder table ("Trash" or "Spam"), and to the account's mailbox of that role on the server; a Trash
+// row keeps the mailbox it came from for Restore. The new row's id, 0 when the row is gone.
+qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder);
 
 } // namespace qv
