@@ -208,6 +208,8 @@ void TfrmMain::buildFolderList()
     });
     // Accounts come and go; a sync lists an IMAP account's mailboxes.
     connect(dm, &Tdm::accountCountChanged, folders, &FolderTree::reload);
+    // Tab reads the window as the eye does: the list of folders at the left before the folder in view.
+    tabBefore(folders, spl);
 }
 
 void TfrmMain::showServerFolder(const FolderEntry& entry)
