@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 namespace qv {
 
@@ -41,6 +43,52 @@ bool rewritten(const QString& column)
     static const QStringList kept{QStringLiteral("Select"), QStringLiteral("ImgIndex"), QStringLiteral("Ran"),
                                   QStringLiteral("ToEmailAddress"), QStringLiteral("Number")};
     return !kept.contains(column);
+}
+
+// The row's server place while it holds its header block alone; nothing when it is whole already or gone.
+std::optional<Place> partialPlace(SqliteDb& db, const QString& table, qint64 rowId)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT AccountId, Mailbox, UidValidity, Uid, Ran FROM %1 WHERE "
+                                             "rowid = ?1 AND Partial = 1 AND Uid IS NOT NULL")
+                                  .arg(quoteIdentifier(table)));
+    st.bind(1, rowId);
+    if (!st.step()) return std::nullopt;
+    Place place{st.columnInt64(0), st.column(1).toString(), quint32(st.columnInt64(2)),
+                quint32(st.columnInt64(3)), st.column(4).isNull() ? -1 : int(st.columnInt64(4))};
+    st.reset();
+    return place;
+}
+
+// The whole message into the row, in one transaction (beforeCommit runs inside it); false when the row was
+// no longer as read at place: one moved, removed, fetched or taken anew under another UIDVALIDITY meanwhile
+// is left alone.
+bool writeWhole(SqliteDb& db, const QString& table, qint64 rowId, const Place& place,
+                const ReceivedFiler::Row& row, const std::function<void()>& beforeCommit)
+{
+    QStringList cols;
+    for (auto it = row.values.cbegin(); it != row.values.cend(); ++it)
+        if (rewritten(it.key())) cols << it.key();
+    cols.sort();
+    QStringList sets{QStringLiteral("Partial = 0")};
+    for (qsizetype c = 0; c < cols.size(); ++c)
+        sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[c])).arg(c + 6);
+    Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+    Statement up =
+        db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1 AND Partial = 1 AND AccountId = "
+                                  "?2 AND Mailbox = ?3 AND Uid = ?4 AND UidValidity = ?5")
+                       .arg(quoteIdentifier(table), sets.join(QStringLiteral(", "))));
+    up.bind(1, rowId)
+        .bind(2, place.account)
+        .bind(3, place.mailbox)
+        .bind(4, qint64(place.uid))
+        .bind(5, qint64(place.validity));
+    for (qsizetype c = 0; c < cols.size(); ++c)
+        up.bind(int(c) + 6, row.values.value(cols[c]));
+    up.run();
+    const bool written = db.changes() > 0;
+    beforeCommit();
+    tx.commit();
+    return written;
 }
 
 } // namespace
@@ -118,111 +166,79 @@ void ImapFetchBody::start()
     const qint64 rowId = m_rowId;
     const ReceivedFiler::Place files{m_dm.mainFilePath(), downloadsFolder(), tempFolder(),
                                      m_account.EmailAddress, QString()};
-    whenDone(
-        this, onMailWorker([shared, account, table, rowId, files]() -> Outcome {
-            Outcome o;
-            ReceivedFiler filer(files, {});
-            const QString t = quoteIdentifier(table);
-            Place place;
-            try {
-                Statement st = filer.connection().prepare(
-                    QStringLiteral("SELECT AccountId, Mailbox, UidValidity, Uid, Ran FROM %1 WHERE rowid = "
-                                   "?1 AND Partial = 1 AND Uid IS NOT NULL")
-                        .arg(t));
-                st.bind(1, rowId);
-                if (!st.step()) return o; // whole already, or gone: nothing to fetch
-                place = {st.columnInt64(0), st.column(1).toString(), quint32(st.columnInt64(2)),
-                         quint32(st.columnInt64(3)), st.column(4).isNull() ? -1 : int(st.columnInt64(4))};
-                st.reset();
-            } catch (const StoreError& e) {
-                o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
-                return o;
-            }
+    whenDone(this, onMailWorker([shared, account, table, rowId, files]() -> Outcome {
+                 Outcome o;
+                 ReceivedFiler filer(files, {});
+                 Place place;
+                 try {
+                     const std::optional<Place> read = partialPlace(filer.connection(), table, rowId);
+                     if (!read) return o; // whole already, or gone: nothing to fetch
+                     place = *read;
+                 } catch (const StoreError& e) {
+                     o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+                     return o;
+                 }
 
-            shared->progress(Stage::Connecting);
-            TIMAP imap;
-            const int port = portNumber(account.POP3Port.trimmed());
-            imap.setTls(tlsModeFrom(account.SSLMode),
-                        CertificatePins::pinned(account.Username, account.POP3, port));
-            o.error = logOn(account, [&](const QString& bearer) {
-                imap.setBearer(bearer, account.OAuth.effective().mechanism);
-                return imap.Connect(account.POP3, port, account.Username, account.Password);
-            });
-            if (!o.error.ok()) return o;
-            if (shared->cancelled) {
-                imap.Logout();
-                o.error = MailResult::failure(MailResult::Kind::Cancelled, {});
-                return o;
-            }
-            shared->progress(Stage::Fetching);
-            // Read-only: nothing this session does changes a flag on the server.
-            const auto selected = imap.Select(place.mailbox, true);
-            if (!selected.ok()) {
-                o.error = selected.result;
-                return o;
-            }
-            // Under another UIDVALIDITY the UID names another message, if any.
-            if (selected.value.uidValidity != place.validity) {
-                imap.Logout();
-                o.gone = true;
-                return o;
-            }
-            const auto fetched = imap.FetchMessage(place.uid);
-            if (!fetched.ok()) {
-                o.error = fetched.result;
-                return o;
-            }
-            imap.Logout();
-            if (fetched.value.gone) {
-                o.gone = true;
-                return o;
-            }
+                 shared->progress(Stage::Connecting);
+                 TIMAP imap;
+                 const int port = portNumber(account.POP3Port.trimmed());
+                 imap.setTls(tlsModeFrom(account.SSLMode),
+                             CertificatePins::pinned(account.Username, account.POP3, port));
+                 o.error = logOn(account, [&](const QString& bearer) {
+                     imap.setBearer(bearer, account.OAuth.effective().mechanism);
+                     return imap.Connect(account.POP3, port, account.Username, account.Password);
+                 });
+                 if (!o.error.ok()) return o;
+                 if (shared->cancelled) {
+                     imap.Logout();
+                     o.error = MailResult::failure(MailResult::Kind::Cancelled, {});
+                     return o;
+                 }
+                 shared->progress(Stage::Fetching);
+                 // Read-only: nothing this session does changes a flag on the server.
+                 const auto selected = imap.Select(place.mailbox, true);
+                 if (!selected.ok()) {
+                     o.error = selected.result;
+                     return o;
+                 }
+                 // Under another UIDVALIDITY the UID names another message, if any.
+                 if (selected.value.uidValidity != place.validity) {
+                     imap.Logout();
+                     o.gone = true;
+                     return o;
+                 }
+                 const auto fetched = imap.FetchMessage(place.uid);
+                 if (!fetched.ok()) {
+                     o.error = fetched.result;
+                     return o;
+                 }
+                 imap.Logout();
+                 if (fetched.value.gone) {
+                     o.gone = true;
+                     return o;
+                 }
 
-            const auto message = TMessage::parse(fetched.value.bytes);
-            const ReceivedFiler::Row row =
-                filer.messageRow(*message, table == QLatin1String("Spam"), {}, place.ran);
-            if (!row.error.ok()) {
-                o.error = row.error;
-                return o;
-            }
-            try {
-                SqliteDb& db = filer.connection();
-                QStringList cols;
-                for (auto it = row.values.cbegin(); it != row.values.cend(); ++it)
-                    if (rewritten(it.key())) cols << it.key();
-                cols.sort();
-                QStringList sets{QStringLiteral("Partial = 0")};
-                for (qsizetype c = 0; c < cols.size(); ++c)
-                    sets << QStringLiteral("%1 = ?%2").arg(quoteIdentifier(cols[c])).arg(c + 6);
-                Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
-                // Only the row as it was read: one moved, removed, fetched or taken anew under another
-                // UIDVALIDITY meanwhile is left alone.
-                Statement up = db.prepare(
-                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1 AND Partial = 1 AND AccountId = ?2 "
-                                   "AND Mailbox = ?3 AND Uid = ?4 AND UidValidity = ?5")
-                        .arg(t, sets.join(QStringLiteral(", "))));
-                up.bind(1, rowId)
-                    .bind(2, place.account)
-                    .bind(3, place.mailbox)
-                    .bind(4, qint64(place.uid))
-                    .bind(5, qint64(place.validity));
-                for (qsizetype c = 0; c < cols.size(); ++c)
-                    up.bind(int(c) + 6, row.values.value(cols[c]));
-                up.run();
-                o.written = db.changes() > 0;
-                shared->progress(Stage::Writing);
-                tx.commit();
-            } catch (const StoreError& e) {
-                row.discard();
-                o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
-                o.error.errorNumber = e.errorNumber();
-                return o;
-            }
-            if (!o.written) row.discard();
-            shared->progress(Stage::Written);
-            return o;
-        }),
-        [this](const Outcome& o) { finish(o); });
+                 const auto message = TMessage::parse(fetched.value.bytes);
+                 const ReceivedFiler::Row row =
+                     filer.messageRow(*message, table == QLatin1String("Spam"), {}, place.ran);
+                 if (!row.error.ok()) {
+                     o.error = row.error;
+                     return o;
+                 }
+                 try {
+                     o.written = writeWhole(filer.connection(), table, rowId, place, row,
+                                            [&] { shared->progress(Stage::Writing); });
+                 } catch (const StoreError& e) {
+                     row.discard();
+                     o.error = MailResult::failure(MailResult::Kind::StoreFault, e.text());
+                     o.error.errorNumber = e.errorNumber();
+                     return o;
+                 }
+                 if (!o.written) row.discard();
+                 shared->progress(Stage::Written);
+                 return o;
+             }),
+             [this](const Outcome& o) { finish(o); });
 }
 
 void ImapFetchBody::cancel()
