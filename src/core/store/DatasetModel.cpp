@@ -99,12 +99,12 @@ void DatasetModel::setRowRole(int role, const QString& field, std::function<QVar
     m_rowRoles.append({role, at, std::move(look)});
 }
 
-template <class F, class R> R DatasetModel::guarded(F&& call, R fallback) const
+template <class F, class R> R DatasetModel::guarded(F&& call, R fallback, bool endsFailure) const
 {
     // A view asks from inside Qt's event dispatch: no exception may leave here.
     try {
         R r = call();
-        m_failed = false;
+        if (endsFailure) m_failed = false;
         return r;
     } catch (const StoreError& e) {
         if (!m_failed) {
@@ -117,7 +117,8 @@ template <class F, class R> R DatasetModel::guarded(F&& call, R fallback) const
 
 int DatasetModel::datasetCount() const
 {
-    return guarded([this] { return m_dataset && m_dataset->active() ? m_dataset->recordCount() : 0; }, 0);
+    return guarded([this] { return m_dataset && m_dataset->active() ? m_dataset->recordCount() : 0; }, 0,
+                   false);
 }
 
 void DatasetModel::dropCache()

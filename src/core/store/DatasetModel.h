@@ -93,7 +93,9 @@ class DatasetModel : public QAbstractTableModel
     const QVariantList* readRowValues(int row) const;
     int datasetCount() const;
     // Runs a store call for the view: a failure gives the fallback and is reported once.
-    template <class F, class R> R guarded(F&& call, R fallback) const;
+    // A store failure is told once, until a read of rows works again. A count alone does not end it: an
+    // index may answer it while the rows stay out of reach.
+    template <class F, class R> R guarded(F&& call, R fallback, bool endsFailure = true) const;
     mutable bool m_failed = false;
 
     QPointer<Dataset> m_dataset;
