@@ -340,16 +340,46 @@ class LiteralGuard
             if (ch != '\n') {
                 m_tail += ch;
                 if (m_tail.size() > 64) m_tail.remove(0, m_tail.size() - 32);
+                // libetpan takes "{n}" outside a quoted string as a literal wherever it stands, and sets its
+                // room aside at once; inside one it is text (a mailbox's name, say).
+                if (m_escaped)
+                    m_escaped = false;
+                else if (m_quoted && ch == '\\')
+                    m_escaped = true;
+                else if (ch == '"')
+                    m_quoted = !m_quoted;
+                else if (!m_quoted && ch == '}' && !sizeAllowed(m_tail))
+                    return false;
                 continue;
             }
             if (!lineEnd()) return false;
             m_tail.clear();
+            m_quoted = m_escaped = false;
         }
         return true;
     }
     const QString& refused() const { return m_refused; }
 
   private:
+    // False (said in refused) when text ends in "{n}" or "{n+}" with n above the limit.
+    bool sizeAllowed(QByteArray t)
+    {
+        t.chop(1);
+        if (t.endsWith('+')) t.chop(1);
+        const qsizetype open = t.lastIndexOf('{');
+        if (open < 0) return true;
+        const QByteArray digits = t.mid(open + 1);
+        if (digits.isEmpty() ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+        bool ok = false;
+        const qint64 n = digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
+        if (ok && n <= TIMAP::MaxLiteral) return true;
+        m_refused = QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
+                        .arg(ok ? QString::number(n) : QStringLiteral("too many"));
+        return false;
+    }
+
     // A line ending in "{n}" (CR before the LF) announces n bytes.
     bool lineEnd()
     {
@@ -375,8 +405,10 @@ class LiteralGuard
         return true;
     }
 
-    QByteArray m_tail; // the end of the line under way
-    qint64 m_skip = 0; // bytes of a literal still to come
+    QByteArray m_tail;      // the end of the line under way
+    qint64 m_skip = 0;      // bytes of a literal still to come
+    bool m_quoted = false;  // inside a quoted string of the line
+    bool m_escaped = false; // after its backslash
     QString m_refused;
 };
 
