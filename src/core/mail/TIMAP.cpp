@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libetpan/libetpan.h>
+#include <optional>
 
 namespace qv {
 
@@ -362,22 +363,36 @@ class LiteralGuard
 
   private:
     // False (said in refused) when text ends in "{n}" or "{n+}" with n above the limit.
-    bool sizeAllowed(QByteArray t)
+    // The size a text ending in "}" announces ("{n}" or "{n+}"): nothing when it announces none, -1 when it
+    // is too long to read.
+    static std::optional<qint64> announced(QByteArray t)
     {
         t.chop(1);
         if (t.endsWith('+')) t.chop(1);
         const qsizetype open = t.lastIndexOf('{');
-        if (open < 0) return true;
         const QByteArray digits = t.mid(open + 1);
         if (digits.isEmpty() ||
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
+            return std::nullopt;
         bool ok = false;
-        const qint64 n = digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
-        if (ok && n <= TIMAP::MaxLiteral) return true;
+        const qint64 n = open >= 0 && digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
+        return ok ? n : -1;
+    }
+
+    // False (said in refused) when size is beyond what this program takes.
+    bool allowed(qint64 size)
+    {
+        if (size >= 0 && size <= TIMAP::MaxLiteral) return true;
         m_refused = QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
-                        .arg(ok ? QString::number(n) : QStringLiteral("too many"));
+                        .arg(size >= 0 ? QString::number(size) : QStringLiteral("too many"));
         return false;
+    }
+
+    // False when text, ending in "}", announces a literal too large.
+    bool sizeAllowed(const QByteArray& text)
+    {
+        const std::optional<qint64> n = announced(text);
+        return !n || allowed(*n);
     }
 
     // A line ending in "{n}" (CR before the LF) announces n bytes.
@@ -386,22 +401,10 @@ class LiteralGuard
         QByteArray t = m_tail;
         if (t.endsWith('\r')) t.chop(1);
         if (!t.endsWith('}')) return true;
-        t.chop(1);
-        if (t.endsWith('+')) t.chop(1);
-        const qsizetype open = t.lastIndexOf('{');
-        const QByteArray digits = t.mid(open + 1);
-        if (digits.isEmpty() ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
-        bool ok = false;
-        const qint64 n = open >= 0 && digits.size() <= 18 ? digits.toLongLong(&ok) : -1;
-        if (!ok || n > TIMAP::MaxLiteral) {
-            m_refused =
-                QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
-                    .arg(open >= 0 && ok ? QString::number(n) : QStringLiteral("too many"));
-            return false;
-        }
-        m_skip = n;
+        const std::optional<qint64> n = announced(t);
+        if (!n) return true;
+        if (!allowed(*n)) return false;
+        m_skip = *n;
         return true;
     }
 
