@@ -23,18 +23,18 @@ AccountOffer::AccountOffer(QWidget* parent) : QFrame(parent)
     icon->setPixmap(themed("mail-send-receive", QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("No e-mail account is set up yet"), this);
+    auto* heading = new QLabel(tr("No e-mail account is set up yet"), this);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading->setFont(bold);
     column->addWidget(heading);
-    auto* text = new QLabel(QStringLiteral("Add your mail account to receive and send e-mail. Type your "
-                                           "address and Quorvane can find the server settings for you."),
+    auto* text = new QLabel(tr("Add your mail account to receive and send e-mail. Type your "
+                               "address and Quorvane can find the server settings for you."),
                             this);
     text->setWordWrap(true);
     column->addWidget(text);
-    btnAddAccount = new QPushButton(QStringLiteral("Add Account..."), this);
+    btnAddAccount = new QPushButton(tr("Add Account..."), this);
     btnAddAccount->setDefault(true);
     column->addWidget(btnAddAccount, 0, Qt::AlignLeft);
     row->addLayout(column, 1);

@@ -53,14 +53,14 @@ QString TfrmAccSettings::proposedFileName(const QString& address)
 
 TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     Dataset* accounts = session->dm().Account;
     dbgAcc = new QTableView(this);
     m_model = new AccountsModel(accounts,
                                 {{QString(), QString(), ModelColumn::Text},
-                                 {QStringLiteral("EmailAddress"), QStringLiteral("Name"), ModelColumn::Text},
-                                 {QStringLiteral("Incoming"), QStringLiteral("Incoming"), ModelColumn::Text},
-                                 {QStringLiteral("Type"), QStringLiteral("Type"), ModelColumn::Text}},
+                                 {QStringLiteral("EmailAddress"), tr("Name"), ModelColumn::Text},
+                                 {QStringLiteral("Incoming"), tr("Incoming"), ModelColumn::Text},
+                                 {QStringLiteral("Type"), tr("Type"), ModelColumn::Text}},
                                 dbgAcc);
     // An account whose last receive was refused (or found no server) stands out, the reason on hover.
     const QHash<QString, QString>* failed = &session->runs().failedAccounts();
@@ -70,8 +70,7 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
         });
     m_model->setRowRole(Qt::ToolTipRole, QStringLiteral("EmailAddress"), [failed](const QVariant& address) {
         const auto it = failed->constFind(address.toString());
-        return it == failed->cend() ? QVariant()
-                                    : QVariant(QStringLiteral("The last receive failed: ") + *it);
+        return it == failed->cend() ? QVariant() : QVariant(tr("The last receive failed: %1").arg(*it));
     });
     dbgAcc->setModel(m_model);
     dbgAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,13 +86,13 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     connect(accounts, &Dataset::afterScroll, this, &TfrmAccSettings::setDefaultButton);
     connect(accounts, &Dataset::afterScroll, this, &TfrmAccSettings::showRunFailure);
 
-    AdvGlassButton3 = new QPushButton(QStringLiteral("New..."), this);
-    btnEdt = new QPushButton(QStringLiteral("Change..."), this);
-    btnSetAsDefault = new QPushButton(QStringLiteral("Set as Default"), this);
-    btnDelete = new QPushButton(QStringLiteral("Remove"), this);
-    btnImport = new QPushButton(QStringLiteral("Import..."), this);
-    btnExport = new QPushButton(QStringLiteral("Export..."), this);
-    B2 = new QPushButton(QStringLiteral("Close"), this);
+    AdvGlassButton3 = new QPushButton(tr("New..."), this);
+    btnEdt = new QPushButton(tr("Change..."), this);
+    btnSetAsDefault = new QPushButton(tr("Set as Default"), this);
+    btnDelete = new QPushButton(tr("Remove"), this);
+    btnImport = new QPushButton(tr("Import..."), this);
+    btnExport = new QPushButton(tr("Export..."), this);
+    B2 = new QPushButton(tr("Close"), this);
     for (QPushButton* b : {btnEdt, btnSetAsDefault, btnDelete, btnExport})
         b->setEnabled(false);
 
@@ -109,8 +108,8 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     bottom->addWidget(B2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        new QLabel(QStringLiteral("<b>E-mail Account</b><br>You can add or remove an account. You can select "
-                                  "an account and change its settings."),
+        new QLabel(tr("<b>E-mail Account</b><br>You can add or remove an account. You can select "
+                      "an account and change its settings."),
                    this));
     layout->addLayout(body, 1);
     lblRunFailure = new QLabel(this);
@@ -189,7 +188,7 @@ void TfrmAccSettings::showRunFailure()
             const QString address = a->value(QStringLiteral("EmailAddress")).toString();
             const auto it = m_session->runs().failedAccounts().constFind(address);
             if (it != m_session->runs().failedAccounts().cend())
-                text = QStringLiteral("The last receive for %1 failed: %2").arg(address, *it);
+                text = tr("The last receive for %1 failed: %2").arg(address, *it);
         }
     } catch (const StoreError&) {
     }
@@ -250,7 +249,7 @@ void TfrmAccSettings::btnDeleteClick()
     });
     if (!row) return;
     // Yes removes the account it asked about, wherever the current row went meanwhile.
-    askPermanentDelete(this, QStringLiteral("the account \"%1\"").arg(address), [this, a, row] {
+    askPermanentDelete(this, tr("the account \"%1\"").arg(address), [this, a, row] {
         guarded(m_session->view(), [&] {
             if (a->active() && a->locateRowId(row)) removeCurrentAccount(*a);
         });
@@ -274,19 +273,19 @@ void TfrmAccSettings::timerExeDlgTimer()
     timerExeDlg->stop();
     const FileCommand command = std::exchange(m_fileCommand, FileCommand::None);
     Dataset* a = m_session->dm().Account;
-    const QString filter = QStringLiteral("Quorvane Config File (*.qcfg)");
+    const QString filter = tr("Quorvane Config File (*.qcfg)");
     if (command == FileCommand::Export) {
         QString proposed;
         if (!guarded(m_session->view(), [&] {
                 proposed = a->isEmpty() ? QString() : a->value(QStringLiteral("EmailAddress")).toString();
             }))
             return;
-        auto* dialog = new QFileDialog(this, QStringLiteral("Export"), proposedFileName(proposed), filter);
+        auto* dialog = new QFileDialog(this, tr("Export"), proposedFileName(proposed), filter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         chooseFile(dialog, &TfrmAccSettings::exportTo);
     } else if (command == FileCommand::Import) {
-        auto* dialog = new QFileDialog(this, QStringLiteral("Import"), QString(),
-                                       filter + QStringLiteral(";;All Files (*)"));
+        auto* dialog = new QFileDialog(this, tr("Import"), QString(),
+                                       filter + QStringLiteral(";;") + tr("All Files (*)"));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         chooseFile(dialog, &TfrmAccSettings::importFrom);

@@ -64,7 +64,7 @@ QLabel* hint(const QString& text)
 TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     : QDialog(parent), m_session(session), m_mode(mode)
 {
-    setWindowTitle(QStringLiteral("Add/Edit Account"));
+    setWindowTitle(tr("Add/Edit Account"));
     edtName = field(this);
     edtEmailAddress = field(this);
     edtInMS = field(this);
@@ -75,15 +75,14 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     edtSMTPPort = field(this, QStringLiteral("25"));
     edtPOP3Port = field(this, QStringLiteral("110"));
     cbSSLMode = new QComboBox(this);
-    cbSSLMode->addItems(
-        {QStringLiteral("None"), QStringLiteral("Dedicated Port"), QStringLiteral("Use StartTLS")});
+    cbSSLMode->addItems({tr("None"), tr("Dedicated Port"), tr("Use StartTLS")});
     cbSSLMode->setCurrentIndex(0);
     cbIncoming = new QComboBox(this);
     cbIncoming->addItems(
         {incomingText(MailAccount::Incoming::POP3), incomingText(MailAccount::Incoming::IMAP)});
     cbIncoming->setToolTip(
-        QStringLiteral("POP3 takes the mail from the server; with IMAP the server keeps it and this computer "
-                       "keeps a copy"));
+        tr("POP3 takes the mail from the server; with IMAP the server keeps it and this computer "
+           "keeps a copy"));
 
     // Made in this order, top to bottom of each column.
     const QList<QGroupBox*> left{buildUserGroup(), buildServerGroup(), buildLogonGroup()};
@@ -99,22 +98,21 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
 
 QGroupBox* TfrmAcc::buildUserGroup()
 {
-    auto* user = new QGroupBox(QStringLiteral("User Info:"), this);
+    auto* user = new QGroupBox(tr("User Info:"), this);
     auto* userForm = new QFormLayout(user);
-    userForm->addRow(QStringLiteral("Your name:"), edtName);
+    userForm->addRow(tr("Your name:"), edtName);
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(edtEmailAddress);
-    addressRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
-    userForm->addRow(QStringLiteral("E-mail Address:"), addressRow);
-    btnFindSettings = new QPushButton(QStringLiteral("Find settings"), user);
-    btnFindSettings->setToolTip(
-        QStringLiteral("Looks up the servers for this address: the provider's configuration "
-                       "document, its DNS records, then the usual server names"));
+    addressRow->addWidget(hint(tr("e.g. someone@example.com")));
+    userForm->addRow(tr("E-mail Address:"), addressRow);
+    btnFindSettings = new QPushButton(tr("Find settings"), user);
+    btnFindSettings->setToolTip(tr("Looks up the servers for this address: the provider's configuration "
+                                   "document, its DNS records, then the usual server names"));
     lblFound = new QLabel(user);
     lblFound->setWordWrap(true);
     lblFound->setTextFormat(Qt::PlainText);
     lblFound->hide();
-    btnUsePlain = new QPushButton(QStringLiteral("Use unencrypted connections anyway"), user);
+    btnUsePlain = new QPushButton(tr("Use unencrypted connections anyway"), user);
     btnUsePlain->hide();
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(btnFindSettings);
@@ -127,19 +125,19 @@ QGroupBox* TfrmAcc::buildUserGroup()
 
 QGroupBox* TfrmAcc::buildServerGroup()
 {
-    auto* servers = new QGroupBox(QStringLiteral("Server Information:"), this);
+    auto* servers = new QGroupBox(tr("Server Information:"), this);
     auto* serverForm = new QFormLayout(servers);
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(cbIncoming);
     kindRow->addStretch(1);
-    serverForm->addRow(QStringLiteral("Incoming:"), kindRow);
-    m_lblInMS = new QLabel(QStringLiteral("Incoming mail server (POP3):"), servers);
-    m_lblInPort = new QLabel(QStringLiteral("POP3 Port:"), servers);
+    serverForm->addRow(tr("Incoming:"), kindRow);
+    m_lblInMS = new QLabel(tr("Incoming mail server (POP3):"), servers);
+    m_lblInPort = new QLabel(tr("POP3 Port:"), servers);
     serverForm->addRow(m_lblInMS, edtInMS);
-    serverForm->addRow(QStringLiteral("Outgoing mail server (SMTP):"), edtOutMS);
-    serverForm->addRow(QStringLiteral("SMTP Port:"), edtSMTPPort);
+    serverForm->addRow(tr("Outgoing mail server (SMTP):"), edtOutMS);
+    serverForm->addRow(tr("SMTP Port:"), edtSMTPPort);
     serverForm->addRow(m_lblInPort, edtPOP3Port);
-    serverForm->addRow(QStringLiteral("SSL Mode:"), cbSSLMode);
+    serverForm->addRow(tr("SSL Mode:"), cbSSLMode);
     lblPortError = new QLabel(this);
     lblPortError->setWordWrap(true);
     lblPortError->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -150,23 +148,22 @@ QGroupBox* TfrmAcc::buildServerGroup()
 
 QGroupBox* TfrmAcc::buildLogonGroup()
 {
-    auto* logon = new QGroupBox(QStringLiteral("Logon Information:"), this);
+    auto* logon = new QGroupBox(tr("Logon Information:"), this);
     auto* logonForm = new QFormLayout(logon);
     auto* userRow = new QHBoxLayout;
     userRow->addWidget(edtUserName);
-    userRow->addWidget(hint(QStringLiteral("e.g. someone@example.com")));
-    logonForm->addRow(QStringLiteral("User Name:"), userRow);
+    userRow->addWidget(hint(tr("e.g. someone@example.com")));
+    logonForm->addRow(tr("User Name:"), userRow);
     cbAuth = new QComboBox(logon);
-    cbAuth->addItems({QStringLiteral("Password"), QStringLiteral("OAuth 2.0 (sign in with the provider)")});
-    logonForm->addRow(QStringLiteral("Log on with:"), cbAuth);
-    logonForm->addRow(QStringLiteral("Password:"), edtPassword);
+    cbAuth->addItems({tr("Password"), tr("OAuth 2.0 (sign in with the provider)")});
+    logonForm->addRow(tr("Log on with:"), cbAuth);
+    logonForm->addRow(tr("Password:"), edtPassword);
     // One form for all rows, so every field lines up; the OAuth rows show only for OAuth, the endpoint rows
     // only for the custom provider.
     m_logonForm = logonForm;
     addOAuthRows(logon);
     lblKeyring = new QLabel(
-        QStringLiteral("No keyring is available: the password will be kept only until Quorvane closes."),
-        this);
+        tr("No keyring is available: the password will be kept only until Quorvane closes."), this);
     lblKeyring->setWordWrap(true);
     lblKeyring->setStyleSheet(QStringLiteral("color: #a05a00;"));
     lblKeyring->hide();
@@ -179,12 +176,12 @@ void TfrmAcc::addOAuthRows(QGroupBox* logon)
     cbProvider = new QComboBox(logon);
     for (const OAuthProvider& p : OAuthProvider::presets())
         cbProvider->addItem(p.name, p.id);
-    m_logonForm->addRow(QStringLiteral("Provider:"), cbProvider);
+    m_logonForm->addRow(tr("Provider:"), cbProvider);
     edtClientId = field(logon);
     edtClientSecret = field(logon);
-    edtClientSecret->setPlaceholderText(QStringLiteral("only if the provider gave one"));
-    m_logonForm->addRow(QStringLiteral("Client id:"), edtClientId);
-    m_logonForm->addRow(QStringLiteral("Client secret:"), edtClientSecret);
+    edtClientSecret->setPlaceholderText(tr("only if the provider gave one"));
+    m_logonForm->addRow(tr("Client id:"), edtClientId);
+    m_logonForm->addRow(tr("Client secret:"), edtClientSecret);
     edtAuthUrl = field(logon);
     edtAuthUrl->setPlaceholderText(QStringLiteral("https://"));
     edtTokenUrl = field(logon);
@@ -192,11 +189,11 @@ void TfrmAcc::addOAuthRows(QGroupBox* logon)
     edtScope = field(logon);
     cbMechanism = new QComboBox(logon);
     cbMechanism->addItems({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
-    m_logonForm->addRow(QStringLiteral("Authorization URL:"), edtAuthUrl);
-    m_logonForm->addRow(QStringLiteral("Token URL:"), edtTokenUrl);
-    m_logonForm->addRow(QStringLiteral("Scopes:"), edtScope);
-    m_logonForm->addRow(QStringLiteral("Mechanism:"), cbMechanism);
-    btnSignIn = new QPushButton(QStringLiteral("Sign in"), logon);
+    m_logonForm->addRow(tr("Authorization URL:"), edtAuthUrl);
+    m_logonForm->addRow(tr("Token URL:"), edtTokenUrl);
+    m_logonForm->addRow(tr("Scopes:"), edtScope);
+    m_logonForm->addRow(tr("Mechanism:"), cbMechanism);
+    btnSignIn = new QPushButton(tr("Sign in"), logon);
     lblSignIn = new QLabel(logon);
     lblSignIn->setWordWrap(true);
     lblSignIn->setTextFormat(Qt::PlainText);
@@ -206,17 +203,17 @@ void TfrmAcc::addOAuthRows(QGroupBox* logon)
 
 QGroupBox* TfrmAcc::buildTestGroup()
 {
-    auto* test = new QGroupBox(QStringLiteral("Test account settings"), this);
+    auto* test = new QGroupBox(tr("Test account settings"), this);
     auto* testColumn = new QVBoxLayout(test);
-    auto* testText = new QLabel(
-        QStringLiteral("After filling out the information on this screen, we recommend you test your "
-                       "account by clicking the button below. (Requires network connection)"),
-        test);
+    auto* testText =
+        new QLabel(tr("After filling out the information on this screen, we recommend you test your "
+                      "account by clicking the button below. (Requires network connection)"),
+                   test);
     testText->setWordWrap(true);
-    btnSetAsDefault = new QPushButton(QStringLiteral("Test account settings..."), test);
+    btnSetAsDefault = new QPushButton(tr("Test account settings..."), test);
     testColumn->addWidget(testText);
     testColumn->addWidget(btnSetAsDefault, 0, Qt::AlignLeft);
-    btnCertificates = new QPushButton(QStringLiteral("Check server certificates..."), test);
+    btnCertificates = new QPushButton(tr("Check server certificates..."), test);
     lblCertificates = new QLabel(test);
     lblCertificates->setWordWrap(true);
     lblCertificates->setTextFormat(Qt::PlainText);
@@ -230,22 +227,21 @@ QGroupBox* TfrmAcc::buildTestGroup()
 
 QGroupBox* TfrmAcc::buildDeliveryGroup()
 {
-    auto* delivery = new QGroupBox(QStringLiteral("Delivery:"), this);
+    auto* delivery = new QGroupBox(tr("Delivery:"), this);
     auto* deliveryColumn = new QVBoxLayout(delivery);
-    chkLeaveOnServer = new QCheckBox(QStringLiteral("Leave a copy of messages on the server"), delivery);
+    chkLeaveOnServer = new QCheckBox(tr("Leave a copy of messages on the server"), delivery);
     chkLeaveOnServer->setToolTip(
-        QStringLiteral("Received messages stay on the incoming mail server; each one is still received "
-                       "only once"));
-    chkRemoveAfter = new QCheckBox(QStringLiteral("Remove from server after"), delivery);
+        tr("Received messages stay on the incoming mail server; each one is still received "
+           "only once"));
+    chkRemoveAfter = new QCheckBox(tr("Remove from server after"), delivery);
     spnRemoveDays = new QSpinBox(delivery);
     spnRemoveDays->setRange(1, 3650);
     spnRemoveDays->setValue(14);
-    spnRemoveDays->setSuffix(QStringLiteral(" days"));
-    spnRemoveDays->setAccessibleName(QStringLiteral("Days before a message is removed from the server"));
-    chkRemoveWhenDeleted =
-        new QCheckBox(QStringLiteral("Remove from server when deleted from Trash"), delivery);
+    spnRemoveDays->setSuffix(tr(" days"));
+    spnRemoveDays->setAccessibleName(tr("Days before a message is removed from the server"));
+    chkRemoveWhenDeleted = new QCheckBox(tr("Remove from server when deleted from Trash"), delivery);
     chkRemoveWhenDeleted->setToolTip(
-        QStringLiteral("A message you delete for good here is removed from the server by the next receive"));
+        tr("A message you delete for good here is removed from the server by the next receive"));
     auto* daysRow = new QHBoxLayout;
     daysRow->setContentsMargins(20, 0, 0, 0);
     daysRow->addWidget(chkRemoveAfter);
@@ -264,21 +260,19 @@ QGroupBox* TfrmAcc::buildDeliveryGroup()
     m_imapDelivery = new QWidget(delivery);
     auto* imapColumn = new QVBoxLayout(m_imapDelivery);
     imapColumn->setContentsMargins(0, 0, 0, 0);
-    auto* keeps =
-        new QLabel(QStringLiteral("The IMAP server keeps the mail; a message deleted here is deleted "
-                                  "there."),
-                   m_imapDelivery);
+    auto* keeps = new QLabel(tr("The IMAP server keeps the mail; a message deleted here is deleted "
+                                "there."),
+                             m_imapDelivery);
     keeps->setWordWrap(true);
     spnWholeUpTo = new QSpinBox(m_imapDelivery);
     spnWholeUpTo->setRange(0, 1024 * 1024);
     spnWholeUpTo->setSingleStep(256);
     spnWholeUpTo->setValue(MailAccount().WholeUpToKB);
-    spnWholeUpTo->setSuffix(QStringLiteral(" KB"));
-    spnWholeUpTo->setAccessibleName(QStringLiteral("Fetch messages whole up to, in KB"));
-    spnWholeUpTo->setToolTip(
-        QStringLiteral("Larger messages are fetched header first, the rest when you open them"));
+    spnWholeUpTo->setSuffix(tr(" KB"));
+    spnWholeUpTo->setAccessibleName(tr("Fetch messages whole up to, in KB"));
+    spnWholeUpTo->setToolTip(tr("Larger messages are fetched header first, the rest when you open them"));
     auto* wholeRow = new QHBoxLayout;
-    wholeRow->addWidget(new QLabel(QStringLiteral("Fetch messages whole up to"), m_imapDelivery));
+    wholeRow->addWidget(new QLabel(tr("Fetch messages whole up to"), m_imapDelivery));
     wholeRow->addWidget(spnWholeUpTo);
     wholeRow->addStretch(1);
     imapColumn->addWidget(keeps);
@@ -292,15 +286,14 @@ QGroupBox* TfrmAcc::buildDeliveryGroup()
 // the window's buttons.
 void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups)
 {
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setEnabled(false);
     btnOK->setDefault(true);
-    B2 = new QPushButton(QStringLiteral("Cancel"), this);
+    B2 = new QPushButton(tr("Cancel"), this);
 
-    auto* heading =
-        new QLabel(QStringLiteral("<b>E-mail Settings</b><br>Each of this settings are required to get your "
+    auto* heading = new QLabel(tr("<b>E-mail Settings</b><br>Each of this settings are required to get your "
                                   "e-mail account working."),
-                   this);
+                               this);
     auto* left = new QVBoxLayout;
     for (QGroupBox* g : leftGroups)
         left->addWidget(g);
@@ -491,9 +484,8 @@ void TfrmAcc::cbAuthChange()
     for (QWidget* w : std::initializer_list<QWidget*>{edtAuthUrl, edtTokenUrl, edtScope, cbMechanism})
         m_logonForm->setRowVisible(w, oauth && custom);
     const QString builtIn = OAuthProvider::byId(cbProvider->currentData().toString()).builtInClientId;
-    edtClientId->setPlaceholderText(builtIn.isEmpty()
-                                        ? QStringLiteral("the id you registered with the provider")
-                                        : QStringLiteral("built in: %1").arg(builtIn));
+    edtClientId->setPlaceholderText(builtIn.isEmpty() ? tr("the id you registered with the provider")
+                                                      : tr("built in: %1").arg(builtIn));
     showSignInState();
     edtChange();
     grow(this);
@@ -502,12 +494,11 @@ void TfrmAcc::cbAuthChange()
 void TfrmAcc::showSignInState()
 {
     if (signIn->running()) return;
-    btnSignIn->setText(QStringLiteral("Sign in"));
+    btnSignIn->setText(tr("Sign in"));
     if (cbAuth->currentIndex() != 1) return;
-    lblSignIn->setText(
-        OAuthTokens::signedIn(m_tokenKey)
-            ? QStringLiteral("Signed in. Sign in again to use another account or after a refusal.")
-            : QStringLiteral("Not signed in."));
+    lblSignIn->setText(OAuthTokens::signedIn(m_tokenKey)
+                           ? tr("Signed in. Sign in again to use another account or after a refusal.")
+                           : tr("Not signed in."));
 }
 
 void TfrmAcc::btnSignInClick()
@@ -518,19 +509,19 @@ void TfrmAcc::btnSignInClick()
     }
     // Signed in under a key of its own: the account's tokens stay until this sign-in worked and OK kept it.
     m_signingKey = OAuthTokens::unsavedKey();
-    btnSignIn->setText(QStringLiteral("Cancel sign-in"));
-    lblSignIn->setText(QStringLiteral("Waiting for the sign-in in your web browser ..."));
+    btnSignIn->setText(tr("Cancel sign-in"));
+    lblSignIn->setText(tr("Waiting for the sign-in in your web browser ..."));
     signIn->start(m_signingKey, typedOAuth(), edtUserName->text());
 }
 
 void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
 {
-    btnSignIn->setText(QStringLiteral("Sign in"));
+    btnSignIn->setText(tr("Sign in"));
     if (!result.ok()) {
         OAuthTokens::forget(m_signingKey);
         lblSignIn->setText(result.kind == MailResult::Kind::Cancelled
                                ? result.text
-                               : QStringLiteral("Not signed in: ") + result.text);
+                               : tr("Not signed in: %1").arg(result.text));
         grow(this);
         return;
     }
@@ -539,15 +530,15 @@ void TfrmAcc::signedIn(const MailResult& result, const QString& identity)
     // Only an account the provider named is shown: the typed user name proves nothing about the grant.
     const QString user = edtUserName->text().trimmed();
     if (identity.isEmpty())
-        lblSignIn->setText(QStringLiteral("Signed in. The provider did not say which account; the first "
-                                          "log-on checks that it is %1.")
+        lblSignIn->setText(tr("Signed in. The provider did not say which account; the first "
+                              "log-on checks that it is %1.")
                                .arg(user));
     else if (!user.isEmpty() && identity.compare(user, Qt::CaseInsensitive) != 0)
-        lblSignIn->setText(QStringLiteral("Signed in as %1, but this account logs on as %2: sign in again "
-                                          "with that account, or change the user name.")
+        lblSignIn->setText(tr("Signed in as %1, but this account logs on as %2: sign in again "
+                              "with that account, or change the user name.")
                                .arg(identity, user));
     else
-        lblSignIn->setText(QStringLiteral("Signed in as %1.").arg(identity));
+        lblSignIn->setText(tr("Signed in as %1.").arg(identity));
     grow(this);
     edtChange();
 }
@@ -572,11 +563,14 @@ QString TfrmAcc::portProblem() const
 {
     // Said while typing: a wrong port would otherwise show only as a failed Send/Receive.
     QStringList wrong;
-    if (!portNumber(edtSMTPPort->text())) wrong << QStringLiteral("SMTP port");
-    if (!portNumber(edtPOP3Port->text())) wrong << incomingText(typedIncoming()) + QStringLiteral(" port");
-    if (wrong.isEmpty()) return {};
-    return QStringLiteral("The %1 must be a number from 1 to 65535, digits only.")
-        .arg(wrong.join(QStringLiteral(" and the ")));
+    const bool smtp = !portNumber(edtSMTPPort->text());
+    const bool incoming = !portNumber(edtPOP3Port->text());
+    const QString kind = incomingText(typedIncoming());
+    if (smtp && incoming)
+        return tr("The SMTP port and the %1 port must be a number from 1 to 65535, digits only.").arg(kind);
+    if (smtp) return tr("The SMTP port must be a number from 1 to 65535, digits only.");
+    if (incoming) return tr("The %1 port must be a number from 1 to 65535, digits only.").arg(kind);
+    return {};
 }
 
 void TfrmAcc::edtChange()
@@ -635,8 +629,8 @@ void TfrmAcc::cbIncomingChange()
     const Kind kind = typedIncoming();
     const Kind other = kind == Kind::IMAP ? Kind::POP3 : Kind::IMAP;
     const QString name = incomingText(kind);
-    m_lblInMS->setText(QStringLiteral("Incoming mail server (%1):").arg(name));
-    m_lblInPort->setText(QStringLiteral("%1 Port:").arg(name));
+    m_lblInMS->setText(tr("Incoming mail server (%1):").arg(name));
+    m_lblInPort->setText(tr("%1 Port:").arg(name));
     // Only a port the other kind would have proposed is replaced: a port the user typed stays.
     const int port = portNumber(edtPOP3Port->text().trimmed());
     for (int mode = 0; mode <= 2; ++mode)
@@ -654,8 +648,7 @@ void TfrmAcc::btnFindSettingsClick()
 {
     if (finder->running()) return;
     btnUsePlain->hide();
-    lblFound->setText(
-        QStringLiteral("Looking for the settings of %1 ...").arg(edtEmailAddress->text().trimmed()));
+    lblFound->setText(tr("Looking for the settings of %1 ...").arg(edtEmailAddress->text().trimmed()));
     lblFound->setToolTip(QString());
     lblFound->show();
     btnFindSettings->setEnabled(false);
@@ -668,19 +661,17 @@ void TfrmAcc::settingsFound(const FoundSettings& found)
     m_found = found;
     lblFound->setToolTip(found.steps.join(u'\n'));
     if (!found.found()) {
-        lblFound->setText(
-            QStringLiteral("No settings were found for this address; please enter them yourself. (Hover "
-                           "here to see what was asked.)"));
+        lblFound->setText(tr("No settings were found for this address; please enter them yourself. (Hover "
+                             "here to see what was asked.)"));
         grow(this);
         return;
     }
     if (found.plainOnly) {
         // A password sent readable is the user's choice, never ours.
-        lblFound->setText(
-            QStringLiteral("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
-                           "(from %3). Your password would travel readable. Nothing was filled in.")
-                .arg(incomingServerText(found.incoming), serverText(found.outgoing),
-                     sourceText(found.incoming)));
+        lblFound->setText(tr("The provider offers only unencrypted connections: incoming %1, outgoing %2 "
+                             "(from %3). Your password would travel readable. Nothing was filled in.")
+                              .arg(incomingServerText(found.incoming), serverText(found.outgoing),
+                                   sourceText(found.incoming)));
         btnUsePlain->show();
         grow(this);
         return;
@@ -712,22 +703,21 @@ void TfrmAcc::fill(const FoundSettings& found)
     edtUserName->setText(found.incoming.username);
     QString text;
     if (found.incoming.source == found.outgoing.source)
-        text = QStringLiteral("Found: incoming %1, outgoing %2, from %3.")
+        text = tr("Found: incoming %1, outgoing %2, from %3.")
                    .arg(incomingServerText(found.incoming), serverText(found.outgoing),
                         sourceText(found.incoming));
     else
-        text = QStringLiteral("Found: incoming %1 from %2; outgoing %3 from %4.")
+        text = tr("Found: incoming %1 from %2; outgoing %3 from %4.")
                    .arg(incomingServerText(found.incoming), sourceText(found.incoming),
                         serverText(found.outgoing), sourceText(found.outgoing));
-    text += QStringLiteral(" User name: %1 (from %2).")
-                .arg(found.incoming.username, found.usernameSource == found.incoming.source
-                                                  ? QStringLiteral("the same")
-                                                  : found.usernameSource);
+    // Whole sentences, each translated on its own, joined by a space.
+    text += u' ' + (found.usernameSource == found.incoming.source
+                        ? tr("User name: %1 (from the same).").arg(found.incoming.username)
+                        : tr("User name: %1 (from %2).").arg(found.incoming.username, found.usernameSource));
     if (found.mixedModes)
-        text += QStringLiteral(
-                    " The outgoing server wants %1, but an account has one SSL mode for both: check the "
-                    "outgoing server's settings.")
-                    .arg(sslModeName(found.outgoing.sslMode));
+        text += u' ' + tr("The outgoing server wants %1, but an account has one SSL mode for both: check the "
+                          "outgoing server's settings.")
+                           .arg(sslModeName(found.outgoing.sslMode));
     lblFound->setText(text);
     grow(this);
     edtChange();
@@ -738,7 +728,7 @@ void TfrmAcc::btnCertificatesClick()
     if (certificateCheck->running()) return;
     btnCertificates->setEnabled(false);
     m_certificateNotes.clear();
-    lblCertificates->setText(QStringLiteral("Connecting to the servers (no password is sent) ..."));
+    lblCertificates->setText(tr("Connecting to the servers (no password is sent) ..."));
     lblCertificates->show();
     certificateCheck->start(typedAccount());
 }
@@ -746,19 +736,17 @@ void TfrmAcc::btnCertificatesClick()
 void TfrmAcc::certificatesChecked(const QList<ServerCertificate>& servers)
 {
     m_undecided.clear();
-    if (servers.isEmpty())
-        m_certificateNotes << QStringLiteral("With SSL Mode \"None\" no certificate is used.");
+    if (servers.isEmpty()) m_certificateNotes << tr("With SSL Mode \"None\" no certificate is used.");
     for (const ServerCertificate& s : servers) {
         const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
         if (s.trusted)
-            m_certificateNotes << QStringLiteral("%1: certificate accepted%2.")
-                                      .arg(name, s.pinned.isEmpty()
-                                                     ? QString()
-                                                     : QStringLiteral(" (the one you trusted)"));
+            m_certificateNotes << (s.pinned.isEmpty()
+                                       ? tr("%1: certificate accepted.").arg(name)
+                                       : tr("%1: certificate accepted (the one you trusted).").arg(name));
         else if (s.needsDecision)
             m_undecided << s;
         else
-            m_certificateNotes << QStringLiteral("%1: not reached (%2).").arg(name, s.reason);
+            m_certificateNotes << tr("%1: not reached (%2).").arg(name, s.reason);
     }
     askNextCertificate();
 }
@@ -774,25 +762,26 @@ void TfrmAcc::askNextCertificate()
     }
     auto* w = new TfrmCert(m_undecided.takeFirst(), this);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &QDialog::finished, this, [this, w](int result) {
-        const ServerCertificate& s = w->server();
-        const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
-        if (result == QDialog::Accepted && s.presented.valid()) {
-            const bool seen = std::any_of(m_pinsBefore.cbegin(), m_pinsBefore.cend(), [&s](const auto& p) {
-                return p.user == s.user && p.host == s.host && p.port == s.port;
+    connect(w, &QDialog::finished, this,
+            [this, w](int result) {
+                const ServerCertificate& s = w->server();
+                const QString name = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+                if (result == QDialog::Accepted && s.presented.valid()) {
+                    const bool seen =
+                        std::any_of(m_pinsBefore.cbegin(), m_pinsBefore.cend(), [&s](const auto& p) {
+                            return p.user == s.user && p.host == s.host && p.port == s.port;
+                        });
+                    if (!seen)
+                        m_pinsBefore.append(
+                            {s.user, s.host, s.port, CertificatePins::pinned(s.user, s.host, s.port)});
+                    CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
+                    m_certificateNotes
+                        << tr("%1: trusted for this account (SHA-256 %2).").arg(name, s.presented.sha256);
+                } else {
+                    m_certificateNotes << tr("%1: not trusted; connections to it will be refused.").arg(name);
+                }
+                askNextCertificate();
             });
-            if (!seen)
-                m_pinsBefore.append(
-                    {s.user, s.host, s.port, CertificatePins::pinned(s.user, s.host, s.port)});
-            CertificatePins::pin(s.user, s.host, s.port, s.presented.sha256);
-            m_certificateNotes
-                << QStringLiteral("%1: trusted for this account (SHA-256 %2).").arg(name, s.presented.sha256);
-        } else {
-            m_certificateNotes
-                << QStringLiteral("%1: not trusted; connections to it will be refused.").arg(name);
-        }
-        askNextCertificate();
-    });
     if (certificateHook) certificateHook(w);
     w->open();
 }
@@ -862,8 +851,8 @@ void TfrmAcc::btnOKClick()
     // told before the window goes. The account is kept already; OK again changes that same row.
     if (notKept && lblKeyring->isHidden()) {
         m_mode = Mode::Edit;
-        lblKeyring->setText(QStringLiteral("The keyring did not take the password: it will not be kept after "
-                                           "Quorvane closes. OK tries the keyring once more."));
+        lblKeyring->setText(tr("The keyring did not take the password: it will not be kept after "
+                               "Quorvane closes. OK tries the keyring once more."));
         lblKeyring->show();
         return;
     }

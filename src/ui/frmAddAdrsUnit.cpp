@@ -8,15 +8,15 @@ namespace qv {
 
 TfrmAddAdrs::TfrmAddAdrs(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Add address or domain"));
-    auto* text = new QLabel(
-        QStringLiteral("Enter an e-mail address or Internet domain name to be added on the list."), this);
+    setWindowTitle(tr("Add address or domain"));
+    auto* text =
+        new QLabel(tr("Enter an e-mail address or Internet domain name to be added on the list."), this);
     text->setWordWrap(true);
     edtAdrs = new QLineEdit(this);
-    auto* sample = new QLabel(QStringLiteral("Example: someone@example.com or @example.com"), this);
+    auto* sample = new QLabel(tr("Example: someone@example.com or @example.com"), this);
     sample->setStyleSheet(QStringLiteral("color: palette(mid);"));
-    B1 = new QPushButton(QStringLiteral("OK"), this);
-    B2 = new QPushButton(QStringLiteral("Cancel"), this);
+    B1 = new QPushButton(tr("OK"), this);
+    B2 = new QPushButton(tr("Cancel"), this);
     B1->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -13,16 +13,16 @@ namespace qv {
 TfrmAddNCn::TfrmAddNCn(Session* session, const QString& ContactEditMode, QWidget* parent)
     : QDialog(parent), m_session(session), m_mode(ContactEditMode)
 {
-    setWindowTitle(QStringLiteral("Add New Contact"));
+    setWindowTitle(tr("Add New Contact"));
     edtName = new QLineEdit(this);
     edtEmail = new QLineEdit(this);
     edtPNo = new QLineEdit(this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Contact Name:"), edtName);
-    form->addRow(QStringLiteral("E-mail Address:"), edtEmail);
-    form->addRow(QStringLiteral("Phone Number::"), edtPNo);
-    B1 = new QPushButton(QStringLiteral("OK"), this);
-    B2 = new QPushButton(QStringLiteral("Cancel"), this);
+    form->addRow(tr("Contact Name:"), edtName);
+    form->addRow(tr("E-mail Address:"), edtEmail);
+    form->addRow(tr("Phone Number::"), edtPNo);
+    B1 = new QPushButton(tr("OK"), this);
+    B2 = new QPushButton(tr("Cancel"), this);
     B1->setDefault(true); // Enter runs OK
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

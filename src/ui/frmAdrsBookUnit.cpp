@@ -26,10 +26,10 @@ namespace qv {
 TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     : QDialog(parent), m_session(session), m_target(target)
 {
-    setWindowTitle(QStringLiteral("Address Book"));
+    setWindowTitle(tr("Address Book"));
     Dataset* book = session->dm().AddressBook;
     edtSearch = new QLineEdit(this);
-    edtSearch->setPlaceholderText(QStringLiteral("Search..."));
+    edtSearch->setPlaceholderText(tr("Search..."));
     edtSearch->setClearButtonEnabled(true); // CButtonSrch
     // Grey italic is the hint's look; typed text is drawn as any other (a style sheet would keep the look it
     // had when the box was polished, empty).
@@ -46,14 +46,13 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     // A tick picks recipients for this opening only.
     guarded(session->view(), [&] { MessageRows::setAllMarks(*book, false); });
     DBG = new QTableView(this);
-    m_model = new DatasetModel(
-        book,
-        {{QString(), QString(), ModelColumn::Text},
-         {QStringLiteral("Select"), QStringLiteral(" "), ModelColumn::Check},
-         {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), ModelColumn::Text},
-         {QStringLiteral("EmailAddress"), QStringLiteral("Email Address"), ModelColumn::Text},
-         {QStringLiteral("PhoneNumber"), QStringLiteral("Phone number"), ModelColumn::Text}},
-        DBG);
+    m_model = new DatasetModel(book,
+                               {{QString(), QString(), ModelColumn::Text},
+                                {QStringLiteral("Select"), QStringLiteral(" "), ModelColumn::Check},
+                                {QStringLiteral("ContactName"), tr("Contact Name"), ModelColumn::Text},
+                                {QStringLiteral("EmailAddress"), tr("Email Address"), ModelColumn::Text},
+                                {QStringLiteral("PhoneNumber"), tr("Phone number"), ModelColumn::Text}},
+                               DBG);
     DBG->setModel(m_model);
     DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,15 +65,15 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     DBG->horizontalHeader()->setStretchLastSection(true);
     bindCurrentRow(DBG, m_model, [this](const QString& t) { m_session->view().showError(t); });
 
-    btnAdd = new QPushButton(QStringLiteral("Add..."), this);
-    btnEdt = new QPushButton(QStringLiteral("Edit"), this);
-    btnDelete = new QPushButton(QStringLiteral("Delete"), this);
-    btnImport = new QPushButton(QStringLiteral("Import..."), this);
-    btnImport->setToolTip(QStringLiteral("Import contacts list"));
-    btnExport = new QPushButton(QStringLiteral("Export..."), this);
-    btnExport->setToolTip(QStringLiteral("Export contacts list"));
-    B1 = new QPushButton(QStringLiteral("Insert"), this);
-    B2 = new QPushButton(QStringLiteral("Close"), this);
+    btnAdd = new QPushButton(tr("Add..."), this);
+    btnEdt = new QPushButton(tr("Edit"), this);
+    btnDelete = new QPushButton(tr("Delete"), this);
+    btnImport = new QPushButton(tr("Import..."), this);
+    btnImport->setToolTip(tr("Import contacts list"));
+    btnExport = new QPushButton(tr("Export..."), this);
+    btnExport->setToolTip(tr("Export contacts list"));
+    B1 = new QPushButton(tr("Insert"), this);
+    B2 = new QPushButton(tr("Close"), this);
     for (QPushButton* b : {btnAdd, btnEdt, btnDelete, btnImport, btnExport, B2})
         b->setAutoDefault(false);
     B1->setDefault(true); // Enter runs Insert while it shows
@@ -189,7 +188,7 @@ void TfrmAdrsBook::btnDeleteClick()
     });
     if (!row) return;
     // Yes deletes the contact it asked about, wherever the current row went meanwhile.
-    askPermanentDelete(this, QStringLiteral("the contact \"%1\"").arg(name), [this, book, row] {
+    askPermanentDelete(this, tr("the contact \"%1\"").arg(name), [this, book, row] {
         guarded(m_session->view(), [&] {
             if (book->active() && book->locateRowId(row)) MessageRows::remove(*book, row);
         });
@@ -249,8 +248,8 @@ void TfrmAdrsBook::timerExeDlgTimer()
     Dataset* book = m_session->dm().AddressBook;
     if (command == FileCommand::Export) {
         QFileDialog& dialog = fileDialog(QStringLiteral("contactExportDialog"), [](QFileDialog& d) {
-            d.setWindowTitle(QStringLiteral("Export"));
-            d.setNameFilter(QStringLiteral("Quorvane Config File (*.adb)"));
+            d.setWindowTitle(tr("Export"));
+            d.setNameFilter(tr("Quorvane Config File (*.adb)"));
             d.setAcceptMode(QFileDialog::AcceptSave);
             d.setDefaultSuffix(QStringLiteral("adb"));
         });
@@ -261,10 +260,9 @@ void TfrmAdrsBook::timerExeDlgTimer()
         writeChosenFile(m_session->view(), dialog.selectedFiles().first(), bytes);
     } else if (command == FileCommand::Import) {
         QFileDialog& dialog = fileDialog(QStringLiteral("contactImportDialog"), [](QFileDialog& d) {
-            d.setWindowTitle(QStringLiteral("Import"));
-            d.setNameFilters({QStringLiteral("Email Address List (*.adb *.txt)"),
-                              QStringLiteral("Quorvane Config File (*.adb)"),
-                              QStringLiteral("Text File (*.txt)"), QStringLiteral("All Files (*)")});
+            d.setWindowTitle(tr("Import"));
+            d.setNameFilters({tr("Email Address List (*.adb *.txt)"), tr("Quorvane Config File (*.adb)"),
+                              tr("Text File (*.txt)"), tr("All Files (*)")});
             d.setFileMode(QFileDialog::ExistingFile);
             d.setDefaultSuffix(QStringLiteral("adb"));
         });

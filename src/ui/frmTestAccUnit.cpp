@@ -14,31 +14,30 @@ namespace qv {
 TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedValues, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
-    setWindowTitle(QStringLiteral("Test Account Settings"));
+    setWindowTitle(tr("Test Account Settings"));
     // No close box: the window is left through "Close".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     tester = new AccountTester(session->dm(), std::move(typedValues), this);
 
-    lblErrors = new QLabel(
-        QStringLiteral("Some errors occurred while processing the tests. Review the list of errors below for "
-                       "more details. If the problem persist after taking the suggested actions, contact "
-                       "your Internet Service Provider."),
-        this);
+    lblErrors =
+        new QLabel(tr("Some errors occurred while processing the tests. Review the list of errors below for "
+                      "more details. If the problem persist after taking the suggested actions, contact "
+                      "your Internet Service Provider."),
+                   this);
     lblErrors->setWordWrap(true);
     // Said only once a step has failed.
     lblErrors->hide();
     // The sending step is a real message: the user finds it with the next receive and should know why.
-    lblSends =
-        new QLabel(QStringLiteral("The test sends a real message, \"%1\", from this account to its own "
-                                  "address. It arrives in your Inbox with the next receive.")
-                       .arg(AccountTester::testSubject()),
-                   this);
+    lblSends = new QLabel(tr("The test sends a real message, \"%1\", from this account to its own "
+                             "address. It arrives in your Inbox with the next receive.")
+                              .arg(AccountTester::testSubject()),
+                          this);
     lblSends->setWordWrap(true);
     pages = new QTabWidget(this);
     dbgAcc = new QTableView;
     auto* model = new DatasetModel(session->dm().TstAcc,
-                                   {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
-                                    {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
+                                   {{QStringLiteral("Tasks"), tr("Tasks"), ModelColumn::Text},
+                                    {QStringLiteral("Status"), tr("Status"), ModelColumn::Text}},
                                    dbgAcc);
     dbgAcc->setModel(model);
     dbgAcc->verticalHeader()->hide();
@@ -48,12 +47,12 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     dbgAcc->horizontalHeader()->setStretchLastSection(true);
     memoErr = new QPlainTextEdit;
     memoErr->setReadOnly(true);
-    pages->addTab(dbgAcc, QStringLiteral("Tasks"));
-    pages->addTab(memoErr, QStringLiteral("Errors"));
+    pages->addTab(dbgAcc, tr("Tasks"));
+    pages->addTab(memoErr, tr("Errors"));
     lblState = new QLabel(this);
     lblState->setTextFormat(Qt::PlainText);
-    btnStop = new QPushButton(QStringLiteral("Stop"), this);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnStop = new QPushButton(tr("Stop"), this);
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblState, 1);
@@ -88,15 +87,13 @@ void TfrmTestAcc::showEvent(QShowEvent* event)
     // After the mail run under way, if one is: the two never talk to the servers at once.
     m_session->runs().queueAccountTest(tester);
     if (!tester->running() && !tester->stopped())
-        lblState->setText(
-            QStringLiteral("Waiting for the mail being sent or received; the test starts after it."));
+        lblState->setText(tr("Waiting for the mail being sent or received; the test starts after it."));
 }
 
 void TfrmTestAcc::showStage(AccountTester::Stage stage)
 {
-    lblState->setText(stage == AccountTester::Stage::Incoming
-                          ? QStringLiteral("Testing the incoming mail server ...")
-                          : QStringLiteral("Testing the outgoing mail server ..."));
+    lblState->setText(stage == AccountTester::Stage::Incoming ? tr("Testing the incoming mail server ...")
+                                                              : tr("Testing the outgoing mail server ..."));
 }
 
 void TfrmTestAcc::showEnd(const RunResult& result)
@@ -104,11 +101,11 @@ void TfrmTestAcc::showEnd(const RunResult& result)
     btnStop->setEnabled(false);
     btnClose->setEnabled(true);
     if (result.error.kind == MailResult::Kind::Cancelled)
-        lblState->setText(QStringLiteral("Stopped."));
+        lblState->setText(tr("Stopped."));
     else if (result.ok() && result.count == 2)
-        lblState->setText(QStringLiteral("Both servers work with these settings."));
+        lblState->setText(tr("Both servers work with these settings."));
     else
-        lblState->setText(QStringLiteral("The test has ended with errors."));
+        lblState->setText(tr("The test has ended with errors."));
 }
 
 void TfrmTestAcc::btnStopClick()

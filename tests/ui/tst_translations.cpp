@@ -3,10 +3,13 @@
 #include "TestMain.h"
 
 #include "Translations.h"
+#include "frmAccSettingsUnit.h"
+#include "frmAccUnit.h"
 #include "frmOptionsUnit.h"
 #include "store/Settings.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QScopeGuard>
 
 using namespace qv;
@@ -19,7 +22,27 @@ class TestTranslations : public QObject
     void windows_speakTheChosenLanguage_data();
     void windows_speakTheChosenLanguage();
     void options_languageChoiceIsStored();
+    void accountWindows_speakTheChosenLanguage_data();
+    void accountWindows_speakTheChosenLanguage();
 };
+
+namespace {
+
+// The label of the form row that holds w inside a row layout of its own.
+QString rowLabel(QWidget* w)
+{
+    auto* form = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
+    if (!form) return {};
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        if (field && label && field->layout() && field->layout()->indexOf(w) >= 0)
+            if (auto* l = qobject_cast<QLabel*>(label->widget())) return l->text();
+    }
+    return {};
+}
+
+} // namespace
 
 void TestTranslations::windows_speakTheChosenLanguage_data()
 {
@@ -90,6 +113,69 @@ void TestTranslations::options_languageChoiceIsStored()
     }
     // Taken at the next start: this run's windows keep their language.
     QCOMPARE(win.w->btnR->text(), QStringLiteral("Reply"));
+}
+
+void TestTranslations::accountWindows_speakTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("editorTitle");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("listTitle");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("typeColumn");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    QTest::newRow("de") << "de"
+                        << "Konto hinzufügen/bearbeiten"
+                        << "Eingehend:"
+                        << "Kontoeinstellungen testen..."
+                        << "Einstellungen"
+                        << "Ändern..."
+                        << "Typ" << Qt::LeftToRight;
+    QTest::newRow("ar") << "ar"
+                        << "إضافة/تحرير حساب"
+                        << "الوارد:"
+                        << "اختبار إعدادات الحساب..."
+                        << "الإعدادات"
+                        << "تغيير..."
+                        << "النوع" << Qt::RightToLeft;
+    QTest::newRow("en") << "en"
+                        << "Add/Edit Account"
+                        << "Incoming:"
+                        << "Test account settings..."
+                        << "Settings"
+                        << "Change..."
+                        << "Type" << Qt::LeftToRight;
+}
+
+void TestTranslations::accountWindows_speakTheChosenLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, editorTitle);
+    QFETCH(QString, incoming);
+    QFETCH(QString, test);
+    QFETCH(QString, listTitle);
+    QFETCH(QString, change);
+    QFETCH(QString, typeColumn);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win;
+    TfrmAcc editor(win.w->session, TfrmAcc::Mode::Add, win.w.get());
+    QCOMPARE(editor.windowTitle(), editorTitle);
+    QCOMPARE(rowLabel(editor.cbIncoming), incoming);
+    // The kinds are protocol names in every language: the stored column holds them too.
+    QCOMPARE(editor.cbIncoming->itemText(0), QStringLiteral("POP3"));
+    QCOMPARE(editor.cbIncoming->itemText(1), QStringLiteral("IMAP"));
+    QCOMPARE(editor.btnSetAsDefault->text(), test);
+    QCOMPARE(editor.layoutDirection(), direction);
+    TfrmAccSettings list(win.w->session, win.w.get());
+    QCOMPARE(list.windowTitle(), listTitle);
+    QCOMPARE(list.btnEdt->text(), change);
+    QCOMPARE(list.dbgAcc->model()->headerData(3, Qt::Horizontal).toString(), typeColumn);
+    QCOMPARE(list.layoutDirection(), direction);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
