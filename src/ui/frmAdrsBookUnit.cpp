@@ -36,9 +36,10 @@ TfrmAdrsBook::TfrmAdrsBook(Session* session, QLineEdit* target, QWidget* parent)
     QPalette hint = edtSearch->palette();
     hint.setColor(QPalette::PlaceholderText, QColor(103, 103, 103));
     edtSearch->setPalette(hint);
+    // Arabic script has no italics, and the slanted faces carry no Arabic glyphs: such a hint stays upright.
     auto italicWhileEmpty = [this](const QString& text) {
         QFont f = edtSearch->font();
-        f.setItalic(text.isEmpty());
+        f.setItalic(text.isEmpty() && !edtSearch->placeholderText().isRightToLeft());
         edtSearch->setFont(f);
     };
     italicWhileEmpty(QString());

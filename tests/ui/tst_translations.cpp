@@ -5,6 +5,7 @@
 #include "Translations.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
+#include "frmAdrsBookUnit.h"
 #include "frmOptionsUnit.h"
 #include "store/Settings.h"
 
@@ -125,6 +126,7 @@ void TestTranslations::accountWindows_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("typeColumn");
     QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("italicHint"); // the address book's search hint
 
     QTest::newRow("de") << "de"
                         << "Konto hinzufügen/bearbeiten"
@@ -132,21 +134,21 @@ void TestTranslations::accountWindows_speakTheChosenLanguage_data()
                         << "Kontoeinstellungen testen..."
                         << "Einstellungen"
                         << "Ändern..."
-                        << "Typ" << Qt::LeftToRight;
+                        << "Typ" << Qt::LeftToRight << true;
     QTest::newRow("ar") << "ar"
                         << "إضافة/تحرير حساب"
                         << "الوارد:"
                         << "اختبار إعدادات الحساب..."
                         << "الإعدادات"
                         << "تغيير..."
-                        << "النوع" << Qt::RightToLeft;
+                        << "النوع" << Qt::RightToLeft << false;
     QTest::newRow("en") << "en"
                         << "Add/Edit Account"
                         << "Incoming:"
                         << "Test account settings..."
                         << "Settings"
                         << "Change..."
-                        << "Type" << Qt::LeftToRight;
+                        << "Type" << Qt::LeftToRight << true;
 }
 
 void TestTranslations::accountWindows_speakTheChosenLanguage()
@@ -159,6 +161,7 @@ void TestTranslations::accountWindows_speakTheChosenLanguage()
     QFETCH(QString, change);
     QFETCH(QString, typeColumn);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, italicHint);
 
     installTranslations(language);
     const auto reset = qScopeGuard([] { removeTranslations(); });
@@ -176,6 +179,9 @@ void TestTranslations::accountWindows_speakTheChosenLanguage()
     QCOMPARE(list.btnEdt->text(), change);
     QCOMPARE(list.dbgAcc->model()->headerData(3, Qt::Horizontal).toString(), typeColumn);
     QCOMPARE(list.layoutDirection(), direction);
+    // A slanted face without the script's glyphs draws the hint as empty boxes.
+    TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
+    QCOMPARE(QFontInfo(book.edtSearch->font()).italic(), italicHint);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
