@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
+#include "FileSizeDelegate.h"
 #include "Translations.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
@@ -127,6 +128,7 @@ void TestTranslations::accountWindows_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("typeColumn");
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<bool>("italicHint"); // the address book's search hint
+    QTest::addColumn<QString>("size");    // an attachment's, 1.5 MiB
 
     QTest::newRow("de") << "de"
                         << "Konto hinzufügen/bearbeiten"
@@ -134,21 +136,21 @@ void TestTranslations::accountWindows_speakTheChosenLanguage_data()
                         << "Kontoeinstellungen testen..."
                         << "Einstellungen"
                         << "Ändern..."
-                        << "Typ" << Qt::LeftToRight << true;
+                        << "Typ" << Qt::LeftToRight << true << "1,5 MB";
     QTest::newRow("ar") << "ar"
                         << "إضافة/تحرير حساب"
                         << "الوارد:"
                         << "اختبار إعدادات الحساب..."
                         << "الإعدادات"
                         << "تغيير..."
-                        << "النوع" << Qt::RightToLeft << false;
+                        << "النوع" << Qt::RightToLeft << false << "١٫٥ م.ب";
     QTest::newRow("en") << "en"
                         << "Add/Edit Account"
                         << "Incoming:"
                         << "Test account settings..."
                         << "Settings"
                         << "Change..."
-                        << "Type" << Qt::LeftToRight << true;
+                        << "Type" << Qt::LeftToRight << true << "1.5 MB";
 }
 
 void TestTranslations::accountWindows_speakTheChosenLanguage()
@@ -162,6 +164,7 @@ void TestTranslations::accountWindows_speakTheChosenLanguage()
     QFETCH(QString, typeColumn);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(bool, italicHint);
+    QFETCH(QString, size);
 
     installTranslations(language);
     const auto reset = qScopeGuard([] { removeTranslations(); });
@@ -182,6 +185,7 @@ void TestTranslations::accountWindows_speakTheChosenLanguage()
     // A slanted face without the script's glyphs draws the hint as empty boxes.
     TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
     QCOMPARE(QFontInfo(book.edtSearch->font()).italic(), italicHint);
+    QCOMPARE(FileSizeDelegate::sizeText(1536 * 1024), size);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
