@@ -68,7 +68,7 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     for (int page = Inbox; page <= Search; ++page)
         buildPage(page, report);
     setTabVisible(Search, false);
-    setTabText(Search, QStringLiteral("Search"));
+    setTabText(Search, tr("Search"));
 
     pnNone = new QFrame(this);
     pnNone->setAutoFillBackground(true);

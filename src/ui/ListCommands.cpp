@@ -73,9 +73,8 @@ void ListCommands::btnDeleteClick()
     // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
     askPermanentDelete(
         &m_main,
-        many
-            ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks().CheckedCount[size_t(page)])
-            : QStringLiteral("this message"),
+        many ? tr("the %n marked messages", nullptr, int(m_main.session->marks().CheckedCount[size_t(page)]))
+             : tr("this message"),
         [this, page, many, result, t, row] {
             bool there = false;
             command([&] { there = many || t->locateRowId(row); });

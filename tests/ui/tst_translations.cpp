@@ -1,8 +1,11 @@
 // The windows in the user's language: our catalogue, Qt's own, and the direction.
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
+#include "PreviewPane.h"
 #include "Translations.h"
+#include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
 #include "store/Settings.h"
 
@@ -19,6 +22,8 @@ class TestTranslations : public QObject
     void windows_speakTheChosenLanguage_data();
     void windows_speakTheChosenLanguage();
     void options_languageChoiceIsStored();
+    void mainWindowAndComposer_speakTheChosenLanguage_data();
+    void mainWindowAndComposer_speakTheChosenLanguage();
 };
 
 void TestTranslations::windows_speakTheChosenLanguage_data()
@@ -90,6 +95,92 @@ void TestTranslations::options_languageChoiceIsStored()
     }
     // Taken at the next start: this run's windows keep their language.
     QCOMPARE(win.w->btnR->text(), QStringLiteral("Reply"));
+}
+
+void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QString>("title"); // a plural
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("searchInbox");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("markUnread"); // the list's menu
+    QTest::addColumn<QString>("compose");
+    QTest::addColumn<QString>("send");
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("bodyDirection");
+
+    // English keeps the singular of its source texts.
+    QTest::newRow("en") << "en" << 1 << QStringLiteral("Inbox (1 unread) \u2013 Quorvane") << "1 Item"
+                        << "Search Inbox"
+                        << "From:"
+                        << "Mark as Unread"
+                        << "Compose Message"
+                        << "Send"
+                        << "Design" << Qt::LeftToRight << "ltr";
+    QTest::newRow("de") << "de" << 3 << QStringLiteral("Posteingang (3 ungelesen) \u2013 Quorvane")
+                        << "1 Element"
+                        << "Posteingang durchsuchen"
+                        << "Von:"
+                        << "Als ungelesen markieren"
+                        << "Nachricht verfassen"
+                        << "Senden"
+                        << "Gestaltung" << Qt::LeftToRight << "ltr";
+    // Arabic has a form of its own for two.
+    QTest::newRow("ar") << "ar" << 2 << QStringLiteral("البريد الوارد (رسالتان غير مقروءتين) \u2013 Quorvane")
+                        << "عنصر واحد"
+                        << "البحث في البريد الوارد"
+                        << "من:"
+                        << "تعليم كغير مقروءة"
+                        << "كتابة رسالة"
+                        << "إرسال"
+                        << "التصميم" << Qt::RightToLeft << "rtl";
+}
+
+void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, unread);
+    QFETCH(QString, title);
+    QFETCH(QString, items);
+    QFETCH(QString, searchInbox);
+    QFETCH(QString, from);
+    QFETCH(QString, markUnread);
+    QFETCH(QString, compose);
+    QFETCH(QString, send);
+    QFETCH(QString, design);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, bodyDirection);
+
+    installTranslations(lang);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win(
+        [](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@example.com"), QStringLiteral("hello")); });
+    win.w->opMain->setCurrentIndex(0);
+    win.w->RefreshFolderPage(0);
+    QCOMPARE(win.w->titleFor(unread), title);
+    QCOMPARE(win.itemCount(), items);
+    win.w->grids[0]->setFocus(); // the field shows its placeholder while it is not being typed in
+    QCOMPARE(win.w->edtSearch->placeholderText(), searchInbox);
+    const auto labels = win.w->preview->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == from; }));
+    QCOMPARE(win.w->opMain->mnuMarkUnread->text(), markUnread);
+
+    TfrmComposMsg composer(win.w->session, newMessageStart(), win.w.get());
+    composer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&composer));
+    QCOMPARE(composer.windowTitle(), compose);
+    QCOMPARE(composer.AdvGlassButton5->text(), send);
+    QCOMPARE(composer.AdvOfficePager1->tabText(0), design);
+    QCOMPARE(composer.layoutDirection(), direction);
+    // The caret of a new message starts where the language's lines do.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(composer.wbEdt, QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
+    QCOMPARE(
+        evaluated(composer.wbEdt, QStringLiteral("getComputedStyle(document.body).direction")).toString(),
+        bodyDirection);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
