@@ -212,6 +212,50 @@
         <source>Search</source>
         <translation>البحث</translation>
     </message>
+    <message>
+        <source>From</source>
+        <translation>من</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>إلى</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>الموضوع</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>From / To</source>
+        <translation>من / إلى</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>البريد الوارد</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>المسودات</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>المرسل</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>البريد العشوائي</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>سلة المهملات</translation>
+    </message>
+    <message>
+        <source>There are no emails in your %1 folder.</source>
+        <translation>لا توجد رسائل في مجلد %1.</translation>
+    </message>
 </context>
 <context>
     <name>qv::FolderTree</name>
@@ -226,6 +270,26 @@
     <message>
         <source>%1 - All Accounts</source>
         <translation>%1 - كل الحسابات</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>البريد الوارد</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>المسودات</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>المرسل</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>البريد العشوائي</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>سلة المهملات</translation>
     </message>
 </context>
 <context>
@@ -531,26 +595,6 @@ Open it?</source>
 </context>
 <context>
     <name>qv::TfrmMain</name>
-    <message>
-        <source>Inbox</source>
-        <translation>البريد الوارد</translation>
-    </message>
-    <message>
-        <source>Drafts</source>
-        <translation>المسودات</translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation>المرسل</translation>
-    </message>
-    <message>
-        <source>Spam</source>
-        <translation>البريد العشوائي</translation>
-    </message>
-    <message>
-        <source>Trash</source>
-        <translation>سلة المهملات</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>البحث</translation>

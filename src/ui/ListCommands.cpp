@@ -94,8 +94,9 @@ void ListCommands::deleteRows(int page, bool many, bool result)
                 m_main.opMain->endWait();
                 // Delete names the count even when it is 0.
                 command([&] {
-                    m_main.opMain->setTabText(page,
-                                              QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+                    m_main.opMain->setTabText(
+                        page,
+                        QStringLiteral("%1 (%2)").arg(FolderPager::folderTitle(page)).arg(t->recordCount()));
                 });
                 commandDone();
             },

@@ -29,12 +29,6 @@ namespace {
 
 enum Page { Inbox = 0, Drafts = 1, Sent = 2, Spam = 3, Trash = 4, Search = 5 };
 
-// The folders as the search field names them ("Search Inbox").
-const char* const kFolderNames[5] = {
-    QT_TRANSLATE_NOOP("qv::TfrmMain", "Inbox"), QT_TRANSLATE_NOOP("qv::TfrmMain", "Drafts"),
-    QT_TRANSLATE_NOOP("qv::TfrmMain", "Sent"), QT_TRANSLATE_NOOP("qv::TfrmMain", "Spam"),
-    QT_TRANSLATE_NOOP("qv::TfrmMain", "Trash")};
-
 } // namespace
 
 TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
@@ -408,7 +402,8 @@ void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
     // The results page gets no placeholder: "Search Search" would read as a search text.
-    edtSearch->setPlaceholderText(index == Search ? QString() : tr("Search %1").arg(tr(kFolderNames[index])));
+    edtSearch->setPlaceholderText(index == Search ? QString()
+                                                  : tr("Search %1").arg(FolderPager::folderTitle(index)));
     int count = 0;
     command([&] { count = opMain->refreshPanel(index); });
     if (count > 0)

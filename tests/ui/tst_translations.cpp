@@ -104,6 +104,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("title"); // a plural
     QTest::addColumn<QString>("items");
     QTest::addColumn<QString>("searchInbox");
+    QTest::addColumn<QString>("inboxTab");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("markUnread"); // the list's menu
     QTest::addColumn<QString>("compose");
@@ -115,6 +116,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
     // English keeps the singular of its source texts.
     QTest::newRow("en") << "en" << 1 << QStringLiteral("Inbox (1 unread) \u2013 Quorvane") << "1 Item"
                         << "Search Inbox"
+                        << "Inbox (1)"
                         << "From:"
                         << "Mark as Unread"
                         << "Compose Message"
@@ -123,6 +125,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
     QTest::newRow("de") << "de" << 3 << QStringLiteral("Posteingang (3 ungelesen) \u2013 Quorvane")
                         << "1 Element"
                         << "Posteingang durchsuchen"
+                        << "Posteingang (1)"
                         << "Von:"
                         << "Als ungelesen markieren"
                         << "Nachricht verfassen"
@@ -132,6 +135,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
     QTest::newRow("ar") << "ar" << 2 << QStringLiteral("البريد الوارد (رسالتان غير مقروءتين) \u2013 Quorvane")
                         << "عنصر واحد"
                         << "البحث في البريد الوارد"
+                        << "البريد الوارد (1)"
                         << "من:"
                         << "تعليم كغير مقروءة"
                         << "كتابة رسالة"
@@ -146,6 +150,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
     QFETCH(QString, title);
     QFETCH(QString, items);
     QFETCH(QString, searchInbox);
+    QFETCH(QString, inboxTab);
     QFETCH(QString, from);
     QFETCH(QString, markUnread);
     QFETCH(QString, compose);
@@ -164,6 +169,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
     QCOMPARE(win.itemCount(), items);
     win.w->grids[0]->setFocus(); // the field shows its placeholder while it is not being typed in
     QCOMPARE(win.w->edtSearch->placeholderText(), searchInbox);
+    QCOMPARE(win.w->opMain->tabText(0), inboxTab);
     const auto labels = win.w->preview->findChildren<QLabel*>();
     QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == from; }));
     QCOMPARE(win.w->opMain->mnuMarkUnread->text(), markUnread);
