@@ -38,13 +38,14 @@ const char* const kSkeleton =
     "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
 
-// A page in a right-to-left window reads from the right unless its mail says otherwise: the composer's caret
-// and alignment start there.
+// In a right-to-left window a mail that declares no direction takes the one its text starts with, so that
+// English mail keeps its punctuation where it belongs; the editor's page reads from the right
+// (setDesignMode).
 QString skeleton(Qt::LayoutDirection direction)
 {
     QString page = QString::fromLatin1(kSkeleton);
     if (direction == Qt::RightToLeft)
-        page.replace(QLatin1String("<body>"), QLatin1String("<body dir=\"rtl\">"));
+        page.replace(QLatin1String("<body>"), QLatin1String("<body dir=\"auto\">"));
     return page;
 }
 
@@ -339,6 +340,10 @@ void HtmlView::setDesignMode(bool on)
     start();
     runScript(
         QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+    // A new message in a right-to-left window: the caret and the lines start at the right.
+    if (on && layoutDirection() == Qt::RightToLeft)
+        runScript(QStringLiteral("if (document.body && document.body.getAttribute('dir') === 'auto') "
+                                 "document.body.dir = 'rtl';"));
 }
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)

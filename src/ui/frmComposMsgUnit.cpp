@@ -314,7 +314,8 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, b] { justifyClick(b); });
     }
-    btnJLeft->setChecked(true);
+    // A right-to-left page starts at the right (HtmlView::setDesignMode).
+    (layoutDirection() == Qt::RightToLeft ? btnJRight : btnJLeft)->setChecked(true);
     AdvGlowButton4 = barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, tr("Bullets"));
     AdvGlowButton1 =
         barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, tr("Numbering"));

@@ -112,6 +112,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("design");
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QString>("bodyDirection");
+    QTest::addColumn<bool>("alignedRight");
 
     // English keeps the singular of its source texts.
     QTest::newRow("en") << "en" << 1 << QStringLiteral("Inbox (1 unread) \u2013 Quorvane") << "1 Item"
@@ -121,7 +122,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
                         << "Mark as Unread"
                         << "Compose Message"
                         << "Send"
-                        << "Design" << Qt::LeftToRight << "ltr";
+                        << "Design" << Qt::LeftToRight << "ltr" << false;
     QTest::newRow("de") << "de" << 3 << QStringLiteral("Posteingang (3 ungelesen) \u2013 Quorvane")
                         << "1 Element"
                         << "Posteingang durchsuchen"
@@ -130,7 +131,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
                         << "Als ungelesen markieren"
                         << "Nachricht verfassen"
                         << "Senden"
-                        << "Gestaltung" << Qt::LeftToRight << "ltr";
+                        << "Gestaltung" << Qt::LeftToRight << "ltr" << false;
     // Arabic has a form of its own for two.
     QTest::newRow("ar") << "ar" << 2 << QStringLiteral("البريد الوارد (رسالتان غير مقروءتين) \u2013 Quorvane")
                         << "عنصر واحد"
@@ -140,7 +141,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
                         << "تعليم كغير مقروءة"
                         << "كتابة رسالة"
                         << "إرسال"
-                        << "التصميم" << Qt::RightToLeft << "rtl";
+                        << "التصميم" << Qt::RightToLeft << "rtl" << true;
 }
 
 void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
@@ -158,6 +159,7 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
     QFETCH(QString, design);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QString, bodyDirection);
+    QFETCH(bool, alignedRight);
 
     installTranslations(lang);
     const auto reset = qScopeGuard([] { removeTranslations(); });
@@ -187,6 +189,8 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
     QCOMPARE(
         evaluated(composer.wbEdt, QStringLiteral("getComputedStyle(document.body).direction")).toString(),
         bodyDirection);
+    QCOMPARE(composer.btnJRight->isChecked(), alignedRight);
+    QCOMPARE(composer.btnJLeft->isChecked(), !alignedRight);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
