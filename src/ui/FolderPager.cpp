@@ -5,6 +5,7 @@
 #include "store/SqliteDb.h"
 #include "store/dmUnit.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDropEvent>
 #include <QEvent>
@@ -23,13 +24,17 @@ namespace {
 const ModelColumn check{QStringLiteral("Select"), QString(), ModelColumn::Check};
 const ModelColumn status{QStringLiteral("ImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
 const ModelColumn attIcon{QStringLiteral("AttImgIndex"), QStringLiteral(" "), ModelColumn::Icon};
-const ModelColumn from{QStringLiteral("FromEmailAddress"), QStringLiteral("From"), ModelColumn::Sender,
+const ModelColumn from{QStringLiteral("FromEmailAddress"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("qv::FolderPager", "From")), ModelColumn::Sender,
                        ListOrder::Sender};
-const ModelColumn to{QStringLiteral("ToEmailAddress"), QStringLiteral("To"), ModelColumn::Text,
+const ModelColumn to{QStringLiteral("ToEmailAddress"),
+                     QStringLiteral(QT_TRANSLATE_NOOP("qv::FolderPager", "To")), ModelColumn::Text,
                      ListOrder::Recipient};
-const ModelColumn subject{QStringLiteral("Subject"), QStringLiteral("Subject"), ModelColumn::Text,
+const ModelColumn subject{QStringLiteral("Subject"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("qv::FolderPager", "Subject")), ModelColumn::Text,
                           ListOrder::Subject};
-const ModelColumn date{QStringLiteral("DateTimeStr"), QStringLiteral("Date"), ModelColumn::Date,
+const ModelColumn date{QStringLiteral("DateTimeStr"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("qv::FolderPager", "Date")), ModelColumn::Date,
                        ListOrder::Date};
 
 QVector<ModelColumn> columnsOf(int page)
@@ -49,10 +54,25 @@ QVector<ModelColumn> columnsOf(int page)
     default:
         // The results keep the order they were found in (the folder's): their headers do not sort.
         return {{subject.field, subject.title, subject.kind},
-                {from.field, QStringLiteral("From / To"), ModelColumn::Sender},
+                {from.field, QStringLiteral(QT_TRANSLATE_NOOP("qv::FolderPager", "From / To")),
+                 ModelColumn::Sender},
                 {date.field, date.title, date.kind}};
     }
 }
+
+// The headers in the user's language; the columns are made before any catalogue is loaded.
+QVector<ModelColumn> translatedColumnsOf(int page)
+{
+    QVector<ModelColumn> columns = columnsOf(page);
+    for (ModelColumn& c : columns)
+        c.title = QCoreApplication::translate("qv::FolderPager", c.title.toUtf8().constData());
+    return columns;
+}
+
+const char* const kFolderTitles[5] = {
+    QT_TRANSLATE_NOOP("qv::FolderPager", "Inbox"), QT_TRANSLATE_NOOP("qv::FolderPager", "Drafts"),
+    QT_TRANSLATE_NOOP("qv::FolderPager", "Sent"), QT_TRANSLATE_NOOP("qv::FolderPager", "Spam"),
+    QT_TRANSLATE_NOOP("qv::FolderPager", "Trash")};
 
 Dataset* tableOf(Tdm& dm, int page)
 {
@@ -68,7 +88,7 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     for (int page = Inbox; page <= Search; ++page)
         buildPage(page, report);
     setTabVisible(Search, false);
-    setTabText(Search, QStringLiteral("Search"));
+    setTabText(Search, tr("Search"));
 
     pnNone = new QFrame(this);
     pnNone->setAutoFillBackground(true);
@@ -197,7 +217,7 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
                                              "dbgSpam",  "dbgTrash",  "DBAdvGrid1"};
     const QIcon unread = themed("mail-unread", QStyle::SP_FileIcon);
     const QIcon attachment = themed("mail-attachment", QStyle::SP_FileLinkIcon);
-    const QVector<ModelColumn> columns = columnsOf(i);
+    const QVector<ModelColumn> columns = translatedColumnsOf(i);
     Dataset* table = tableOf(m_dm, i);
     QFont bold = font();
     bold.setBold(true);
@@ -258,7 +278,7 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
     pages[size_t(i)] = page;
     grids[size_t(i)] = grid;
     models[size_t(i)] = model;
-    addTab(page, table->name());
+    addTab(page, i == Search ? tr("Search") : folderTitle(i));
     bindCurrentRow(grid, model, report);
 
     connect(grid, &QTableView::clicked, this,
@@ -339,7 +359,7 @@ void FolderPager::refreshCaptions(const std::function<void(const QString&)>& rep
 {
     for (int page = Inbox; page <= Trash; ++page) {
         try {
-            setTabText(page, Tdm::folderCaption(tableOf(m_dm, page)->name(), rowCount(page)));
+            setTabText(page, Tdm::folderCaption(folderTitle(page), rowCount(page)));
         } catch (const StoreError& e) {
             report(e.text());
             return;
@@ -350,7 +370,7 @@ void FolderPager::refreshCaptions(const std::function<void(const QString&)>& rep
 void FolderPager::folderCountChanged(int page, int count)
 {
     // The results page's caption is "Search" alone.
-    if (page != Search) setTabText(page, Tdm::folderCaption(tableOf(m_dm, page)->name(), count));
+    if (page != Search) setTabText(page, Tdm::folderCaption(folderTitle(page), count));
     // The wait panel stays until its command ends.
     if (page == currentIndex() && count > 0 && !gifWt->isVisible()) pnNone->hide();
 }
@@ -367,8 +387,12 @@ int FolderPager::refreshPanel(int page)
 
 void FolderPager::showNoMail(int page)
 {
-    showPanel(QStringLiteral("There are no emails in your ") + tableOf(m_dm, page)->name() +
-              QStringLiteral(" folder."));
+    showPanel(tr("There are no emails in your %1 folder.").arg(folderTitle(page)));
+}
+
+QString FolderPager::folderTitle(int page)
+{
+    return page >= 0 && page < 5 ? tr(kFolderTitles[page]) : tr("Search");
 }
 
 void FolderPager::showPanel(const QString& text)

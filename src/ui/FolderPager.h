@@ -26,6 +26,8 @@ class FolderPager : public QTabWidget
 
     // report: where a store error while a list follows its table is told.
     FolderPager(Tdm& dm, const std::function<void(const QString&)>& report, QWidget* parent = nullptr);
+    // A folder page's name in the user's language: the tab's caption without its count.
+    static QString folderTitle(int page);
 
     std::array<QWidget*, 6> pages{};
     std::array<QTableView*, 6> grids{};

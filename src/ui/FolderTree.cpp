@@ -11,7 +11,10 @@ namespace qv {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
-const char* const kPageNames[5] = {"Inbox", "Drafts", "Sent", "Spam", "Trash"};
+const char* const kPageNames[5] = {
+    QT_TRANSLATE_NOOP("qv::FolderTree", "Inbox"), QT_TRANSLATE_NOOP("qv::FolderTree", "Drafts"),
+    QT_TRANSLATE_NOOP("qv::FolderTree", "Sent"), QT_TRANSLATE_NOOP("qv::FolderTree", "Spam"),
+    QT_TRANSLATE_NOOP("qv::FolderTree", "Trash")};
 
 } // namespace
 

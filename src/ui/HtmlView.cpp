@@ -38,6 +38,17 @@ const char* const kSkeleton =
     "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
 
+// In a right-to-left window a mail that declares no direction takes the one its text starts with, so that
+// English mail keeps its punctuation where it belongs; the editor's page reads from the right
+// (setDesignMode).
+QString skeleton(Qt::LayoutDirection direction)
+{
+    QString page = QString::fromLatin1(kSkeleton);
+    if (direction == Qt::RightToLeft)
+        page.replace(QLatin1String("<body>"), QLatin1String("<body dir=\"auto\">"));
+    return page;
+}
+
 // Each page fitted into the paper, drawn at no more than 300 dots per inch.
 void paintPages(const WebPages& pages, QPrinter* printer)
 {
@@ -86,7 +97,7 @@ void HtmlView::start()
         m_engine->allowFile(file);
     // The document asked for before the engine ran (or an empty one).
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(QString::fromLatin1(kSkeleton), m_base);
+    m_engine->loadHtml(skeleton(layoutDirection()), m_base);
     page->show();
     startupTrace("engine started");
     emit engineStarted();
@@ -95,17 +106,15 @@ void HtmlView::start()
 void HtmlView::showUnavailable()
 {
     m_pending.clear();
-    auto* text = new QLabel(
-        QStringLiteral("Mail cannot be shown here: the browser engine could not be loaded."), this);
+    auto* text = new QLabel(tr("Mail cannot be shown here: the browser engine could not be loaded."), this);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #555555;"));
     m_layout->addWidget(text);
     if (!WebEngineLoader::takeFailureNotice()) return;
     // Told from the event loop: whoever started the view (a paint, a zoom, a script) is not held by it.
-    const QString said =
-        QStringLiteral("Quorvane cannot show or edit mail: its browser engine could not be loaded (%1).")
-            .arg(WebEngineLoader::error());
+    const QString said = tr("Quorvane cannot show or edit mail: its browser engine could not be loaded (%1).")
+                             .arg(WebEngineLoader::error());
     QTimer::singleShot(0, this, [this, said] { emit engineUnavailable(said); });
 }
 
@@ -175,7 +184,7 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_engine->setRemotePictures(false);
     // The zoom belongs to the document on display.
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(QString::fromLatin1(kSkeleton), m_base);
+    m_engine->loadHtml(skeleton(layoutDirection()), m_base);
 }
 
 void HtmlView::AppendHtml(const QString& html)
@@ -331,6 +340,10 @@ void HtmlView::setDesignMode(bool on)
     start();
     runScript(
         QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+    // A new message in a right-to-left window: the caret and the lines start at the right.
+    if (on && layoutDirection() == Qt::RightToLeft)
+        runScript(QStringLiteral("if (document.body && document.body.getAttribute('dir') === 'auto') "
+                                 "document.body.dir = 'rtl';"));
 }
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)

@@ -73,9 +73,8 @@ void ListCommands::btnDeleteClick()
     // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
     askPermanentDelete(
         &m_main,
-        many
-            ? QStringLiteral("the %1 marked messages").arg(m_main.session->marks().CheckedCount[size_t(page)])
-            : QStringLiteral("this message"),
+        many ? tr("the %n marked messages", nullptr, int(m_main.session->marks().CheckedCount[size_t(page)]))
+             : tr("this message"),
         [this, page, many, result, t, row] {
             bool there = false;
             command([&] { there = many || t->locateRowId(row); });
@@ -95,8 +94,9 @@ void ListCommands::deleteRows(int page, bool many, bool result)
                 m_main.opMain->endWait();
                 // Delete names the count even when it is 0.
                 command([&] {
-                    m_main.opMain->setTabText(page,
-                                              QStringLiteral("%1 (%2)").arg(t->name()).arg(t->recordCount()));
+                    m_main.opMain->setTabText(
+                        page,
+                        QStringLiteral("%1 (%2)").arg(FolderPager::folderTitle(page)).arg(t->recordCount()));
                 });
                 commandDone();
             },

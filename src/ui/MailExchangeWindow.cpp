@@ -22,13 +22,12 @@ MailExchangeWindow::MailExchangeWindow(Session& session, MailView& view, QWidget
 
 void MailExchangeWindow::AdvToolBarButton1Click()
 {
-    chooseFile(QStringLiteral("Export"), QStringLiteral("Quorvane Emails File (*.eml)"), true, 2);
+    chooseFile(tr("Export"), tr("Quorvane Emails File (*.eml)"), true, 2);
 }
 
 void MailExchangeWindow::AdvToolBarButton4Click()
 {
-    chooseFile(QStringLiteral("Import"), QStringLiteral("Quorvane Emails File (*.eml);;All Files (*)"), false,
-               1);
+    chooseFile(tr("Import"), tr("Quorvane Emails File (*.eml);;All Files (*)"), false, 1);
 }
 
 void MailExchangeWindow::chooseFile(const QString& title, const QString& filters, bool save, int tag)
@@ -61,7 +60,7 @@ void MailExchangeWindow::timerImpExpTimer()
     const bool import = timerImpExpTag == 1;
     const QString file = impExpFile;
     const ExchangeFiles files = ExchangeFiles::of(m_session.dm());
-    m_direction(import ? QStringLiteral("Import Emails:") : QStringLiteral("Export Emails:"));
+    m_direction(import ? tr("Import Emails:") : tr("Export Emails:"));
     QPointer<QProgressBar> progress = m_bar;
     progress->setRange(0, 0);
     progress->setValue(0);

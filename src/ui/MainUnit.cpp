@@ -202,7 +202,7 @@ void TfrmMain::buildFolderList()
         if (page != Search && !folders->serverFolderShown.isEmpty()) {
             folders->serverFolderShown.clear();
             opMain->setTabVisible(Search, false);
-            opMain->setTabText(Search, QStringLiteral("Search"));
+            opMain->setTabText(Search, tr("Search"));
         }
         folders->pageShown(page);
     });
@@ -317,7 +317,7 @@ void TfrmMain::buildStatusBar()
     sbMain->setFocusPolicy(Qt::ClickFocus);
     setStatusBar(sbMain);
     sbPanels = addStatusPanels(sbMain);
-    setPanelText(0, QStringLiteral("0 Items"));
+    setPanelText(0, itemsText(0));
     sbPanels[0]->installEventFilter(this);
 }
 
@@ -402,8 +402,8 @@ void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
     // The results page gets no placeholder: "Search Search" would read as a search text.
-    edtSearch->setPlaceholderText(
-        index == Search ? QString() : QStringLiteral("Search ") + session->pageTable(index)->name());
+    edtSearch->setPlaceholderText(index == Search ? QString()
+                                                  : tr("Search %1").arg(FolderPager::folderTitle(index)));
     int count = 0;
     command([&] { count = opMain->refreshPanel(index); });
     if (count > 0)
@@ -415,7 +415,8 @@ void TfrmMain::RefreshFolderPage(int index)
 
 QString TfrmMain::itemsText(int count)
 {
-    return count == 1 ? QStringLiteral("1 Item") : QStringLiteral("%1 Items").arg(count);
+    // English says "1 Item"; the plural forms of the other languages come from the catalogue.
+    return count == 1 ? tr("1 Item") : tr("%n Items", nullptr, count);
 }
 
 void TfrmMain::SetActionButtons(int index)
@@ -472,24 +473,23 @@ void TfrmMain::showStatus(const QString& text)
 
 void TfrmMain::sendReceivePreparing()
 {
-    setRunStatus(true, QStringLiteral("Preparing to send/receive..."));
+    setRunStatus(true, tr("Preparing to send/receive..."));
 }
 
 void TfrmMain::runDue(RunResult::Job)
 {
-    setRunStatus(true, QStringLiteral("Send/Receive..."));
+    setRunStatus(true, tr("Send/Receive..."));
 }
 
 void TfrmMain::runStarted(RunResult::Job job)
 {
     // A receive shows once it finds mail waiting.
-    if (job == RunResult::Job::Send) setRunStatus(true, QStringLiteral("Send/Receive..."));
+    if (job == RunResult::Job::Send) setRunStatus(true, tr("Send/Receive..."));
 }
 
 void TfrmMain::step(ReceiveJob::Stage stage, int, int count)
 {
-    if (stage == ReceiveJob::Stage::ListingIds && count > 0)
-        setRunStatus(true, QStringLiteral("Send/Receive..."));
+    if (stage == ReceiveJob::Stage::ListingIds && count > 0) setRunStatus(true, tr("Send/Receive..."));
 }
 
 void TfrmMain::runsCancelled()
@@ -541,7 +541,7 @@ void TfrmMain::openMailto(const QString& uri)
 {
     const auto link = parseMailto(uri);
     if (!link) {
-        setPanelText(1, QStringLiteral("The link could not be read: it is not a mailto: link."));
+        setPanelText(1, tr("The link could not be read: it is not a mailto: link."));
         return;
     }
     if (session->account().SMTP.isEmpty()) {

@@ -88,12 +88,14 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     lblTo = headerField(pnMailDetails);
     lblCc = headerField(pnMailDetails);
     details->addWidget(lblSubject, 0, 0, 1, 2);
-    lblSubject->setAccessibleName(QStringLiteral("Subject"));
-    const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Sent:", lblSentMail}, {"From:", lblFrom}, {"To:", lblTo}, {"Cc:", lblCc}};
+    lblSubject->setAccessibleName(tr("Subject"));
+    const std::pair<const char*, QLineEdit*> rows[] = {{QT_TR_NOOP("Sent:"), lblSentMail},
+                                                       {QT_TR_NOOP("From:"), lblFrom},
+                                                       {QT_TR_NOOP("To:"), lblTo},
+                                                       {QT_TR_NOOP("Cc:"), lblCc}};
     int r = 1;
     for (const auto& [label, field] : rows) {
-        auto* l = new QLabel(QLatin1String(label), pnMailDetails);
+        auto* l = new QLabel(tr(label), pnMailDetails);
         l->setStyleSheet(QStringLiteral("color: palette(mid);"));
         details->addWidget(l, r, 0);
         details->addWidget(field, r++, 1);
@@ -114,9 +116,9 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     auto* clip = new QLabel(pnMsg);
     clip->setPixmap(themed("mail-attachment", QStyle::SP_FileLinkIcon).pixmap(16, 16));
     bar->addWidget(clip);
-    bar->addWidget(new QLabel(QStringLiteral("This message have a attachment."), pnMsg), 1);
+    bar->addWidget(new QLabel(tr("This message have a attachment."), pnMsg), 1);
     btnBold = new QToolButton(pnMsg);
-    btnBold->setText(QStringLiteral("Attachments"));
+    btnBold->setText(tr("Attachments"));
     btnBold->setPopupMode(QToolButton::InstantPopup);
     mnuAtt = new QMenu(btnBold);
     btnBold->setMenu(mnuAtt);
@@ -135,12 +137,12 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     m_remoteIcon = new QLabel(pnRemote);
     remoteBar->addWidget(m_remoteIcon);
     // It wraps rather than widening the pane (and moving the splitter) while the bar shows.
-    lblRemote = new QLabel(QStringLiteral("Remote pictures were not loaded."), pnRemote);
+    lblRemote = new QLabel(tr("Remote pictures were not loaded."), pnRemote);
     lblRemote->setWordWrap(true);
     remoteBar->addWidget(lblRemote, 1);
-    btnLoadRemote = new QPushButton(QStringLiteral("Load for this message"), pnRemote);
-    btnAlwaysRemote = new QPushButton(QStringLiteral("Always for this sender"), pnRemote);
-    btnStopRemote = new QPushButton(QStringLiteral("Stop for this sender"), pnRemote);
+    btnLoadRemote = new QPushButton(tr("Load for this message"), pnRemote);
+    btnAlwaysRemote = new QPushButton(tr("Always for this sender"), pnRemote);
+    btnStopRemote = new QPushButton(tr("Stop for this sender"), pnRemote);
     btnStopRemote->hide();
     remoteBar->addWidget(btnLoadRemote);
     remoteBar->addWidget(btnAlwaysRemote);
@@ -160,7 +162,7 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
         // A refusal left over from the message shown before cannot raise the bar over one without web links.
         if (m_remoteShown || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
         m_remoteIcon->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-        lblRemote->setText(QStringLiteral("Remote pictures were not loaded."));
+        lblRemote->setText(tr("Remote pictures were not loaded."));
         btnLoadRemote->show();
         btnAlwaysRemote->setVisible(!remoteSenderKey(m_sender).isEmpty() && m_senderStore);
         btnStopRemote->hide();
@@ -316,7 +318,7 @@ void PreviewPane::showSenderAllowed()
 {
     if (!m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
     m_remoteIcon->setPixmap(themed("image-x-generic", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    lblRemote->setText(QStringLiteral("Remote pictures are shown for this sender."));
+    lblRemote->setText(tr("Remote pictures are shown for this sender."));
     btnLoadRemote->hide();
     btnAlwaysRemote->hide();
     btnStopRemote->show();
@@ -407,7 +409,7 @@ void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
     const QString ran = m_attachmentRan;
     if (!chosenFolder.isEmpty()) return saveFile(name, written, ran, chosenFolder);
     // A dialog without a loop of its own: a hand-over or a timer meanwhile is answered as usual.
-    auto* dialog = new QFileDialog(this, QStringLiteral("Select Directory"));
+    auto* dialog = new QFileDialog(this, tr("Select Directory"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -424,14 +426,13 @@ void PreviewPane::saveFile(const QString& name, const QString& written, const QS
     const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), ran, name, folder, &why)
                                             : copyWrittenAttachment(written, folder, &why);
     if (saved.isEmpty()) {
-        m_report(QStringLiteral("The attachment \"%1\" could not be saved: %2.").arg(name, why));
+        m_report(tr("The attachment \"%1\" could not be saved: %2.").arg(name, why));
         return;
     }
     // No program for the file: the user hears it here, not only on stderr.
     askProgramFor(saved, this, [this, saved](bool has) {
         if (has && QDesktopServices::openUrl(QUrl::fromLocalFile(saved))) return;
-        const QString text =
-            QStringLiteral("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
+        const QString text = tr("Saved as \"%1\"; no program here opens this kind of file.").arg(saved);
         (notice ? notice : m_report)(text);
     });
 }
@@ -489,13 +490,12 @@ void PreviewPane::openLink(const QUrl& url, const QString& text)
     // in its encoded form, so a look-alike letter shows as what it is.
     QString target = url.toString(QUrl::FullyEncoded);
     if (target.size() > 300) target = target.left(300) + QChar(0x2026);
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("Open Link"),
-        QStringLiteral("This link shows \"%1\", but it leads somewhere else:\n\n%2\n\nOpen it?")
-            .arg(shown.left(300), target),
-        QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Open Link"),
+                                tr("This link shows \"%1\", but it leads somewhere else:\n\n%2\n\nOpen it?")
+                                    .arg(shown.left(300), target),
+                                QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* open = box->addButton(QStringLiteral("Open Link"), QMessageBox::AcceptRole);
+    QPushButton* open = box->addButton(tr("Open Link"), QMessageBox::AcceptRole);
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     connect(box, &QMessageBox::buttonClicked, this, [this, open, url, action](QAbstractButton* clicked) {
         if (clicked == open) followLink(url, action);
@@ -509,8 +509,8 @@ void PreviewPane::followLink(const QUrl& url, LinkAction action)
     case LinkAction::Browser:
         // No browser for it: the user hears it here, not only on stderr.
         if (!QDesktopServices::openUrl(url))
-            (notice ? notice : m_report)(
-                QStringLiteral("No program here opens web links: %1").arg(url.toDisplayString()));
+            (notice ? notice
+                    : m_report)(tr("No program here opens web links: %1").arg(url.toDisplayString()));
         break;
     case LinkAction::Composer:
         if (openMailto) openMailto(url.toString(QUrl::FullyEncoded));

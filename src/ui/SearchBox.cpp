@@ -75,7 +75,7 @@ void SearchBox::timerSearchTimer()
         bool empty = true;
         command([&] { empty = results->isEmpty(); });
         if (empty && ended)
-            m_pager.showPanel(QStringLiteral("No results found."));
+            m_pager.showPanel(tr("No results found."));
         else if (!empty)
             m_pager.pnNone->hide();
         m_pager.endWait();

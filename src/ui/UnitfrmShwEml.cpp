@@ -131,7 +131,7 @@ void TfrmShwEml::FormCreate()
     guarded(m_session->view(), [&] {
         if (select()) preview->showRow(*t, m_page, false);
     });
-    setWindowTitle(QStringLiteral("Quorvane - ") + lblSubject->text());
+    setWindowTitle(tr("Quorvane - %1").arg(lblSubject->text()));
     CopyActionStates();
     // The page opens at 100%; only the zoom buttons step on from the main window's level.
     preview->resetZoom();

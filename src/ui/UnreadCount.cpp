@@ -45,8 +45,7 @@ void UnreadCount::update()
 
 QString UnreadCount::titleFor(int unread)
 {
-    return unread > 0 ? QStringLiteral("Inbox (%1 unread) \u2013 Quorvane").arg(unread)
-                      : QStringLiteral("Quorvane");
+    return unread > 0 ? tr("Inbox (%n unread) \u2013 Quorvane", nullptr, unread) : QStringLiteral("Quorvane");
 }
 
 } // namespace qv

@@ -102,12 +102,17 @@ WebEngine* WebEngineLoader::engine()
         s.engine = entry ? entry(kWebEngineInterface) : nullptr;
         if (s.engine) startupTrace(qPrintable(QStringLiteral("engine module loaded from ") + path));
         if (!s.engine)
-            s.error = entry ? QStringLiteral("%1 was built for another version of Quorvane").arg(path)
-                            : QStringLiteral("%1 is not Quorvane's browser engine module").arg(path);
+            s.error = entry ? QCoreApplication::translate("WebEngineLoader",
+                                                          "%1 was built for another version of Quorvane")
+                                  .arg(path)
+                            : QCoreApplication::translate("WebEngineLoader",
+                                                          "%1 is not Quorvane's browser engine module")
+                                  .arg(path);
         break;
     }
     if (!s.engine && s.error.isEmpty())
-        s.error = QStringLiteral("the browser engine module was not found (looked for %1)")
+        s.error = QCoreApplication::translate("WebEngineLoader",
+                                              "the browser engine module was not found (looked for %1)")
                       .arg(tried.join(QStringLiteral(", ")));
     if (!s.engine) std::fprintf(stderr, "quorvane: %s\n", qPrintable(s.error));
     return s.engine;

@@ -77,6 +77,12 @@ QWidget* ribbonPage(std::initializer_list<std::pair<QString, std::initializer_li
 
 namespace {
 
+// The status bar's run names are the exchange window's texts, in the user's language.
+int runNameWidth(const QFontMetrics& metrics, const char* name)
+{
+    return metrics.horizontalAdvance(QCoreApplication::translate("qv::MailExchangeWindow", name));
+}
+
 // The placeholder is a hint for an empty box nobody is typing in: it goes while the box has focus.
 class PlaceholderWhileUnfocused : public QObject
 {
@@ -105,11 +111,11 @@ QLineEdit* searchField(QWidget* parent, QAction** clear)
     field->setClearButtonEnabled(false);
     *clear =
         field->addAction(themed("edit-clear", QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
-    (*clear)->setToolTip(QStringLiteral("Clear"));
+    (*clear)->setToolTip(QCoreApplication::translate("WindowParts", "Clear"));
     (*clear)->setVisible(false);
     // Only a picture; its text is for screen readers.
     field->addAction(themed("edit-find", QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search"));
+        ->setText(QCoreApplication::translate("WindowParts", "Search"));
     return field;
 }
 
@@ -226,8 +232,10 @@ std::array<QWidget*, 6> addStatusPanels(QStatusBar* bar)
             panel = new QLabel(bar);
         }
         // The run's name is read whole ("Import Emails:"), whatever the font.
-        const int fits =
-            i == 2 ? panel->fontMetrics().horizontalAdvance(QStringLiteral("Export Emails:")) + 8 : 0;
+        const int fits = i == 2 ? qMax(runNameWidth(panel->fontMetrics(), "Export Emails:"),
+                                       runNameWidth(panel->fontMetrics(), "Import Emails:")) +
+                                      8
+                                : 0;
         panel->setFixedWidth(qMax(widths[i], fits));
         bar->addWidget(panel, i == 5 ? 1 : 0);
         panels[size_t(i)] = panel;
@@ -255,9 +263,10 @@ QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width
 
 void askPermanentDelete(QWidget* parent, const QString& what, std::function<void()> yes)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
-                                QStringLiteral("Delete %1 permanently?").arg(what),
-                                QMessageBox::Yes | QMessageBox::No, parent);
+    auto* box =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
+                        QCoreApplication::translate("WindowParts", "Delete %1 permanently?").arg(what),
+                        QMessageBox::Yes | QMessageBox::No, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
@@ -295,7 +304,8 @@ bool writeChosenFile(MailView& view, const QString& path, const QByteArray& byte
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    view.showError(QStringLiteral("The file could not be written: ") + file.errorString());
+    view.showError(QCoreApplication::translate("WindowParts", "The file could not be written: %1")
+                       .arg(file.errorString()));
     return false;
 }
 
@@ -303,7 +313,8 @@ std::optional<QByteArray> readChosenFile(MailView& view, const QString& path, qi
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        view.showError(QStringLiteral("The file could not be read: ") + file.errorString());
+        view.showError(QCoreApplication::translate("WindowParts", "The file could not be read: %1")
+                           .arg(file.errorString()));
         return std::nullopt;
     }
     return file.read(limit);

@@ -60,7 +60,8 @@ QToolButton* barButton(QWidget* parent, const char* icon, QStyle::StandardPixmap
 
 QToolButton* clearButton(QWidget* parent)
 {
-    auto* b = barButton(parent, "edit-clear", QStyle::SP_DialogResetButton, QStringLiteral("Clear"));
+    auto* b = barButton(parent, "edit-clear", QStyle::SP_DialogResetButton,
+                        QCoreApplication::translate("qv::TfrmComposMsg", "Clear"));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -79,8 +80,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     auto* head = new QWidget(this);
     auto* grid = new QGridLayout(head);
     grid->setContentsMargins(0, 0, 0, 0);
-    AdvGlassButton5 =
-        new QPushButton(themed("mail-send", QStyle::SP_ArrowForward), QStringLiteral("Send"), head);
+    AdvGlassButton5 = new QPushButton(themed("mail-send", QStyle::SP_ArrowForward), tr("Send"), head);
     AdvGlassButton5->setIconSize(QSize(28, 28));
     AdvGlassButton5->setMinimumSize(72, 72);
     grid->addWidget(AdvGlassButton5, 0, 0, 4, 1, Qt::AlignTop);
@@ -91,11 +91,11 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     edtTo = new QLineEdit(head);
     edtCc = new QLineEdit(head);
     edtSubject = new QLineEdit(head);
-    AdvGlassButton3 = new QPushButton(QStringLiteral("To..."), head);
-    AdvGlassButton4 = new QPushButton(QStringLiteral("Cc..."), head);
+    AdvGlassButton3 = new QPushButton(tr("To..."), head);
+    AdvGlassButton4 = new QPushButton(tr("Cc..."), head);
     AdvGlassButton7 = clearButton(head);
     AdvGlassButton8 = clearButton(head);
-    grid->addWidget(new QLabel(QStringLiteral("Send via:"), head), 0, 1);
+    grid->addWidget(new QLabel(tr("Send via:"), head), 0, 1);
     grid->addWidget(cbSender, 0, 2, 1, 2);
     grid->addWidget(AdvGlassButton3, 1, 1);
     grid->addWidget(edtTo, 1, 2);
@@ -103,7 +103,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     grid->addWidget(AdvGlassButton4, 2, 1);
     grid->addWidget(edtCc, 2, 2);
     grid->addWidget(AdvGlassButton8, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Subject:"), head), 3, 1);
+    grid->addWidget(new QLabel(tr("Subject:"), head), 3, 1);
     grid->addWidget(edtSubject, 3, 2, 1, 2);
     grid->setColumnStretch(2, 1);
 
@@ -114,7 +114,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     lbAttachments = new QListWidget(files);
     lbAttachments->setMaximumHeight(96);
     lbAttachments->setItemDelegate(new FileSizeDelegate(lbAttachments));
-    lbAttachments->setAccessibleName(QStringLiteral("Attachments"));
+    lbAttachments->setAccessibleName(tr("Attachments"));
     // An empty list has nothing to act on and would show no focus: it is a stop once it holds a line, and
     // then shows which one.
     auto tabStopWhenFilled = [this] {
@@ -125,9 +125,9 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
         connect(lbAttachments->model(), change, this, tabStopWhenFilled);
     connect(lbAttachments->model(), &QAbstractItemModel::modelReset, this, tabStopWhenFilled);
     lbAttachments->installEventFilter(this);
-    AdvGlassButton6 = new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon),
-                                      QStringLiteral("Attach File"), files);
-    AdvGlassButton2 = new QPushButton(QStringLiteral("Remove"), files);
+    AdvGlassButton6 =
+        new QPushButton(themed("mail-attachment", QStyle::SP_FileLinkIcon), tr("Attach File"), files);
+    AdvGlassButton2 = new QPushButton(tr("Remove"), files);
     AdvGlassButton1 = clearButton(files);
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addWidget(AdvGlassButton6);
@@ -159,7 +159,7 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     auto* code = new QVBoxLayout(AdvOfficePager12);
     code->setContentsMargins(0, 0, 0, 0);
     aMemo = new QsciScintilla(AdvOfficePager12);
-    aMemo->setAccessibleName(QStringLiteral("HTML source"));
+    aMemo->setAccessibleName(tr("HTML source"));
     auto* lexer = new QsciLexerHTML(aMemo);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);
@@ -170,8 +170,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     aMemo->setMarginWidth(0, QStringLiteral("00000"));
     aMemo->setMarginLineNumbers(0, true);
     code->addWidget(aMemo);
-    AdvOfficePager1->addTab(AdvOfficePager11, QStringLiteral("Design"));
-    AdvOfficePager1->addTab(AdvOfficePager12, QStringLiteral("Code"));
+    AdvOfficePager1->addTab(AdvOfficePager11, tr("Design"));
+    AdvOfficePager1->addTab(AdvOfficePager12, tr("Code"));
     memoHtml = new QPlainTextEdit(this);
     memoHtml->hide();
     sbCompose = new QStatusBar(this);
@@ -246,11 +246,9 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(2);
-    btnBold = barButton(bar, "format-text-bold", QStyle::SP_TitleBarNormalButton, QStringLiteral("Bold"));
-    btnItalic =
-        barButton(bar, "format-text-italic", QStyle::SP_TitleBarNormalButton, QStringLiteral("Italic"));
-    btnUnderline =
-        barButton(bar, "format-text-underline", QStyle::SP_TitleBarNormalButton, QStringLiteral("Underline"));
+    btnBold = barButton(bar, "format-text-bold", QStyle::SP_TitleBarNormalButton, tr("Bold"));
+    btnItalic = barButton(bar, "format-text-italic", QStyle::SP_TitleBarNormalButton, tr("Italic"));
+    btnUnderline = barButton(bar, "format-text-underline", QStyle::SP_TitleBarNormalButton, tr("Underline"));
     for (QToolButton* b : {btnBold, btnItalic, btnUnderline}) {
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, &TfrmComposMsg::toggleClick);
@@ -265,15 +263,14 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     connect(cbFontSize, &QComboBox::activated, this,
             [this](int i) { formatCommand(QStringLiteral("fontsize"), fontSizeOfListIndex(i)); });
 
-    btnColor =
-        barButton(bar, "format-text-color", QStyle::SP_DialogResetButton, QStringLiteral("Font Color"));
+    btnColor = barButton(bar, "format-text-color", QStyle::SP_DialogResetButton, tr("Font Color"));
     btnColor->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(btnColor);
     auto* palette = new QWidget(menu);
     auto* cells = new QGridLayout(palette);
     cells->setSpacing(2);
     cells->setContentsMargins(4, 4, 4, 4);
-    auto* automatic = new QPushButton(QStringLiteral("Automatic"), palette);
+    auto* automatic = new QPushButton(tr("Automatic"), palette);
     automatic->setFlat(true);
     cells->addWidget(automatic, 0, 0, 1, 8);
     connect(automatic, &QPushButton::clicked, this, [this, menu] {
@@ -295,7 +292,7 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
             colorChosen(color);
         });
     }
-    auto* more = new QPushButton(QStringLiteral("More Colors..."), palette);
+    auto* more = new QPushButton(tr("More Colors..."), palette);
     more->setFlat(true);
     cells->addWidget(more, 6, 0, 1, 8);
     connect(more, &QPushButton::clicked, this, [this, menu] {
@@ -310,24 +307,22 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
     menu->addAction(action);
     btnColor->setMenu(menu);
 
-    btnJLeft = barButton(bar, "format-justify-left", QStyle::SP_ArrowLeft, QStringLiteral("Align Left"));
-    btnJCenter = barButton(bar, "format-justify-center", QStyle::SP_ArrowUp, QStringLiteral("Center"));
-    btnJRight = barButton(bar, "format-justify-right", QStyle::SP_ArrowRight, QStringLiteral("Align Right"));
+    btnJLeft = barButton(bar, "format-justify-left", QStyle::SP_ArrowLeft, tr("Align Left"));
+    btnJCenter = barButton(bar, "format-justify-center", QStyle::SP_ArrowUp, tr("Center"));
+    btnJRight = barButton(bar, "format-justify-right", QStyle::SP_ArrowRight, tr("Align Right"));
     for (QToolButton* b : {btnJLeft, btnJCenter, btnJRight}) {
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, b] { justifyClick(b); });
     }
-    btnJLeft->setChecked(true);
-    AdvGlowButton4 =
-        barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, QStringLiteral("Bullets"));
+    // A right-to-left page starts at the right (HtmlView::setDesignMode).
+    (layoutDirection() == Qt::RightToLeft ? btnJRight : btnJLeft)->setChecked(true);
+    AdvGlowButton4 = barButton(bar, "format-list-unordered", QStyle::SP_FileDialogListView, tr("Bullets"));
     AdvGlowButton1 =
-        barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, QStringLiteral("Numbering"));
-    AdvGlowButton2 = barButton(bar, "newline", QStyle::SP_ToolBarHorizontalExtensionButton,
-                               QStringLiteral("Horizontal Line"));
-    AdvGlowButton6 =
-        barButton(bar, "edit-clear-all", QStyle::SP_DialogResetButton, QStringLiteral("Remove Format"));
-    AdvGlowButton5 = barButton(bar, "insert-image", QStyle::SP_FileIcon, QStringLiteral("Insert Image"),
-                               QStringLiteral("Image..."));
+        barButton(bar, "format-list-ordered", QStyle::SP_FileDialogDetailedView, tr("Numbering"));
+    AdvGlowButton2 =
+        barButton(bar, "newline", QStyle::SP_ToolBarHorizontalExtensionButton, tr("Horizontal Line"));
+    AdvGlowButton6 = barButton(bar, "edit-clear-all", QStyle::SP_DialogResetButton, tr("Remove Format"));
+    AdvGlowButton5 = barButton(bar, "insert-image", QStyle::SP_FileIcon, tr("Insert Image"), tr("Image..."));
     connect(AdvGlowButton4, &QToolButton::clicked, this,
             [this] { formatCommand(QStringLiteral("InsertUnOrderedList")); });
     connect(AdvGlowButton1, &QToolButton::clicked, this,
@@ -392,7 +387,7 @@ void TfrmComposMsg::FormCreate()
         // 3
         wbEdt->navigateBlank(tempFolder(), false);
         wbEdt->setDesignMode(true);
-        setWindowTitle(QStringLiteral("Compose Message"));
+        setWindowTitle(tr("Compose Message"));
     }
     // 4
     MsgModified = false;
@@ -454,11 +449,10 @@ void TfrmComposMsg::fillFromDraft()
             (QFileInfo::exists(f) ? refused : gone) << QFileInfo(f).fileName();
         QStringList notes;
         if (!gone.isEmpty())
-            notes << QStringLiteral("No longer attached (the file is gone): %1")
-                         .arg(gone.join(QStringLiteral(", ")));
+            notes << tr("No longer attached (the file is gone): %1").arg(gone.join(QStringLiteral(", ")));
         if (!refused.isEmpty())
-            notes << QStringLiteral("Not attached again (a hidden or another user's file; attach it yourself "
-                                    "if you mean to): %1")
+            notes << tr("Not attached again (a hidden or another user's file; attach it yourself "
+                        "if you mean to): %1")
                          .arg(refused.join(QStringLiteral(", ")));
         if (!notes.isEmpty()) sbCompose->showMessage(notes.join(QStringLiteral(" ")));
         wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder,
@@ -466,7 +460,7 @@ void TfrmComposMsg::fillFromDraft()
         for (const QString& p : std::as_const(m_pictures))
             wbEdt->allowLocalFile(p);
         m_pendingHtml = text("Msg");
-        setWindowTitle(text("Subject") + QStringLiteral(" - Message"));
+        setWindowTitle(tr("%1 - Message").arg(text("Subject")));
         timerAppend->start();
         wbEdt->setDesignMode(true);
     });
@@ -652,8 +646,8 @@ void TfrmComposMsg::AdvGlowButton5Click()
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-    auto* dialog = new QFileDialog(this, QStringLiteral("Insert Image"), QString(),
-                                   QStringLiteral("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
+    auto* dialog = new QFileDialog(this, tr("Insert Image"), QString(),
+                                   tr("Pictures (%1);;All Files (*)").arg(patterns.join(u' ')));
     dialog->setFileMode(QFileDialog::ExistingFile);
     openDialog(dialog, [this, dialog](int result) {
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
@@ -674,8 +668,7 @@ void TfrmComposMsg::AdvGlassButton6Click()
 void TfrmComposMsg::timerExeDlgAttachTimer()
 {
     timerExeDlgAttach->stop();
-    auto* dialog =
-        new QFileDialog(this, QStringLiteral("Select File"), QString(), QStringLiteral("All Files (*)"));
+    auto* dialog = new QFileDialog(this, tr("Select File"), QString(), tr("All Files (*)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     openDialog(dialog, [this, dialog](int result) {
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
@@ -738,9 +731,7 @@ void TfrmComposMsg::AdvOfficePager1Change(int index)
             m_filling = true;
             aMemo->setText(ok ? readableSource(html) : QString());
             m_filling = false;
-            if (!ok)
-                sbCompose->showMessage(
-                    QStringLiteral("The editor did not give its text; the Code page is empty."));
+            if (!ok) sbCompose->showMessage(tr("The editor did not give its text; the Code page is empty."));
             CodeChanged = false;
         });
     } else if (CodeChanged) {
@@ -786,8 +777,8 @@ void TfrmComposMsg::readMessage(std::function<void(std::optional<ComposedMessage
     }
     wbEdt->readDocumentHtml(this, [this, out, done = std::move(done)](bool ok, const QString& html) mutable {
         if (!ok) {
-            sbCompose->showMessage(QStringLiteral(
-                "The editor did not give the message's text: nothing was sent or saved. Try again."));
+            sbCompose->showMessage(
+                tr("The editor did not give the message's text: nothing was sent or saved. Try again."));
             return done(std::nullopt);
         }
         out.html = html;
@@ -817,8 +808,8 @@ void TfrmComposMsg::AdvGlassButton5Click()
         m_sendReading = false;
         if (!message) return; // the window stays open with the text
         if (!hasNoText(message->html, storedSignature())) return sendMessage(*message);
-        auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Send Message"),
-                                    QStringLiteral("This message has no text. Send it anyway?"),
+        auto* ask = new QMessageBox(QMessageBox::Question, tr("Send Message"),
+                                    tr("This message has no text. Send it anyway?"),
                                     QMessageBox::Yes | QMessageBox::No, this);
         ask->setDefaultButton(QMessageBox::No);
         openDialog(ask, [this, read = *message](int answer) {

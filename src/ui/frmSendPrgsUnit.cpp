@@ -15,17 +15,17 @@ TfrmSendPrgs::TfrmSendPrgs(Session* session, QWidget* parent) : QDialog(parent),
     pnErr = new QWidget(this);
     auto* icon = new QLabel(pnErr);
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
-    auto* text = new QLabel(QStringLiteral("There appears to be a problem sending message."), pnErr);
+    auto* text = new QLabel(tr("There appears to be a problem sending message."), pnErr);
     QFont bold = text->font();
     bold.setBold(true);
     text->setFont(bold);
-    lblError = new QLabel(QStringLiteral("Error:"), pnErr);
+    lblError = new QLabel(tr("Error:"), pnErr);
     lblError->setWordWrap(true);
     lblError->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblError->setMinimumWidth(380);
-    AdvGlassButton2 = new QPushButton(QStringLiteral("Retry"), pnErr);
-    AdvGlassButton1 = new QPushButton(QStringLiteral("Back to Email"), pnErr);
-    AdvGlassButton4 = new QPushButton(QStringLiteral("Cancel"), pnErr);
+    AdvGlassButton2 = new QPushButton(tr("Retry"), pnErr);
+    AdvGlassButton1 = new QPushButton(tr("Back to Email"), pnErr);
+    AdvGlassButton4 = new QPushButton(tr("Cancel"), pnErr);
     auto* texts = new QVBoxLayout;
     texts->addWidget(text);
     texts->addWidget(lblError);
@@ -58,7 +58,7 @@ TfrmSendPrgs::TfrmSendPrgs(Session* session, QWidget* parent) : QDialog(parent),
 void TfrmSendPrgs::showFailure(const QString& error)
 {
     // Where the message is now, whichever button the user takes.
-    lblError->setText(QStringLiteral("Error: ") + error + QStringLiteral("\nThe message is kept in Drafts."));
+    lblError->setText(tr("Error: %1\nThe message is kept in Drafts.").arg(error));
     pnErr->show();
 }
 

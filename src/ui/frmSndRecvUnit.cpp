@@ -11,15 +11,15 @@ namespace qv {
 
 TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m_session(session)
 {
-    setWindowTitle(QStringLiteral("Send/Receive"));
+    setWindowTitle(tr("Send/Receive"));
     setModal(false);
     pages = new QTabWidget(this);
     auto* tasks = new QWidget;
     auto* tasksLayout = new QVBoxLayout(tasks);
     dbgAcc = new QTableView(tasks);
     m_model = new DatasetModel(session->dm().SndRecv,
-                               {{QStringLiteral("Tasks"), QStringLiteral("Tasks"), ModelColumn::Text},
-                                {QStringLiteral("Status"), QStringLiteral("Status"), ModelColumn::Text}},
+                               {{QStringLiteral("Tasks"), tr("Tasks"), ModelColumn::Text},
+                                {QStringLiteral("Status"), tr("Status"), ModelColumn::Text}},
                                dbgAcc);
     dbgAcc->setModel(m_model);
     dbgAcc->setColumnWidth(0, 230);
@@ -29,9 +29,9 @@ TfrmSndRecv::TfrmSndRecv(Session* session, QWidget* parent) : QDialog(parent), m
     dbgAcc->setSelectionMode(QAbstractItemView::NoSelection);
     dbgAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tasksLayout->addWidget(dbgAcc);
-    pages->addTab(tasks, QStringLiteral("Tasks"));
-    btnStop = new QPushButton(QStringLiteral("Cancel All"), this);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    pages->addTab(tasks, tr("Tasks"));
+    btnStop = new QPushButton(tr("Cancel All"), this);
+    btnClose = new QPushButton(tr("Close"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnStop);
@@ -63,8 +63,8 @@ void TfrmSndRecv::FormCreate()
 {
     const QString a = m_session->account().EmailAddress;
     try {
-        setTask(1, a + QStringLiteral(" - Receiving"), QStringLiteral("In Progress"));
-        setTask(2, a + QStringLiteral(" - Sending"), QStringLiteral("Pending"));
+        setTask(1, tr("%1 - Receiving").arg(a), tr("In Progress"));
+        setTask(2, tr("%1 - Sending").arg(a), tr("Pending"));
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());
     }
@@ -80,7 +80,7 @@ void TfrmSndRecv::FormShow()
 {
     m_session->runs().requestReceive();
     try {
-        setTask(1, m_session->account().EmailAddress + QStringLiteral(" - Receiving"), QString());
+        setTask(1, tr("%1 - Receiving").arg(m_session->account().EmailAddress), QString());
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());
     }
@@ -103,9 +103,8 @@ void TfrmSndRecv::receiveRunFinished(bool sending)
     const QString failure = m_session->runs().lastReceiveFailure();
     try {
         // The line says what went wrong, in the server's words (the tooltip holds the whole text).
-        setTask(1, QString(),
-                failure.isEmpty() ? QStringLiteral("Completed") : QStringLiteral("Failed: ") + failure);
-        setTask(2, QString(), sending ? QStringLiteral("In Progress") : QStringLiteral("Completed"));
+        setTask(1, QString(), failure.isEmpty() ? tr("Completed") : tr("Failed: %1").arg(failure));
+        setTask(2, QString(), sending ? tr("In Progress") : tr("Completed"));
     } catch (const StoreError& e) {
         m_session->view().showStatus(e.text());
     }

@@ -13,13 +13,12 @@ TmsgSveDrafts::TmsgSveDrafts(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Quorvane"));
     auto* picture = new QLabel(this);
     picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(40, 40));
-    auto* text = new QLabel(
-        QStringLiteral("Your message has not been sent. Do you want to save it in your Drafts folder?"),
-        this);
+    auto* text =
+        new QLabel(tr("Your message has not been sent. Do you want to save it in your Drafts folder?"), this);
     text->setWordWrap(true);
-    AdvGlassButton2 = new QPushButton(QStringLiteral("Don't Save"), this);
-    AdvGlassButton1 = new QPushButton(QStringLiteral("Save Draft"), this);
-    AdvGlassButton3 = new QPushButton(QStringLiteral("Keep Writing"), this);
+    AdvGlassButton2 = new QPushButton(tr("Don't Save"), this);
+    AdvGlassButton1 = new QPushButton(tr("Save Draft"), this);
+    AdvGlassButton3 = new QPushButton(tr("Keep Writing"), this);
     AdvGlassButton1->setDefault(true);
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);

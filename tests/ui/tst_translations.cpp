@@ -1,4 +1,5 @@
 // The windows in the user's language: our catalogue, Qt's own, and the direction.
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
@@ -7,6 +8,9 @@
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
+#include "PreviewPane.h"
+#include "Translations.h"
+#include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
 #include "store/Settings.h"
 
@@ -26,6 +30,8 @@ class TestTranslations : public QObject
     void options_languageChoiceIsStored();
     void accountWindows_speakTheChosenLanguage_data();
     void accountWindows_speakTheChosenLanguage();
+    void mainWindowAndComposer_speakTheChosenLanguage_data();
+    void mainWindowAndComposer_speakTheChosenLanguage();
 };
 
 namespace {
@@ -186,6 +192,102 @@ void TestTranslations::accountWindows_speakTheChosenLanguage()
     TfrmAdrsBook book(win.w->session, nullptr, win.w.get());
     QCOMPARE(QFontInfo(book.edtSearch->font()).italic(), italicHint);
     QCOMPARE(FileSizeDelegate::sizeText(1536 * 1024), size);
+}
+
+void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QString>("title"); // a plural
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("searchInbox");
+    QTest::addColumn<QString>("inboxTab");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("markUnread"); // the list's menu
+    QTest::addColumn<QString>("compose");
+    QTest::addColumn<QString>("send");
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("bodyDirection");
+    QTest::addColumn<bool>("alignedRight");
+
+    // English keeps the singular of its source texts.
+    QTest::newRow("en") << "en" << 1 << QStringLiteral("Inbox (1 unread) \u2013 Quorvane") << "1 Item"
+                        << "Search Inbox"
+                        << "Inbox (1)"
+                        << "From:"
+                        << "Mark as Unread"
+                        << "Compose Message"
+                        << "Send"
+                        << "Design" << Qt::LeftToRight << "ltr" << false;
+    QTest::newRow("de") << "de" << 3 << QStringLiteral("Posteingang (3 ungelesen) \u2013 Quorvane")
+                        << "1 Element"
+                        << "Posteingang durchsuchen"
+                        << "Posteingang (1)"
+                        << "Von:"
+                        << "Als ungelesen markieren"
+                        << "Nachricht verfassen"
+                        << "Senden"
+                        << "Gestaltung" << Qt::LeftToRight << "ltr" << false;
+    // Arabic has a form of its own for two.
+    QTest::newRow("ar") << "ar" << 2 << QStringLiteral("البريد الوارد (رسالتان غير مقروءتين) \u2013 Quorvane")
+                        << "عنصر واحد"
+                        << "البحث في البريد الوارد"
+                        << "البريد الوارد (1)"
+                        << "من:"
+                        << "تعليم كغير مقروءة"
+                        << "كتابة رسالة"
+                        << "إرسال"
+                        << "التصميم" << Qt::RightToLeft << "rtl" << true;
+}
+
+void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, unread);
+    QFETCH(QString, title);
+    QFETCH(QString, items);
+    QFETCH(QString, searchInbox);
+    QFETCH(QString, inboxTab);
+    QFETCH(QString, from);
+    QFETCH(QString, markUnread);
+    QFETCH(QString, compose);
+    QFETCH(QString, send);
+    QFETCH(QString, design);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, bodyDirection);
+    QFETCH(bool, alignedRight);
+
+    installTranslations(lang);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win(
+        [](Tdm& dm) { addMessage(dm.Inbox, QStringLiteral("a@example.com"), QStringLiteral("hello")); });
+    win.w->opMain->setCurrentIndex(0);
+    win.w->RefreshFolderPage(0);
+    QCOMPARE(win.w->titleFor(unread), title);
+    QCOMPARE(win.itemCount(), items);
+    win.w->grids[0]->setFocus(); // the field shows its placeholder while it is not being typed in
+    QCOMPARE(win.w->edtSearch->placeholderText(), searchInbox);
+    QCOMPARE(win.w->opMain->tabText(0), inboxTab);
+    const auto labels = win.w->preview->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == from; }));
+    QCOMPARE(win.w->opMain->mnuMarkUnread->text(), markUnread);
+
+    TfrmComposMsg composer(win.w->session, newMessageStart(), win.w.get());
+    composer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&composer));
+    QCOMPARE(composer.windowTitle(), compose);
+    QCOMPARE(composer.AdvGlassButton5->text(), send);
+    QCOMPARE(composer.AdvOfficePager1->tabText(0), design);
+    QCOMPARE(composer.layoutDirection(), direction);
+    // The caret of a new message starts where the language's lines do.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(composer.wbEdt, QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
+    QCOMPARE(
+        evaluated(composer.wbEdt, QStringLiteral("getComputedStyle(document.body).direction")).toString(),
+        bodyDirection);
+    QCOMPARE(composer.btnJRight->isChecked(), alignedRight);
+    QCOMPARE(composer.btnJLeft->isChecked(), !alignedRight);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
