@@ -317,7 +317,7 @@ void TfrmMain::buildStatusBar()
     sbMain->setFocusPolicy(Qt::ClickFocus);
     setStatusBar(sbMain);
     sbPanels = addStatusPanels(sbMain);
-    setPanelText(0, QStringLiteral("0 Items"));
+    setPanelText(0, itemsText(0));
     sbPanels[0]->installEventFilter(this);
 }
 
@@ -415,7 +415,7 @@ void TfrmMain::RefreshFolderPage(int index)
 
 QString TfrmMain::itemsText(int count)
 {
-    return count == 1 ? QStringLiteral("1 Item") : QStringLiteral("%1 Items").arg(count);
+    return tr("%n Items", nullptr, count);
 }
 
 void TfrmMain::SetActionButtons(int index)

@@ -29,22 +29,26 @@ void TestTranslations::windows_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("cancel"); // Qt's own catalogue
     QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QStringList>("items"); // 0, 1, 3 and 11 messages in the status line
 
     QTest::newRow("--lang de") << "de"
                                << ""
                                << "Antworten"
                                << "Optionen"
-                               << "Abbrechen" << Qt::LeftToRight;
+                               << "Abbrechen" << Qt::LeftToRight
+                               << QStringList{"0 Elemente", "1 Element", "3 Elemente", "11 Elemente"};
     QTest::newRow("setting ar") << ""
                                 << "ar"
                                 << "رد"
                                 << "الخيارات"
-                                << "ألغِ" << Qt::RightToLeft;
-    QTest::newRow("--lang en beats setting de") << "en"
-                                                << "de"
-                                                << "Reply"
-                                                << "Options"
-                                                << "Cancel" << Qt::LeftToRight;
+                                << "ألغِ" << Qt::RightToLeft
+                                << QStringList{"٠ عنصر", "عنصر واحد", "٣ عناصر", "١١ عنصرًا"};
+    QTest::newRow("--lang en beats setting de")
+        << "en"
+        << "de"
+        << "Reply"
+        << "Options"
+        << "Cancel" << Qt::LeftToRight << QStringList{"0 Items", "1 Item", "3 Items", "11 Items"};
 }
 
 void TestTranslations::windows_speakTheChosenLanguage()
@@ -55,6 +59,7 @@ void TestTranslations::windows_speakTheChosenLanguage()
     QFETCH(QString, options);
     QFETCH(QString, cancel);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QStringList, items);
 
     Settings::setLanguage(setting);
     installTranslations(option);
@@ -62,6 +67,10 @@ void TestTranslations::windows_speakTheChosenLanguage()
     Window win;
     QCOMPARE(win.w->btnR->text(), reply);
     QCOMPARE(win.w->layoutDirection(), direction);
+    QCOMPARE(win.itemCount(), items.first());
+    QCOMPARE((QStringList{TfrmMain::itemsText(0), TfrmMain::itemsText(1), TfrmMain::itemsText(3),
+                          TfrmMain::itemsText(11)}),
+             items);
     TfrmOptions dialog(win.w->session, win.w.get());
     QCOMPARE(dialog.windowTitle(), options);
     QCOMPARE(dialog.layoutDirection(), direction);
