@@ -1,5 +1,7 @@
 // The windows in the user's language: our catalogue, Qt's own, and the direction.
+#include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
+#include "PreviewPane.h"
 #include "TestMain.h"
 
 #include "Translations.h"
@@ -19,6 +21,8 @@ class TestTranslations : public QObject
     void windows_speakTheChosenLanguage_data();
     void windows_speakTheChosenLanguage();
     void options_languageChoiceIsStored();
+    void preview_undeclaredMailReadsInTheProgramsDirection_data();
+    void preview_undeclaredMailReadsInTheProgramsDirection();
 };
 
 void TestTranslations::windows_speakTheChosenLanguage_data()
@@ -99,6 +103,44 @@ void TestTranslations::options_languageChoiceIsStored()
     }
     // Taken at the next start: this run's windows keep their language.
     QCOMPARE(win.w->btnR->text(), QStringLiteral("Reply"));
+}
+
+// The page a message is shown on takes the program's direction unless the message declares its own.
+void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("direction");
+    const QString undeclared = QStringLiteral("<html><body><p>مرحبا، هذه رسالة</p></body></html>");
+    QTest::newRow("ar, none declared") << "ar" << undeclared << "rtl";
+    QTest::newRow("ar, ltr declared") << "ar"
+                                      << "<html><body dir=\"ltr\"><p>Hello</p></body></html>"
+                                      << "ltr";
+    QTest::newRow("de, none declared") << "de" << undeclared << "ltr";
+    QTest::newRow("de, rtl declared") << "de"
+                                      << "<html dir=\"rtl\"><body><p>مرحبا</p></body></html>"
+                                      << "rtl";
+}
+
+void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, body);
+    QFETCH(QString, direction);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("direction"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    HtmlView* view = win.w->preview->wbMain;
+    QSignalSpy loaded(view, &HtmlView::documentComplete);
+    win.click(Tdm::pgInbox, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(view).contains(QStringLiteral("<p>")), 20000);
+    QCOMPARE(evaluated(view, QStringLiteral("document.documentElement.dir")).toString(), direction);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
