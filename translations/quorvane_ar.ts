@@ -635,12 +635,39 @@
         <source>The connection ended before the server confirmed the deletions (%1): they may not have been committed; the next run deletes what is left.</source>
         <translation>انتهى الاتصال قبل أن يؤكد الخادم عمليات الحذف (%1): ربما لم تُعتمد؛ سيحذف التشغيل التالي ما تبقّى.</translation>
     </message>
+    <message>
+        <source>The disk holding the data folder is full; 1 message stays on the server</source>
+        <translation>القرص الذي يحوي مجلد البيانات ممتلئ؛ تبقى رسالة واحدة على الخادم</translation>
+    </message>
+    <message>
+        <source>The data folder is on a read-only disk; 1 message stays on the server</source>
+        <translation>مجلد البيانات على قرص للقراءة فقط؛ تبقى رسالة واحدة على الخادم</translation>
+    </message>
+    <message>
+        <source>There is no permission to write into the data folder; 1 message stays on the server</source>
+        <translation>لا يوجد إذن بالكتابة في مجلد البيانات؛ تبقى رسالة واحدة على الخادم</translation>
+    </message>
+    <message>
+        <source>The mail was stored but could not be made safe on disk (%1); 1 message stays on the server</source>
+        <translation>خُزّن البريد لكن تعذّر تثبيته على القرص بأمان (%1)؛ تبقى رسالة واحدة على الخادم</translation>
+    </message>
+    <message>
+        <source>Mail could not be stored (%1); 1 message stays on the server</source>
+        <translation>تعذّر تخزين البريد (%1)؛ تبقى رسالة واحدة على الخادم</translation>
+    </message>
 </context>
 <context>
     <name>ReceivedFiler</name>
     <message>
         <source>The attachment &quot;%1&quot; could not be saved: %2</source>
         <translation>تعذّر حفظ المرفق «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Reply</name>
+    <message>
+        <source>%1 - Message</source>
+        <translation>%1 - رسالة</translation>
     </message>
 </context>
 <context>
@@ -791,8 +818,12 @@
         <translation>أنهى الخادم الجلسة</translation>
     </message>
     <message>
-        <source>The server&apos;s answer%1 could not be read</source>
-        <translation>تعذّرت قراءة رد الخادم%1</translation>
+        <source>The server&apos;s answer could not be read</source>
+        <translation>تعذّرت قراءة رد الخادم</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer to %1 could not be read</source>
+        <translation>تعذّرت قراءة رد الخادم على %1</translation>
     </message>
     <message>
         <source>Out of memory</source>

@@ -611,12 +611,39 @@
         <source>The connection ended before the server confirmed the deletions (%1): they may not have been committed; the next run deletes what is left.</source>
         <translation>Die Verbindung endete, bevor der Server die Löschungen bestätigte (%1): Sie wurden möglicherweise nicht übernommen; der nächste Lauf löscht, was übrig ist.</translation>
     </message>
+    <message>
+        <source>The disk holding the data folder is full; 1 message stays on the server</source>
+        <translation>Der Datenträger mit dem Datenordner ist voll; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message>
+        <source>The data folder is on a read-only disk; 1 message stays on the server</source>
+        <translation>Der Datenordner liegt auf einem schreibgeschützten Datenträger; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message>
+        <source>There is no permission to write into the data folder; 1 message stays on the server</source>
+        <translation>Es fehlt die Berechtigung, in den Datenordner zu schreiben; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message>
+        <source>The mail was stored but could not be made safe on disk (%1); 1 message stays on the server</source>
+        <translation>Die Nachrichten wurden gespeichert, konnten aber nicht sicher auf den Datenträger geschrieben werden (%1); 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message>
+        <source>Mail could not be stored (%1); 1 message stays on the server</source>
+        <translation>Nachrichten konnten nicht gespeichert werden (%1); 1 Nachricht bleibt auf dem Server</translation>
+    </message>
 </context>
 <context>
     <name>ReceivedFiler</name>
     <message>
         <source>The attachment &quot;%1&quot; could not be saved: %2</source>
         <translation>Der Anhang „%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Reply</name>
+    <message>
+        <source>%1 - Message</source>
+        <translation>%1 – Nachricht</translation>
     </message>
 </context>
 <context>
@@ -763,8 +790,12 @@
         <translation>Der Server hat die Sitzung beendet</translation>
     </message>
     <message>
-        <source>The server&apos;s answer%1 could not be read</source>
-        <translation>Die Antwort des Servers%1 konnte nicht gelesen werden</translation>
+        <source>The server&apos;s answer could not be read</source>
+        <translation>Die Antwort des Servers konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer to %1 could not be read</source>
+        <translation>Die Antwort des Servers auf %1 konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Out of memory</source>

@@ -604,8 +604,10 @@ MailResult TIMAP::failure(int rc, const QString& what)
     case MAILIMAP_ERROR_PROTOCOL:
     case MAILIMAP_ERROR_BAD_STATE:
         return end(MailResult::Kind::Protocol,
-                   QCoreApplication::translate("TIMAP", "The server's answer%1 could not be read")
-                       .arg(what.isEmpty() ? QString() : QStringLiteral(" to ") + what));
+                   what.isEmpty()
+                       ? QCoreApplication::translate("TIMAP", "The server's answer could not be read")
+                       : QCoreApplication::translate("TIMAP", "The server's answer to %1 could not be read")
+                             .arg(what));
     case MAILIMAP_ERROR_MEMORY:
         return end(MailResult::Kind::Protocol, QCoreApplication::translate("TIMAP", "Out of memory"));
     default:

@@ -109,32 +109,50 @@ void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
 
 QString ReceiveJob::storeFailureText(int stay) const
 {
+    // One message has a sentence of its own, so English reads right without a catalogue too.
+    const bool one = stay == 1;
     switch (m_fault) {
     case WriteFault::Full:
-        return QCoreApplication::translate(
-            "ReceiveJob", "The disk holding the data folder is full; %n messages stay on the server", nullptr,
-            stay);
+        return one ? QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The disk holding the data folder is full; 1 message stays on the server")
+                   : QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The disk holding the data folder is full; %n messages stay on the server", nullptr,
+                         stay);
     case WriteFault::ReadOnly:
-        return QCoreApplication::translate(
-            "ReceiveJob", "The data folder is on a read-only disk; %n messages stay on the server", nullptr,
-            stay);
+        return one ? QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The data folder is on a read-only disk; 1 message stays on the server")
+                   : QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The data folder is on a read-only disk; %n messages stay on the server", nullptr,
+                         stay);
     case WriteFault::Permission:
-        return QCoreApplication::translate(
-            "ReceiveJob",
-            "There is no permission to write into the data folder; %n messages stay on the server", nullptr,
-            stay);
+        return one ? QCoreApplication::translate("ReceiveJob", "There is no permission to write into the "
+                                                               "data folder; 1 message stays on the server")
+                   : QCoreApplication::translate("ReceiveJob",
+                                                 "There is no permission to write into the data folder; %n "
+                                                 "messages stay on the server",
+                                                 nullptr, stay);
     case WriteFault::Other:
         break;
     }
     // The rows are there; only their sync failed. Said as it is: they come again as known messages.
     if (m_storeFailures == 0)
-        return QCoreApplication::translate("ReceiveJob",
-                                           "The mail was stored but could not be made safe on disk (%1); %n "
-                                           "messages stay on the server",
-                                           nullptr, stay)
+        return (one ? QCoreApplication::translate("ReceiveJob",
+                                                  "The mail was stored but could not be made safe on disk "
+                                                  "(%1); 1 message stays on the server")
+                    : QCoreApplication::translate("ReceiveJob",
+                                                  "The mail was stored but could not be made safe on disk "
+                                                  "(%1); %n messages stay on the server",
+                                                  nullptr, stay))
             .arg(m_faultDetail);
-    return QCoreApplication::translate(
-               "ReceiveJob", "Mail could not be stored (%1); %n messages stay on the server", nullptr, stay)
+    return (one ? QCoreApplication::translate("ReceiveJob",
+                                              "Mail could not be stored (%1); 1 message stays on the server")
+                : QCoreApplication::translate("ReceiveJob",
+                                              "Mail could not be stored (%1); %n messages stay on the server",
+                                              nullptr, stay))
         .arg(m_faultDetail);
 }
 
