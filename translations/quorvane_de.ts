@@ -2,6 +2,331 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AccountFile</name>
+    <message>
+        <source>Nothing was imported: %1.</source>
+        <translation>Es wurde nichts importiert: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the file holds no [Acc] section.</source>
+        <translation>Es wurde nichts importiert: Die Datei enthält keinen Abschnitt [Acc].</translation>
+    </message>
+    <message>
+        <source>This account is already in the list (%1); nothing was imported. Use Change... to edit its settings.</source>
+        <translation>Dieses Konto ist bereits in der Liste (%1); es wurde nichts importiert. Ändern Sie seine Einstellungen mit „Ändern...“.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s SSLMode &quot;%1&quot; is not 0, 1 or 2; the account has no security setting.</source>
+        <translation>Der SSLMode „%1“ der Datei ist weder 0, 1 noch 2; das Konto hat keine Sicherheitseinstellung.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s %1 &quot;%2&quot; is not a port number (1 to 65535); correct it under Change...</source>
+        <translation>%1 „%2“ in der Datei ist keine Portnummer (1 bis 65535); korrigieren Sie es unter „Ändern...“</translation>
+    </message>
+</context>
+<context>
+    <name>AccountTest</name>
+    <message>
+        <source>the server does not speak IMAP4rev1 (it announced: %1)</source>
+        <translation>der Server spricht kein IMAP4rev1 (er meldete: %1)</translation>
+    </message>
+    <message>
+        <source>the port &quot;%1&quot; is not a port number</source>
+        <translation>der Port „%1“ ist keine Portnummer</translation>
+    </message>
+    <message>
+        <source>- Error for %1 Server: %2</source>
+        <translation>- Fehler beim %1-Server: %2</translation>
+    </message>
+    <message>
+        <source>- Error for SMTP Server: %1</source>
+        <translation>- Fehler beim SMTP-Server: %1</translation>
+    </message>
+    <message>
+        <source>the account has no e-mail address to send the test message to</source>
+        <translation>das Konto hat keine E-Mail-Adresse, an die die Testnachricht gehen kann</translation>
+    </message>
+    <message>
+        <source>The test was stopped.</source>
+        <translation>Der Test wurde abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>ComposeStart</name>
+    <message>
+        <source>The link also named Bcc recipients; they were left out (this window has no Bcc field).</source>
+        <translation>Der Link nannte auch Bcc-Empfänger; sie wurden weggelassen (dieses Fenster hat kein Bcc-Feld).</translation>
+    </message>
+</context>
+<context>
+    <name>ContactFile</name>
+    <message>
+        <source>Nothing was imported: %1.</source>
+        <translation>Es wurde nichts importiert: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the file&apos;s RecCount is not a number.</source>
+        <translation>Es wurde nichts importiert: RecCount in der Datei ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the file is larger than %1 MB, the most one import reads. Split it into smaller files.</source>
+        <translation>Es wurde nichts importiert: Die Datei ist größer als %1 MB, mehr liest ein Import nicht. Teilen Sie sie in kleinere Dateien auf.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the file is not an address list.</source>
+        <translation>Es wurde nichts importiert: Die Datei ist keine Adressliste.</translation>
+    </message>
+    <message>
+        <source>The import stopped after %1 contacts: %2.</source>
+        <translation>Der Import brach nach %1 Kontakten ab: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CurlImapLink</name>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>The server closed the connection</source>
+        <translation>Der Server hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost (%1)</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen (%1)</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>The server did not take what was sent in time</source>
+        <translation>Der Server hat das Gesendete nicht rechtzeitig angenommen</translation>
+    </message>
+</context>
+<context>
+    <name>CurlSupport</name>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderLock</name>
+    <message>
+        <source>The data folder &quot;%1&quot; cannot be used: %2.</source>
+        <translation>Der Datenordner „%1“ kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; cannot be locked: %2.</source>
+        <translation>Der Datenordner „%1“ kann nicht gesperrt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; cannot be locked.</source>
+        <translation>Der Datenordner „%1“ kann nicht gesperrt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderMove</name>
+    <message>
+        <source>The data files are in that folder already; nothing was moved.</source>
+        <translation>Die Datendateien liegen bereits in diesem Ordner; es wurde nichts verschoben.</translation>
+    </message>
+    <message>
+        <source>The data files were not moved (%1); they stay in %2.</source>
+        <translation>Die Datendateien wurden nicht verschoben (%1); sie bleiben in %2.</translation>
+    </message>
+    <message>
+        <source>The data files were moved to %1.</source>
+        <translation>Die Datendateien wurden nach %1 verschoben.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderList</name>
+    <message>
+        <source>All Accounts</source>
+        <translation>Alle Konten</translation>
+    </message>
+</context>
+<context>
+    <name>ImapFetchBody</name>
+    <message>
+        <source>This message is in no mail folder.</source>
+        <translation>Diese Nachricht liegt in keinem Mailordner.</translation>
+    </message>
+    <message>
+        <source>The lock file of the data folder was removed and another Quorvane now uses the folder.</source>
+        <translation>Die Sperrdatei des Datenordners wurde entfernt, und ein anderes Quorvane verwendet den Ordner jetzt.</translation>
+    </message>
+    <message>
+        <source>The incoming server port &quot;%1&quot; of the account is not a port number.</source>
+        <translation>Der Port „%1“ des Posteingangsservers des Kontos ist keine Portnummer.</translation>
+    </message>
+    <message>
+        <source>The message is no longer on the server; it goes at the next synchronization.</source>
+        <translation>Die Nachricht ist nicht mehr auf dem Server; sie verschwindet bei der nächsten Synchronisierung.</translation>
+    </message>
+</context>
+<context>
+    <name>ImapReplay</name>
+    <message>
+        <source>this program does not know the command &quot;%1&quot;</source>
+        <translation>dieses Programm kennt den Befehl „%1“ nicht</translation>
+    </message>
+    <message>
+        <source>the folder %1 was rebuilt on the server (its UIDVALIDITY changed)</source>
+        <translation>der Ordner %1 wurde auf dem Server neu aufgebaut (seine UIDVALIDITY hat sich geändert)</translation>
+    </message>
+    <message>
+        <source>the message is no longer in %1 on the server</source>
+        <translation>die Nachricht ist nicht mehr in %1 auf dem Server</translation>
+    </message>
+    <message>
+        <source>the server has no folder to move it to</source>
+        <translation>der Server hat keinen Ordner, in den sie verschoben werden kann</translation>
+    </message>
+    <message>
+        <source>the server has no folder to keep it in</source>
+        <translation>der Server hat keinen Ordner, in dem sie abgelegt werden kann</translation>
+    </message>
+    <message>
+        <source>the message is no longer here</source>
+        <translation>die Nachricht ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>Marking a message read</source>
+        <translation>Eine Nachricht als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>Marking a message unread</source>
+        <translation>Eine Nachricht als ungelesen markieren</translation>
+    </message>
+    <message>
+        <source>Moving a message from %1 to %2</source>
+        <translation>Eine Nachricht von %1 nach %2 verschieben</translation>
+    </message>
+    <message>
+        <source>Deleting a message from %1</source>
+        <translation>Eine Nachricht aus %1 löschen</translation>
+    </message>
+    <message>
+        <source>Keeping a message in %1</source>
+        <translation>Eine Nachricht in %1 ablegen</translation>
+    </message>
+    <message>
+        <source>%1 was given up: %2.</source>
+        <translation>%1 wurde aufgegeben: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ImapSync</name>
+    <message>
+        <source>The folder &quot;%1&quot; could not be synchronized (the server said: %2).</source>
+        <translation>Der Ordner „%1“ konnte nicht synchronisiert werden (der Server meldete: %2).</translation>
+    </message>
+    <message>
+        <source>The lock file of the data folder was removed and another Quorvane now uses the folder; mail was not received. Close this window.</source>
+        <translation>Die Sperrdatei des Datenordners wurde entfernt, und ein anderes Quorvane verwendet den Ordner jetzt; es wurden keine Nachrichten empfangen. Schließen Sie dieses Fenster.</translation>
+    </message>
+    <message>
+        <source>The incoming server port &quot;%1&quot; of the account is not a port number; mail was not received.</source>
+        <translation>Der Port „%1“ des Posteingangsservers des Kontos ist keine Portnummer; es wurden keine Nachrichten empfangen.</translation>
+    </message>
+    <message>
+        <source>The disk holding the data folder is full; the rest of the mail stays on the server for the next run</source>
+        <translation>Der Datenträger mit dem Datenordner ist voll; die übrigen Nachrichten bleiben für den nächsten Lauf auf dem Server</translation>
+    </message>
+</context>
+<context>
+    <name>InlineImages</name>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be read.</source>
+        <translation>Das Bild „%1“ kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>LogOn</name>
+    <message>
+        <source>The server did not accept the sign-in for %1 (%2). The provider did not say which account signed in, so it may have been another account. Sign in again with the account of %1: Accounts..., Change..., &quot;Sign in&quot;.</source>
+        <translation>Der Server hat die Anmeldung für %1 nicht angenommen (%2). Der Anbieter hat nicht mitgeteilt, welches Konto sich angemeldet hat; es kann ein anderes gewesen sein. Melden Sie sich erneut mit dem Konto von %1 an: Konten..., Ändern..., „Anmelden“.</translation>
+    </message>
+</context>
+<context>
+    <name>MailExchange</name>
+    <message>
+        <source>The mail was not exported: %1.</source>
+        <translation>Die Nachrichten wurden nicht exportiert: %1.</translation>
+    </message>
+    <message>
+        <source>The data file is damaged: %1 messages were exported to &quot;%2&quot;; %3 could not be read and are not in it.</source>
+        <translation>Die Datendatei ist beschädigt: %1 Nachrichten wurden nach „%2“ exportiert; %3 konnten nicht gelesen werden und fehlen darin.</translation>
+    </message>
+    <message>
+        <source>The mail was not exported: &quot;%1&quot; is a data file Quorvane uses; choose another name.</source>
+        <translation>Die Nachrichten wurden nicht exportiert: „%1“ ist eine Datendatei, die Quorvane verwendet; wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>The mail was not exported: &quot;%1&quot; lies in %2; choose another folder.</source>
+        <translation>Die Nachrichten wurden nicht exportiert: „%1“ liegt in %2; wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1.</source>
+        <translation>Es wurde nichts importiert: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the file is not a Quorvane mail file.</source>
+        <translation>Es wurde nichts importiert: Die Datei ist keine Quorvane-Maildatei.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: &quot;%1&quot; is a data file Quorvane uses.</source>
+        <translation>Es wurde nichts importiert: „%1“ ist eine Datendatei, die Quorvane verwendet.</translation>
+    </message>
+</context>
+<context>
+    <name>MailView</name>
+    <message>
+        <source>Mail could not be received: %1</source>
+        <translation>Nachrichten konnten nicht empfangen werden: %1</translation>
+    </message>
+    <message>
+        <source>The message was sent, but it could not be filed in Sent: %1</source>
+        <translation>Die Nachricht wurde gesendet, konnte aber nicht unter „Gesendet“ abgelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>The message was not sent.</source>
+        <translation>Die Nachricht wurde nicht gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>Mailto</name>
+    <message>
+        <source>New mail from %1</source>
+        <translation>Neue Nachricht von %1</translation>
+    </message>
+    <message>
+        <source>an unknown sender</source>
+        <translation>einem unbekannten Absender</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new messages</source>
+        <translation>
+            <numerusform>%Ln neue Nachricht</numerusform>
+            <numerusform>%Ln neue Nachrichten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>in your Inbox</source>
+        <translation>in Ihrem Posteingang</translation>
+    </message>
+</context>
+<context>
     <name>MainToolbar</name>
     <message>
         <source>Export...</source>
@@ -149,6 +474,431 @@
     </message>
 </context>
 <context>
+    <name>MessageRows</name>
+    <message>
+        <source>The message is no longer in %1.</source>
+        <translation>Die Nachricht ist nicht mehr in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>No answer came from the browser; the sign-in was given up.</source>
+        <translation>Vom Browser kam keine Antwort; die Anmeldung wurde aufgegeben.</translation>
+    </message>
+    <message>
+        <source>No client id is set for %1: register Quorvane with the provider and enter the client id it gives.</source>
+        <translation>Für %1 ist keine Client-ID eingetragen: Registrieren Sie Quorvane beim Anbieter und tragen Sie die erhaltene Client-ID ein.</translation>
+    </message>
+    <message>
+        <source>The system gave no random numbers.</source>
+        <translation>Das System hat keine Zufallszahlen geliefert.</translation>
+    </message>
+    <message>
+        <source>No port for the browser&apos;s answer could be opened: %1</source>
+        <translation>Es konnte kein Port für die Antwort des Browsers geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The sign-in was cancelled.</source>
+        <translation>Die Anmeldung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Request too long.</source>
+        <translation>Anfrage zu lang.</translation>
+    </message>
+    <message>
+        <source>This address only takes the sign-in&apos;s answer.</source>
+        <translation>Diese Adresse nimmt nur die Antwort der Anmeldung an.</translation>
+    </message>
+    <message>
+        <source>Nothing here.</source>
+        <translation>Hier ist nichts.</translation>
+    </message>
+    <message>
+        <source>This is not the answer to the sign-in Quorvane started. You can close this window.</source>
+        <translation>Dies ist nicht die Antwort auf die Anmeldung, die Quorvane begonnen hat. Sie können dieses Fenster schließen.</translation>
+    </message>
+    <message>
+        <source>The sign-in was not completed (%1). You can close this window.</source>
+        <translation>Die Anmeldung wurde nicht abgeschlossen (%1). Sie können dieses Fenster schließen.</translation>
+    </message>
+    <message>
+        <source>The provider did not sign you in: %1</source>
+        <translation>Der Anbieter hat Sie nicht angemeldet: %1</translation>
+    </message>
+    <message>
+        <source>Quorvane received your sign-in. You can close this window and return to Quorvane.</source>
+        <translation>Quorvane hat Ihre Anmeldung erhalten. Sie können dieses Fenster schließen und zu Quorvane zurückkehren.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be completed: %1</source>
+        <translation>Die Anmeldung konnte nicht abgeschlossen werden: %1</translation>
+    </message>
+    <message>
+        <source>The provider signed you in but gave no refresh token, so mail could be fetched only for the next hour. Check the scopes (offline access).</source>
+        <translation>Der Anbieter hat Sie angemeldet, aber kein Aktualisierungstoken geliefert; Nachrichten könnten nur in der nächsten Stunde abgerufen werden. Prüfen Sie die Berechtigungen (Offline-Zugriff).</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthTokens</name>
+    <message>
+        <source>The sign-in of %1 is no longer accepted (%2). Sign in again: Accounts..., Change..., &quot;Sign in&quot;.</source>
+        <translation>Die Anmeldung von %1 wird nicht mehr angenommen (%2). Melden Sie sich erneut an: Konten..., Ändern..., „Anmelden“.</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveJob</name>
+    <message>
+        <source>The disk holding the data folder is full; 1 message stays on the server</source>
+        <translation>Der Datenträger mit dem Datenordner ist voll; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message numerus="yes">
+        <source>The disk holding the data folder is full; %n messages stay on the server</source>
+        <translation>
+            <numerusform>Der Datenträger mit dem Datenordner ist voll; %Ln Nachricht bleibt auf dem Server</numerusform>
+            <numerusform>Der Datenträger mit dem Datenordner ist voll; %Ln Nachrichten bleiben auf dem Server</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The data folder is on a read-only disk; 1 message stays on the server</source>
+        <translation>Der Datenordner liegt auf einem schreibgeschützten Datenträger; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message numerus="yes">
+        <source>The data folder is on a read-only disk; %n messages stay on the server</source>
+        <translation>
+            <numerusform>Der Datenordner liegt auf einem schreibgeschützten Datenträger; %Ln Nachricht bleibt auf dem Server</numerusform>
+            <numerusform>Der Datenordner liegt auf einem schreibgeschützten Datenträger; %Ln Nachrichten bleiben auf dem Server</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no permission to write into the data folder; 1 message stays on the server</source>
+        <translation>Es fehlt die Berechtigung, in den Datenordner zu schreiben; 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message numerus="yes">
+        <source>There is no permission to write into the data folder; %n messages stay on the server</source>
+        <translation>
+            <numerusform>Es fehlt die Berechtigung, in den Datenordner zu schreiben; %Ln Nachricht bleibt auf dem Server</numerusform>
+            <numerusform>Es fehlt die Berechtigung, in den Datenordner zu schreiben; %Ln Nachrichten bleiben auf dem Server</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mail was stored but could not be made safe on disk (%1); 1 message stays on the server</source>
+        <translation>Die Nachrichten wurden gespeichert, konnten aber nicht sicher auf den Datenträger geschrieben werden (%1); 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message numerus="yes">
+        <source>The mail was stored but could not be made safe on disk (%1); %n messages stay on the server</source>
+        <translation>
+            <numerusform>Die Nachrichten wurden gespeichert, konnten aber nicht sicher auf den Datenträger geschrieben werden (%1); %Ln Nachricht bleibt auf dem Server</numerusform>
+            <numerusform>Die Nachrichten wurden gespeichert, konnten aber nicht sicher auf den Datenträger geschrieben werden (%1); %Ln Nachrichten bleiben auf dem Server</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Mail could not be stored (%1); 1 message stays on the server</source>
+        <translation>Nachrichten konnten nicht gespeichert werden (%1); 1 Nachricht bleibt auf dem Server</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail could not be stored (%1); %n messages stay on the server</source>
+        <translation>
+            <numerusform>Nachrichten konnten nicht gespeichert werden (%1); %Ln Nachricht bleibt auf dem Server</numerusform>
+            <numerusform>Nachrichten konnten nicht gespeichert werden (%1); %Ln Nachrichten bleiben auf dem Server</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The lock file of the data folder was removed and another Quorvane now uses the folder; mail was not received. Close this window.</source>
+        <translation>Die Sperrdatei des Datenordners wurde entfernt, und ein anderes Quorvane verwendet den Ordner jetzt; es wurden keine Nachrichten empfangen. Schließen Sie dieses Fenster.</translation>
+    </message>
+    <message>
+        <source>The incoming server port &quot;%1&quot; of the account is not a port number; mail was not received.</source>
+        <translation>Der Port „%1“ des Posteingangsservers des Kontos ist keine Portnummer; es wurden keine Nachrichten empfangen.</translation>
+    </message>
+    <message>
+        <source>The server gives no message ids: the messages stay on the server as asked, and each run downloads them again to tell them from new mail.</source>
+        <translation>Der Server liefert keine Nachrichten-IDs: Die Nachrichten bleiben wie gewünscht auf dem Server, und jeder Lauf lädt sie erneut herunter, um sie von neuen Nachrichten zu unterscheiden.</translation>
+    </message>
+    <message>
+        <source>The server gave no usable id for message %1: it stays on the server as asked, and each run downloads it again to tell it from new mail.</source>
+        <translation>Der Server lieferte keine brauchbare ID für Nachricht %1: Sie bleibt wie gewünscht auf dem Server, und jeder Lauf lädt sie erneut herunter, um sie von neuen Nachrichten zu unterscheiden.</translation>
+    </message>
+    <message>
+        <source>The server gave no usable id for messages %1: they stay on the server as asked, and each run downloads them again to tell them from new mail.</source>
+        <translation>Der Server lieferte keine brauchbaren IDs für die Nachrichten %1: Sie bleiben wie gewünscht auf dem Server, und jeder Lauf lädt sie erneut herunter, um sie von neuen Nachrichten zu unterscheiden.</translation>
+    </message>
+    <message>
+        <source>The server refused to end the session (it said: %1): the deletions were not committed, and the messages stay on the server; the next run deletes them.</source>
+        <translation>Der Server hat das Beenden der Sitzung abgelehnt (er meldete: %1): Die Löschungen wurden nicht übernommen, und die Nachrichten bleiben auf dem Server; der nächste Lauf löscht sie.</translation>
+    </message>
+    <message>
+        <source>The connection ended before the server confirmed the deletions (%1): they may not have been committed; the next run deletes what is left.</source>
+        <translation>Die Verbindung endete, bevor der Server die Löschungen bestätigte (%1): Sie wurden möglicherweise nicht übernommen; der nächste Lauf löscht, was übrig ist.</translation>
+    </message>
+</context>
+<context>
+    <name>ReceivedFiler</name>
+    <message>
+        <source>The attachment &quot;%1&quot; could not be saved: %2</source>
+        <translation>Der Anhang „%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Reply</name>
+    <message>
+        <source>%1 - Message</source>
+        <translation>%1 – Nachricht</translation>
+    </message>
+</context>
+<context>
+    <name>RunQueue</name>
+    <message>
+        <source>Downloading the rest of this message...</source>
+        <translation>Der Rest dieser Nachricht wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <source>This message is on the server and could not be fetched: %1</source>
+        <translation>Diese Nachricht liegt auf dem Server und konnte nicht abgerufen werden: %1</translation>
+    </message>
+    <message>
+        <source>its account is no longer there.</source>
+        <translation>ihr Konto existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Mail could not be received: %1</source>
+        <translation>Nachrichten konnten nicht empfangen werden: %1</translation>
+    </message>
+    <message>
+        <source>The message could not be kept in Drafts before sending, so it was not sent: %1</source>
+        <translation>Die Nachricht konnte vor dem Senden nicht in „Entwürfe“ abgelegt werden und wurde daher nicht gesendet: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Schema</name>
+    <message>
+        <source>The data file &quot;%1&quot; was made by a newer version of Quorvane and is left as it is.</source>
+        <translation>Die Datendatei „%1“ stammt von einer neueren Version von Quorvane und bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>The data file &quot;%1&quot; could not be created: %2</source>
+        <translation>Die Datendatei „%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SendJob</name>
+    <message>
+        <source>The account&apos;s e-mail address &quot;%1&quot; is not one plain address.</source>
+        <translation>Die E-Mail-Adresse „%1“ des Kontos ist keine einfache Adresse.</translation>
+    </message>
+    <message>
+        <source>No valid recipient address in To or Cc.</source>
+        <translation>Keine gültige Empfängeradresse in An oder Cc.</translation>
+    </message>
+    <message>
+        <source>The attached file &quot;%1&quot; cannot be read.</source>
+        <translation>Die angehängte Datei „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The message could not be kept in Drafts before sending, so it was not sent: %1</source>
+        <translation>Die Nachricht konnte vor dem Senden nicht in „Entwürfe“ abgelegt werden und wurde daher nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>The outgoing server port &quot;%1&quot; of the account is not a port number.</source>
+        <translation>Der Port „%1“ des Postausgangsservers des Kontos ist keine Portnummer.</translation>
+    </message>
+    <message>
+        <source>Sending was cancelled.</source>
+        <translation>Das Senden wurde abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>New mail for %1 is not watched for: %2</source>
+        <translation>Neue Nachrichten für %1 werden nicht überwacht: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Quorvane stopped while sending %1. The messages are in Drafts; it may already have reached the recipients: check before you send it again.</source>
+        <translation>
+            <numerusform>Quorvane wurde beim Senden von %1 beendet. Die Nachricht liegt in „Entwürfe“; sie hat die Empfänger möglicherweise schon erreicht: Prüfen Sie das, bevor Sie sie erneut senden.</numerusform>
+            <numerusform>Quorvane wurde beim Senden von %1 beendet. Die Nachrichten liegen in „Entwürfe“; sie haben die Empfänger möglicherweise schon erreicht: Prüfen Sie das, bevor Sie sie erneut senden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Mail is being sent or received; the data folder was not moved. Try again when the run has ended.</source>
+        <translation>Es werden gerade Nachrichten gesendet oder empfangen; der Datenordner wurde nicht verschoben. Versuchen Sie es erneut, wenn der Lauf beendet ist.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFinder</name>
+    <message>
+        <source>&quot;%1&quot; is not an e-mail address</source>
+        <translation>„%1“ ist keine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>The incoming server wants %1 and the outgoing one %2; an account has one SSL mode for both.</source>
+        <translation>Der Posteingangsserver verlangt %1 und der Postausgangsserver %2; ein Konto hat einen SSL-Modus für beide.</translation>
+    </message>
+    <message>
+        <source>No settings found for %1</source>
+        <translation>Keine Einstellungen für %1 gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>SqliteDb</name>
+    <message>
+        <source>Quorvane has no permission to write there</source>
+        <translation>Quorvane hat keine Berechtigung, dort zu schreiben</translation>
+    </message>
+    <message>
+        <source>The data file &quot;%1&quot; does not exist.</source>
+        <translation>Die Datendatei „%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The data file &quot;%1&quot; cannot be used: %2. It was left unchanged.</source>
+        <translation>Die Datendatei „%1“ kann nicht verwendet werden: %2. Sie blieb unverändert.</translation>
+    </message>
+    <message>
+        <source>The data file &quot;%1&quot; is not a valid data file (%2). It was left unchanged.</source>
+        <translation>Die Datendatei „%1“ ist keine gültige Datendatei (%2). Sie blieb unverändert.</translation>
+    </message>
+    <message>
+        <source>Could not write the data file to disk</source>
+        <translation>Die Datendatei konnte nicht auf den Datenträger geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Could not write the data file to disk: the log is still in use</source>
+        <translation>Die Datendatei konnte nicht auf den Datenträger geschrieben werden: Das Protokoll wird noch verwendet</translation>
+    </message>
+    <message>
+        <source>The data file could not be read or written</source>
+        <translation>Die Datendatei konnte nicht gelesen oder geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>TIMAP</name>
+    <message>
+        <source>The server announced %1 bytes in one piece, more than this program takes</source>
+        <translation>Der Server kündigte %1 Byte an einem Stück an, mehr als dieses Programm annimmt</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>The server ended the session</source>
+        <translation>Der Server hat die Sitzung beendet</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read</source>
+        <translation>Die Antwort des Servers konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer to %1 could not be read</source>
+        <translation>Die Antwort des Servers auf %1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>The server refused %1</source>
+        <translation>Der Server hat %1 abgelehnt</translation>
+    </message>
+    <message>
+        <source>The mailbox name &quot;%1&quot; holds control characters and cannot be sent</source>
+        <translation>Der Postfachname „%1“ enthält Steuerzeichen und kann nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>The mailbox name %1 cannot be sent</source>
+        <translation>Der Postfachname %1 kann nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>The server sent %1 bytes while idle without news</source>
+        <translation>Der Server sendete im Leerlauf %1 Byte ohne Neuigkeiten</translation>
+    </message>
+</context>
+<context>
+    <name>TMessage</name>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created: %2</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; could not be saved: %2</source>
+        <translation>Das Bild „%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TPOP3</name>
+    <message>
+        <source>Unexpected reply from the server: %1</source>
+        <translation>Unerwartete Antwort des Servers: %1</translation>
+    </message>
+    <message>
+        <source>The server sent more than it announced</source>
+        <translation>Der Server sendete mehr, als er angekündigt hatte</translation>
+    </message>
+    <message>
+        <source>The server sent more than its reply: %1</source>
+        <translation>Der Server sendete mehr als seine Antwort: %1</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost (%1)</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen (%1)</translation>
+    </message>
+    <message>
+        <source>The server closed the connection</source>
+        <translation>Der Server hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>The server sent a line without end</source>
+        <translation>Der Server sendete eine Zeile ohne Ende</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Unexpected reply to STAT: %1</source>
+        <translation>Unerwartete Antwort auf STAT: %1</translation>
+    </message>
+    <message>
+        <source>No room for message %1 on its way in: %2</source>
+        <translation>Kein Platz für Nachricht %1 beim Empfang: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSMTP</name>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>The message has no recipient</source>
+        <translation>Die Nachricht hat keinen Empfänger</translation>
+    </message>
+</context>
+<context>
+    <name>TokenRequest</name>
+    <message>
+        <source>The sign-in service %1 could not be reached: %2</source>
+        <translation>Der Anmeldedienst %1 war nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The sign-in service %1 answered with HTTP status %2.</source>
+        <translation>Der Anmeldedienst %1 antwortete mit HTTP-Status %2.</translation>
+    </message>
+</context>
+<context>
     <name>WebEngineLoader</name>
     <message>
         <source>%1 was built for another version of Quorvane</source>
@@ -184,6 +934,13 @@
     <message>
         <source>The file could not be read: %1</source>
         <translation>Die Datei konnte nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>dmUnit</name>
+    <message>
+        <source>The data file &quot;%1&quot; is damaged (%2); some mail may be missing or wrong. Save what can still be read with the Export... button (Inbox and Spam), then close Quorvane and copy quorvane.mdb from your backup into &quot;%3&quot;.</source>
+        <translation>Die Datendatei „%1“ ist beschädigt (%2); einige Nachrichten fehlen möglicherweise oder sind fehlerhaft. Sichern Sie, was noch lesbar ist, mit der Schaltfläche „Exportieren...“ (Posteingang und Spam), schließen Sie dann Quorvane und kopieren Sie quorvane.mdb aus Ihrer Sicherung nach „%3“.</translation>
     </message>
 </context>
 <context>
@@ -1250,10 +2007,6 @@ Trotzdem öffnen?</translation>
     <message>
         <source>Search %1</source>
         <translation>%1 durchsuchen</translation>
-    </message>
-    <message>
-        <source>1 Item</source>
-        <translation>1 Element</translation>
     </message>
     <message numerus="yes">
         <source>%n Items</source>

@@ -1,5 +1,7 @@
 #include "FileSizeDelegate.h"
 
+#include "text/LocalFormat.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QPainter>
@@ -8,7 +10,7 @@ namespace qv {
 
 QString FileSizeDelegate::sizeText(qint64 bytes)
 {
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    return qv::sizeText(bytes);
 }
 
 void FileSizeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -38,14 +38,13 @@ const char* const kSkeleton =
     "body{font-family:'Liberation Sans',Arial,sans-serif;font-size:10pt;margin:8px;word-wrap:break-word}"
     "img{max-width:100%}</style></head><body></body></html>";
 
-// In a right-to-left window a mail that declares no direction takes the one its text starts with, so that
-// English mail keeps its punctuation where it belongs; the editor's page reads from the right
-// (setDesignMode).
-QString skeleton(Qt::LayoutDirection direction)
+// The page a document is put into; the direction is set on our html element, not on the mail's markup.
+QString skeleton(const QString& direction)
 {
     QString page = QString::fromLatin1(kSkeleton);
-    if (direction == Qt::RightToLeft)
-        page.replace(QLatin1String("<body>"), QLatin1String("<body dir=\"auto\">"));
+    static const QStringList known{QStringLiteral("ltr"), QStringLiteral("rtl"), QStringLiteral("auto")};
+    if (known.contains(direction))
+        page.replace(QLatin1String("<html>"), QStringLiteral("<html dir=\"%1\">").arg(direction));
     return page;
 }
 
@@ -97,7 +96,7 @@ void HtmlView::start()
         m_engine->allowFile(file);
     // The document asked for before the engine ran (or an empty one).
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(skeleton(layoutDirection()), m_base);
+    m_engine->loadHtml(skeleton(m_direction), m_base);
     page->show();
     startupTrace("engine started");
     emit engineStarted();
@@ -184,7 +183,12 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_engine->setRemotePictures(false);
     // The zoom belongs to the document on display.
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(skeleton(layoutDirection()), m_base);
+    m_engine->loadHtml(skeleton(m_direction), m_base);
+}
+
+void HtmlView::setPageDirection(const QString& direction)
+{
+    m_direction = direction;
 }
 
 void HtmlView::AppendHtml(const QString& html)

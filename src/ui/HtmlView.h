@@ -39,6 +39,8 @@ class HtmlView : public QWidget, private WebViewEvents
     // A new empty document based in folder; local images may come from that folder when allowFolder is set,
     // and from the files allowed one by one afterwards. Nothing else local, nothing remote.
     void navigateBlank(const QString& folder = QString(), bool allowFolder = true);
+    // The direction of the pages navigateBlank loads from now on ("ltr", "rtl", "auto"; empty: none set).
+    void setPageDirection(const QString& direction);
     void allowLocalFile(const QString& path);
     // Until the next navigateBlank, pictures and style sheets of the document may come from the web (http and
     // https only); scripts stay off and nothing else loads.
@@ -103,6 +105,7 @@ class HtmlView : public QWidget, private WebViewEvents
     bool m_loaded = false;
     bool m_started = false;
     QUrl m_base;
+    QString m_direction;
     // What the document may load, kept for the engine that starts later.
     QString m_folder;
     QStringList m_files;

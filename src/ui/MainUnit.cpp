@@ -415,8 +415,7 @@ void TfrmMain::RefreshFolderPage(int index)
 
 QString TfrmMain::itemsText(int count)
 {
-    // English says "1 Item"; the plural forms of the other languages come from the catalogue.
-    return count == 1 ? tr("1 Item") : tr("%n Items", nullptr, count);
+    return tr("%n Items", nullptr, count);
 }
 
 void TfrmMain::SetActionButtons(int index)

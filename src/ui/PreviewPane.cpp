@@ -5,6 +5,7 @@
 #include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
+#include "html/HtmlSource.h"
 #include "html/PrintHeader.h"
 #include "store/DataFolder.h"
 #include "store/Dataset.h"
@@ -282,6 +283,7 @@ void PreviewPane::loadBody(bool remote)
 {
     m_remoteShown = remote;
     pnRemote->hide();
+    wbMain->setPageDirection(pageDirection(m_body, layoutDirection()));
     wbMain->navigateBlank(m_bodyFolder);
     for (const QString& file : m_bodyFiles)
         wbMain->allowLocalFile(file);

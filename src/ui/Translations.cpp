@@ -43,7 +43,10 @@ QString installTranslations(const QString& option)
     const QLocale system = QLocale::system();
     const QLocale locale = Language::code(system.name()) == code ? system : QLocale(code);
     QLocale::setDefault(locale);
-    if (code == QLatin1String("en")) return code;
+    if (code == QLatin1String("en")) {
+        load(QStringLiteral("quorvane_en"), QStringLiteral(":/i18n")); // its plural forms ("1 Item")
+        return code;
+    }
     load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     load(QStringLiteral("quorvane_") + code, QStringLiteral(":/i18n"));
     // Qt mirrors by its own catalogue's say; a missing qtbase catalogue must not leave Arabic unmirrored.

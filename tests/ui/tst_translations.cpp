@@ -4,12 +4,11 @@
 #include "TestMain.h"
 
 #include "FileSizeDelegate.h"
+#include "PreviewPane.h"
 #include "Translations.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
-#include "PreviewPane.h"
-#include "Translations.h"
 #include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
 #include "store/Settings.h"
@@ -32,6 +31,8 @@ class TestTranslations : public QObject
     void accountWindows_speakTheChosenLanguage();
     void mainWindowAndComposer_speakTheChosenLanguage_data();
     void mainWindowAndComposer_speakTheChosenLanguage();
+    void preview_undeclaredMailReadsInTheProgramsDirection_data();
+    void preview_undeclaredMailReadsInTheProgramsDirection();
 };
 
 namespace {
@@ -60,22 +61,26 @@ void TestTranslations::windows_speakTheChosenLanguage_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("cancel"); // Qt's own catalogue
     QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QStringList>("items"); // 0, 1, 3 and 11 messages in the status line
 
     QTest::newRow("--lang de") << "de"
                                << ""
                                << "Antworten"
                                << "Optionen"
-                               << "Abbrechen" << Qt::LeftToRight;
+                               << "Abbrechen" << Qt::LeftToRight
+                               << QStringList{"0 Elemente", "1 Element", "3 Elemente", "11 Elemente"};
     QTest::newRow("setting ar") << ""
                                 << "ar"
                                 << "رد"
                                 << "الخيارات"
-                                << "ألغِ" << Qt::RightToLeft;
-    QTest::newRow("--lang en beats setting de") << "en"
-                                                << "de"
-                                                << "Reply"
-                                                << "Options"
-                                                << "Cancel" << Qt::LeftToRight;
+                                << "ألغِ" << Qt::RightToLeft
+                                << QStringList{"٠ عنصر", "عنصر واحد", "٣ عناصر", "١١ عنصرًا"};
+    QTest::newRow("--lang en beats setting de")
+        << "en"
+        << "de"
+        << "Reply"
+        << "Options"
+        << "Cancel" << Qt::LeftToRight << QStringList{"0 Items", "1 Item", "3 Items", "11 Items"};
 }
 
 void TestTranslations::windows_speakTheChosenLanguage()
@@ -86,6 +91,7 @@ void TestTranslations::windows_speakTheChosenLanguage()
     QFETCH(QString, options);
     QFETCH(QString, cancel);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QStringList, items);
 
     Settings::setLanguage(setting);
     installTranslations(option);
@@ -93,6 +99,10 @@ void TestTranslations::windows_speakTheChosenLanguage()
     Window win;
     QCOMPARE(win.w->btnR->text(), reply);
     QCOMPARE(win.w->layoutDirection(), direction);
+    QCOMPARE(win.itemCount(), items.first());
+    QCOMPARE((QStringList{TfrmMain::itemsText(0), TfrmMain::itemsText(1), TfrmMain::itemsText(3),
+                          TfrmMain::itemsText(11)}),
+             items);
     TfrmOptions dialog(win.w->session, win.w.get());
     QCOMPARE(dialog.windowTitle(), options);
     QCOMPARE(dialog.layoutDirection(), direction);
@@ -288,6 +298,44 @@ void TestTranslations::mainWindowAndComposer_speakTheChosenLanguage()
         bodyDirection);
     QCOMPARE(composer.btnJRight->isChecked(), alignedRight);
     QCOMPARE(composer.btnJLeft->isChecked(), !alignedRight);
+}
+
+// The page a message is shown on takes the program's direction unless the message declares its own.
+void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("direction");
+    const QString undeclared = QStringLiteral("<html><body><p>مرحبا، هذه رسالة</p></body></html>");
+    QTest::newRow("ar, none declared") << "ar" << undeclared << "rtl";
+    QTest::newRow("ar, ltr declared") << "ar"
+                                      << "<html><body dir=\"ltr\"><p>Hello</p></body></html>"
+                                      << "ltr";
+    QTest::newRow("de, none declared") << "de" << undeclared << "ltr";
+    QTest::newRow("de, rtl declared") << "de"
+                                      << "<html dir=\"rtl\"><body><p>مرحبا</p></body></html>"
+                                      << "rtl";
+}
+
+void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, body);
+    QFETCH(QString, direction);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("direction"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    HtmlView* view = win.w->preview->wbMain;
+    QSignalSpy loaded(view, &HtmlView::documentComplete);
+    win.click(Tdm::pgInbox, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(view).contains(QStringLiteral("<p>")), 20000);
+    QCOMPARE(evaluated(view, QStringLiteral("document.documentElement.dir")).toString(), direction);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)

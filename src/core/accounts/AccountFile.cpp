@@ -1,4 +1,5 @@
 #include "accounts/AccountFile.h"
+#include <QCoreApplication>
 
 #include "accounts/DefaultAccount.h"
 #include "accounts/IniFile.h"
@@ -63,12 +64,13 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
     IniFile ini;
     QString why;
     if (!ini.parse(bytes, &why)) {
-        r.message = QStringLiteral("Nothing was imported: %1.").arg(why);
+        r.message = QCoreApplication::translate("AccountFile", "Nothing was imported: %1.").arg(why);
         return r;
     }
     if (!ini.hasSection(kSection)) {
         r.outcome = AccountImport::NotAnAccountFile;
-        r.message = QStringLiteral("Nothing was imported: the file holds no [Acc] section.");
+        r.message = QCoreApplication::translate("AccountFile",
+                                                "Nothing was imported: the file holds no [Acc] section.");
         return r;
     }
     // The same account twice would be two rows nobody can tell apart in the list.
@@ -78,7 +80,8 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
         r.outcome = AccountImport::AlreadyThere;
         r.rowId = existing;
         r.message =
-            QStringLiteral(
+            QCoreApplication::translate(
+                "AccountFile",
                 "This account is already in the list (%1); nothing was imported. Use Change... to edit its "
                 "settings.")
                 .arg(ini.value(kSection, QStringLiteral("EmailAddress")).trimmed());
@@ -103,7 +106,8 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
             row.insert(QStringLiteral("SSLMode"), mode);
         else
             problems
-                << QStringLiteral(
+                << QCoreApplication::translate(
+                       "AccountFile",
                        "The file's SSLMode \"%1\" is not 0, 1 or 2; the account has no security setting.")
                        .arg(ssl);
     }
@@ -112,7 +116,8 @@ AccountImport importAccount(Dataset* Account, const QByteArray& bytes, MailAccou
         const QString port = ini.value(kSection, key).trimmed();
         if (!port.isEmpty() && !portNumber(port))
             problems
-                << QStringLiteral(
+                << QCoreApplication::translate(
+                       "AccountFile",
                        "The file's %1 \"%2\" is not a port number (1 to 65535); correct it under Change...")
                        .arg(key, port);
     }

@@ -4,6 +4,7 @@
 #include "accounts/TokenRequest.h"
 #include "store/BackgroundThread.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFutureWatcher>
 #include <QTcpServer>
@@ -55,7 +56,8 @@ OAuthSignIn::OAuthSignIn(QObject* parent) : QObject(parent)
         if (m_exchanging) return;
         end(MailResult::failure(
             MailResult::Kind::Cancelled,
-            QStringLiteral("No answer came from the browser; the sign-in was given up.")));
+            QCoreApplication::translate("OAuthSignIn",
+                                        "No answer came from the browser; the sign-in was given up.")));
     });
 }
 
@@ -79,8 +81,10 @@ void OAuthSignIn::start(const QString& accountKey, const OAuthSettings& settings
     if (clientId.isEmpty())
         return endLater(MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("No client id is set for %1: register Quorvane with the provider and enter the "
-                           "client id it gives.")
+            QCoreApplication::translate(
+                "OAuthSignIn",
+                "No client id is set for %1: register Quorvane with the provider and enter the "
+                "client id it gives.")
                 .arg(p.name)));
     if (!isHttps(p.authorizationUrl) || !isHttps(p.tokenUrl))
         return endLater(MailResult::failure(
@@ -90,15 +94,17 @@ void OAuthSignIn::start(const QString& accountKey, const OAuthSettings& settings
     m_verifier = randomText(32);
     m_state = randomText(16);
     if (m_verifier.isEmpty() || m_state.isEmpty())
-        return endLater(MailResult::failure(MailResult::Kind::Settings,
-                                            QStringLiteral("The system gave no random numbers.")));
+        return endLater(MailResult::failure(
+            MailResult::Kind::Settings,
+            QCoreApplication::translate("OAuthSignIn", "The system gave no random numbers.")));
     m_server = new QTcpServer(this);
     // The loopback address itself, never "localhost" (which may resolve elsewhere) and never another
     // interface (RFC 8252 7.3, 8.3).
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         return endLater(MailResult::failure(
-            MailResult::Kind::Settings, QStringLiteral("No port for the browser's answer could be opened: %1")
-                                            .arg(m_server->errorString())));
+            MailResult::Kind::Settings,
+            QCoreApplication::translate("OAuthSignIn", "No port for the browser's answer could be opened: %1")
+                .arg(m_server->errorString())));
     connect(m_server, &QTcpServer::newConnection, this, &OAuthSignIn::accept);
     m_redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->serverPort());
 
@@ -127,7 +133,8 @@ void OAuthSignIn::start(const QString& accountKey, const OAuthSettings& settings
 void OAuthSignIn::cancel()
 {
     if (!m_running || m_exchanging) return;
-    end(MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("The sign-in was cancelled.")));
+    end(MailResult::failure(MailResult::Kind::Cancelled,
+                            QCoreApplication::translate("OAuthSignIn", "The sign-in was cancelled.")));
 }
 
 void OAuthSignIn::stopListening()
@@ -167,24 +174,29 @@ void OAuthSignIn::read(QTcpSocket* socket)
     if (socket->property("answered").toBool()) return;
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
-    if (request.size() > kLongestRequest) return answer(socket, 400, QStringLiteral("Request too long."));
+    if (request.size() > kLongestRequest)
+        return answer(socket, 400, QCoreApplication::translate("OAuthSignIn", "Request too long."));
     const qsizetype lineEnd = request.indexOf("\r\n");
     if (lineEnd < 0) return;
     // "GET /?code=...&state=... HTTP/1.1"
     const QList<QByteArray> parts = request.left(lineEnd).split(' ');
     if (parts.size() != 3 || parts.at(0) != "GET")
-        return answer(socket, 400, QStringLiteral("This address only takes the sign-in's answer."));
+        return answer(
+            socket, 400,
+            QCoreApplication::translate("OAuthSignIn", "This address only takes the sign-in's answer."));
     const QUrl target(QString::fromLatin1(parts.at(1)), QUrl::StrictMode);
     if (!m_running || m_exchanging || target.path() != QLatin1String("/"))
-        return answer(socket, 404, QStringLiteral("Nothing here."));
+        return answer(socket, 404, QCoreApplication::translate("OAuthSignIn", "Nothing here."));
     // Form-encoded (RFC 6749 appendix B): '+' is a space, a real '+' comes as %2B.
     const QUrlQuery q(target.query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20")));
     // Only the answer to our own request counts (RFC 6749 10.12): anything else is turned away and the
     // sign-in waits on.
     if (q.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_state)
         return answer(socket, 400,
-                      QStringLiteral("This is not the answer to the sign-in Quorvane started. You can close "
-                                     "this window."));
+                      QCoreApplication::translate(
+                          "OAuthSignIn",
+                          "This is not the answer to the sign-in Quorvane started. You can close "
+                          "this window."));
     const QString error = q.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
     const QString code = q.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     if (!error.isEmpty() || code.isEmpty()) {
@@ -193,14 +205,18 @@ void OAuthSignIn::read(QTcpSocket* socket)
                             : description.isEmpty() ? error
                                                     : QStringLiteral("%1: %2").arg(error, description);
         answer(socket, 200,
-               QStringLiteral("The sign-in was not completed (%1). You can close this window.").arg(why));
-        end(MailResult::failure(MailResult::Kind::LoginRefused,
-                                QStringLiteral("The provider did not sign you in: %1").arg(why)));
+               QCoreApplication::translate("OAuthSignIn",
+                                           "The sign-in was not completed (%1). You can close this window.")
+                   .arg(why));
+        end(MailResult::failure(
+            MailResult::Kind::LoginRefused,
+            QCoreApplication::translate("OAuthSignIn", "The provider did not sign you in: %1").arg(why)));
         return;
     }
-    answer(
-        socket, 200,
-        QStringLiteral("Quorvane received your sign-in. You can close this window and return to Quorvane."));
+    answer(socket, 200,
+           QCoreApplication::translate(
+               "OAuthSignIn",
+               "Quorvane received your sign-in. You can close this window and return to Quorvane."));
     stopListening();
     exchange(code);
 }
@@ -244,14 +260,16 @@ void OAuthSignIn::exchange(const QString& code)
             e.result = MailResult::failure(
                 t.outcome == TokenAnswer::Outcome::Refused ? MailResult::Kind::LoginRefused
                                                            : MailResult::Kind::Unreachable,
-                QStringLiteral("The sign-in could not be completed: %1").arg(t.text));
+                QCoreApplication::translate("OAuthSignIn", "The sign-in could not be completed: %1")
+                    .arg(t.text));
             return e;
         }
         if (t.refreshToken.isEmpty()) {
             e.result = MailResult::failure(
                 MailResult::Kind::Refused,
-                QStringLiteral("The provider signed you in but gave no refresh token, so mail could be "
-                               "fetched only for the next hour. Check the scopes (offline access)."));
+                QCoreApplication::translate(
+                    "OAuthSignIn", "The provider signed you in but gave no refresh token, so mail could be "
+                                   "fetched only for the next hour. Check the scopes (offline access)."));
             return e;
         }
         OAuthTokens::forget(key);

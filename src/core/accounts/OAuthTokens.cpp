@@ -2,6 +2,7 @@
 
 #include "accounts/PasswordStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -161,8 +162,9 @@ void OAuthTokens::accountChecked(const QString& key)
 
 QString OAuthTokens::signInAgainText(const QString& user, const QString& why)
 {
-    return QStringLiteral("The sign-in of %1 is no longer accepted (%2). Sign in again: Accounts..., "
-                          "Change..., \"Sign in\".")
+    return QCoreApplication::translate(
+               "OAuthTokens", "The sign-in of %1 is no longer accepted (%2). Sign in again: Accounts..., "
+                              "Change..., \"Sign in\".")
         .arg(user, why);
 }
 

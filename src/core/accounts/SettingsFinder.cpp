@@ -7,6 +7,7 @@
 #include "mail/CurlSupport.h"
 #include "store/BackgroundThread.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -241,7 +242,8 @@ FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const 
     const qsizetype at = a.lastIndexOf(QLatin1Char('@'));
     const QString domain = QUrl::fromAce(QUrl::toAce(a.mid(at + 1))).toLower();
     if (at <= 0 || domain.isEmpty() || QUrl::toAce(domain).isEmpty() || domain.contains(QLatin1Char('/'))) {
-        result.steps << QStringLiteral("\"%1\" is not an e-mail address").arg(address);
+        result.steps
+            << QCoreApplication::translate("SettingsFinder", "\"%1\" is not an e-mail address").arg(address);
         return result;
     }
     const QString ace = QString::fromLatin1(QUrl::toAce(domain));
@@ -249,13 +251,14 @@ FoundSettings SettingsFinder::find(const QString& address, int timeoutMs, const 
         fromProbes(ace, timeoutMs, cancelled, result)) {
         defaultUsernames(result, a);
         if (result.mixedModes)
-            result.steps << QStringLiteral(
+            result.steps << QCoreApplication::translate(
+                                "SettingsFinder",
                                 "The incoming server wants %1 and the outgoing one %2; an account has one "
                                 "SSL mode for both.")
                                 .arg(sslModeName(result.incoming.sslMode),
                                      sslModeName(result.outgoing.sslMode));
     } else {
-        result.steps << QStringLiteral("No settings found for %1").arg(domain);
+        result.steps << QCoreApplication::translate("SettingsFinder", "No settings found for %1").arg(domain);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "mail/CurlSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,8 +89,9 @@ TokenAnswer post(const QString& endpoint, const Form& form)
     const CURLcode rc = curl_easy_perform(h.get());
     curl_slist_free_all(headers);
     if (rc != CURLE_OK) {
-        answer.text = QStringLiteral("The sign-in service %1 could not be reached: %2")
-                          .arg(url.host(), QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)));
+        answer.text =
+            QCoreApplication::translate("TokenRequest", "The sign-in service %1 could not be reached: %2")
+                .arg(url.host(), QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)));
         return answer;
     }
     long status = 0;
@@ -111,7 +113,8 @@ TokenAnswer post(const QString& endpoint, const Form& form)
     const QString code = o.value(QLatin1String("error")).toString();
     const QString description = o.value(QLatin1String("error_description")).toString();
     if (code.isEmpty()) {
-        answer.text = QStringLiteral("The sign-in service %1 answered with HTTP status %2.")
+        answer.text = QCoreApplication::translate("TokenRequest",
+                                                  "The sign-in service %1 answered with HTTP status %2.")
                           .arg(url.host())
                           .arg(status);
         return answer;

@@ -1,4 +1,5 @@
 #include "compose/ComposeStart.h"
+#include <QCoreApplication>
 
 #include "desktop/Mailto.h"
 
@@ -27,7 +28,8 @@ ComposeStart mailtoStart(const MailtoLink& link)
     if (!link.body.isEmpty()) s.bodyHtml = plainTextAsHtml(link.body);
     // This window has no Bcc field.
     if (link.hadBcc)
-        s.note = QStringLiteral(
+        s.note = QCoreApplication::translate(
+            "ComposeStart",
             "The link also named Bcc recipients; they were left out (this window has no Bcc field).");
     return s;
 }

@@ -3,6 +3,7 @@
 #include "folders/MessageFiles.h"
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -70,8 +71,10 @@ MailAnswer<QString> EmbedInlineImages(const QString& html, const LocalImages& al
                 id = newContentId(path);
             } while (ids.contains(id.toLower()));
             if (key.isEmpty() || !message.AddAttachment(key, id, path)) {
-                failed = MailResult::failure(MailResult::Kind::Unreadable,
-                                             QStringLiteral("The picture \"%1\" cannot be read.").arg(path));
+                failed = MailResult::failure(
+                    MailResult::Kind::Unreadable,
+                    QCoreApplication::translate("InlineImages", "The picture \"%1\" cannot be read.")
+                        .arg(path));
                 return std::nullopt;
             }
             ids.insert(id.toLower());

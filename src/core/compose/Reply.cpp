@@ -8,6 +8,7 @@
 #include "store/MessageRow.h"
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace qv {
@@ -73,7 +74,7 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
     r.references = thread.references;
     r.subject =
         (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text(m.subject);
-    r.caption = r.subject + QStringLiteral(" - Message");
+    r.caption = QCoreApplication::translate("Reply", "%1 - Message").arg(r.subject);
     // Only the message's own images folder, and of its pictures only what it could have carried.
     r.quotedFolder = MessageFiles::imagesFolder(tempFolder, m.ran);
     if (!m.pictures.isNull()) r.pictures = MessageFiles::pictures(text(m.pictures), tempFolder);

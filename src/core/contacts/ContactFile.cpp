@@ -3,6 +3,7 @@
 #include "accounts/IniFile.h"
 #include "store/MessageRows.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -87,14 +88,15 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         IniFile ini;
         QString why;
         if (!ini.parse(bytes, &why)) {
-            r.message = QStringLiteral("Nothing was imported: %1.").arg(why);
+            r.message = QCoreApplication::translate("ContactFile", "Nothing was imported: %1.").arg(why);
             return r;
         }
         bool ok = false;
         const qint64 count =
             ini.value(QStringLiteral("Contacts"), QStringLiteral("RecCount")).trimmed().toLongLong(&ok);
         if (!ok || count < 0) {
-            r.message = QStringLiteral("Nothing was imported: the file's RecCount is not a number.");
+            r.message = QCoreApplication::translate(
+                "ContactFile", "Nothing was imported: the file's RecCount is not a number.");
             return r;
         }
         // Never more sections than the file holds, whatever its count says.
@@ -107,13 +109,16 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         }
     } else if (extension == QLatin1String(".txt")) {
         if (bytes.size() > IniFile::kMaxBytes) {
-            r.message = QStringLiteral("Nothing was imported: the file is larger than %1 MB, the most one "
-                                       "import reads. Split it into smaller files.")
-                            .arg(IniFile::kMaxBytes / (1024 * 1024));
+            r.message =
+                QCoreApplication::translate(
+                    "ContactFile", "Nothing was imported: the file is larger than %1 MB, the most one "
+                                   "import reads. Split it into smaller files.")
+                    .arg(IniFile::kMaxBytes / (1024 * 1024));
             return r;
         }
         if (bytes.contains('\0')) {
-            r.message = QStringLiteral("Nothing was imported: the file is not an address list.");
+            r.message = QCoreApplication::translate("ContactFile",
+                                                    "Nothing was imported: the file is not an address list.");
             return r;
         }
         QString text = QString::fromUtf8(bytes);
@@ -179,7 +184,9 @@ ContactImport importContacts(SqliteDb& db, const QString& fileName, const QByteA
         }
     } catch (const StoreError& e) {
         // What was committed stays and is counted.
-        r.message = QStringLiteral("The import stopped after %1 contacts: %2.").arg(r.added).arg(e.text());
+        r.message = QCoreApplication::translate("ContactFile", "The import stopped after %1 contacts: %2.")
+                        .arg(r.added)
+                        .arg(e.text());
     }
     return r;
 }

@@ -1,5 +1,6 @@
 #include "desktop/Mailto.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace qv {
@@ -80,10 +81,12 @@ std::optional<NewMailNotice> newMailNotice(int inboxCount, const QString& sender
 {
     if (inboxCount <= 0) return std::nullopt;
     if (inboxCount == 1)
-        return NewMailNotice{QStringLiteral("New mail from %1")
-                                 .arg(sender.isEmpty() ? QStringLiteral("an unknown sender") : sender),
-                             subject.isEmpty() ? QStringLiteral("[No Subject]") : subject};
-    return NewMailNotice{QStringLiteral("%1 new messages").arg(inboxCount), QStringLiteral("in your Inbox")};
+        return NewMailNotice{
+            QCoreApplication::translate("Mailto", "New mail from %1")
+                .arg(sender.isEmpty() ? QCoreApplication::translate("Mailto", "an unknown sender") : sender),
+            subject.isEmpty() ? QStringLiteral("[No Subject]") : subject};
+    return NewMailNotice{QCoreApplication::translate("Mailto", "%n new messages", nullptr, inboxCount),
+                         QCoreApplication::translate("Mailto", "in your Inbox")};
 }
 
 } // namespace qv

@@ -407,14 +407,16 @@ class Exporter
                 throw StoreError(QStringLiteral("\"%1\" could not be written").arg(m_path));
         } catch (const StoreError& e) {
             removeDatabaseFiles(m_partial);
-            m_r.message = QStringLiteral("The mail was not exported: %1.").arg(e.text());
+            m_r.message =
+                QCoreApplication::translate("MailExchange", "The mail was not exported: %1.").arg(e.text());
             return m_r;
         }
         m_r.ok = true;
         if (m_r.lost > 0)
             m_r.message =
-                QStringLiteral("The data file is damaged: %1 messages were exported to \"%2\"; %3 could "
-                               "not be read and are not in it.")
+                QCoreApplication::translate(
+                    "MailExchange", "The data file is damaged: %1 messages were exported to \"%2\"; %3 could "
+                                    "not be read and are not in it.")
                     .arg(m_r.rows)
                     .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()))
                     .arg(m_r.lost);
@@ -428,11 +430,13 @@ class Exporter
         // Put in place by a rename, the copy would replace a file we have open (the data file itself, say).
         for (const QString& f : {m_path, m_partial})
             if (usedByUs(m_files, f))
-                return QStringLiteral("The mail was not exported: \"%1\" is a data file Quorvane uses; "
-                                      "choose another name.")
+                return QCoreApplication::translate(
+                           "MailExchange", "The mail was not exported: \"%1\" is a data file Quorvane uses; "
+                                           "choose another name.")
                     .arg(QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()));
         if (const QString ours = ourFolderHolding(m_path); !ours.isEmpty())
-            return QStringLiteral("The mail was not exported: \"%1\" lies in %2; choose another folder.")
+            return QCoreApplication::translate(
+                       "MailExchange", "The mail was not exported: \"%1\" lies in %2; choose another folder.")
                 .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()), ours);
         return {};
     }
@@ -601,21 +605,25 @@ class Importer
         {
         };
         if (taken < 0 || ::fstat(taken, &st) != 0 || !S_ISREG(st.st_mode)) {
-            m_r.message = taken < 0
-                              ? QStringLiteral("Nothing was imported: %1.").arg(systemProblem(errno))
-                              : QStringLiteral("Nothing was imported: the file is not a Quorvane mail file.");
+            m_r.message = taken < 0 ? QCoreApplication::translate("MailExchange", "Nothing was imported: %1.")
+                                          .arg(systemProblem(errno))
+                                    : QCoreApplication::translate(
+                                          "MailExchange",
+                                          "Nothing was imported: the file is not a Quorvane mail file.");
             return m_r;
         }
         m_file = QStringLiteral("/proc/self/fd/%1").arg(taken);
         // Our own files are never opened through a second descriptor: closing it would drop SQLite's locks on
         // them.
         if (usedByUs(m_files, m_file)) {
-            m_r.message = QStringLiteral("Nothing was imported: \"%1\" is a data file Quorvane uses.")
+            m_r.message = QCoreApplication::translate(
+                              "MailExchange", "Nothing was imported: \"%1\" is a data file Quorvane uses.")
                               .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()));
             return m_r;
         }
         if (!m_journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_r.message = QStringLiteral("Nothing was imported: %1.").arg(m_journal.errorString());
+            m_r.message = QCoreApplication::translate("MailExchange", "Nothing was imported: %1.")
+                              .arg(m_journal.errorString());
             return m_r;
         }
         const auto dropJournal = qScopeGuard([this] { m_journal.remove(); });
@@ -625,8 +633,8 @@ class Importer
         } catch (const StoreError& e) {
             QFile::remove(m_copy);
             m_r.rows = 0;
-            m_r.message =
-                QStringLiteral("Nothing was imported: %1.").arg(QString(e.text()).replace(m_file, m_path));
+            m_r.message = QCoreApplication::translate("MailExchange", "Nothing was imported: %1.")
+                              .arg(QString(e.text()).replace(m_file, m_path));
             return m_r;
         }
         QFile::remove(m_copy);
@@ -896,7 +904,8 @@ MailExchange exportMail(Tdm& dm, const QString& path)
         auto db = SqliteDb::openExisting(dm.mainFilePath());
         return exportMail(*db, ExchangeFiles::of(dm), path, {});
     } catch (const StoreError& e) {
-        return {false, 0, QStringLiteral("The mail was not exported: %1.").arg(e.text())};
+        return {false, 0,
+                QCoreApplication::translate("MailExchange", "The mail was not exported: %1.").arg(e.text())};
     }
 }
 
@@ -921,7 +930,8 @@ MailExchange importMail(Tdm& dm, const QString& path)
         auto db = SqliteDb::openExisting(dm.mainFilePath());
         r = importMail(*db, ExchangeFiles::of(dm), path, {});
     } catch (const StoreError& e) {
-        return {false, 0, QStringLiteral("Nothing was imported: %1.").arg(e.text())};
+        return {false, 0,
+                QCoreApplication::translate("MailExchange", "Nothing was imported: %1.").arg(e.text())};
     }
     if (r.ok) {
         dm.Inbox->reloadAfter(Dataset::Change::Inserted, dm.Inbox->currentRowId(), dm.Inbox->recNo() - 1);

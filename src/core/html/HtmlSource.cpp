@@ -110,4 +110,28 @@ QString readableSource(const QString& html)
     return out;
 }
 
+QString declaredDirection(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<(html|body)(?=[\\s/>])([^>]*)>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dir(
+        QStringLiteral("(?:^|[\\s\"'])dir\\s*=\\s*([\"']?)(ltr|rtl|auto)\\1(?![\\w-])"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString found;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        const QRegularExpressionMatch d = dir.match(t.captured(2));
+        if (d.hasMatch()) found = d.captured(2).toLower();
+        if (t.captured(1).compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) break;
+    }
+    return found;
+}
+
+QString pageDirection(const QString& html, Qt::LayoutDirection program)
+{
+    const QString declared = declaredDirection(html);
+    if (!declared.isEmpty()) return declared;
+    return program == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+}
+
 } // namespace qv

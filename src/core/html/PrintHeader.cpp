@@ -1,5 +1,7 @@
 #include "html/PrintHeader.h"
 
+#include "store/DateDisplay.h"
+
 namespace qv {
 
 namespace {
@@ -15,7 +17,7 @@ QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const
     const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
     return QStringLiteral("<b><span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">").arg(style) +
            text(fromName) + QStringLiteral(" [") + text(fromAddress) + QStringLiteral("] <br>") +
-           QStringLiteral("<b>Sent:</b> ") + text(date) + QStringLiteral("<br>") +
+           QStringLiteral("<b>Sent:</b> ") + text(headerDateText(date)) + QStringLiteral("<br>") +
            QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") +
            QStringLiteral("<b>Subject:</b> ") + text(subject) + QStringLiteral("</span><p><br>");
 }
@@ -29,7 +31,7 @@ QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const
     const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
     return QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">").arg(style) +
            text(fromName) + QStringLiteral(" [mailto:") + text(fromAddress) + QStringLiteral("] <br>") +
-           QStringLiteral("<b>Sent:</b> ") + text(date) + QStringLiteral("<br>") +
+           QStringLiteral("<b>Sent:</b> ") + text(headerDateText(date)) + QStringLiteral("<br>") +
            QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") + ccLine +
            QStringLiteral("<b>Subject:</b> ") + text(subject) + QStringLiteral("</span></p><br>");
 }

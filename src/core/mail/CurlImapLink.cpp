@@ -1,5 +1,6 @@
 #include "mail/CurlImapLink.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cerrno>
 #include <cstring>
@@ -84,8 +85,9 @@ MailAnswer<std::unique_ptr<CurlImapLink>> CurlImapLink::connect(const ImapLogOn&
     }
     curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &link->m_socket);
     if (link->m_socket == CURL_SOCKET_BAD) {
-        answer.result = MailResult::failure(MailResult::Kind::LostConnection,
-                                            QStringLiteral("The connection to the server was lost"));
+        answer.result = MailResult::failure(
+            MailResult::Kind::LostConnection,
+            QCoreApplication::translate("CurlImapLink", "The connection to the server was lost"));
         return answer;
     }
     answer.value = std::move(link);
@@ -129,17 +131,19 @@ ssize_t CurlImapLink::read(void* buffer, size_t size)
         if (rc == CURLE_OK) {
             if (got == 0) {
                 m_eof = true;
-                m_failure = QStringLiteral("The server closed the connection");
+                m_failure = QCoreApplication::translate("CurlImapLink", "The server closed the connection");
             }
             return ssize_t(got);
         }
         if (rc != CURLE_AGAIN) {
-            m_failure = QStringLiteral("The connection to the server was lost (%1)")
-                            .arg(QString::fromUtf8(curl_easy_strerror(rc)));
+            m_failure =
+                QCoreApplication::translate("CurlImapLink", "The connection to the server was lost (%1)")
+                    .arg(QString::fromUtf8(curl_easy_strerror(rc)));
             return -1;
         }
         const int ready = waitSocket(POLLIN, int(serverTimeoutSeconds() * 1000), false);
-        if (ready == 0) m_failure = QStringLiteral("The server did not answer in time");
+        if (ready == 0)
+            m_failure = QCoreApplication::translate("CurlImapLink", "The server did not answer in time");
         if (ready <= 0) return -1;
     }
 }
@@ -157,12 +161,15 @@ ssize_t CurlImapLink::write(const void* data, size_t size)
             continue;
         }
         if (rc != CURLE_AGAIN) {
-            m_failure = QStringLiteral("The connection to the server was lost (%1)")
-                            .arg(QString::fromUtf8(curl_easy_strerror(rc)));
+            m_failure =
+                QCoreApplication::translate("CurlImapLink", "The connection to the server was lost (%1)")
+                    .arg(QString::fromUtf8(curl_easy_strerror(rc)));
             return -1;
         }
         const int ready = waitSocket(POLLOUT, int(serverTimeoutSeconds() * 1000), false);
-        if (ready == 0) m_failure = QStringLiteral("The server did not take what was sent in time");
+        if (ready == 0)
+            m_failure =
+                QCoreApplication::translate("CurlImapLink", "The server did not take what was sent in time");
         if (ready <= 0) return -1;
     }
     return ssize_t(size);

@@ -1,5 +1,6 @@
 #include "mail/CurlSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -214,7 +215,8 @@ CURLcode CurlSession::perform()
 
 QString CurlSession::errorText(CURLcode rc, int skip) const
 {
-    if (m_reconnected) return QStringLiteral("The connection to the server was lost");
+    if (m_reconnected)
+        return QCoreApplication::translate("CurlSupport", "The connection to the server was lost");
     if (!m_refusal.empty()) return QString::fromUtf8(m_refusal.c_str()).mid(skip).trimmed();
     if (m_errorBuffer[0]) return QString::fromUtf8(m_errorBuffer);
     return QString::fromUtf8(curl_easy_strerror(rc));

@@ -2,6 +2,7 @@
 
 #include "mail/CurlImapLink.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QRegularExpression>
@@ -383,7 +384,8 @@ class LiteralGuard
     bool allowed(qint64 size)
     {
         if (size >= 0 && size <= TIMAP::MaxLiteral) return true;
-        m_refused = QStringLiteral("The server announced %1 bytes in one piece, more than this program takes")
+        m_refused = QCoreApplication::translate(
+                        "TIMAP", "The server announced %1 bytes in one piece, more than this program takes")
                         .arg(size >= 0 ? QString::number(size) : QStringLiteral("too many"));
         return false;
     }
@@ -567,7 +569,8 @@ bool TIMAP::Connected() const
 
 MailResult TIMAP::notConnected() const
 {
-    return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
+    return MailResult::failure(MailResult::Kind::LostConnection,
+                               QCoreApplication::translate("TIMAP", "Not connected"));
 }
 
 // The failure of a libetpan call: a refusal in the server's words keeps the session; a broken stream, a reply
@@ -589,22 +592,28 @@ MailResult TIMAP::failure(int rc, const QString& what)
     case MAILIMAP_ERROR_STREAM: {
         const QString why = m_link ? m_link->failureText() : QString();
         return end(MailResult::Kind::LostConnection,
-                   why.isEmpty() ? QStringLiteral("The connection to the server was lost") : why);
+                   why.isEmpty()
+                       ? QCoreApplication::translate("TIMAP", "The connection to the server was lost")
+                       : why);
     }
     case MAILIMAP_ERROR_FATAL:
         return end(MailResult::Kind::LostConnection,
-                   said.isEmpty() ? QStringLiteral("The server ended the session") : said);
+                   said.isEmpty() ? QCoreApplication::translate("TIMAP", "The server ended the session")
+                                  : said);
     case MAILIMAP_ERROR_PARSE:
     case MAILIMAP_ERROR_PROTOCOL:
     case MAILIMAP_ERROR_BAD_STATE:
         return end(MailResult::Kind::Protocol,
-                   QStringLiteral("The server's answer%1 could not be read")
-                       .arg(what.isEmpty() ? QString() : QStringLiteral(" to ") + what));
+                   what.isEmpty()
+                       ? QCoreApplication::translate("TIMAP", "The server's answer could not be read")
+                       : QCoreApplication::translate("TIMAP", "The server's answer to %1 could not be read")
+                             .arg(what));
     case MAILIMAP_ERROR_MEMORY:
-        return end(MailResult::Kind::Protocol, QStringLiteral("Out of memory"));
+        return end(MailResult::Kind::Protocol, QCoreApplication::translate("TIMAP", "Out of memory"));
     default:
-        return MailResult::failure(MailResult::Kind::Refused,
-                                   said.isEmpty() ? QStringLiteral("The server refused %1").arg(what) : said);
+        return MailResult::failure(
+            MailResult::Kind::Refused,
+            said.isEmpty() ? QCoreApplication::translate("TIMAP", "The server refused %1").arg(what) : said);
     }
 }
 
@@ -692,7 +701,8 @@ MailResult TIMAP::unsendable(const QString& mailbox)
 {
     return MailResult::failure(
         MailResult::Kind::Refused,
-        QStringLiteral("The mailbox name \"%1\" holds control characters and cannot be sent")
+        QCoreApplication::translate("TIMAP",
+                                    "The mailbox name \"%1\" holds control characters and cannot be sent")
             .arg(QString(mailbox).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
                                           QStringLiteral("?"))));
 }
@@ -714,9 +724,11 @@ MailAnswer<ImapMailbox> TIMAP::Select(const QString& mailbox, bool readOnly, con
         // it): the command is ours, its answer is still libetpan's to parse.
         const QByteArray q = quoted(mailbox);
         if (q.isEmpty())
-            return {{},
-                    MailResult::failure(MailResult::Kind::Settings,
-                                        QStringLiteral("The mailbox name %1 cannot be sent").arg(mailbox))};
+            return {
+                {},
+                MailResult::failure(
+                    MailResult::Kind::Settings,
+                    QCoreApplication::translate("TIMAP", "The mailbox name %1 cannot be sent").arg(mailbox))};
         QByteArray command = "SELECT " + q + " (QRESYNC (" + QByteArray::number(known->uidValidity) + ' ' +
                              QByteArray::number(known->highestModSeq);
         if (!known->knownUids.isEmpty()) command += ' ' + sequenceSet(known->knownUids);
@@ -1095,9 +1107,10 @@ MailAnswer<ImapIdleEnd> TIMAP::Idle(int seconds)
         if (said.size() > kIdleChatterBytes) {
             Abandon();
             return {{},
-                    MailResult::failure(
-                        MailResult::Kind::Protocol,
-                        QStringLiteral("The server sent %1 bytes while idle without news").arg(said.size()))};
+                    MailResult::failure(MailResult::Kind::Protocol,
+                                        QCoreApplication::translate(
+                                            "TIMAP", "The server sent %1 bytes while idle without news")
+                                            .arg(said.size()))};
         }
         // Only from the line that was under way.
         const qsizetype from = before > 0 ? said.lastIndexOf('\n', before - 1) : -1;

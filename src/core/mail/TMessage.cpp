@@ -13,6 +13,7 @@
 
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -713,7 +714,7 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
     // The message's own folder, private like the folders around it.
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         const int err = errno;
-        return fail(QStringLiteral("The folder \"%1\" could not be created: %2")
+        return fail(QCoreApplication::translate("TMessage", "The folder \"%1\" could not be created: %2")
                         .arg(folder, QString::fromLocal8Bit(std::strerror(err))),
                     err);
     }
@@ -727,7 +728,9 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
             folder, name, [part](int fd) { return writeDecodedContent(part, fd); }, &why, &err);
         // A picture missing from the body is a part of the message lost.
         if (file.isEmpty())
-            return fail(QStringLiteral("The picture \"%1\" could not be saved: %2").arg(name, why), err);
+            return fail(QCoreApplication::translate("TMessage", "The picture \"%1\" could not be saved: %2")
+                            .arg(name, why),
+                        err);
         if (written) *written << file;
         const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
         if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);

@@ -2,6 +2,7 @@
 
 #include "mail/MimeSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -160,7 +161,7 @@ struct TPOP3::Session : CurlSession
         r.ok = r.status.startsWith("+OK");
         if (!r.ok && !r.status.startsWith("-ERR")) {
             // Out of step with the server: nothing it says from here on can be trusted.
-            lose(QStringLiteral("Unexpected reply from the server: %1")
+            lose(QCoreApplication::translate("TPOP3", "Unexpected reply from the server: %1")
                      .arg(QString::fromLatin1(r.status.left(200))),
                  MailResult::Kind::Protocol);
             return r;
@@ -197,7 +198,7 @@ struct TPOP3::Session : CurlSession
             // can have, the server is not to be believed at all.
             if (r.size > maxBody) {
                 if (r.size > kNoSizeGiven) {
-                    lose(QStringLiteral("The server sent more than it announced"),
+                    lose(QCoreApplication::translate("TPOP3", "The server sent more than it announced"),
                          MailResult::Kind::Protocol);
                     return r;
                 }
@@ -231,7 +232,7 @@ struct TPOP3::Session : CurlSession
     bool inStep()
     {
         if (m_unanswered > 0 || m_at == m_in.size()) return true;
-        return lose(QStringLiteral("The server sent more than its reply: %1")
+        return lose(QCoreApplication::translate("TPOP3", "The server sent more than its reply: %1")
                         .arg(QString::fromLatin1(m_in.mid(m_at, 60).trimmed())),
                     MailResult::Kind::Protocol);
     }
@@ -250,14 +251,14 @@ struct TPOP3::Session : CurlSession
     {
         curl_socket_t sock = CURL_SOCKET_BAD;
         if (curl_easy_getinfo(handle(), CURLINFO_ACTIVESOCKET, &sock) != CURLE_OK || sock == CURL_SOCKET_BAD)
-            return lose(QStringLiteral("The connection to the server was lost"));
+            return lose(QCoreApplication::translate("TPOP3", "The connection to the server was lost"));
         pollfd p{sock, events, 0};
         int n = 0;
         do {
             n = ::poll(&p, 1, int(serverTimeoutSeconds() * 1000));
         } while (n < 0 && errno == EINTR);
-        if (n == 0) return lose(QStringLiteral("The server did not answer in time"));
-        return n > 0 || lose(QStringLiteral("The connection to the server was lost"));
+        if (n == 0) return lose(QCoreApplication::translate("TPOP3", "The server did not answer in time"));
+        return n > 0 || lose(QCoreApplication::translate("TPOP3", "The connection to the server was lost"));
     }
 
     bool send(const QByteArray& bytes)
@@ -272,7 +273,7 @@ struct TPOP3::Session : CurlSession
                 continue;
             }
             if (rc != CURLE_OK)
-                return lose(QStringLiteral("The connection to the server was lost (%1)")
+                return lose(QCoreApplication::translate("TPOP3", "The connection to the server was lost (%1)")
                                 .arg(QString::fromUtf8(curl_easy_strerror(rc))));
             done += qsizetype(n);
         }
@@ -304,12 +305,15 @@ struct TPOP3::Session : CurlSession
                 continue;
             }
             if (rc != CURLE_OK || n == 0)
-                return lose(rc == CURLE_OK ? QStringLiteral("The server closed the connection")
-                                           : QStringLiteral("The connection to the server was lost (%1)")
-                                                 .arg(QString::fromUtf8(curl_easy_strerror(rc))));
+                return lose(
+                    rc == CURLE_OK
+                        ? QCoreApplication::translate("TPOP3", "The server closed the connection")
+                        : QCoreApplication::translate("TPOP3", "The connection to the server was lost (%1)")
+                              .arg(QString::fromUtf8(curl_easy_strerror(rc))));
             m_in.append(buf, qsizetype(n));
             if (m_in.size() - m_at > kLongestLine)
-                return lose(QStringLiteral("The server sent a line without end"), MailResult::Kind::Protocol);
+                return lose(QCoreApplication::translate("TPOP3", "The server sent a line without end"),
+                            MailResult::Kind::Protocol);
         }
     }
 };
@@ -354,7 +358,8 @@ bool TPOP3::Connected() const
 MailResult TPOP3::notConnected() const
 {
     if (m_session && !m_session->lost.isEmpty()) return m_session->lostResult();
-    return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
+    return MailResult::failure(MailResult::Kind::LostConnection,
+                               QCoreApplication::translate("TPOP3", "Not connected"));
 }
 
 MailAnswer<int> TPOP3::MessageCount()
@@ -376,8 +381,8 @@ MailAnswer<int> TPOP3::MessageCount()
     const int count = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
     if (!ok || count < 0) {
         answer.result = MailResult::failure(
-            MailResult::Kind::Protocol,
-            QStringLiteral("Unexpected reply to STAT: %1").arg(QString::fromLatin1(stat.status)));
+            MailResult::Kind::Protocol, QCoreApplication::translate("TPOP3", "Unexpected reply to STAT: %1")
+                                            .arg(QString::fromLatin1(stat.status)));
         return answer;
     }
     m_count = count;
@@ -485,7 +490,7 @@ std::unique_ptr<TPOP3::Retrieval> TPOP3::beginRetrieval(int index)
         if (r->spool < 0) {
             const int err = errno;
             r->fail(MailResult::Kind::StoreFault,
-                    QStringLiteral("No room for message %1 on its way in: %2")
+                    QCoreApplication::translate("TPOP3", "No room for message %1 on its way in: %2")
                         .arg(index)
                         .arg(QString::fromLocal8Bit(std::strerror(err))),
                     err);

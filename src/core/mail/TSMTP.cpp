@@ -1,5 +1,6 @@
 #include "mail/TSMTP.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 #include <QUrl>
 #include <string>
@@ -89,12 +90,13 @@ MailResult TSMTP::Connect()
 MailResult TSMTP::Send()
 {
     if (!m_session || !m_connected)
-        return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Not connected"));
+        return MailResult::failure(MailResult::Kind::LostConnection,
+                                   QCoreApplication::translate("TSMTP", "Not connected"));
     const QString from = Message.senderAddress();
     const QStringList recipients = Message.recipientAddresses();
     if (recipients.isEmpty())
         return MailResult::failure(MailResult::Kind::Settings,
-                                   QStringLiteral("The message has no recipient"));
+                                   QCoreApplication::translate("TSMTP", "The message has no recipient"));
     Session* s = m_session.get();
     CURL* h = s->handle();
     s->uploaded = 0;

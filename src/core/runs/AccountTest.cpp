@@ -8,6 +8,7 @@
 #include "runs/LogOn.h"
 #include "runs/Worker.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace qv {
@@ -39,7 +40,8 @@ MailResult imapLogOn(const MailAccount& a, int port)
     if (!r.ok()) return r;
     if (!imap.HasCapability(QStringLiteral("IMAP4REV1")) && !imap.HasCapability(QStringLiteral("IMAP4REV2")))
         r = MailResult::failure(MailResult::Kind::Protocol,
-                                QStringLiteral("the server does not speak IMAP4rev1 (it announced: %1)")
+                                QCoreApplication::translate(
+                                    "AccountTest", "the server does not speak IMAP4rev1 (it announced: %1)")
                                     .arg(imap.Capabilities().join(u' ')));
     imap.Logout(); // the log-on was what was asked; a server that drops the LOGOUT fails nothing
     return r;
@@ -129,9 +131,10 @@ void AccountTester::timerTestPOP3Timer()
     setIncomingTask(m_incoming);
     const int port = portNumber(a.POP3Port.trimmed());
     if (port == 0) {
-        pop3Answered(
-            MailResult::failure(MailResult::Kind::Settings,
-                                QStringLiteral("the port \"%1\" is not a port number").arg(a.POP3Port)));
+        pop3Answered(MailResult::failure(
+            MailResult::Kind::Settings,
+            QCoreApplication::translate("AccountTest", "the port \"%1\" is not a port number")
+                .arg(a.POP3Port)));
         return;
     }
     if (a.IncomingKind == MailAccount::Incoming::IMAP) {
@@ -157,7 +160,8 @@ void AccountTester::pop3Answered(const MailResult& r)
     // Stopped while the server was being asked: its answer is no longer wanted.
     if (m_stopped) return;
     if (!r.ok())
-        emit errorLine(QStringLiteral("- Error for %1 Server: ").arg(incomingText(m_incoming)) + r.text);
+        emit errorLine(QCoreApplication::translate("AccountTest", "- Error for %1 Server: %2")
+                           .arg(incomingText(m_incoming), r.text));
     if (r.ok()) ++m_succeeded;
     setStatus(1, r.ok() ? kSuccess : kFailed);
     setStatus(2, kInProgress);
@@ -174,10 +178,12 @@ void AccountTester::timerTestSMTPTimer()
     const int port = portNumber(a.SMTPPort.trimmed());
     if (port == 0) {
         // Reported like any other failure of the step, so the test ends instead of waiting for Stop.
-        const MailResult why =
-            MailResult::failure(MailResult::Kind::Settings,
-                                QStringLiteral("the port \"%1\" is not a port number").arg(a.SMTPPort));
-        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + why.text);
+        const MailResult why = MailResult::failure(
+            MailResult::Kind::Settings,
+            QCoreApplication::translate("AccountTest", "the port \"%1\" is not a port number")
+                .arg(a.SMTPPort));
+        emit errorLine(
+            QCoreApplication::translate("AccountTest", "- Error for SMTP Server: %1").arg(why.text));
         setStatus(2, kFailed);
         end(why);
         return;
@@ -207,8 +213,9 @@ void AccountTester::timerTestSMTPTimer()
                  if (a.EmailAddress.trimmed().isEmpty()) {
                      o.sent = MailResult::failure(
                          MailResult::Kind::Settings,
-                         QStringLiteral("the account has no e-mail address to send the test "
-                                        "message to"));
+                         QCoreApplication::translate("AccountTest",
+                                                     "the account has no e-mail address to send the test "
+                                                     "message to"));
                  } else {
                      OutgoingMessage& m = smtp.Message;
                      m.FromName = a.YourName;
@@ -231,7 +238,8 @@ void AccountTester::smtpAnswered(const MailResult& connected, const MailResult& 
 {
     if (m_stopped) return;
     if (!sent.ok()) {
-        emit errorLine(QStringLiteral("- Error for SMTP Server: ") + sent.text);
+        emit errorLine(
+            QCoreApplication::translate("AccountTest", "- Error for SMTP Server: %1").arg(sent.text));
         setStatus(2, kFailed);
         // Only a server that could not be reached is asked again; a refusal or a failed send stays one.
         if (!connected.ok() && !serverRefused(sent.text) &&
@@ -252,7 +260,8 @@ void AccountTester::stop()
     m_stopped = true;
     timerTestPOP3->stop();
     timerTestSMTP->stop();
-    end(MailResult::failure(MailResult::Kind::Cancelled, QStringLiteral("The test was stopped.")));
+    end(MailResult::failure(MailResult::Kind::Cancelled,
+                            QCoreApplication::translate("AccountTest", "The test was stopped.")));
 }
 
 } // namespace qv

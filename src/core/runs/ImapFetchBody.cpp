@@ -22,11 +22,6 @@ namespace qv {
 
 namespace {
 
-QString say(const char* text)
-{
-    return QCoreApplication::translate("ImapFetchBody", text);
-}
-
 // The row's server place, as the sync stored it.
 struct Place
 {
@@ -144,17 +139,21 @@ void ImapFetchBody::start()
     Outcome early;
     const auto lock = m_dm.folderLock();
     if (!kFolders.contains(m_table))
-        early.error =
-            MailResult::failure(MailResult::Kind::Settings, say("This message is in no mail folder."));
+        early.error = MailResult::failure(
+            MailResult::Kind::Settings,
+            QCoreApplication::translate("ImapFetchBody", "This message is in no mail folder."));
     else if (lock && !lock->reassert())
         early.error = MailResult::failure(
             MailResult::Kind::StoreFault,
-            say("The lock file of the data folder was removed and another Quorvane now uses the folder."));
+            QCoreApplication::translate(
+                "ImapFetchBody",
+                "The lock file of the data folder was removed and another Quorvane now uses the folder."));
     else if (portNumber(m_account.POP3Port.trimmed()) == 0)
-        early.error =
-            MailResult::failure(MailResult::Kind::Settings,
-                                say("The incoming server port \"%1\" of the account is not a port number.")
-                                    .arg(m_account.POP3Port));
+        early.error = MailResult::failure(
+            MailResult::Kind::Settings,
+            QCoreApplication::translate(
+                "ImapFetchBody", "The incoming server port \"%1\" of the account is not a port number.")
+                .arg(m_account.POP3Port));
     if (!early.error.ok()) {
         QTimer::singleShot(0, this, [this, early] { finish(early); });
         return;
@@ -270,7 +269,9 @@ void ImapFetchBody::finish(const Outcome& o)
     if (o.gone)
         result.error = MailResult::failure(
             MailResult::Kind::Refused,
-            say("The message is no longer on the server; it goes at the next synchronization."));
+            QCoreApplication::translate(
+                "ImapFetchBody",
+                "The message is no longer on the server; it goes at the next synchronization."));
     emit finished(result);
 }
 

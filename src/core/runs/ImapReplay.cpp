@@ -17,11 +17,6 @@ namespace {
 
 const char* const kFolders[] = {"Inbox", "Drafts", "Sent", "Spam", "Trash"};
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ImapReplay", text);
-}
-
 struct Entry
 {
     qint64 seq = 0;
@@ -118,7 +113,9 @@ class Replayer
         if (e.op == QLatin1String("move")) return move(e);
         if (e.op == QLatin1String("expunge")) return expunge(e);
         if (e.op == QLatin1String("append")) return append(e);
-        return dropped(tr("this program does not know the command \"%1\"").arg(e.op));
+        return dropped(
+            QCoreApplication::translate("ImapReplay", "this program does not know the command \"%1\"")
+                .arg(e.op));
     }
 
   private:
@@ -145,7 +142,9 @@ class Replayer
         if (!s.ok()) return failed(s);
         if (e.validity && validity != e.validity)
             return dropped(
-                tr("the folder %1 was rebuilt on the server (its UIDVALIDITY changed)").arg(e.mailbox));
+                QCoreApplication::translate(
+                    "ImapReplay", "the folder %1 was rebuilt on the server (its UIDVALIDITY changed)")
+                    .arg(e.mailbox));
         if (e.uid) {
             const auto info = m_imap.FetchInfo(e.uid, e.uid);
             if (!info.ok()) return failed(info.result);
@@ -184,14 +183,19 @@ class Replayer
     {
         quint32 uid = 0;
         if (auto stop = locate(e, messageIdOf(e), uid)) return *stop;
-        if (!uid) return dropped(tr("the message is no longer in %1 on the server").arg(e.mailbox));
+        if (!uid)
+            return dropped(
+                QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
+                    .arg(e.mailbox));
         const MailResult r = m_imap.StoreFlags({uid}, {e.flags.mid(1)}, e.flags.startsWith(u'+'));
         return r.ok() ? Step{} : failed(r);
     }
 
     Step move(const Entry& e)
     {
-        if (e.target.isEmpty()) return dropped(tr("the server has no folder to move it to"));
+        if (e.target.isEmpty())
+            return dropped(
+                QCoreApplication::translate("ImapReplay", "the server has no folder to move it to"));
         const QString id = messageIdOf(e);
         quint32 uid = 0;
         if (auto stop = locate(e, id, uid)) return *stop;
@@ -200,7 +204,9 @@ class Replayer
             quint32 validity = 0;
             if (auto stop = find(e.target, id, validity, uid)) return *stop;
             if (uid) return placedAt(e.target, validity, uid);
-            return dropped(tr("the message is no longer in %1 on the server").arg(e.mailbox));
+            return dropped(
+                QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
+                    .arg(e.mailbox));
         }
         const MailAnswer<ImapCopied> moved = m_imap.Move({uid}, e.target);
         if (!moved.ok()) return failed(moved.result);
@@ -257,9 +263,11 @@ class Replayer
 
     Step append(const Entry& e)
     {
-        if (e.target.isEmpty()) return dropped(tr("the server has no folder to keep it in"));
+        if (e.target.isEmpty())
+            return dropped(
+                QCoreApplication::translate("ImapReplay", "the server has no folder to keep it in"));
         const auto row = rowOf(m_db, m_account, e.ran);
-        if (!row) return dropped(tr("the message is no longer here"));
+        if (!row) return dropped(QCoreApplication::translate("ImapReplay", "the message is no longer here"));
         quint32 validity = 0;
         quint32 uid = 0;
         // Appended already (the answer lost to a kill or a drop)?
@@ -267,7 +275,10 @@ class Replayer
         if (!uid) {
             QString why;
             const auto bytes = build(*row, e.messageId, why);
-            if (!bytes) return dropped(why.isEmpty() ? tr("the message is no longer here") : why);
+            if (!bytes)
+                return dropped(
+                    why.isEmpty() ? QCoreApplication::translate("ImapReplay", "the message is no longer here")
+                                  : why);
             QStringList flags{QStringLiteral("\\Seen")};
             if (row->table == QLatin1String("Drafts")) flags << QStringLiteral("\\Draft");
             const MailAnswer<ImapAppended> added = m_imap.Append(e.target, *bytes, flags);
@@ -345,10 +356,16 @@ void record(SqliteDb& db, qint64 account, const Entry& e, const Step& step)
 QString described(const Entry& e)
 {
     if (e.op == QLatin1String("flags"))
-        return e.flags.startsWith(u'+') ? tr("Marking a message read") : tr("Marking a message unread");
-    if (e.op == QLatin1String("move")) return tr("Moving a message from %1 to %2").arg(e.mailbox, e.target);
-    if (e.op == QLatin1String("expunge")) return tr("Deleting a message from %1").arg(e.mailbox);
-    if (e.op == QLatin1String("append")) return tr("Keeping a message in %1").arg(e.target);
+        return e.flags.startsWith(u'+')
+                   ? QCoreApplication::translate("ImapReplay", "Marking a message read")
+                   : QCoreApplication::translate("ImapReplay", "Marking a message unread");
+    if (e.op == QLatin1String("move"))
+        return QCoreApplication::translate("ImapReplay", "Moving a message from %1 to %2")
+            .arg(e.mailbox, e.target);
+    if (e.op == QLatin1String("expunge"))
+        return QCoreApplication::translate("ImapReplay", "Deleting a message from %1").arg(e.mailbox);
+    if (e.op == QLatin1String("append"))
+        return QCoreApplication::translate("ImapReplay", "Keeping a message in %1").arg(e.target);
     return e.op;
 }
 
@@ -374,7 +391,8 @@ ImapReplay::Outcome ImapReplay::run(TIMAP& imap, SqliteDb& db, qint64 accountId,
             record(db, accountId, *e, step);
             tell(Stage::Recorded);
             if (step.kind == Step::Kind::Dropped)
-                out.dropped << tr("%1 was given up: %2.").arg(described(*e), step.why);
+                out.dropped << QCoreApplication::translate("ImapReplay", "%1 was given up: %2.")
+                                   .arg(described(*e), step.why);
             else
                 ++out.replayed;
         }

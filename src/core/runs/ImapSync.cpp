@@ -257,7 +257,8 @@ MailResult SyncRun::run(QStringList& said, int& filed)
         // A mailbox the server refuses (or a row that cannot be stored) does not hold up the others; a lost
         // connection or a full disk ends the run.
         if (r.kind != MailResult::Kind::Refused) break;
-        said << QStringLiteral("The folder \"%1\" could not be synchronized (the server said: %2).")
+        said << QCoreApplication::translate(
+                    "ImapSync", "The folder \"%1\" could not be synchronized (the server said: %2).")
                     .arg(name, r.text);
         r = {};
     }
@@ -275,7 +276,8 @@ MailResult SyncRun::run(QStringList& said, int& filed)
         r = syncMailbox(name, QStringLiteral("ServerFolders"));
         if (r.ok()) continue;
         if (r.kind != MailResult::Kind::Refused) break;
-        said << QStringLiteral("The folder \"%1\" could not be synchronized (the server said: %2).")
+        said << QCoreApplication::translate(
+                    "ImapSync", "The folder \"%1\" could not be synchronized (the server said: %2).")
                     .arg(name, r.text);
         r = {};
     }
@@ -845,12 +847,14 @@ void ImapSync::start()
     if (lock && !lock->reassert())
         early.error = MailResult::failure(
             MailResult::Kind::StoreFault,
-            QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the "
-                           "folder; mail was not received. Close this window."));
+            QCoreApplication::translate(
+                "ImapSync", "The lock file of the data folder was removed and another Quorvane now uses the "
+                            "folder; mail was not received. Close this window."));
     else if (portNumber(m_account.POP3Port.trimmed()) == 0)
         early.error = MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral(
+            QCoreApplication::translate(
+                "ImapSync",
                 "The incoming server port \"%1\" of the account is not a port number; mail was not "
                 "received.")
                 .arg(m_account.POP3Port));
@@ -917,8 +921,9 @@ void ImapSync::finish(const Outcome& o)
     QStringList said = o.said;
     if (o.error.kind == MailResult::Kind::StoreFault &&
         StoreError::kindOf(o.error.errorNumber) == StoreError::Kind::DiskFull)
-        said << QStringLiteral("The disk holding the data folder is full; the rest of the mail stays on the "
-                               "server for the next run");
+        said << QCoreApplication::translate(
+            "ImapSync", "The disk holding the data folder is full; the rest of the mail stays on the "
+                        "server for the next run");
     else if (!o.error.ok())
         said << o.error.text;
     if (!o.error.ok())

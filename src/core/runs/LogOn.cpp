@@ -1,4 +1,5 @@
 #include "runs/LogOn.h"
+#include <QCoreApplication>
 
 #include "accounts/OAuthTokens.h"
 
@@ -26,9 +27,10 @@ MailResult logOn(const MailAccount& account, const std::function<MailResult(cons
         // Never used with success, and nobody said whose it is: a grant that may be someone else's is not
         // kept.
         OAuthTokens::forget(account.AuthKey);
-        r.text = QStringLiteral("The server did not accept the sign-in for %1 (%2). The provider did not say "
-                                "which account signed in, so it may have been another account. Sign in again "
-                                "with the account of %1: Accounts..., Change..., \"Sign in\".")
+        r.text = QCoreApplication::translate(
+                     "LogOn", "The server did not accept the sign-in for %1 (%2). The provider did not say "
+                              "which account signed in, so it may have been another account. Sign in again "
+                              "with the account of %1: Accounts..., Change..., \"Sign in\".")
                      .arg(account.Username, r.text);
         return r;
     }

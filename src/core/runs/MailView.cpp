@@ -1,4 +1,5 @@
 #include "runs/MailView.h"
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -34,17 +35,20 @@ void MailView::report(const RunResult& result)
         return;
     case Shown::StatusLine:
         m_receiveFailureShown = true;
-        showStatus(QStringLiteral("Mail could not be received: ") + result.error.text);
+        showStatus(
+            QCoreApplication::translate("MailView", "Mail could not be received: %1").arg(result.error.text));
         return;
     case Shown::ErrorDisplay:
         showError(result.job == RunResult::Job::Send
-                      ? QStringLiteral("The message was sent, but it could not be filed in Sent: ") +
-                            result.error.text
+                      ? QCoreApplication::translate(
+                            "MailView", "The message was sent, but it could not be filed in Sent: %1")
+                            .arg(result.error.text)
                       : result.error.text);
         return;
     case Shown::SendErrorWindow:
-        sendFailed(result.error.text.isEmpty() ? QStringLiteral("The message was not sent.")
-                                               : result.error.text);
+        sendFailed(result.error.text.isEmpty()
+                       ? QCoreApplication::translate("MailView", "The message was not sent.")
+                       : result.error.text);
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "store/DataFolderLock.h"
 #include "store/SqliteDb.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -108,24 +109,51 @@ void ReceiveJob::noteStoreFault(int errorNumber, const QString& detail)
 
 QString ReceiveJob::storeFailureText(int stay) const
 {
-    const QString rest = stay == 1 ? QStringLiteral("1 message stays on the server")
-                                   : QStringLiteral("%1 messages stay on the server").arg(stay);
+    // One message has a sentence of its own, so English reads right without a catalogue too.
+    const bool one = stay == 1;
     switch (m_fault) {
     case WriteFault::Full:
-        return QStringLiteral("The disk holding the data folder is full; ") + rest;
+        return one ? QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The disk holding the data folder is full; 1 message stays on the server")
+                   : QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The disk holding the data folder is full; %n messages stay on the server", nullptr,
+                         stay);
     case WriteFault::ReadOnly:
-        return QStringLiteral("The data folder is on a read-only disk; ") + rest;
+        return one ? QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The data folder is on a read-only disk; 1 message stays on the server")
+                   : QCoreApplication::translate(
+                         "ReceiveJob",
+                         "The data folder is on a read-only disk; %n messages stay on the server", nullptr,
+                         stay);
     case WriteFault::Permission:
-        return QStringLiteral("There is no permission to write into the data folder; ") + rest;
+        return one ? QCoreApplication::translate("ReceiveJob", "There is no permission to write into the "
+                                                               "data folder; 1 message stays on the server")
+                   : QCoreApplication::translate("ReceiveJob",
+                                                 "There is no permission to write into the data folder; %n "
+                                                 "messages stay on the server",
+                                                 nullptr, stay);
     case WriteFault::Other:
         break;
     }
     // The rows are there; only their sync failed. Said as it is: they come again as known messages.
     if (m_storeFailures == 0)
-        return QStringLiteral("The mail was stored but could not be made safe on disk (%1); ")
-                   .arg(m_faultDetail) +
-               rest;
-    return QStringLiteral("Mail could not be stored (%1); ").arg(m_faultDetail) + rest;
+        return (one ? QCoreApplication::translate("ReceiveJob",
+                                                  "The mail was stored but could not be made safe on disk "
+                                                  "(%1); 1 message stays on the server")
+                    : QCoreApplication::translate("ReceiveJob",
+                                                  "The mail was stored but could not be made safe on disk "
+                                                  "(%1); %n messages stay on the server",
+                                                  nullptr, stay))
+            .arg(m_faultDetail);
+    return (one ? QCoreApplication::translate("ReceiveJob",
+                                              "Mail could not be stored (%1); 1 message stays on the server")
+                : QCoreApplication::translate("ReceiveJob",
+                                              "Mail could not be stored (%1); %n messages stay on the server",
+                                              nullptr, stay))
+        .arg(m_faultDetail);
 }
 
 struct ReceiveJob::Listing
@@ -264,13 +292,16 @@ void ReceiveJob::start()
         // Its lock file was taken away and another program holds the new one: both would store every message.
         fail(MailResult::failure(
             MailResult::Kind::StoreFault,
-            QStringLiteral("The lock file of the data folder was removed and another Quorvane now uses the "
-                           "folder; mail was not received. Close this window.")));
+            QCoreApplication::translate(
+                "ReceiveJob",
+                "The lock file of the data folder was removed and another Quorvane now uses the "
+                "folder; mail was not received. Close this window.")));
     } else if (port == 0) {
         fail(MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("The incoming server port \"%1\" of the account is not a port number; mail "
-                           "was not received.")
+            QCoreApplication::translate(
+                "ReceiveJob", "The incoming server port \"%1\" of the account is not a port number; mail "
+                              "was not received.")
                 .arg(m_account.POP3Port)));
     }
     if (!m_error.ok()) {
@@ -375,18 +406,20 @@ void ReceiveJob::listIds(const Listing& listing)
     // and knows it by its header block. Said once a run; nothing of it is deleted.
     if (m_account.LeaveOnServer && !without.isEmpty()) {
         if (without.size() == m_count)
-            m_said << QStringLiteral(
-                "The server gives no message ids: the messages stay on the server as asked, "
-                "and each run downloads them again to tell them from new mail.");
+            m_said << QCoreApplication::translate(
+                "ReceiveJob", "The server gives no message ids: the messages stay on the server as asked, "
+                              "and each run downloads them again to tell them from new mail.");
         else {
             QStringList numbers;
             for (const int n : std::as_const(without))
                 numbers << QString::number(n);
             m_said << (without.size() == 1
-                           ? QStringLiteral(
+                           ? QCoreApplication::translate(
+                                 "ReceiveJob",
                                  "The server gave no usable id for message %1: it stays on the server as "
                                  "asked, and each run downloads it again to tell it from new mail.")
-                           : QStringLiteral(
+                           : QCoreApplication::translate(
+                                 "ReceiveJob",
                                  "The server gave no usable id for messages %1: they stay on the server "
                                  "as asked, and each run downloads them again to tell them from new "
                                  "mail."))
@@ -723,12 +756,14 @@ void ReceiveJob::quit()
         const QList<QByteArray> digests = std::exchange(m_removedDigests, {});
         if (!r.ok() && m_marked > 0)
             m_said << (r.kind == MailResult::Kind::Refused
-                           ? QStringLiteral(
+                           ? QCoreApplication::translate(
+                                 "ReceiveJob",
                                  "The server refused to end the session (it said: %1): the deletions "
                                  "were not committed, and the messages stay on the server; the next "
                                  "run deletes them.")
                                  .arg(r.text)
-                           : QStringLiteral(
+                           : QCoreApplication::translate(
+                                 "ReceiveJob",
                                  "The connection ended before the server confirmed the deletions (%1): "
                                  "they may not have been committed; the next run deletes what is left.")
                                  .arg(r.text));

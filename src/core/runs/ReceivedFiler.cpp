@@ -6,6 +6,7 @@
 #include "store/DataFolder.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,8 @@ void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>
         QString why;
         const QString file = a.SaveFile(m_place.downloads, prefix, &why, &errorNumber);
         if (file.isEmpty())
-            throw NotWritten{errorNumber, QStringLiteral("The attachment \"%1\" could not be saved: %2")
+            throw NotWritten{errorNumber, QCoreApplication::translate(
+                                              "ReceivedFiler", "The attachment \"%1\" could not be saved: %2")
                                               .arg(safeFileName(a.FileName()), why)};
         p.written << QDir(m_place.downloads).filePath(file);
         names << file.mid(prefix.size());

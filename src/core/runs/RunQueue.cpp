@@ -265,7 +265,8 @@ void RunQueue::receiveEnded(const RunResult& result)
         m_failedAccounts.remove(m_receiveAccount);
     // A sync the server's push asked for comes again with the next change: no window for it.
     if (std::exchange(m_receivePushed, false) && MailView::howToShow(result) == MailView::Shown::ErrorDisplay)
-        m_session.view().showStatus(QStringLiteral("Mail could not be received: ") + result.error.text);
+        m_session.view().showStatus(
+            QCoreApplication::translate("RunQueue", "Mail could not be received: %1").arg(result.error.text));
     else
         m_session.view().report(result);
     m_session.view().runEnded(result);
@@ -322,8 +323,9 @@ bool RunQueue::startSend(ComposedMessage& message)
         holdForSending(m_session.dm(), message);
     } catch (const StoreError& e) {
         m_session.view().showError(
-            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
-            e.text());
+            QCoreApplication::translate(
+                "RunQueue", "The message could not be kept in Drafts before sending, so it was not sent: %1")
+                .arg(e.text()));
         return false;
     }
     m_session.view().runDue(RunResult::Job::Send);

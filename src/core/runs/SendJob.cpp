@@ -10,6 +10,7 @@
 #include "runs/Worker.h"
 #include "store/BackgroundThread.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,7 +32,8 @@ MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMe
     if (out.senderAddress().isEmpty())
         return MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("The account's e-mail address \"%1\" is not one plain address.")
+            QCoreApplication::translate("SendJob",
+                                        "The account's e-mail address \"%1\" is not one plain address.")
                 .arg(m.sender.EmailAddress));
     out.ToAddr = m.to;
     out.CcAddr = m.cc;
@@ -41,8 +43,9 @@ MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMe
     out.Charset = QStringLiteral("UTF-8");
     // A draft may not know its recipients yet.
     if (!draft && out.recipientAddresses().isEmpty())
-        return MailResult::failure(MailResult::Kind::Composition,
-                                   QStringLiteral("No valid recipient address in To or Cc."));
+        return MailResult::failure(
+            MailResult::Kind::Composition,
+            QCoreApplication::translate("SendJob", "No valid recipient address in To or Cc."));
     MailAnswer<QString> body =
         EmbedInlineImages(m.html, LocalImages{m.insertedPictures, m.quotedImagesFolder}, out);
     if (!body.ok()) return body.result;
@@ -53,7 +56,8 @@ MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMe
         if (taken.isEmpty() || !out.AddAttachment(taken, QString(), file))
             return MailResult::failure(
                 MailResult::Kind::Unreadable,
-                QStringLiteral("The attached file \"%1\" cannot be read.").arg(QFileInfo(file).fileName()));
+                QCoreApplication::translate("SendJob", "The attached file \"%1\" cannot be read.")
+                    .arg(QFileInfo(file).fileName()));
     }
     return MailResult::success();
 }
@@ -89,8 +93,9 @@ void SendJob::start()
         m_running = false;
         const MailResult why = MailResult::failure(
             MailResult::Kind::StoreFault,
-            QStringLiteral("The message could not be kept in Drafts before sending, so it was not sent: ") +
-                e.text());
+            QCoreApplication::translate(
+                "SendJob", "The message could not be kept in Drafts before sending, so it was not sent: %1")
+                .arg(e.text()));
         QTimer::singleShot(0, this, [this, why] { finish(why); });
         return;
     }
@@ -99,7 +104,8 @@ void SendJob::start()
     if (port == 0) {
         const MailResult why = MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("The outgoing server port \"%1\" of the account is not a port number.")
+            QCoreApplication::translate(
+                "SendJob", "The outgoing server port \"%1\" of the account is not a port number.")
                 .arg(m_message.sender.SMTPPort));
         QTimer::singleShot(0, this, [this, why] { refuse(why); });
         return;
@@ -119,8 +125,9 @@ void SendJob::build()
     whenDone(this, QtConcurrent::run(waitingWorkPool(), [m = m_message] { return buildMessage(m); }),
              [this](Built built) {
                  if (m_cancelled)
-                     return refuse(MailResult::failure(MailResult::Kind::Cancelled,
-                                                       QStringLiteral("Sending was cancelled.")));
+                     return refuse(MailResult::failure(
+                         MailResult::Kind::Cancelled,
+                         QCoreApplication::translate("SendJob", "Sending was cancelled.")));
                  if (!built.result.ok()) return refuse(built.result);
                  built.message.MessageId = m_message.messageId;
                  connectAndSend(std::move(built.message));

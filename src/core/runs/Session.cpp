@@ -4,6 +4,7 @@
 #include "compose/DraftStore.h"
 #include "store/MessageRows.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace qv {
@@ -20,7 +21,7 @@ Session::Session(Tdm& dataModule, QObject* parent) : QObject(parent), m_dm(dataM
         if (account.AccountId == accountId) m_runs->syncPushed(account);
     });
     connect(m_push, &ImapPush::refused, this, [this](qint64 accountId, const QString& why) {
-        m_view->showStatus(QStringLiteral("New mail for %1 is not watched for: %2")
+        m_view->showStatus(QCoreApplication::translate("Session", "New mail for %1 is not watched for: %2")
                                .arg(m_push->account(accountId).EmailAddress, why));
     });
     // A run that came due during a folder command starts after it.
@@ -52,11 +53,12 @@ void Session::FormCreate()
             for (const QString& subject : interrupted)
                 quoted << u'"' + subject + u'"';
             const QString text =
-                QStringLiteral("Quorvane stopped while sending %1. %2 in Drafts; it may already have "
-                               "reached the recipients: check before you send it again.")
-                    .arg(quoted.join(QStringLiteral(", ")), interrupted.size() == 1
-                                                                ? QStringLiteral("The message is")
-                                                                : QStringLiteral("The messages are"));
+                QCoreApplication::translate(
+                    "Session",
+                    "Quorvane stopped while sending %1. The messages are in Drafts; it may already "
+                    "have reached the recipients: check before you send it again.",
+                    nullptr, int(interrupted.size()))
+                    .arg(quoted.join(QStringLiteral(", ")));
             QTimer::singleShot(0, this, [this, text] { m_view->showInfo(text); });
         }
         // Marks are cleared at exit; after a crash some remain, and the counts start from what is there.
@@ -143,9 +145,9 @@ void Session::moveDataFolder(const QString& folder, std::function<void(const QSt
 {
     if (m_runs->active() || m_runs->queued() > 0) {
         FolderMove refused;
-        refused.message =
-            QStringLiteral("Mail is being sent or received; the data folder was not moved. Try again "
-                           "when the run has ended.");
+        refused.message = QCoreApplication::translate(
+            "Session", "Mail is being sent or received; the data folder was not moved. Try again "
+                       "when the run has ended.");
         done(refused);
         return;
     }

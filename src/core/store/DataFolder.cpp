@@ -3,6 +3,7 @@
 #include "store/Settings.h"
 #include "store/SqliteDb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -41,7 +42,8 @@ void ensurePrivateFolder(const QString& path)
     }
     for (const QString& dir : missing) {
         if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0 && !QDir(dir).exists())
-            throw StoreError(QStringLiteral("The folder \"%1\" could not be created").arg(dir));
+            throw StoreError(
+                QCoreApplication::translate("DataFolder", "The folder \"%1\" could not be created").arg(dir));
     }
 }
 

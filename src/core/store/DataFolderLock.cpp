@@ -4,6 +4,7 @@
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +63,8 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
         if (fd < 0) {
             const int err = errno;
             throw StoreError(
-                QStringLiteral("The data folder \"%1\" cannot be used: %2.").arg(shown, systemProblem(err)),
+                QCoreApplication::translate("DataFolderLock", "The data folder \"%1\" cannot be used: %2.")
+                    .arg(shown, systemProblem(err)),
                 err);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -72,7 +74,8 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
                 throw DataFolderBusy(
                     QStringLiteral("Another Quorvane uses the data folder \"%1\".").arg(shown));
             throw StoreError(
-                QStringLiteral("The data folder \"%1\" cannot be locked: %2.").arg(shown, systemProblem(err)),
+                QCoreApplication::translate("DataFolderLock", "The data folder \"%1\" cannot be locked: %2.")
+                    .arg(shown, systemProblem(err)),
                 err);
         }
         struct stat opened
@@ -89,7 +92,8 @@ std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const QString& folder)
         }
         ::close(fd);
     }
-    throw StoreError(QStringLiteral("The data folder \"%1\" cannot be locked.").arg(shown));
+    throw StoreError(
+        QCoreApplication::translate("DataFolderLock", "The data folder \"%1\" cannot be locked.").arg(shown));
 }
 
 bool DataFolderLock::reassert()

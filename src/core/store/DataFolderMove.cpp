@@ -6,6 +6,7 @@
 #include "store/SqliteDb.h"
 #include "store/dmUnit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +46,8 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     const QString oldFolder = dm.DataFolder;
     if (folder.isEmpty() || canonicalFolder(folder) == canonicalFolder(oldFolder)) {
         r.outcome = FolderMove::SameFolder;
-        r.message = QStringLiteral("The data files are in that folder already; nothing was moved.");
+        r.message = QCoreApplication::translate(
+            "DataFolderMove", "The data files are in that folder already; nothing was moved.");
         return r;
     }
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
@@ -107,8 +109,9 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
         }
         QString why = e.text();
         if (why.endsWith(u'.')) why.chop(1);
-        r.message =
-            QStringLiteral("The data files were not moved (%1); they stay in %2.").arg(why, oldFolder);
+        r.message = QCoreApplication::translate("DataFolderMove",
+                                                "The data files were not moved (%1); they stay in %2.")
+                        .arg(why, oldFolder);
         return r;
     }
     // Only now that the new folder works do the old files go.
@@ -121,7 +124,7 @@ FolderMove moveDataFolder(Tdm& dm, const QString& folder, const std::function<vo
     r.outcome = FolderMove::Moved;
     r.message =
         besides.isEmpty()
-            ? QStringLiteral("The data files were moved to %1.").arg(target)
+            ? QCoreApplication::translate("DataFolderMove", "The data files were moved to %1.").arg(target)
             : QStringLiteral(
                   "%1 already held data files, which are used now; the moved ones are kept there as %2.")
                   .arg(target, besides);

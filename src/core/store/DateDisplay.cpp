@@ -71,4 +71,15 @@ QString listDateText(const QVariant& stored)
     return result;
 }
 
+QString headerDateText(const QVariant& stored)
+{
+    const QString text = stored.toString();
+    const QLocale local;
+    if (local.language() == QLocale::English || local.language() == QLocale::C) return text;
+    const QDateTime when = storedDateTime(text);
+    if (!when.isValid()) return text;
+    return local.toString(when, local.dateFormat(QLocale::LongFormat) + u' ' +
+                                    local.timeFormat(QLocale::ShortFormat));
+}
+
 } // namespace qv

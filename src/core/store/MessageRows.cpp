@@ -1,4 +1,5 @@
 #include "store/MessageRows.h"
+#include <QCoreApplication>
 
 #include "store/Schema.h"
 #include "store/ServerJournal.h"
@@ -82,14 +83,17 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
         if (origin) st.bind(2, from.tableName());
         st.run();
         if (dst->changes() != 1)
-            throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
+            throw StoreError(QCoreApplication::translate("MessageRows", "The message is no longer in %1.")
+                                 .arg(from.name()));
         return dst->lastInsertRowId();
     }
     // Another file (the exchange file): read, then write.
     Statement read =
         src->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols, table(from)));
     read.bind(1, rowId);
-    if (!read.step()) throw StoreError(QStringLiteral("The message is no longer in %1.").arg(from.name()));
+    if (!read.step())
+        throw StoreError(
+            QCoreApplication::translate("MessageRows", "The message is no longer in %1.").arg(from.name()));
     const int n = int(carried.size());
     Statement write = dst->prepare(insertStatement(table(to), carried + QStringList{kSelect}));
     for (int i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 #include "store/SqliteDb.h"
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -528,7 +529,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     if (version == kSchemaVersion) return;
     if (version > kSchemaVersion)
         throw StoreError(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "Schema",
                 "The data file \"%1\" was made by a newer version of Quorvane and is left as it is.")
                 .arg(db.path()));
     Transaction tx(db.shared_from_this());
@@ -695,7 +697,9 @@ void createDataFileIfMissing(const QString& path, DataFileKind kind)
     if (QFileInfo::exists(path)) return;
     const QString shown = QFileInfo(path).absoluteFilePath();
     auto failed = [&](const QString& why) {
-        return StoreError(QStringLiteral("The data file \"%1\" could not be created: %2").arg(shown, why));
+        return StoreError(
+            QCoreApplication::translate("Schema", "The data file \"%1\" could not be created: %2")
+                .arg(shown, why));
     };
 
     // Build the file beside its final name, then link it into place so a half-made file is never seen

@@ -217,7 +217,7 @@ QString systemProblem(int err)
         return QStringLiteral("the disk is read-only");
     case EACCES:
     case EPERM:
-        return QStringLiteral("Quorvane has no permission to write there");
+        return QCoreApplication::translate("SqliteDb", "Quorvane has no permission to write there");
     case ENOENT:
         return QStringLiteral("it does not exist");
     default:
@@ -238,14 +238,17 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
 {
     const QString shown = QFileInfo(path).absoluteFilePath();
     if (!QFileInfo::exists(path))
-        throw StoreError(QStringLiteral("The data file \"%1\" does not exist.").arg(shown));
+        throw StoreError(
+            QCoreApplication::translate("SqliteDb", "The data file \"%1\" does not exist.").arg(shown));
     auto cannotUse = [&](const QString& why) {
-        return StoreError(QStringLiteral("The data file \"%1\" cannot be used: %2. It was left unchanged.")
+        return StoreError(QCoreApplication::translate(
+                              "SqliteDb", "The data file \"%1\" cannot be used: %2. It was left unchanged.")
                               .arg(shown, why));
     };
     auto invalid = [&](const QString& why) {
         return StoreError(
-            QStringLiteral("The data file \"%1\" is not a valid data file (%2). It was left unchanged.")
+            QCoreApplication::translate(
+                "SqliteDb", "The data file \"%1\" is not a valid data file (%2). It was left unchanged.")
                 .arg(shown, why));
     };
 
@@ -472,9 +475,10 @@ void SqliteDb::checkpoint(bool full)
     int done = 0;
     if (sqlite3_wal_checkpoint_v2(m_db, nullptr, full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE,
                                   &logFrames, &done) != SQLITE_OK)
-        fail(QStringLiteral("Could not write the data file to disk"));
+        fail(QCoreApplication::translate("SqliteDb", "Could not write the data file to disk"));
     if (full && logFrames >= 0 && done < logFrames)
-        throw StoreError(QStringLiteral("Could not write the data file to disk: the log is still in use"));
+        throw StoreError(QCoreApplication::translate(
+            "SqliteDb", "Could not write the data file to disk: the log is still in use"));
 }
 
 void SqliteDb::syncFile(const QString& path)
@@ -665,7 +669,7 @@ bool Statement::step()
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);
-    m_db->fail(QStringLiteral("The data file could not be read or written"));
+    m_db->fail(QCoreApplication::translate("SqliteDb", "The data file could not be read or written"));
 }
 
 void Statement::run()

@@ -5,6 +5,7 @@
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -119,7 +120,8 @@ QString Tdm::checkDataFile(const QString& path)
     }
     if (result == QLatin1String("ok")) return {};
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "dmUnit",
                "The data file \"%1\" is damaged (%2); some mail may be missing or wrong. Save what can still "
                "be "
                "read with the Export... button (Inbox and Spam), then close Quorvane and copy quorvane.mdb "

@@ -114,6 +114,57 @@ class tst_HtmlSource : public QObject
         QFETCH(QString, text);
         QCOMPARE(htmlToPlainText(html), text);
     }
+
+    // A message that declares its direction keeps it; one that declares none reads in the program's.
+    void pageDirection_declaredElseTheProgramsOwn_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("inEnglish");
+        QTest::addColumn<QString>("inArabic");
+        QTest::newRow("none") << "<html><body><p>Hallo</p></body></html>"
+                              << "ltr"
+                              << "rtl";
+        QTest::newRow("fragment") << "<p>\u0645\u0631\u062D\u0628\u0627</p>"
+                                  << "ltr"
+                                  << "rtl";
+        QTest::newRow("plain text") << "just text"
+                                    << "ltr"
+                                    << "rtl";
+        QTest::newRow("body ltr") << "<html><body dir=\"ltr\"><p>Hi</p></body></html>"
+                                  << "ltr"
+                                  << "ltr";
+        QTest::newRow("html rtl") << "<HTML DIR=rtl><body class=x>text</body></HTML>"
+                                  << "rtl"
+                                  << "rtl";
+        QTest::newRow("body wins over html") << "<html dir='rtl'><body dir='ltr'>x</body></html>"
+                                             << "ltr"
+                                             << "ltr";
+        QTest::newRow("auto") << "<body dir=\"auto\">x</body>"
+                              << "auto"
+                              << "auto";
+        // Only the html and body tags speak for the message; an inner block's direction or a look-alike
+        // attribute does not.
+        QTest::newRow("inner div") << "<body><div dir=\"ltr\">x</div></body>"
+                                   << "ltr"
+                                   << "rtl";
+        QTest::newRow("data-dir") << "<body data-dir=\"ltr\">x</body>"
+                                  << "ltr"
+                                  << "rtl";
+        QTest::newRow("tag after body") << "<body>x <html dir=ltr></body>"
+                                        << "ltr"
+                                        << "rtl";
+        QTest::newRow("unknown value") << "<body dir=\"sideways\">x</body>"
+                                       << "ltr"
+                                       << "rtl";
+    }
+    void pageDirection_declaredElseTheProgramsOwn()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, inEnglish);
+        QFETCH(QString, inArabic);
+        QCOMPARE(pageDirection(html, Qt::LeftToRight), inEnglish);
+        QCOMPARE(pageDirection(html, Qt::RightToLeft), inArabic);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_HtmlSource)
