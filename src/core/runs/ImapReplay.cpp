@@ -15,8 +15,6 @@ namespace qv {
 
 namespace {
 
-const char* const kFolders[] = {"Inbox", "Drafts", "Sent", "Spam", "Trash"};
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("ImapReplay", text);
@@ -67,7 +65,8 @@ struct Row
 std::optional<Row> rowOf(SqliteDb& db, qint64 account, const QVariant& ran)
 {
     if (ran.isNull()) return std::nullopt;
-    for (const char* table : kFolders) {
+    // A row restored to an opened server mailbox follows its move as well.
+    for (const char* table : {"Inbox", "Drafts", "Sent", "Spam", "Trash", "ServerFolders"}) {
         Statement st =
             db.prepare(QStringLiteral("SELECT rowid, MessageId FROM %1 WHERE AccountId = ?1 AND Ran = ?2 "
                                       "LIMIT 1")

@@ -63,6 +63,21 @@ bool contains(const Dataset& table, const QString& field, const QString& key, Da
 const QStringList& carriedColumns();
 // What a copy between folders reads for a carried column (an SQL expression of the source row).
 QString carriedValue(const QString& column);
+// What a row of the folder table source goes to Trash with as its server mailbox (an SQL expression of the
+// source row; ?param binds source's name): the account's mailbox of that folder's role, else the mailbox the
+// row names (an opened server mailbox); null for a local row.
+QString originMailboxValue(const QString& source, int param);
+// Restores a Trash row of an IMAP account that names its server mailbox (OriginMailbox) to that mailbox: the
+// row goes to the folder table of the mailbox's role, or to ServerFolders for another mailbox the account
+// lists, and a move there by name waits in the journal, in one transaction. A mailbox the account no longer
+// lists: INBOX and the Inbox, told in note. rowId 0 when the row is gone or names no server mailbox.
+struct Restored
+{
+    QString table;
+    qint64 rowId = 0;
+    QString note;
+};
+Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId);
 
 } // namespace MessageRows
 
