@@ -423,8 +423,11 @@ QVector<QVariantList> readAll(Statement& st, int columns)
 
 int unreadCount(const Dataset& t)
 {
+    // What the list shows: one account's rows when it is scoped to one.
+    const QString scope = t.scope().condition(t.tableName());
     Statement st =
-        dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
+        dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)) +
+                         (scope.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(scope)));
     const int n = st.step() ? int(st.columnInt64(0)) : 0;
     st.reset();
     return n;

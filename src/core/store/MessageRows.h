@@ -49,7 +49,7 @@ qint64 nextNumber(const Dataset& table);
 // Writes several columns of one row in one statement; alongside runs in the same transaction.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values,
             const std::function<void()>& alongside = {});
-// Rows of the folder with ImgIndex 0 (not yet read).
+// Rows of the folder with ImgIndex 0 (not yet read), among those its scope shows.
 int unreadCount(const Dataset& table);
 // The given columns of the count rows added last (highest rowid first).
 QVector<QVariantList> newestRows(const Dataset& table, const QStringList& fields, int count);
