@@ -478,7 +478,7 @@ struct TIMAP::Driver
     }
 };
 
-TIMAP::TIMAP() = default;
+TIMAP::TIMAP() : m_abort(std::make_shared<ImapConnectAbort>()) {}
 
 TIMAP::~TIMAP()
 {
@@ -497,6 +497,9 @@ MailResult TIMAP::Connect(const QString& server, int port, const QString& user, 
     logOn.password = password;
     logOn.bearer = m_bearer;
     logOn.mechanism = m_mechanism;
+    logOn.abort = m_abort;
+    if (m_abort->aborted())
+        return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Stopped"));
     auto made = CurlImapLink::connect(logOn);
     if (!made.ok()) return made.result;
     return ConnectOver(std::move(made.value));
@@ -1116,6 +1119,11 @@ void TIMAP::Wake()
 {
     const std::lock_guard lock(m_linkLock);
     if (m_link) m_link->wake();
+}
+
+void TIMAP::Abort()
+{
+    m_abort->abort();
 }
 
 MailResult TIMAP::Noop()
