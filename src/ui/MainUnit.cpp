@@ -54,6 +54,8 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
         *session, *this, this, [this](const QString& text) { setPanelText(2, text); },
         static_cast<QProgressBar*>(sbPanels[3]));
     timerImpExp = exchange->timerImpExp;
+    connect(session->folders(), &FolderCommands::told, this,
+            [this](const QString& text) { setPanelText(2, text); });
     connect(AdvToolBarButton1, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton1Click);
     connect(AdvToolBarButton4, &QToolButton::clicked, exchange, &MailExchangeWindow::AdvToolBarButton4Click);
     connect(exchange, &MailExchangeWindow::ended, this, [this] {

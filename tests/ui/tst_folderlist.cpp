@@ -1,6 +1,8 @@
 #include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "TrayIcon.h"
+#include "UnreadCount.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "mail/TIMAP.h"
@@ -42,6 +44,8 @@ class TestFolderList : public QObject
     void popAndImapAccounts_eachAccountsMailSeenAlone();
     void openedServerFolder_fetchedAndCommandsReachServer_data();
     void openedServerFolder_fetchedAndCommandsReachServer();
+    void scopedToOneAccount_unreadCountIsThatAccounts_data();
+    void scopedToOneAccount_unreadCountIsThatAccounts();
 
   private:
     MailServer server;
@@ -240,6 +244,66 @@ void TestFolderList::openedServerFolder_fetchedAndCommandsReachServer()
     // The page shows what the folder holds now.
     QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(),
                  mailboxAfter == QLatin1String("Projects") ? 1 : 0);
+}
+
+void TestFolderList::scopedToOneAccount_unreadCountIsThatAccounts_data()
+{
+    QTest::addColumn<QString>("account"); // the list entry whose Inbox is chosen; empty: All Accounts
+    QTest::addColumn<int>("unread");
+    QTest::newRow("All Accounts") << QString() << 5;
+    QTest::newRow("POP3 account") << kPopAddress + QStringLiteral(" (POP3)") << 2;
+    QTest::newRow("IMAP account") << QStringLiteral("imap.user@imap.example (IMAP)") << 3;
+}
+
+// The unread count on the Inbox tab, in the title and in the tray's tip is that of the Inbox rows the window
+// shows.
+void TestFolderList::scopedToOneAccount_unreadCountIsThatAccounts()
+{
+    QFETCH(QString, account);
+    QFETCH(int, unread);
+    const QString imapAddress = QStringLiteral("imap.user@imap.example");
+    Window win([&](Tdm& dm) {
+        MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), kPopAddress},
+                                          {QStringLiteral("Incoming"), QStringLiteral("POP3")}});
+        const qint64 imapId =
+            MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), imapAddress},
+                                              {QStringLiteral("Incoming"), QStringLiteral("IMAP")}});
+        int n = 0;
+        auto add = [&](bool imapRow, bool read) {
+            ++n;
+            QVariantHash row{{QStringLiteral("Number"), n},
+                             {QStringLiteral("Subject"), QStringLiteral("m%1").arg(n)},
+                             {QStringLiteral("FromEmailAddress"), QStringLiteral("a@example.com")},
+                             {QStringLiteral("ToEmailAddress"), imapRow ? imapAddress : kPopAddress},
+                             {QStringLiteral("ImgIndex"), read ? 5 : 0},
+                             {QStringLiteral("Ran"), n}};
+            if (imapRow) {
+                row.insert(QStringLiteral("AccountId"), imapId);
+                row.insert(QStringLiteral("Mailbox"), QStringLiteral("INBOX"));
+                row.insert(QStringLiteral("UidValidity"), 1);
+                row.insert(QStringLiteral("Uid"), n);
+            }
+            MessageRows::insert(*dm.Inbox, row);
+        };
+        // Each account's first and last rows are read: the one the list opens on is shown, and so read.
+        for (const bool imapRow : {false, true}) {
+            add(imapRow, true);
+            add(imapRow, false);
+            add(imapRow, false);
+            if (imapRow) add(imapRow, false);
+            add(imapRow, true);
+        }
+    });
+    TfrmMain& w = *win.w;
+    QTreeWidget* tree = w.folders->tvFolders;
+    if (account.isEmpty())
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("All Accounts")));
+    else
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Inbox"), itemNamed(tree, account)));
+    QVERIFY(tree->currentItem());
+    QTRY_COMPARE(w.opMain->lblUnread->text(), QString::number(unread));
+    QCOMPARE(w.windowTitle(), UnreadCount::titleFor(unread));
+    QCOMPARE(w.SysTray->toolTip(), QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread));
 }
 
 QV_GUI_TEST_MAIN(TestFolderList)

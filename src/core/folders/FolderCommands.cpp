@@ -14,6 +14,7 @@ namespace qv {
 namespace {
 const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
+const QString kOriginMailbox = QStringLiteral("OriginMailbox");
 constexpr int kTrash = Tdm::pgTrash;
 
 // The carried columns, and the message's own recipients, date and server place where both tables keep them
@@ -210,12 +211,21 @@ int FolderCommands::moveMarked(int page, Dataset* target, std::function<void()> 
     // Oldest first, so the copies keep the folder's order among rows of equal Number. A table that keeps
     // where its rows came from (Trash) is told.
     const bool origin = target && target->hasField(kOrigin);
+    // An IMAP row keeps its server mailbox too.
+    const bool originMailbox =
+        origin && target->hasField(kOriginMailbox) && t->hasField(QStringLiteral("AccountId"));
+    const QString originCols =
+        QStringLiteral(",") + quoteIdentifier(kOrigin) +
+        (originMailbox ? QStringLiteral(",") + quoteIdentifier(kOriginMailbox) : QString());
+    const QString originValues =
+        QStringLiteral(",?1") +
+        (originMailbox ? QStringLiteral(",") + MessageRows::originMailboxValue(t->tableName(), 1)
+                       : QString());
     const QString copySql =
         target ? QStringLiteral("INSERT INTO %1 (%2,%3%4) SELECT %6,0%5")
                          .arg(quoteIdentifier(target->tableName()), columnList(*t, *target),
-                              quoteIdentifier(kSelect),
-                              origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
-                              origin ? QStringLiteral(",?1") : QString(), columnList(*t, *target, true)) +
+                              quoteIdentifier(kSelect), origin ? originCols : QString(),
+                              origin ? originValues : QString(), columnList(*t, *target, true)) +
                      marks + QStringLiteral(" ORDER BY rowid")
                : QString();
     const QString source = t->tableName();
@@ -393,6 +403,22 @@ int FolderCommands::restoreCurrent(int page)
     if (page != kTrash || !t->active() || t->isEmpty()) return -1;
     Scope scope(*this);
     const qint64 id = t->currentRowId();
+    // An IMAP row goes back to the server mailbox it came from.
+    if (t->hasField(kOriginMailbox) && !t->value(kOriginMailbox).isNull()) {
+        const MessageRows::Restored back = MessageRows::restoreToOriginMailbox(*t->database(), id);
+        if (back.rowId) {
+            t->forgetRow(id);
+            recount(page);
+            if (!back.note.isEmpty()) emit told(back.note);
+            for (int p = Tdm::pgInbox; p < kTrash; ++p) {
+                Dataset* folder = tableOf(p);
+                if (folder->tableName() != back.table) continue;
+                folder->reloadAfter(Dataset::Change::Inserted, folder->currentRowId(), folder->recNo() - 1);
+                return p;
+            }
+            return Tdm::pgSearch; // a server folder, listed in the results' place
+        }
+    }
     Dataset* target = originOf(t->value(kOrigin));
     MessageRows::move(*t, id, *target);
     recount(page);

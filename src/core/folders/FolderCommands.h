@@ -92,8 +92,9 @@ class FolderCommands : public QObject
     // "Mark as Unread": the current row of the Inbox or Spam shows as never read again (and stays so while
     // the preview only follows it).
     void markUnread(int page);
-    // "Restore": the current row of Trash goes back to the folder it was deleted from. Returns that folder's
-    // page, -1 when nothing moved.
+    // "Restore": the current row of Trash goes back to the folder it was deleted from (an IMAP row to its
+    // server mailbox, see MessageRows::restoreToOriginMailbox; told() says when that mailbox is gone).
+    // Returns that folder's page (Tdm::pgSearch for another server mailbox), -1 when nothing moved.
     int restoreCurrent(int page);
     // The folder a Trash row goes back to, by what its Origin column holds.
     Dataset* originOf(const QVariant& origin) const;
@@ -116,6 +117,8 @@ class FolderCommands : public QObject
 
   signals:
     void finished();
+    // One line for the status bar about a command's result.
+    void told(const QString& text);
     // A bulk job's progress: done of total (rows or entries).
     void bulkProgress(int done, int total);
 

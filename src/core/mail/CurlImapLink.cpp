@@ -39,6 +39,42 @@ bool isImapRefusal(const std::string& line)
 
 } // namespace
 
+void ImapConnectAbort::abort()
+{
+    const std::lock_guard l(m_lock);
+    m_aborted = true;
+    // A socket still known is still open (closeSocket forgets it before closing): never another one that
+    // took its number.
+    for (const curl_socket_t s : m_sockets)
+        ::shutdown(s, SHUT_RDWR);
+}
+
+bool ImapConnectAbort::aborted() const
+{
+    const std::lock_guard l(m_lock);
+    return m_aborted;
+}
+
+curl_socket_t ImapConnectAbort::openSocket(void* data, curlsocktype, curl_sockaddr* address)
+{
+    auto* self = static_cast<ImapConnectAbort*>(data);
+    const std::lock_guard l(self->m_lock);
+    if (self->m_aborted) return CURL_SOCKET_BAD;
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD) self->m_sockets.push_back(s);
+    return s;
+}
+
+int ImapConnectAbort::closeSocket(void* data, curl_socket_t socket)
+{
+    auto* self = static_cast<ImapConnectAbort*>(data);
+    {
+        const std::lock_guard l(self->m_lock);
+        std::erase(self->m_sockets, socket);
+    }
+    return ::close(socket);
+}
+
 CurlImapLink::CurlImapLink() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 CurlImapLink::~CurlImapLink()
@@ -63,6 +99,13 @@ MailAnswer<std::unique_ptr<CurlImapLink>> CurlImapLink::connect(const ImapLogOn&
     link->m_session = std::make_unique<CurlSession>(&isImapStatusLine, &isImapRefusal);
     CURL* h = link->m_session->handle();
     applyCommonOptions(h, logOn.tls, link->m_session->errorBuffer());
+    if (logOn.abort) {
+        link->m_abort = logOn.abort;
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &ImapConnectAbort::openSocket);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, logOn.abort.get());
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &ImapConnectAbort::closeSocket);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, logOn.abort.get());
+    }
     applyCertificatePin(h, logOn.pin);
     const std::string url = serverUrl("imap", "imaps", logOn.tls, logOn.host, logOn.port);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());

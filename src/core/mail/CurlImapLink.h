@@ -6,8 +6,28 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace qv {
+
+// Ends, from any thread, a connection that is being made or is in use: its sockets are shut down, so
+// whatever waits on them (the greeting of a server that says nothing, a read) fails at once; a connection
+// made after the abort fails before it starts.
+class ImapConnectAbort
+{
+  public:
+    void abort();
+    bool aborted() const;
+    // libcurl's socket callbacks (data: this object): the sockets are known while they are open.
+    static curl_socket_t openSocket(void* data, curlsocktype purpose, curl_sockaddr* address);
+    static int closeSocket(void* data, curl_socket_t socket);
+
+  private:
+    mutable std::mutex m_lock;
+    bool m_aborted = false;
+    std::vector<curl_socket_t> m_sockets;
+};
 
 // Where and how to log on to an IMAP server.
 struct ImapLogOn
@@ -17,9 +37,10 @@ struct ImapLogOn
     TlsMode tls = TlsMode::None;
     QString user;
     QString password;
-    QString bearer;    // an OAuth 2.0 access token; when set, no password is sent
-    QString mechanism; // for the token: "XOAUTH2" or "OAUTHBEARER"
-    QString pin;       // the certificate pinned for this account and server, if any
+    QString bearer;                          // an OAuth 2.0 access token; when set, no password is sent
+    QString mechanism;                       // for the token: "XOAUTH2" or "OAUTHBEARER"
+    QString pin;                             // the certificate pinned for this account and server, if any
+    std::shared_ptr<ImapConnectAbort> abort; // optional: ends the connection from another thread
 };
 
 // An IMAP connection libcurl made: TCP, TLS (dedicated port or STARTTLS, never "try") with the account's
@@ -45,6 +66,7 @@ class CurlImapLink : public ImapLink
     // 0 timed out, -1 woken or failed.
     int waitSocket(short events, int timeoutMs, bool wakeable);
 
+    std::shared_ptr<ImapConnectAbort> m_abort; // outlives the session, whose sockets it knows
     std::unique_ptr<CurlSession> m_session;
     curl_socket_t m_socket = CURL_SOCKET_BAD;
     int m_wakeFd = -1; // an eventfd

@@ -480,7 +480,7 @@ struct TIMAP::Driver
     }
 };
 
-TIMAP::TIMAP() = default;
+TIMAP::TIMAP() : m_abort(std::make_shared<ImapConnectAbort>()) {}
 
 TIMAP::~TIMAP()
 {
@@ -499,6 +499,9 @@ MailResult TIMAP::Connect(const QString& server, int port, const QString& user, 
     logOn.password = password;
     logOn.bearer = m_bearer;
     logOn.mechanism = m_mechanism;
+    logOn.abort = m_abort;
+    if (m_abort->aborted())
+        return MailResult::failure(MailResult::Kind::LostConnection, QStringLiteral("Stopped"));
     auto made = CurlImapLink::connect(logOn);
     if (!made.ok()) return made.result;
     return ConnectOver(std::move(made.value));
@@ -1129,6 +1132,11 @@ void TIMAP::Wake()
 {
     const std::lock_guard lock(m_linkLock);
     if (m_link) m_link->wake();
+}
+
+void TIMAP::Abort()
+{
+    m_abort->abort();
 }
 
 MailResult TIMAP::Noop()

@@ -16,6 +16,8 @@ struct mailimap_search_key;
 
 namespace qv {
 
+class ImapConnectAbort;
+
 // One mailbox of the server's folder list (LIST, LSUB).
 struct ImapFolder
 {
@@ -194,6 +196,9 @@ class TIMAP
     MailAnswer<ImapIdleEnd> Idle(int seconds);
     // Ends a running Idle (or the next one, at once). Any thread.
     void Wake();
+    // Ends the connection from any thread, also while Connect still waits for the server: every call on it
+    // fails at once, and so does any later Connect of this object.
+    void Abort();
     MailResult Noop();
     // A mailbox name this client sends: none with control characters, as a line break would end the command
     // it is in (Select, Move and Append refuse the others).
@@ -224,6 +229,7 @@ class TIMAP
     QString m_pin;
     QString m_bearer;
     QString m_mechanism;
+    std::shared_ptr<ImapConnectAbort> m_abort;
 };
 
 } // namespace qv

@@ -43,10 +43,14 @@ struct ImapPush::Watcher
     TIMAP* imap = nullptr; // the session under way, for Wake
     std::thread thread;
 
-    // Under lock: ends an IDLE or a wait now, or the next one at once.
+    // Under lock: ends an IDLE or a wait now, or the next one at once; when stopping, the connection too,
+    // also one still being made.
     void wake()
     {
-        if (imap) imap->Wake();
+        if (imap) {
+            imap->Wake();
+            if (stopping) imap->Abort();
+        }
         changed.notify_all();
     }
     bool interrupted()
@@ -164,7 +168,9 @@ void ImapPush::run(const std::shared_ptr<Watcher>& w, const Timing timing)
         post([this, id, retry, waitedMs] { emit attempting(id, retry, waitedMs); });
         MailResult r = logOnTo(imap, w->account);
         if (r.ok()) r = imap.Select(QStringLiteral("INBOX"), true).result;
+        QElapsedTimer up;
         if (r.ok()) {
+            up.start();
             const bool idle = imap.HasCapability(QStringLiteral("IDLE"));
             post([this, id, idle] { emit watching(id, idle); });
             // Mail may have come while the connection was down.
@@ -178,8 +184,6 @@ void ImapPush::run(const std::shared_ptr<Watcher>& w, const Timing timing)
                     r = end.result;
                     break;
                 }
-                nextWaitMs = timing.firstRetryMs;
-                retry = 0;
                 if (end.value.reason == ImapIdleEnd::Reason::ServerSpoke)
                     post([this, id] { emit changed(id); });
             }
@@ -202,6 +206,10 @@ void ImapPush::run(const std::shared_ptr<Watcher>& w, const Timing timing)
             break;
         }
         post([this, id, why = r.text] { emit dropped(id, why); });
+        if (up.isValid() && up.elapsed() >= timing.steadyMs) {
+            nextWaitMs = timing.firstRetryMs;
+            retry = 0;
+        }
         ++retry;
         waitedMs = nextWaitMs;
         if (!w->pause(waitedMs)) break;

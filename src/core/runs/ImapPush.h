@@ -16,8 +16,10 @@ namespace qv {
 // with INBOX open read-only. It IDLEs (RFC 2177), re-issued well before the server's 30 minutes; where the
 // server lacks IDLE it sends a NOOP every poll interval. Anything the server reports (new mail, an expunge, a
 // flag change) asks for a sync of that account; nothing is stored here. A lost connection, a BYE or a
-// wake from suspend starts again after a wait that doubles from the first retry to the last one, reset once
-// an IDLE went well; a log-on the server refuses stops the watcher until the account is watched again.
+// wake from suspend starts again after a wait that doubles from the first retry to the last one, reset only
+// once a connection stayed up for a while (a server that takes the log-on and then drops every time is not
+// called on every few seconds); a log-on the server refuses stops the watcher until the account is watched
+// again.
 class ImapPush : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ class ImapPush : public QObject
         int pollMs = 60000;        // between NOOPs where the server has no IDLE
         int firstRetryMs = 2000;
         int lastRetryMs = 5 * 60 * 1000;
+        int steadyMs = 2 * 60 * 1000; // up this long before a drop: the next wait is the first again
     };
 
     explicit ImapPush(QObject* parent = nullptr);
@@ -38,8 +41,8 @@ class ImapPush : public QObject
     // Starts watching account's INBOX; a watcher already on that account (by AccountId) stops first, so an
     // edited account is watched with its new settings.
     void watch(const MailAccount& account);
-    // Stops the account's watcher: wakes its IDLE and waits for its thread, which then has nothing left to
-    // wait for.
+    // Stops the account's watcher: ends its connection (a log-on still waiting for the server too) and waits
+    // for its thread, which then has nothing left to wait for.
     void stop(qint64 accountId);
     void stopAll();
     // Accounts watched, stopped by a refused log-on included.

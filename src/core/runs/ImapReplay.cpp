@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-const char* const kFolders[] = {"Inbox", "Drafts", "Sent", "Spam", "Trash"};
+const char* const kFolders[] = {"Inbox", "Drafts", "Sent", "Spam", "Trash", "ServerFolders"};
 
 struct Entry
 {
@@ -62,6 +62,7 @@ struct Row
 std::optional<Row> rowOf(SqliteDb& db, qint64 account, const QVariant& ran)
 {
     if (ran.isNull()) return std::nullopt;
+    // A row restored to an opened server mailbox follows its move as well.
     for (const char* table : kFolders) {
         Statement st =
             db.prepare(QStringLiteral("SELECT rowid, MessageId FROM %1 WHERE AccountId = ?1 AND Ran = ?2 "

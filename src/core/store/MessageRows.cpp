@@ -1,8 +1,11 @@
 #include "store/MessageRows.h"
 #include <QCoreApplication>
 
+#include "store/OpenedMailboxes.h"
 #include "store/Schema.h"
 #include "store/ServerJournal.h"
+
+#include <QCoreApplication>
 
 #include <optional>
 
@@ -15,6 +18,7 @@ namespace {
 const QString kSelect = QStringLiteral("Select");
 const QString kOrigin = QStringLiteral("Origin");
 const QString kUid = QStringLiteral("Uid");
+const QString kOriginMailbox = QStringLiteral("OriginMailbox");
 
 std::shared_ptr<SqliteDb> dbOf(const Dataset& t)
 {
@@ -47,6 +51,16 @@ QString carriedValue(const QString& column)
     return quoteIdentifier(column);
 }
 
+QString originMailboxValue(const QString& source, int param)
+{
+    // The role's mailbox, not the row's own: a move of the row not yet on the server still names the old one.
+    return QStringLiteral("CASE WHEN %1.AccountId IS NULL THEN NULL ELSE coalesce((SELECT m.Name FROM "
+                          "ImapMailboxes AS m WHERE m.AccountId = %1.AccountId AND m.Role = ?%2 ORDER BY "
+                          "m.Name LIMIT 1), CASE WHEN ?%2 = 'Inbox' THEN 'INBOX' END, %1.Mailbox) END")
+        .arg(quoteIdentifier(source))
+        .arg(param);
+}
+
 namespace {
 
 // The carried columns, and the message's own recipients, thread, date, server place and Message-ID where both
@@ -73,12 +87,22 @@ qint64 copyRow(Dataset& from, qint64 rowId, Dataset& to)
     for (const QString& c : carried)
         values << carriedValue(c);
     const bool origin = to.hasField(kOrigin) && src == dst;
+    const bool originMailbox =
+        origin && to.hasField(kOriginMailbox) && from.hasField(QStringLiteral("AccountId"));
     if (src == dst) {
-        Statement st =
-            dst->prepare(QStringLiteral("INSERT INTO %1 (%2,%3%5) SELECT %7,0%6 FROM %4 WHERE rowid = ?1")
-                             .arg(table(to), cols, quoteIdentifier(kSelect), table(from),
-                                  origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) : QString(),
-                                  origin ? QStringLiteral(",?2") : QString(), values.join(u',')));
+        Statement st = dst->prepare(
+            QStringLiteral("INSERT INTO %1 (%2,%3%5) SELECT %7,0%6 FROM %4 WHERE rowid = ?1")
+                .arg(table(to), cols, quoteIdentifier(kSelect), table(from),
+                     origin ? QStringLiteral(",") + quoteIdentifier(kOrigin) +
+                                  (originMailbox ? QStringLiteral(",") + quoteIdentifier(kOriginMailbox)
+                                                 : QString())
+                            : QString(),
+                     origin
+                         ? QStringLiteral(",?2") +
+                               (originMailbox ? QStringLiteral(",") + originMailboxValue(from.tableName(), 2)
+                                              : QString())
+                         : QString(),
+                     values.join(u',')));
         st.bind(1, rowId);
         if (origin) st.bind(2, from.tableName());
         st.run();
@@ -212,6 +236,71 @@ int setAllMarks(Dataset& t, bool marked)
     return changed;
 }
 
+Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId)
+{
+    Transaction tx(db.shared_from_this());
+    Statement read = db.prepare(
+        QStringLiteral("SELECT AccountId, OriginMailbox FROM Trash WHERE rowid = ?1 AND AccountId IS "
+                       "NOT NULL AND OriginMailbox IS NOT NULL"));
+    read.bind(1, trashRowId);
+    if (!read.step()) return {};
+    const qint64 account = read.columnInt64(0);
+    QString mailbox = read.column(1).toString();
+    read.reset();
+    // Where that mailbox's rows are kept, by what the account's folder list says of it now.
+    Statement listed =
+        db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
+    listed.bind(1, account).bind(2, mailbox);
+    Restored out;
+    if (listed.step()) {
+        const QString role = listed.column(0).toString();
+        out.table = listed.column(0).isNull() ? QStringLiteral("ServerFolders") : role;
+    }
+    listed.reset();
+    // Only a folder a message goes back to; INBOX is there on every server.
+    static const QStringList kBack{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                                   QStringLiteral("Spam"), QStringLiteral("ServerFolders")};
+    if (!kBack.contains(out.table) && mailbox.compare(QLatin1String("INBOX"), Qt::CaseInsensitive) != 0) {
+        out.note = QCoreApplication::translate("MessageRows",
+                                               "The folder %1 is no longer on the server: the message went "
+                                               "back to the Inbox.")
+                       .arg(mailbox);
+        mailbox.clear();
+    }
+    if (!kBack.contains(out.table)) {
+        out.table = QStringLiteral("Inbox");
+        Statement inbox = db.prepare(QStringLiteral(
+            "SELECT Name FROM ImapMailboxes WHERE AccountId = ?1 AND Role = 'Inbox' ORDER BY Name LIMIT 1"));
+        inbox.bind(1, account);
+        mailbox = inbox.step() ? inbox.column(0).toString() : QStringLiteral("INBOX");
+        inbox.reset();
+    }
+    if (out.table == QLatin1String("ServerFolders")) openMailbox(db, account, mailbox);
+
+    QStringList targetCols;
+    for (const auto& c : db.tableColumns(out.table))
+        targetCols << c.first;
+    QStringList names, values;
+    for (const QString& c : carriedColumns() + recipientColumns() + threadColumns() +
+                                QStringList{messageDateColumn()} + serverColumns() +
+                                QStringList{QStringLiteral("MessageId")})
+        if (targetCols.contains(c)) {
+            names << quoteIdentifier(c);
+            values << carriedValue(c);
+        }
+    Statement copy = db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %4,0 FROM Trash WHERE rowid = ?1")
+            .arg(quoteIdentifier(out.table), names.join(u','), quoteIdentifier(kSelect), values.join(u',')));
+    copy.bind(1, trashRowId).run();
+    out.rowId = db.lastInsertRowId();
+    // The row keeps its place in Trash on the server until the replay has moved it.
+    ServerJournal::recordMoveTo(db, QStringLiteral("Trash"), trashRowId, mailbox);
+    Statement gone = db.prepare(QStringLiteral("DELETE FROM Trash WHERE rowid = ?1"));
+    gone.bind(1, trashRowId).run();
+    tx.commit();
+    return out;
+}
+
 bool ranInUse(SqliteDb& db, int ran)
 {
     Statement st =
@@ -338,8 +427,11 @@ QVector<QVariantList> readAll(Statement& st, int columns)
 
 int unreadCount(const Dataset& t)
 {
+    // What the list shows: one account's rows when it is scoped to one.
+    const QString scope = t.scope().condition(t.tableName());
     Statement st =
-        dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)));
+        dbOf(t)->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE ImgIndex = 0").arg(table(t)) +
+                         (scope.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(scope)));
     const int n = st.step() ? int(st.columnInt64(0)) : 0;
     st.reset();
     return n;

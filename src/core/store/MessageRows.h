@@ -49,7 +49,7 @@ qint64 nextNumber(const Dataset& table);
 // Writes several columns of one row in one statement; alongside runs in the same transaction.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values,
             const std::function<void()>& alongside = {});
-// Rows of the folder with ImgIndex 0 (not yet read).
+// Rows of the folder with ImgIndex 0 (not yet read), among those its scope shows.
 int unreadCount(const Dataset& table);
 // The given columns of the count rows added last (highest rowid first).
 QVector<QVariantList> newestRows(const Dataset& table, const QStringList& fields, int count);
@@ -63,6 +63,21 @@ bool contains(const Dataset& table, const QString& field, const QString& key, Da
 const QStringList& carriedColumns();
 // What a copy between folders reads for a carried column (an SQL expression of the source row).
 QString carriedValue(const QString& column);
+// What a row of the folder table source goes to Trash with as its server mailbox (an SQL expression of the
+// source row; ?param binds source's name): the account's mailbox of that folder's role, else the mailbox the
+// row names (an opened server mailbox); null for a local row.
+QString originMailboxValue(const QString& source, int param);
+// Restores a Trash row of an IMAP account that names its server mailbox (OriginMailbox) to that mailbox: the
+// row goes to the folder table of the mailbox's role, or to ServerFolders for another mailbox the account
+// lists, and a move there by name waits in the journal, in one transaction. A mailbox the account no longer
+// lists: INBOX and the Inbox, told in note. rowId 0 when the row is gone or names no server mailbox.
+struct Restored
+{
+    QString table;
+    qint64 rowId = 0;
+    QString note;
+};
+Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId);
 
 } // namespace MessageRows
 

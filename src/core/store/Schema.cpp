@@ -157,6 +157,10 @@ QString senderIndex(const QString& table)
 // The folder a Trash row was deleted from, so it can go back there.
 const char* const kOriginColumn = "Origin TEXT";
 
+// The server mailbox a Trash row of an IMAP account was deleted from, by name (null for local rows): Restore
+// takes it back there. Last in Trash, where adding it to an older file puts it too.
+const char* const kOriginMailboxColumn = "OriginMailbox TEXT";
+
 // The lists sort by what their columns show, each through an index of its own: the sender's name (or the
 // address when there is none) or the recipient, and the subject, in any letter case. The Date column sorts by
 // the order key, which has its index already.
@@ -231,6 +235,8 @@ QString messageTable(const QString& name, bool withRecipients)
     cols += thread;
     if (dated) cols += QStringLiteral(", ") + QLatin1String(kDateColumn);
     if (dated) cols += QStringLiteral(", ") + QLatin1String(kServerColumns);
+    if (withRecipients && name == QLatin1String("Trash"))
+        cols += QStringLiteral(", ") + QLatin1String(kOriginMailboxColumn);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
            (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString()) +
@@ -637,6 +643,9 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
         db.exec(accountIndexes());
         if (!db.hasTable(QStringLiteral("ServerFolders"))) db.exec(serverFolderTables());
     }
+    // 23 -> 24: the server mailbox a Trash row of an IMAP account came from.
+    if (version < 24 && kind == DataFileKind::Main)
+        addMissingColumns(db, QStringLiteral("Trash"), kOriginMailboxColumn);
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

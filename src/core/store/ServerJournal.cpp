@@ -46,6 +46,19 @@ void recordMove(SqliteDb& db, const QString& table, qint64 rowId, const QString&
     record(db, table, rowId, QStringLiteral("move"), role, {});
 }
 
+void recordMoveTo(SqliteDb& db, const QString& table, qint64 rowId, const QString& mailbox)
+{
+    Statement st = db.prepare(
+        QStringLiteral(
+            "INSERT INTO ImapJournal (AccountId, Op, Mailbox, UidValidity, Uid, Target, Ran, Made) "
+            "SELECT t.AccountId, 'move', t.Mailbox, t.UidValidity, t.Uid, ?1, t.Ran, ?2") +
+        rowsOf(table, rowId) +
+        QStringLiteral(" AND t.AccountId IS NOT NULL AND t.Uid IS NOT NULL ORDER BY t.rowid"));
+    st.bind(1, mailbox).bind(2, QDateTime::currentSecsSinceEpoch());
+    if (rowId) st.bind(9, rowId);
+    st.run();
+}
+
 void recordRemoval(SqliteDb& db, const QString& table, qint64 rowId)
 {
     // An upload still waiting has nothing left to upload.

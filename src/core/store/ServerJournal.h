@@ -16,6 +16,8 @@ namespace ServerJournal {
 // The row rowId of table (0: its marked rows) is about to move to the folder of role: a 'move' to the
 // account's mailbox of that role. Call inside the transaction of the move, while the source rows are there.
 void recordMove(SqliteDb& db, const QString& table, qint64 rowId, const QString& role);
+// The same, to the account's mailbox of that name (whatever its role).
+void recordMoveTo(SqliteDb& db, const QString& table, qint64 rowId, const QString& mailbox);
 // The rows are about to go for good: an 'expunge' of each, and no pending upload of them stays.
 void recordRemoval(SqliteDb& db, const QString& table, qint64 rowId);
 // The row's read state changed: a 'flags' entry, "+\Seen" or "-\Seen".

@@ -24,6 +24,17 @@ class ScriptedServer : public QObject
         m_server.listen(QHostAddress::LocalHost, port);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                if (m_socket && m_everyConnection) {
+                    // The one before is dropped; the script starts again.
+                    m_socket->disconnect(this);
+                    m_socket->abort();
+                    m_socket->deleteLater();
+                    m_socket = nullptr;
+                    m_at = 0;
+                    m_hung = false;
+                    m_pending.clear();
+                    ++reconnects;
+                }
                 if (m_socket) {
                     s->close(); // one session only: a reconnect is not part of any script
                     ++reconnects;
@@ -37,6 +48,9 @@ class ScriptedServer : public QObject
     }
 
     int port() const { return m_server.serverPort(); }
+    // Each new connection is served the script from its start (the one before is dropped), as a server that
+    // behaves the same way every time.
+    void serveEveryConnection() { m_everyConnection = true; }
     bool receivedLineStartingWith(const QByteArray& prefix) const
     {
         for (const QByteArray& l : received)
@@ -119,6 +133,7 @@ class ScriptedServer : public QObject
     QStringList m_script;
     qsizetype m_at = 0;
     bool m_hung = false;
+    bool m_everyConnection = false;
     QByteArray m_awaited;      // the last client line the script awaited
     qint64 m_literalTaken = 0; // bytes of a literal taken so far
     QQueue<QByteArray> m_pending;

@@ -92,6 +92,8 @@ def main(args):
     if cmd == "clear":
         m = session()
         for line in check(m.list()):
+            if b"\\noselect" in line.lower() or b"\\nonexistent" in line.lower():
+                continue  # a parent of others that holds no messages itself
             name = line.decode().rsplit(' "/" ', 1)[1].strip('"')
             check(m.select('"%s"' % name))
             if check(m.search(None, "ALL"))[0]:
@@ -103,6 +105,10 @@ def main(args):
         check(m.delete('"%s"' % args[1]))
         check(m.create('"%s"' % args[1]))
         check(m.subscribe('"%s"' % args[1]))
+        return m.logout()
+    if cmd == "delete":
+        m = session()
+        check(m.delete('"%s"' % args[1]))
         return m.logout()
     if cmd == "create":
         m = session()

@@ -7,6 +7,7 @@
 #include "runs/ImapPush.h"
 #include "runs/Session.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace qv;
@@ -66,6 +67,8 @@ class TestImapPush : public QObject
     void change_onTheServerAsksForASync();
     void drop_logsOnAgainAfterAWaitThatDoubles_data();
     void drop_logsOnAgainAfterAWaitThatDoubles();
+    void dropSoonAfterEachLogOn_waitsGrowUntilAConnectionStays_data();
+    void dropSoonAfterEachLogOn_waitsGrowUntilAConnectionStays();
     void noIdle_pollsWithNoop();
     void refusedLogOn_stopsTheWatcher();
     void resumed_logsOnAgainAtOnceAndAsksForASync();
@@ -154,6 +157,45 @@ void TestImapPush::drop_logsOnAgainAfterAWaitThatDoubles()
     QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
 }
 
+void TestImapPush::dropSoonAfterEachLogOn_waitsGrowUntilAConnectionStays_data()
+{
+    QTest::addColumn<QStringList>("idling");
+    QTest::addColumn<int>("steadyMs");
+    QTest::addColumn<QList<int>>("waits");
+    const QStringList goodIdle{"S: + idling", "S: * 4 EXISTS", "C: DONE", "S: 3 OK idle done", "close"};
+    QTest::newRow("dropped after IDLE's continuation")
+        << QStringList{"S: + idling", "close"} << 3600000 << QList<int>{0, 20, 40, 80, 80};
+    QTest::newRow("dropped after one IDLE went well") << goodIdle << 3600000 << QList<int>{0, 20, 40, 80, 80};
+    QTest::newRow("each connection up long enough") << goodIdle << 0 << QList<int>{0, 20, 20, 20, 20};
+}
+
+// A server that takes every log-on and IDLE and then drops the connection: the waits between log-ons grow as
+// after any failure, unless a connection stayed up long enough.
+void TestImapPush::dropSoonAfterEachLogOn_waitsGrowUntilAConnectionStays()
+{
+    QFETCH(QStringList, idling);
+    QFETCH(int, steadyMs);
+    QFETCH(QList<int>, waits);
+    ScriptedServer scripted(scriptedSelected(QStringLiteral("IDLE"), QStringLiteral("EXAMINE")) +
+                            QStringList{QStringLiteral("C: 3 IDLE")} + idling);
+    scripted.serveEveryConnection();
+    ImapPush push;
+    ImapPush::Timing timing{3600, 60000, 20, 80};
+    timing.steadyMs = steadyMs;
+    push.setTiming(timing);
+    QSignalSpy attempts(&push, &ImapPush::attempting);
+    QSignalSpy watching(&push, &ImapPush::watching);
+    QSignalSpy refused(&push, &ImapPush::refused);
+    push.watch(scriptedAccount(scripted));
+    QTRY_VERIFY_WITH_TIMEOUT(attempts.size() >= 5, 60000);
+    push.stop(3);
+    QCOMPARE(this->waits(attempts).mid(0, 5), waits);
+    // Every log-on was taken.
+    QVERIFY(watching.size() >= 4);
+    QVERIFY(refused.isEmpty());
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+}
+
 void TestImapPush::noIdle_pollsWithNoop()
 {
     ScriptedServer scripted(scriptedSelected(QStringLiteral("UIDPLUS"), QStringLiteral("EXAMINE")) +
@@ -221,6 +263,7 @@ void TestImapPush::stop_endsTheWatcherWhateverItWaitsFor_data()
     QTest::newRow("IDLE") << "idle";
     QTest::newRow("the wait before a retry") << "retry";
     QTest::newRow("the wait between NOOPs") << "poll";
+    QTest::newRow("a log-on the server never answers") << "logon";
 }
 
 void TestImapPush::stop_endsTheWatcherWhateverItWaitsFor()
@@ -236,6 +279,16 @@ void TestImapPush::stop_endsTheWatcherWhateverItWaitsFor()
         push.watch(account());
         QVERIFY(watching.wait(60000));
         push.stop(7);
+    } else if (waitingIn == QLatin1String("logon")) {
+        // The connection is taken and nothing is said: the log-on waits for a greeting.
+        scripted = std::make_unique<ScriptedServer>(QStringList{QStringLiteral("hang")});
+        QSignalSpy attempting(&push, &ImapPush::attempting);
+        push.watch(scriptedAccount(*scripted));
+        QVERIFY(attempting.wait(60000));
+        // On a thread of its own, so this one can tell it returned well before the log-on's own time-out.
+        QFuture<void> stopped = QtConcurrent::run([&push] { push.stop(3); });
+        const auto joined = qScopeGuard([&stopped] { stopped.waitForFinished(); });
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.isFinished(), 20000);
     } else {
         const QStringList rest =
             waitingIn == QLatin1String("retry") ? QStringList{"C: 3 IDLE", "close"} : QStringList{"hang"};

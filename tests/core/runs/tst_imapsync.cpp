@@ -10,6 +10,7 @@
 #include "mail/TIMAP.h"
 #include "runs/ImapSync.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/OpenedMailboxes.h"
 #include "store/Settings.h"
 #include "store/SqliteDb.h"
@@ -203,6 +204,8 @@ class TestImapSync : public QObject
     void sync_junkRuleMovesBlockedSendersMailToJunk_data();
     void sync_junkRuleMovesBlockedSendersMailToJunk();
     void sync_openedServerFolder_followsTheServer();
+    void sync_restore_backToTheMailboxItCameFrom_data();
+    void sync_restore_backToTheMailboxItCameFrom();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -1050,6 +1053,88 @@ void TestImapSync::sync_openedServerFolder_followsTheServer()
     r = sync(dm);
     QVERIFY2(r.ok(), qPrintable(r.error.text));
     QCOMPARE(rowsOf(dm, QStringLiteral("ServerFolders")).keys(), QStringList{"budget"});
+}
+
+void TestImapSync::sync_restore_backToTheMailboxItCameFrom_data()
+{
+    QTest::addColumn<QString>("mailbox");
+    QTest::addColumn<QString>("table"); // where its row is kept here
+    QTest::addColumn<bool>("goneBeforeRestore");
+    QTest::newRow("INBOX") << "INBOX"
+                           << "Inbox" << false;
+    QTest::newRow("Sent") << "Sent"
+                          << "Sent" << false;
+    QTest::newRow("opened mailbox") << "Projects/2026"
+                                    << "ServerFolders" << false;
+    QTest::newRow("opened mailbox, gone since") << "Projects/2026"
+                                                << "ServerFolders" << true;
+}
+
+// Deleted into Trash, synced, restored, synced: the message is back in its mailbox on the server once, and
+// its row in the folder of that mailbox. A mailbox gone meanwhile: the Inbox, said in one line.
+void TestImapSync::sync_restore_backToTheMailboxItCameFrom()
+{
+    QFETCH(QString, mailbox);
+    QFETCH(QString, table);
+    QFETCH(bool, goneBeforeRestore);
+    const QString subject = QStringLiteral("wanderer");
+    if (table == QLatin1String("ServerFolders")) imapPeerLines({QStringLiteral("create"), mailbox});
+    put(mailbox, {message(subject)});
+    Store store;
+    Tdm& dm = *store.dm;
+    SqliteDb& db = *dm.Inbox->database();
+    if (table == QLatin1String("ServerFolders")) openMailbox(db, kAccount, mailbox);
+    RunResult r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    const qint64 row = rowsOf(dm, table).value(subject).rowId;
+    QVERIFY(row);
+
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    QStringList told;
+    connect(&commands, &FolderCommands::told, this, [&told](const QString& text) { told << text; });
+    if (table == QLatin1String("Inbox")) {
+        dm.Inbox->requery();
+        QVERIFY(dm.Inbox->locateRowId(row));
+        QCOMPARE(commands.deleteMessages(Tdm::pgInbox, {}, true), 1);
+    } else if (table == QLatin1String("Sent")) {
+        dm.Sent->requery();
+        MessageRows::move(*dm.Sent, row, *dm.Trash);
+    } else {
+        QVERIFY(moveOpenedRow(db, row, QStringLiteral("Trash")));
+    }
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{subject});
+    if (goneBeforeRestore) {
+        imapPeerLines({QStringLiteral("delete"), mailbox});
+        r = sync(dm);
+        QVERIFY2(r.ok(), qPrintable(r.error.text));
+    }
+
+    dm.Trash->requery();
+    QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), subject, Dataset::NoOptions));
+    const QString endsIn = goneBeforeRestore ? QStringLiteral("INBOX") : mailbox;
+    const QString endsInTable = goneBeforeRestore ? QStringLiteral("Inbox") : table;
+    QCOMPARE(commands.restoreCurrent(Tdm::pgTrash), endsInTable == QLatin1String("Inbox") ? int(Tdm::pgInbox)
+                                                    : endsInTable == QLatin1String("Sent")
+                                                        ? int(Tdm::pgSent)
+                                                        : int(Tdm::pgSearch));
+    QCOMPARE(told.size(), goneBeforeRestore ? 1 : 0);
+    r = sync(dm);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(serverHas(endsIn), QStringList{subject});
+    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{});
+    QCOMPARE(rowsOf(dm, endsInTable).keys(), QStringList{subject});
+    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{});
+    // Its row names where the message is now.
+    Statement place = db.prepare(
+        QStringLiteral("SELECT Mailbox, Uid FROM %1 WHERE AccountId = ?1").arg(quoteIdentifier(endsInTable)));
+    place.bind(1, kAccount);
+    QVERIFY(place.step());
+    QCOMPARE(place.column(0).toString(), endsIn);
+    QCOMPARE(place.column(1).toString(), imapPeerLines({QStringLiteral("uids"), endsIn}).value(0));
+    place.reset();
 }
 
 QV_TEST_MAIN(TestImapSync)

@@ -56,7 +56,7 @@ void checkFolderColumns(Tdm& dm)
                                       QStringList{messageDateColumn()} + serverColumns());
     QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
                                          threadColumns() + QStringList{messageDateColumn()} +
-                                         serverColumns());
+                                         serverColumns() + QStringList{QStringLiteral("OriginMailbox")});
     QCOMPARE(dm.Search->fieldNames(),
              messageColumns() + recipientColumns() + resultColumns() + threadColumns());
     // The Date column sorts through an index in every folder.
@@ -376,6 +376,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before IMAP accounts") << 20 << "INSERT INTO Accounts (Username) VALUES ('u');";
     QTest::newRow("before the index of server rows") << 21 << "";
     QTest::newRow("before one account's rows alone") << 22 << "";
+    QTest::newRow("before the server mailbox of Trash rows") << 23 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -405,6 +406,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 24) before += QStringLiteral("ALTER TABLE Trash DROP COLUMN OriginMailbox; ");
         if (version < 23) {
             before += QStringLiteral("DROP TABLE ServerFolders; DROP TABLE OpenedMailboxes; ");
             for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
