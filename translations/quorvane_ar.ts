@@ -483,6 +483,10 @@
         <source>The message is no longer in %1.</source>
         <translation>لم تعد الرسالة في %1.</translation>
     </message>
+    <message>
+        <source>The folder %1 is no longer on the server: the message went back to the Inbox.</source>
+        <translation>لم يعد المجلد %1 موجودًا على الخادم: أُعيدت الرسالة إلى البريد الوارد.</translation>
+    </message>
 </context>
 <context>
     <name>OAuthSignIn</name>

@@ -479,6 +479,10 @@
         <source>The message is no longer in %1.</source>
         <translation>Die Nachricht ist nicht mehr in %1.</translation>
     </message>
+    <message>
+        <source>The folder %1 is no longer on the server: the message went back to the Inbox.</source>
+        <translation>Der Ordner %1 ist nicht mehr auf dem Server: Die Nachricht wurde in den Posteingang zurückgelegt.</translation>
+    </message>
 </context>
 <context>
     <name>OAuthSignIn</name>
