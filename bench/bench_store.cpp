@@ -1,6 +1,7 @@
 // Store benchmark: "generate FILE N" writes a data file with N Inbox messages;
 // "measure FOLDER KEY" opens the data module there and prints timings as name=value lines;
-// "locate FOLDER KEY" times the first locate after opening the Inbox.
+// "locate FOLDER KEY" times the first locate after opening the Inbox; with QV_BENCH_COLD=1 the data file
+// is dropped from the page cache first ("open FOLDER" likewise times opening the Inbox to its first screen).
 #include "folders/Search.h"
 #include "store/DatasetModel.h"
 #include "store/MessageRows.h"
@@ -9,11 +10,15 @@
 #include "store/dmUnit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -111,6 +116,36 @@ struct OpenInbox
     DatasetModel model;
 };
 
+// QV_BENCH_COLD=1: the data file (only it, not the machine's cache) out of the page cache, as after a
+// restart; written back first, since dirty pages stay.
+bool dropWhenCold(const QString& file)
+{
+    if (qEnvironmentVariableIntValue("QV_BENCH_COLD") != 1) return true;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    if (!ok) std::fprintf(stderr, "could not drop %s from the page cache\n", qPrintable(file));
+    return ok;
+}
+
+// Opening the Inbox to its first screen in a new process.
+int openOnce(const QString& folder)
+{
+    Settings::setDbLocation(folder);
+    if (!dropWhenCold(QDir(folder).filePath(QStringLiteral("quorvane.mdb")))) return 1;
+    QElapsedTimer t;
+    t.start();
+    Tdm dm;
+    if (!dm.DataModuleCreate()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 1;
+    }
+    OpenInbox open(dm);
+    std::printf("open_first_screen_ms=%.3f\n", ms(t));
+    return 0;
+}
+
 // The first locate after opening the folder, with the row it lands on.
 int locateOnce(const QString& folder, const QString& key)
 {
@@ -121,6 +156,7 @@ int locateOnce(const QString& folder, const QString& key)
         return 1;
     }
     OpenInbox open(dm);
+    if (!dropWhenCold(dm.mainFilePath())) return 1;
     QElapsedTimer t;
     t.start();
     const bool found = open.inbox.locate(QStringLiteral("FromEmailAddress"), key,
@@ -233,11 +269,14 @@ int main(int argc, char** argv)
             return generate(args[2], args[3].toInt());
         if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
         if (args.size() == 4 && args[1] == QLatin1String("locate")) return locateOnce(args[2], args[3]);
+        if (args.size() == 3 && args[1] == QLatin1String("open")) return openOnce(args[2]);
         if (args.size() == 4 && args[1] == QLatin1String("search")) return search(args[2], args[3]);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_store generate FILE N | measure FOLDER KEY | locate FOLDER KEY\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_store generate FILE N | measure FOLDER KEY | locate FOLDER KEY | open FOLDER\n");
     return 2;
 }

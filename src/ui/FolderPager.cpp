@@ -98,7 +98,13 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     lblMsg->setWordWrap(true);
     lblMsg->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt;"));
     gifWt = new QProgressBar(pnNone);
-    gifWt->setRange(0, 0);
+    // Stepped a few times a second, not the style's busy animation: each frame repaints the whole window
+    // (composed in software beside the web view), which kept a core busy through every wait.
+    gifWt->setRange(0, kWaitSteps);
+    waitStep = new QTimer(this);
+    waitStep->setInterval(400);
+    connect(waitStep, &QTimer::timeout, this,
+            [this] { gifWt->setValue(gifWt->value() >= kWaitSteps ? 1 : gifWt->value() + 1); });
     gifWt->setTextVisible(false);
     gifWt->setMaximumWidth(160);
     gifWt->hide();
@@ -413,13 +419,16 @@ void FolderPager::showWait()
 {
     placePanel();
     pnNone->show();
+    gifWt->setValue(1);
     gifWt->show();
+    waitStep->start();
     lblMsg->hide();
     pnNone->repaint();
 }
 
 void FolderPager::endWait()
 {
+    waitStep->stop();
     gifWt->hide();
     lblMsg->show();
 }

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -35,6 +36,9 @@ class FolderPager : public QTabWidget
     QFrame* pnNone;
     QLabel* lblMsg;
     QProgressBar* gifWt;
+    // Moves the wait shown on while it shows.
+    QTimer* waitStep;
+    static constexpr int kWaitSteps = 8;
     // The right-click menu of the folder lists.
     QMenu* AdvPopupMenu1;
     QAction* Select1;

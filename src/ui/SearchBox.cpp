@@ -27,6 +27,7 @@ SearchBox::SearchBox(Session& session, FolderPager& pager, MailView& view, QWidg
     connect(timerWt4Search, &QTimer::timeout, this, &SearchBox::timerWt4SearchTimer);
     connect(timerSearch, &QTimer::timeout, this, &SearchBox::timerSearchTimer);
     connect(edtSearch, &QLineEdit::textChanged, this, &SearchBox::edtSearchChange);
+    connect(edtSearch, &QLineEdit::returnPressed, this, &SearchBox::searchNow);
     connect(btnCSrch, &QAction::triggered, this, &SearchBox::btnCSrchClick);
 }
 
@@ -47,6 +48,16 @@ void SearchBox::edtSearchChange(const QString& text)
     } else {
         btnCSrch->setVisible(false);
     }
+}
+
+void SearchBox::searchNow()
+{
+    // Enter: the user has finished typing, so neither wait is needed.
+    if (edtSearch->text().isEmpty()) return;
+    timerWt4Search->stop();
+    timerSearch->stop();
+    m_pager.showWait();
+    timerSearchTimer();
 }
 
 void SearchBox::timerWt4SearchTimer()

@@ -14,8 +14,9 @@ class FolderPager;
 class Session;
 class MailView;
 
-// The search box over the folder lists: typing waits a moment, shows the wait, then scans the folder in view
-// on a worker into the results page; the clear button, or another folder chosen, ends the search.
+// The search box over the folder lists: typing waits a moment (Enter does not), shows the wait, then scans
+// the folder in view on a worker into the results page; the clear button, or another folder chosen, ends the
+// search.
 class SearchBox : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ class SearchBox : public QObject
     std::shared_ptr<BulkJob> searchJob;
 
     void edtSearchChange(const QString& text);
+    // Enter in the box: the search starts at once.
+    void searchNow();
     void timerWt4SearchTimer();
     void timerSearchTimer();
     void btnCSrchClick();

@@ -22,6 +22,8 @@ class TestSearchWindows : public QObject
   private slots:
     void search_showsResultsAndClearReturns();
     void search_noMatchSaysSo();
+    void search_enterSearchesAtOnce();
+    void search_waitShownRepaintsSeldom();
     void search_endsWhenAnotherFolderIsChosen();
     void search_fillsTheResultsInPagesWhileTheWindowAnswers();
     void search_aNewKeystrokeLeavesOnlyTheNewTextsRows();
@@ -135,6 +137,57 @@ void TestSearchWindows::search_endsWhenAnotherFolderIsChosen()
     QVERIFY(!w->timerWt4Search->isActive() && !w->timerSearch->isActive());
     win.settle();
     QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgInbox));
+}
+
+// Enter searches without the waits typing keeps (they stay long here); Enter in an empty box does nothing.
+void TestSearchWindows::search_enterSearchesAtOnce()
+{
+    Window win([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("Invoice March"));
+        addMessage(dm.Inbox, QStringLiteral("b@x"), QStringLiteral("lunch"));
+    });
+    TfrmMain* w = win.w.get();
+    w->opMain->setCurrentIndex(Tdm::pgInbox);
+    QTest::keyClick(w->edtSearch, Qt::Key_Return);
+    QCOMPARE(w->opMain->currentIndex(), int(Tdm::pgInbox));
+    QVERIFY(!w->search->searchJob);
+    QTest::keyClicks(w->edtSearch, QStringLiteral("invoice"));
+    QVERIFY(w->timerWt4Search->isActive());
+    QTest::keyClick(w->edtSearch, Qt::Key_Return);
+    // The scan is under way, and neither wait is left to search a second time.
+    QVERIFY(w->search->searchJob);
+    QVERIFY(!w->timerWt4Search->isActive() && !w->timerSearch->isActive());
+    QTRY_COMPARE(w->opMain->currentIndex(), int(Tdm::pgSearch));
+    win.settle();
+    QCOMPARE(w->session->dm().Search->recordCount(), 1);
+    QCOMPARE(w->models[Tdm::pgSearch]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("Invoice March"));
+}
+
+// Each frame of the wait repaints the whole window: a few a second, not the style's busy animation, and
+// none once the wait has ended.
+void TestSearchWindows::search_waitShownRepaintsSeldom()
+{
+    Window win([](Tdm&) {});
+    TfrmMain* w = win.w.get();
+    struct Paints : QObject
+    {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    w->gifWt_->installEventFilter(&paints);
+    w->opMain->showWait();
+    QVERIFY(w->gifWt_->isVisible());
+    QTest::qWait(1000);
+    QVERIFY2(paints.n <= 8, qPrintable(QStringLiteral("%1 paints in a second").arg(paints.n)));
+    w->opMain->endWait();
+    paints.n = 0;
+    QTest::qWait(500);
+    QCOMPARE(paints.n, 0);
 }
 
 void TestSearchWindows::search_noMatchSaysSo()
