@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
 #include "core/mail/PythonReader.h"
 #include "core/runs/RunJob.h"
@@ -139,6 +140,7 @@ class TestPgpSend : public QObject
     }
 
     void keys_onlyUsableOnesAreOffered();
+    void accountSettings_keptInTheDataFile();
     void roundTrip_readByGpgAndPython_data();
     void roundTrip_readByGpgAndPython();
     void failure_sendsNothing_data();
@@ -167,6 +169,22 @@ void TestPgpSend::keys_onlyUsableOnesAreOffered()
         pgp::encryptionKeys({server.address, other, QStringLiteral("x@nowhere.test")});
     QCOMPARE(r.fingerprints, QStringList{ownKey});
     QCOMPARE(r.missing, (QStringList{other, QStringLiteral("x@nowhere.test")}));
+}
+
+void TestPgpSend::accountSettings_keptInTheDataFile()
+{
+    Store store;
+    Dataset* a = store.dm->Account;
+    a->append();
+    a->setValue(QStringLiteral("EmailAddress"), server.address);
+    a->setValue(QStringLiteral("PgpKey"), ownKey);
+    a->setValue(QStringLiteral("PgpSign"), 1);
+    a->post();
+    MailAccount read;
+    QVERIFY(readAccount(a, a->currentRowId(), read));
+    QCOMPARE(read.PgpKey, ownKey);
+    QVERIFY(read.PgpSignByDefault);
+    QVERIFY(!read.PgpEncryptWhenAble);
 }
 
 void TestPgpSend::roundTrip_readByGpgAndPython_data()
