@@ -18,6 +18,9 @@ void readKeepSettings(const Dataset* Account, MailAccount& account)
     account.IncomingKind = incomingKind(Account->value(QStringLiteral("Incoming")).toString());
     const QVariant whole = Account->value(QStringLiteral("WholeUpToKB"));
     if (!whole.isNull()) account.WholeUpToKB = qMax(0, whole.toInt());
+    account.PgpKey = Account->value(QStringLiteral("PgpKey")).toString();
+    account.PgpSignByDefault = Account->value(QStringLiteral("PgpSign")).toInt() != 0;
+    account.PgpEncryptWhenAble = Account->value(QStringLiteral("PgpEncrypt")).toInt() != 0;
 }
 
 } // namespace

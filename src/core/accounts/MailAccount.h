@@ -36,6 +36,11 @@ struct MailAccount
     enum class Incoming { POP3, IMAP };
     Incoming IncomingKind = Incoming::POP3;
     int WholeUpToKB = 2048;
+    // OpenPGP: the fingerprint of the secret key in the user's GnuPG keyring that signs for this address
+    // (empty: none chosen), and the composer's defaults.
+    QString PgpKey;
+    bool PgpSignByDefault = false;
+    bool PgpEncryptWhenAble = false;
 };
 
 // The Incoming column's words for each kind ('POP3' for anything else, as older rows hold none).

@@ -24,6 +24,8 @@ struct ComposedMessage
     QString inReplyTo;            // the message this one answers or forwards ("<id>"), or empty
     QString references;           // its thread, "<id> <id> ...", or empty
     MailAccount sender;           // the account chosen in "Send via:", with its own security and password
+    bool sign = false;            // OpenPGP: signed with the account's key
+    bool encrypt = false;         // OpenPGP: encrypted to every recipient and the sender
 };
 
 // The Pictures column of a written message: the inserted pictures, and the quoted message's picture folder,

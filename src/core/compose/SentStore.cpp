@@ -59,7 +59,8 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         id = db->lastInsertRowId();
         // A message sent from an IMAP account is kept in its server's Sent too, under the id it went out
         // with.
-        if (m.sender.IncomingKind == MailAccount::Incoming::IMAP)
+        // Not an encrypted one: the server's copy would be rebuilt from this row in the clear.
+        if (m.sender.IncomingKind == MailAccount::Incoming::IMAP && !m.encrypt)
             ServerJournal::recordAppend(*db, sent.tableName(), id, m.sender.AccountId, QStringLiteral("Sent"),
                                         m.messageId);
         if (dropDraft) {

@@ -198,6 +198,24 @@ QStringList OutgoingMessage::recipientAddresses() const
 
 QByteArray OutgoingMessage::toMime() const
 {
+    if (!m_frozen.isEmpty()) return m_frozen;
+    return build(nullptr, nullptr);
+}
+
+MailResult OutgoingMessage::freeze(const Protection& protection)
+{
+    m_frozen.clear();
+    QString why;
+    const QByteArray mime = build(&protection, &why);
+    if (mime.isEmpty())
+        return MailResult::failure(MailResult::Kind::Composition,
+                                   why.isEmpty() ? QStringLiteral("The message could not be built.") : why);
+    m_frozen = mime;
+    return MailResult::success();
+}
+
+QByteArray OutgoingMessage::build(const Protection* protection, QString* why) const
+{
     initMime();
     GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
     // From is one mailbox built from its two parts: the library quotes or encodes the name, whatever it
@@ -294,6 +312,13 @@ QByteArray OutgoingMessage::toMime() const
                 g_mime_multipart_add(mixed.get(), GMIME_OBJECT(parts[i].get()));
         body = GMIME_OBJECT(mixed.get());
     }
+    GPtr<GMimeObject> wrapped;
+    if (protection && protection->wrap) {
+        wrapped.reset(protection->wrap(body, *why));
+        // Nothing goes out in the clear in place of what could not be protected.
+        if (!wrapped) return {};
+        body = wrapped.get();
+    }
     g_mime_message_set_mime_part(message.get(), body);
 
     GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
@@ -306,7 +331,8 @@ QByteArray OutgoingMessage::toMime() const
     // Only the message's own headers hold encoded words; the parts name their files in RFC 2231 parameters.
     const qsizetype bodyAt = mime.indexOf("\r\n\r\n");
     if (bodyAt < 0) return mime;
-    return shortEncodedWords(mime.left(bodyAt)) + mime.mid(bodyAt);
+    const QByteArray extra = protection ? protection->headers : QByteArray();
+    return extra + shortEncodedWords(mime.left(bodyAt)) + mime.mid(bodyAt);
 }
 
 } // namespace qv

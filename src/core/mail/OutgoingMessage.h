@@ -1,9 +1,14 @@
 #pragma once
 
+#include "mail/MailResult.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+typedef struct _GMimeObject GMimeObject;
 
 namespace qv {
 
@@ -45,8 +50,21 @@ class OutgoingMessage
     // The address of every To and Cc recipient, as SMTP needs them.
     QStringList recipientAddresses() const;
 
-    // The whole message, CRLF line ends, ready for SMTP.
+    // The whole message, CRLF line ends, ready for SMTP (once frozen: the frozen bytes).
     QByteArray toMime() const;
+
+    // What turns the finished body into the one that goes out (signed, encrypted), and header lines (folded,
+    // CRLF after each) put before the others.
+    struct Protection
+    {
+        // A new body (a reference of its own), or nullptr with why.
+        std::function<GMimeObject*(GMimeObject* body, QString& why)> wrap;
+        QByteArray headers;
+    };
+    // Builds the message once, through protection, and keeps the bytes: toMime() gives them from now on, so a
+    // signature is never made over bytes other than those sent. A failure keeps nothing.
+    MailResult freeze(const Protection& protection);
+    bool frozen() const { return !m_frozen.isEmpty(); }
 
   private:
     struct Part
@@ -57,6 +75,9 @@ class OutgoingMessage
         QByteArray data;
     };
     QList<Part> m_parts;
+    QByteArray m_frozen;
+
+    QByteArray build(const Protection* protection, QString* why) const;
 };
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "compose/DraftStore.h"
 #include "compose/InlineImages.h"
 #include "compose/SentStore.h"
+#include "crypto/PgpSend.h"
 #include "folders/MessageFiles.h"
 #include "runs/LogOn.h"
 #include "runs/Worker.h"
@@ -69,6 +70,11 @@ SendJob::Built buildMessage(const ComposedMessage& m)
 {
     SendJob::Built b;
     b.result = buildOutgoingMessage(m, false, b.message);
+    if (!b.result.ok()) return b;
+    b.message.MessageId = m.messageId;
+    // Signed or encrypted here, once: what is sent is exactly what was signed, and a failure sends nothing.
+    if (m.sign || m.encrypt || !m.sender.PgpKey.isEmpty())
+        b.result = pgp::protectOutgoing(b.message, m.sender, pgp::SendChoice{m.sign, m.encrypt});
     return b;
 }
 
@@ -129,7 +135,6 @@ void SendJob::build()
                          MailResult::Kind::Cancelled,
                          QCoreApplication::translate("SendJob", "Sending was cancelled.")));
                  if (!built.result.ok()) return refuse(built.result);
-                 built.message.MessageId = m_message.messageId;
                  connectAndSend(std::move(built.message));
              });
 }

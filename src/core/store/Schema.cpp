@@ -276,6 +276,9 @@ const char* const kAccountKeepColumns =
 // the IMAP server), and the size up to which an IMAP message is fetched whole on sync (larger ones bring
 // their header block first and the rest when opened).
 const char* const kAccountIncomingColumns = "Incoming TEXT DEFAULT 'POP3', WholeUpToKB INTEGER DEFAULT 2048";
+// OpenPGP per account: the signing key's fingerprint (the key stays in the user's GnuPG keyring) and the
+// composer's defaults.
+const char* const kAccountPgpColumns = "PgpKey TEXT, PgpSign INTEGER DEFAULT 0, PgpEncrypt INTEGER DEFAULT 0";
 
 // The mailboxes of each IMAP account as last listed: the folder role of a special-use one ('Inbox', 'Sent',
 // 'Drafts', 'Trash', 'Spam'; null for the others), whether it is subscribed, and what the last sync of it
@@ -349,7 +352,7 @@ QString mainSchema()
     sql += QStringLiteral(R"(
 CREATE TABLE Accounts (Id INTEGER PRIMARY KEY AUTOINCREMENT, YourName TEXT, EmailAddress TEXT, POP3 TEXT,
     POP3Port TEXT DEFAULT '110', SSLMode INTEGER DEFAULT 0, SMTP TEXT, SMTPPort TEXT DEFAULT '25',
-    Username TEXT, Password TEXT, Type TEXT, %1, %2);
+    Username TEXT, Password TEXT, Type TEXT, %1, %2, %3);
 CREATE TABLE AddressBook (ContactName TEXT, EmailAddress TEXT, PhoneNumber TEXT, "Select" BOOLEAN);
 CREATE TABLE SafeSenders (Adrs TEXT);
 CREATE TABLE BlockedSenders (Adrs TEXT);
@@ -362,7 +365,8 @@ INSERT INTO TstAcc (Tasks, Status) VALUES ('Log onto incoming mail server (POP3)
 INSERT INTO AppData (Signature) VALUES ('');
 CREATE TABLE StoreIdentity (Uuid TEXT);
 )")
-               .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns)) +
+               .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns),
+                    QLatin1String(kAccountPgpColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
            QLatin1String(kServerTables) + accountIndexes() + serverFolderTables();
     return sql;
@@ -646,6 +650,9 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     // 23 -> 24: the server mailbox a Trash row of an IMAP account came from.
     if (version < 24 && kind == DataFileKind::Main)
         addMissingColumns(db, QStringLiteral("Trash"), kOriginMailboxColumn);
+    // 24 -> 25: OpenPGP settings of each account.
+    if (version < 25 && kind == DataFileKind::Main)
+        addMissingColumns(db, QStringLiteral("Accounts"), kAccountPgpColumns);
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -377,6 +377,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before the index of server rows") << 21 << "";
     QTest::newRow("before one account's rows alone") << 22 << "";
     QTest::newRow("before the server mailbox of Trash rows") << 23 << "";
+    QTest::newRow("before the OpenPGP settings of accounts") << 24 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -406,6 +407,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 25)
+            for (const char* c : {"PgpKey", "PgpSign", "PgpEncrypt"})
+                before += QStringLiteral("ALTER TABLE Accounts DROP COLUMN %1; ").arg(QLatin1String(c));
         if (version < 24) before += QStringLiteral("ALTER TABLE Trash DROP COLUMN OriginMailbox; ");
         if (version < 23) {
             before += QStringLiteral("DROP TABLE ServerFolders; DROP TABLE OpenedMailboxes; ");
