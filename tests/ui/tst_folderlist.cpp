@@ -330,6 +330,7 @@ void TestFolderList::openedServerFolder_keepsSearchRepliesAndDeletesMarked()
     QCOMPARE(imapPeerLines({QStringLiteral("list"), QStringLiteral("Trash")}).size(), 2);
 
     // Back to the Inbox: the search's results page is still there to go back to.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
     tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
     QVERIFY(w.opMain->isTabVisible(FolderPager::Search));
     w.opMain->setCurrentIndex(FolderPager::Search);
