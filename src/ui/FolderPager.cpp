@@ -74,9 +74,10 @@ const char* const kFolderTitles[5] = {
     QT_TRANSLATE_NOOP("qv::FolderPager", "Sent"), QT_TRANSLATE_NOOP("qv::FolderPager", "Spam"),
     QT_TRANSLATE_NOOP("qv::FolderPager", "Trash")};
 
-Dataset* tableOf(Tdm& dm, int page)
+Dataset* tableOf(Tdm& dm, int page, bool server = false)
 {
-    return page == FolderPager::Search ? dm.Search : dm.folderOfPage(page);
+    if (page == FolderPager::Search) return server ? dm.ServerFolder : dm.Search;
+    return dm.folderOfPage(page);
 }
 
 } // namespace
@@ -131,6 +132,16 @@ FolderPager::FolderPager(Tdm& dm, const std::function<void(const QString&)>& rep
     lblUnread->hide();
     tabBar()->setAcceptDrops(true);
     tabBar()->installEventFilter(this);
+}
+
+void FolderPager::showServerFolder(bool on)
+{
+    if (on == m_serverShown) return;
+    m_serverShown = on;
+    grids[size_t(Search)] = on ? m_serverGrid : m_resultsGrid;
+    models[size_t(Search)] = on ? m_serverModel : m_resultsModel;
+    m_resultsGrid->setVisible(!on);
+    m_serverGrid->setVisible(on);
 }
 
 void FolderPager::showUnread(int count)
@@ -221,19 +232,37 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
                                              "pgSpam",  "pgTrash",  "pgSearch"};
     static const char* const gridNames[6] = {"dbgInbox", "dbgDrafts", "dbgSent",
                                              "dbgSpam",  "dbgTrash",  "DBAdvGrid1"};
-    const QIcon unread = themed("mail-unread", QStyle::SP_FileIcon);
-    const QIcon attachment = themed("mail-attachment", QStyle::SP_FileLinkIcon);
-    const QVector<ModelColumn> columns = translatedColumnsOf(i);
-    Dataset* table = tableOf(m_dm, i);
-    QFont bold = font();
-    bold.setBold(true);
-
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(pageNames[i]));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    pages[size_t(i)] = page;
+    buildGrid(i, tableOf(m_dm, i), translatedColumnsOf(i), QLatin1String(gridNames[i]), page, report);
+    addTab(page, i == Search ? tr("Search") : folderTitle(i));
+    if (i != Search) return;
+    m_resultsGrid = grids[size_t(i)];
+    m_resultsModel = models[size_t(i)];
+    // An opened server mailbox takes the results page's place with a list of its own, as the Inbox lists.
+    buildGrid(i, m_dm.ServerFolder, translatedColumnsOf(Inbox), QStringLiteral("dbgServer"), page, report,
+              true);
+    m_serverGrid = grids[size_t(i)];
+    m_serverModel = models[size_t(i)];
+    m_serverGrid->hide();
+    grids[size_t(i)] = m_resultsGrid;
+    models[size_t(i)] = m_resultsModel;
+}
+
+void FolderPager::buildGrid(int i, Dataset* table, const QVector<ModelColumn>& columns, const QString& name,
+                            QWidget* page, const std::function<void(const QString&)>& report, bool server)
+{
+    const QIcon unread = themed("mail-unread", QStyle::SP_FileIcon);
+    const QIcon attachment = themed("mail-attachment", QStyle::SP_FileLinkIcon);
+    QFont bold = font();
+    bold.setBold(true);
+    // The server list is read and commanded as a folder; only the results keep their own ways.
+    const bool results = i == Search && !server;
     auto* grid = new QTableView(page);
-    grid->setObjectName(QLatin1String(gridNames[i]));
+    grid->setObjectName(name);
     auto* model = new DatasetModel(table, columns, grid);
     // The two-picture list: 0 unread, 1 attachment; any other index draws nothing.
     model->setIconProvider([unread, attachment](int index) -> QVariant {
@@ -241,7 +270,7 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
         if (index == 1) return attachment;
         return {};
     });
-    if (i == Inbox || i == Spam || i == Trash)
+    if (i == Inbox || i == Spam || i == Trash || server)
         model->setRowRole(Qt::FontRole, QStringLiteral("ImgIndex"), [bold](const QVariant& v) {
             return !v.isNull() && v.toInt() == 0 ? QVariant(bold) : QVariant();
         });
@@ -273,31 +302,29 @@ void FolderPager::buildPage(int i, const std::function<void(const QString&)>& re
                                          : 130);
     }
     if (i != Search) sortOnHeader(i, grid, model);
-    if (i != Search) grid->viewport()->installEventFilter(this);
+    if (!results) grid->viewport()->installEventFilter(this);
     // Messages are dragged onto a folder's tab from the folders whose commands move them.
     if (i == Inbox || i == Spam || i == Trash) {
         grid->setDragEnabled(true);
         grid->setDragDropMode(QAbstractItemView::DragOnly);
         grid->setDefaultDropAction(Qt::MoveAction);
     }
-    layout->addWidget(grid);
-    pages[size_t(i)] = page;
+    page->layout()->addWidget(grid);
     grids[size_t(i)] = grid;
     models[size_t(i)] = model;
-    addTab(page, i == Search ? tr("Search") : folderTitle(i));
     bindCurrentRow(grid, model, report);
 
     connect(grid, &QTableView::clicked, this,
             [this, i](const QModelIndex& index) { emit rowClicked(i, index); });
-    if (i != Search) connect(grid, &QTableView::doubleClicked, this, [this, i] { emit rowDoubleClicked(i); });
+    if (!results) connect(grid, &QTableView::doubleClicked, this, [this, i] { emit rowDoubleClicked(i); });
     connect(model, &DatasetModel::checkToggled, this,
             [this, i](int row, bool checked) { emit checkToggled(i, row, checked); });
-    if (i != Sent && i != Search) {
+    if (i != Sent && !results) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, i](const QPoint& pos) {
             const QModelIndex index = grid->indexAt(pos);
             if (index.isValid()) grid->setCurrentIndex(index);
-            mnuMarkUnread->setVisible(i == Inbox || i == Spam);
+            mnuMarkUnread->setVisible(i == Inbox || i == Spam || i == Search);
             mnuRestore->setVisible(i == Trash);
             for (QAction* a : {mnuMarkUnread, mnuRestore})
                 a->setEnabled(index.isValid());
@@ -357,7 +384,7 @@ void FolderPager::showDefaultOrder()
 
 int FolderPager::rowCount(int page) const
 {
-    Dataset* t = tableOf(m_dm, page);
+    Dataset* t = tableOf(m_dm, page, m_serverShown);
     return t && t->active() ? t->recordCount() : 0;
 }
 
@@ -393,7 +420,8 @@ int FolderPager::refreshPanel(int page)
 
 void FolderPager::showNoMail(int page)
 {
-    showPanel(tr("There are no emails in your %1 folder.").arg(folderTitle(page)));
+    showPanel(tr("There are no emails in your %1 folder.")
+                  .arg(page == Search && m_serverShown ? tabText(Search) : folderTitle(page)));
 }
 
 QString FolderPager::folderTitle(int page)
@@ -448,7 +476,7 @@ void FolderPager::stepPage(bool forward)
 void FolderPager::stepRow(bool down)
 {
     const int page = currentIndex();
-    Dataset* t = tableOf(m_dm, page);
+    Dataset* t = tableOf(m_dm, page, m_serverShown);
     if (!t->active() || t->isEmpty()) return;
     if (down)
         t->next();

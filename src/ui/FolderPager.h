@@ -49,6 +49,10 @@ class FolderPager : public QTabWidget
     // The Inbox tab's count of unread messages, beside its caption (hidden at 0).
     QLabel* lblUnread;
     void showUnread(int count);
+    // The results page lists an opened server mailbox (the ServerFolder query) instead of the results; the
+    // results stay as they are for when it lists them again.
+    void showServerFolder(bool on);
+    bool serverFolderShown() const { return m_serverShown; }
     // Whether messages of folder page from may be dropped on the tab of page to.
     std::function<bool(int from, int to)> acceptsDrop;
 
@@ -95,6 +99,8 @@ class FolderPager : public QTabWidget
 
   private:
     void buildPage(int page, const std::function<void(const QString&)>& report);
+    void buildGrid(int page, Dataset* table, const QVector<ModelColumn>& columns, const QString& name,
+                   QWidget* parent, const std::function<void(const QString&)>& report, bool server = false);
     void sortOnHeader(int page, QTableView* grid, DatasetModel* model);
     // The folder page and the tab under a drag's data and place; -1 each when it is no drop of ours.
     std::pair<int, int> dropOf(const QMimeData* data, const QPoint& pos) const;
@@ -105,6 +111,11 @@ class FolderPager : public QTabWidget
     // The sort each folder list shows: column (-1 none) and direction.
     std::array<std::pair<int, Qt::SortOrder>, 6> m_sorted{};
     bool m_sortFollows = false;
+    bool m_serverShown = false;
+    QTableView* m_resultsGrid = nullptr;
+    DatasetModel* m_resultsModel = nullptr;
+    QTableView* m_serverGrid = nullptr;
+    DatasetModel* m_serverModel = nullptr;
 };
 
 } // namespace qv

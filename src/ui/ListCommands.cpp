@@ -32,11 +32,13 @@ bool ListCommands::command(const std::function<void()>& run)
 
 void ListCommands::Select1Click()
 {
+    if (m_main.serverFolderInView()) return m_main.serverFolderToggleMark();
     command([&] { m_main.session->folders()->toggleMark(m_main.commandPage()); });
 }
 
 void ListCommands::mnuSelectAllClick()
 {
+    if (m_main.serverFolderInView()) return m_main.serverFolderMarkAll();
     const int page = m_main.opMain->currentIndex();
     if (page < 0 || page > 4 || m_main.session->folders()->marksPending())
         return; // the results page has no marks of its own
@@ -160,7 +162,7 @@ void ListCommands::dropRows(int from, int to, const QVector<qint64>& rowIds)
 
 void ListCommands::commandDone()
 {
-    if (m_main.opMain->currentIndex() == Search) m_main.search->dropIfGone();
+    if (m_main.opMain->currentIndex() == Search && !m_main.serverFolderInView()) m_main.search->dropIfGone();
     m_main.RefreshFolderPage(m_main.opMain->currentIndex());
 }
 

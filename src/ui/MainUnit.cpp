@@ -100,6 +100,10 @@ TfrmMain::TfrmMain(Tdm* dataModule, QWidget* parent) : QMainWindow(parent), dm(d
     // Commands act on the current row of the page in view: the preview shows that one.
     follow = new PreviewFollow(
         session->pageTables(), *opMain, *preview, [this](int page) { ShowInPreview(page, -1, 1); }, this);
+    // The opened server folder takes the results page's place: the preview follows its rows too.
+    connect(dm->ServerFolder, &Dataset::afterScroll, follow, &PreviewFollow::look);
+    connect(dm->ServerFolder, &Dataset::rowsReset, follow, &PreviewFollow::look);
+    connect(dm->ServerFolder, &Dataset::rowChanged, follow, &PreviewFollow::look);
     connect(&session->runs(), &RunQueue::restNoteChanged, this, [this](const QString& table, qint64 rowId) {
         if (preview->shows(table, rowId)) follow->look();
     });
@@ -191,8 +195,7 @@ void TfrmMain::buildFolderList()
     splFolders->setStretchFactor(1, 1);
     splFolders->setSizes({230, width() - 230});
     connect(folders, &FolderTree::folderChosen, this, [this](int page) {
-        if (page < 0 && !folders->serverFolderShown.isEmpty())
-            page = qBound(0, session->pageBeforeSearch(), 4);
+        if (page < 0 && session->serverFolderShown()) page = qBound(0, session->pageBeforeSearch(), 4);
         if (page >= 0 && page != opMain->currentIndex()) opMain->setCurrentIndex(page);
         // The lists were read again: the tabs count their rows, the preview shows the first one.
         opMain->refreshCaptions([this](const QString& text) { showError(text); });
@@ -200,12 +203,7 @@ void TfrmMain::buildFolderList()
     });
     connect(folders, &FolderTree::serverFolderChosen, this, &TfrmMain::showServerFolder);
     connect(opMain, &QTabWidget::currentChanged, this, [this](int page) {
-        // Leaving an opened server folder: the results page is the search's again.
-        if (page != Search && !folders->serverFolderShown.isEmpty()) {
-            folders->serverFolderShown.clear();
-            opMain->setTabVisible(Search, false);
-            opMain->setTabText(Search, tr("Search"));
-        }
+        if (page != Search) leaveServerFolder();
         folders->pageShown(page);
     });
     // Accounts come and go; a sync lists an IMAP account's mailboxes.
@@ -216,20 +214,31 @@ void TfrmMain::buildFolderList()
 
 void TfrmMain::showServerFolder(const FolderEntry& entry)
 {
-    // Opened once, its messages come with every sync of the account; one never read yet is fetched now.
+    // Opened once, its messages come with every sync of the account; one never read yet is fetched now. The
+    // page reads the mailbox's own rows, as a folder page does; the search's results stay as they are.
     bool synced = true;
+    qint64 opened = 0;
     command([&] {
         auto db = dm->Inbox->database();
-        openMailbox(*db, entry.scope.accountId, entry.mailbox);
+        opened = openMailbox(*db, entry.scope.accountId, entry.mailbox);
         synced = mailboxSynced(*db, entry.scope.accountId, entry.mailbox);
-        listMailboxAsResults(*db, entry.scope.accountId, entry.mailbox);
-        dm->Search->requery();
     });
+    if (!opened) return;
+    if (!session->serverFolderShown() && opMain->currentIndex() != Search)
+        session->setPageBeforeSearch(opMain->currentIndex());
     m_serverAccount = entry.scope.accountId;
-    m_serverMailbox = entry.mailbox;
+    m_serverMailboxId = opened;
+    m_serverAllMarked = false;
+    command([&] {
+        dm->ServerFolder->setScope(FolderScope::mailbox(m_serverAccount, m_serverMailboxId));
+        dm->ServerFolder->requery();
+    });
+    session->setServerFolderShown(true);
+    opMain->showServerFolder(true);
+    grids = opMain->grids;
+    models = opMain->models;
     if (!synced) session->syncAccount(entry.scope.accountId);
     const QString shown = entry.text;
-    if (opMain->currentIndex() != Search) session->setPageBeforeSearch(opMain->currentIndex());
     opMain->setTabText(Search, shown);
     opMain->setTabVisible(Search, true);
     opMain->setCurrentIndex(Search);
@@ -239,49 +248,91 @@ void TfrmMain::showServerFolder(const FolderEntry& entry)
     ShowInPreview(Search, -1, 1);
 }
 
+void TfrmMain::leaveServerFolder()
+{
+    if (!session->serverFolderShown()) return;
+    folders->serverFolderShown.clear();
+    session->setServerFolderShown(false);
+    opMain->showServerFolder(false);
+    grids = opMain->grids;
+    models = opMain->models;
+    opMain->setTabText(Search, tr("Search"));
+    // A search the user ran before is still there to go back to.
+    opMain->setTabVisible(Search, !edtSearch->text().isEmpty());
+    // Nothing reads the mailbox while it is not shown.
+    command([&] { dm->ServerFolder->setScope({}); });
+}
+
 void TfrmMain::relistServerFolder()
 {
-    if (folders->serverFolderShown.isEmpty() || opMain->currentIndex() != Search) return;
-    Dataset* results = dm->Search;
+    if (!session->serverFolderShown()) return;
+    Dataset* rows = dm->ServerFolder;
     command([&] {
-        const QVariant was = results->active() && !results->isEmpty()
-                                 ? results->value(QStringLiteral("FolderRow"))
-                                 : QVariant();
-        listMailboxAsResults(*results->database(), m_serverAccount, m_serverMailbox);
-        results->requery();
         // The message read before stays the current one while it is still there.
-        if (!was.isNull())
-            for (results->first(); !results->eof(); results->next())
-                if (results->value(QStringLiteral("FolderRow")) == was) break;
-        if (results->eof()) results->first();
+        if (rows->active())
+            rows->reloadAfter(Dataset::Change::Updated, rows->currentRowId(), rows->recNo() - 1);
     });
+    if (opMain->currentIndex() != Search) return;
     RefreshFolderPage(Search);
     ShowInPreview(Search, -1, 1);
 }
 
 qint64 TfrmMain::serverFolderRow()
 {
-    Dataset* results = dm->Search;
+    Dataset* rows = dm->ServerFolder;
     qint64 row = 0;
     command([&] {
-        if (results->active() && !results->isEmpty() &&
-            results->value(QStringLiteral("Folder")).toString() == QLatin1String("ServerFolders"))
-            row = results->value(QStringLiteral("FolderRow")).toLongLong();
+        if (session->serverFolderShown() && rows->active() && !rows->isEmpty()) row = rows->currentRowId();
     });
     return row;
 }
 
 void TfrmMain::serverFolderMove(const QString& folder)
 {
-    const qint64 row = serverFolderRow();
-    if (!row) return;
+    QVector<qint64> rows;
+    command(
+        [&] { rows = markedOpenedRows(*dm->ServerFolder->database(), m_serverAccount, m_serverMailboxId); });
+    // As Delete takes a folder's marked rows: two or more marked, else the current one alone.
+    if (rows.size() < 2) rows = {serverFolderRow()};
+    if (!rows.first()) return;
+    serverFolderMoveRows(rows, folder);
+}
+
+void TfrmMain::serverFolderMoveRows(const QVector<qint64>& rows, const QString& folder)
+{
+    if (!session->serverFolderShown()) return;
     Dataset* target = folder == QLatin1String("Trash") ? dm->Trash : dm->Spam;
+    Dataset* page = dm->ServerFolder;
     command([&] {
-        const qint64 id = moveOpenedRow(*dm->Search->database(), row, folder);
-        if (id) target->requery();
+        const int at = page->active() ? page->recNo() - 1 : 0;
+        if (moveOpenedRows(*page->database(), rows, folder) > 0) target->requery();
+        page->reloadAfter(Dataset::Change::Deleted, page->currentRowId(), at);
     });
+    m_serverAllMarked = false;
     opMain->refreshCaptions([this](const QString& text) { showError(text); });
     relistServerFolder();
+}
+
+void TfrmMain::serverFolderMarkAll()
+{
+    if (!serverFolderInView()) return;
+    Dataset* page = dm->ServerFolder;
+    command([&] {
+        if (!page->active() || page->isEmpty()) return;
+        markOpenedMailbox(*page->database(), m_serverAccount, m_serverMailboxId, !m_serverAllMarked);
+        m_serverAllMarked = !m_serverAllMarked;
+        page->reloadAfter(Dataset::Change::Updated, page->currentRowId(), page->recNo() - 1);
+    });
+}
+
+void TfrmMain::serverFolderToggleMark()
+{
+    Dataset* page = dm->ServerFolder;
+    command([&] {
+        if (!serverFolderInView() || !page->active() || page->isEmpty()) return;
+        page->setValueAt(page->recNo() - 1, QStringLiteral("Select"),
+                         !page->value(QStringLiteral("Select")).toBool());
+    });
 }
 
 void TfrmMain::serverFolderRead(bool read)
@@ -290,8 +341,7 @@ void TfrmMain::serverFolderRead(bool read)
     if (!row) return;
     m_keptUnreadServerRow = read ? 0 : row;
     command([&] {
-        if (setOpenedRowRead(*dm->Search->database(), row, read))
-            dm->Search->rowRewritten(dm->Search->currentRowId());
+        if (setOpenedRowRead(*dm->ServerFolder->database(), row, read)) dm->ServerFolder->rowRewritten(row);
     });
 }
 
@@ -350,6 +400,8 @@ void TfrmMain::wireDataModule()
         connect(model, &DatasetModel::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::storeFailed, this, &TfrmMain::showError, Qt::QueuedConnection);
     connect(dm, &Tdm::folderCountChanged, this, [this](int page, int count) {
+        // A search writing its results while a server folder takes their page: nothing there changed.
+        if (page == Search && session->serverFolderShown()) return;
         opMain->folderCountChanged(page, count);
         // The count of the page in view follows whatever changed it (a draft sent from a composer, say; the
         // rows a search adds).
@@ -447,7 +499,7 @@ void TfrmMain::ShowInPreview(int page, int row, int column)
     Dataset* t = session->pageTable(page);
     if (!t->active() || t->isEmpty() || column < 1) return;
     // A row marked unread stays so while the preview only follows it; a click on it, or another row, reads.
-    session->folders()->markShown(page, row >= 0);
+    if (!serverFolderInView()) session->folders()->markShown(page, row >= 0);
     // The shown message is known by identity (Number repeats after deletions and moves); the pane shows it
     // again only when its text changed.
     preview->showRow(*t, page, page == Inbox || page == Sent || page == Drafts);

@@ -60,6 +60,7 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     QWidget* pnLeft_2;
     QLineEdit* edtSearch;
     FolderPager* opMain;
+    // The page grids and their models (the results page's: the opened server folder's while it shows).
     std::array<QTableView*, 6> grids{};
     std::array<DatasetModel*, 6> models{};
     QFrame* pnNone_;
@@ -97,7 +98,8 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     // message the current result stands for (-1 when that message has left it).
     int commandPage()
     {
-        return opMain->currentIndex() == 5 ? search->pointAtSource() : opMain->currentIndex();
+        if (opMain->currentIndex() != 5) return opMain->currentIndex();
+        return serverFolderInView() ? 5 : search->pointAtSource();
     }
     Dataset* commandTable()
     {
@@ -105,14 +107,15 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
         return page < 0 ? nullptr : session->pageTable(page);
     }
 
-    // An opened server folder is in view: the commands act on the ServerFolders row its current result
-    // stands for.
-    bool serverFolderInView() const
-    {
-        return opMain->currentIndex() == 5 && !folders->serverFolderShown.isEmpty();
-    }
-    // Delete (folder "Trash") and Spam ("Spam") of that row; the page lists the folder again.
+    // An opened server folder is in view: the commands act on its current ServerFolders row.
+    bool serverFolderInView() const { return opMain->currentIndex() == 5 && session->serverFolderShown(); }
+    // Delete (folder "Trash") and Spam ("Spam"): the marked rows when two or more are, else the current one.
     void serverFolderMove(const QString& folder);
+    // The same for rows by identity (a message window's); the page follows.
+    void serverFolderMoveRows(const QVector<qint64>& rows, const QString& folder);
+    // Select or deselect every row of the opened server folder; the current row's mark alone.
+    void serverFolderMarkAll();
+    void serverFolderToggleMark();
     // Mark as Unread (read false), or the preview reading it.
     void serverFolderRead(bool read);
 
@@ -258,10 +261,13 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     void showServerFolder(const FolderEntry& entry);
     // The opened server folder's rows read again (a sync filed them), at the message shown before.
     void relistServerFolder();
+    // The server folder in view goes; the results page is the search's again (shown while a search is).
+    void leaveServerFolder();
     qint64 m_serverAccount = 0;
+    qint64 m_serverMailboxId = 0; // OpenedMailboxes.Id
+    bool m_serverAllMarked = false;
     qint64 m_keptUnreadServerRow = 0; // marked unread by the user, not read by following it
     qint64 serverFolderRow();
-    QString m_serverMailbox;
     void buildRight();
     void buildStatusBar();
     void buildTray();

@@ -27,7 +27,8 @@ class PreviewFollow : public QObject
 
   private:
     void follow();
-    std::array<Dataset*, 6> m_tables;
+    // The session's own tables by page: the results page's is the opened server folder's while it shows.
+    const std::array<Dataset*, 6>& m_tables;
     QTabWidget& m_pager;
     PreviewPane& m_preview;
     std::function<void(int page)> m_show;

@@ -127,6 +127,8 @@ void SearchBox::pageChanging(int index)
 {
     // Another folder chosen while a search shows: the search is over, so its text and its way back go too
     // (else the clear button would take the user back to the folder searched).
+    // A server folder in the results' place is no search shown: leaving it keeps the search.
+    if (m_session.serverFolderShown()) return;
     if (index < 0 || index == FolderPager::Search || !m_pager.isTabVisible(FolderPager::Search) ||
         edtSearch->text().isEmpty())
         return;
@@ -148,6 +150,7 @@ Dataset* SearchBox::folderSearched() const
 
 int SearchBox::pointAtSource()
 {
+    if (m_session.serverFolderShown()) return -1;
     Dataset* folder = folderSearched();
     qint64 row = 0;
     command([&] {
@@ -160,6 +163,8 @@ int SearchBox::pointAtSource()
 
 void SearchBox::dropIfGone()
 {
+    // The page lists an opened server folder: its rows are no results, so nothing here is dropped.
+    if (m_session.serverFolderShown()) return;
     Dataset* results = m_session.dm().Search;
     command([&] {
         if (results->active() && !results->isEmpty() && !resultSource(*results, *folderSearched()))

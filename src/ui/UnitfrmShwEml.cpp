@@ -142,14 +142,25 @@ void TfrmShwEml::CopyActionStates()
     // The same rule as the main window's buttons, for the folder the message is in now.
     ActionButtonRow{btnR,        btnR2A,        btnF,     btnDelete, btnSpam, btnNSpam,
                     btnSpamAdrs, btnNoSpamAdrs, btnPrint, btnPrintP, nullptr}
-        .apply(actionButtonsFor(m_page, 1));
+        .apply(serverRow() ? openedMailboxButtons() : actionButtonsFor(m_page, 1));
     btnZoom->setEnabled(true);
     btnZoomIn->setEnabled(m_session->zoomLevel() < 6);
     btnZoomOut->setEnabled(m_session->zoomLevel() > 2);
 }
 
+bool TfrmShwEml::serverRow() const
+{
+    return m_page == Tdm::pgSearch && m_session->serverFolderShown();
+}
+
 void TfrmShwEml::btnDeleteClick()
 {
+    // A server folder's message goes to the server's Trash, as the main window's Delete sends it.
+    if (serverRow()) {
+        m_main->serverFolderMoveRows({m_row}, QStringLiteral("Trash"));
+        accept();
+        return;
+    }
     Dataset* t = m_session->pageTable(m_page);
     // As the main window's Delete: into Trash, and for good only from Trash (or a result row of a search,
     // which is no folder's message itself).
@@ -192,6 +203,11 @@ void TfrmShwEml::moveTo(int page)
 
 void TfrmShwEml::btnSpamClick()
 {
+    if (serverRow()) {
+        m_main->serverFolderMoveRows({m_row}, QStringLiteral("Spam"));
+        accept();
+        return;
+    }
     if (m_page != Tdm::pgSpam) moveTo(Tdm::pgSpam);
 }
 

@@ -57,6 +57,8 @@ class TfrmShwEml : public QDialog
   private:
     // The window's message as the current row of its folder table (for the main window's own commands).
     bool select();
+    // The message is a row of the opened server folder (the results page lists it).
+    bool serverRow() const;
     void moveTo(int page);
     Session* m_session;
     TfrmMain* m_main;

@@ -5,6 +5,7 @@
 #include "UnreadCount.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
+#include "frmComposMsgUnit.h"
 #include "mail/TIMAP.h"
 #include "mail/TMessage.h"
 #include "runs/ReceivedFiler.h"
@@ -46,6 +47,7 @@ class TestFolderList : public QObject
     void openedServerFolder_fetchedAndCommandsReachServer();
     void scopedToOneAccount_unreadCountIsThatAccounts_data();
     void scopedToOneAccount_unreadCountIsThatAccounts();
+    void openedServerFolder_keepsSearchRepliesAndDeletesMarked();
 
   private:
     MailServer server;
@@ -304,6 +306,101 @@ void TestFolderList::scopedToOneAccount_unreadCountIsThatAccounts()
     QTRY_COMPARE(w.opMain->lblUnread->text(), QString::number(unread));
     QCOMPARE(w.windowTitle(), UnreadCount::titleFor(unread));
     QCOMPARE(w.SysTray->toolTip(), QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread));
+}
+
+// A search the user ran stays while a server folder takes the results page's place; on that folder's rows
+// Reply quotes the message, and Select All + Delete takes every row to the server's Trash.
+void TestFolderList::openedServerFolder_keepsSearchRepliesAndDeletesMarked()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    imapPeer({QStringLiteral("create"), QStringLiteral("Projects")});
+    const bool put = onMailWorker([&] {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
+        bool ok = true;
+        for (const char* subject : {"plan one", "plan two"})
+            ok =
+                ok && c.Append(QStringLiteral("Projects"),
+                               QByteArray("From: c@example.com\r\nTo: x@example.com\r\nSubject: ") + subject +
+                                   "\r\nMessage-ID: <" + subject + "@test>\r\n\r\nWords of the plan.\r\n",
+                               {})
+                          .ok();
+        c.Logout();
+        return ok;
+    });
+    QVERIFY(put);
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("invoice due")));
+    qint64 imapId = 0;
+    Window win([&](Tdm& dm) {
+        imapId = MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), server.address},
+                                                   {QStringLiteral("Incoming"), QStringLiteral("IMAP")}});
+    });
+    TfrmMain& w = *win.w;
+    w.session->check().stop(AutomaticCheck::Countdown::Receive);
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = imapId;
+    w.session->setAccount(account);
+    QVERIFY(receiveNow(w.session));
+
+    w.timerWt4Search->setInterval(10);
+    w.timerSearch->setInterval(10);
+    w.opMain->setCurrentIndex(FolderPager::Inbox);
+    QTest::keyClicks(w.edtSearch, QStringLiteral("invoice"));
+    QTRY_COMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QTRY_COMPARE(win.store.dm->Search->recordCount(), 1);
+    win.settle();
+
+    QTreeWidget* tree = w.folders->tvFolders;
+    QTreeWidgetItem* imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    QVERIFY(imapNode);
+    QSignalSpy ended(&w.session->runs(), &RunQueue::receiveRunEnded);
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QVERIFY(ended.count() > 0 || ended.wait(60000));
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 2);
+    QTRY_COMPARE(w.preview->lblSubject->text(), QStringLiteral("plan two"));
+    QCOMPARE(win.store.dm->Search->recordCount(), 1);
+    QVERIFY(w.btnR->isEnabled());
+
+    bool quoted = false;
+    win.watch.answer = [&](QDialog* d) {
+        auto* c = qobject_cast<TfrmComposMsg*>(d);
+        if (!c) return;
+        QTimer::singleShot(0, c, [&, c] {
+            const auto closing = qScopeGuard([c] {
+                c->CloseAllowed = true;
+                c->close();
+            });
+            QCOMPARE(c->edtSubject->text(), QStringLiteral("Re: plan two"));
+            QTRY_VERIFY_WITH_TIMEOUT(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
+                                         .toString()
+                                         .contains(QStringLiteral("Words of the plan.")),
+                                     10000);
+            quoted = true;
+        });
+    };
+    w.btnRClick();
+    QTRY_VERIFY_WITH_TIMEOUT(quoted, 15000);
+
+    w.opMain->mnuSelectAll->trigger();
+    w.btnDelete->click();
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 0);
+    QVERIFY(receiveNow(w.session));
+    QCOMPARE(w.session->runs().lastReceiveFailure(), QString());
+    QCOMPARE(imapPeerLines({QStringLiteral("list"), QStringLiteral("Projects")}), QStringList{});
+    QCOMPARE(imapPeerLines({QStringLiteral("list"), QStringLiteral("Trash")}).size(), 2);
+
+    // Back to the Inbox: the search's results page is still there to go back to.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QVERIFY(w.opMain->isTabVisible(FolderPager::Search));
+    w.opMain->setCurrentIndex(FolderPager::Search);
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QCOMPARE(w.models[FolderPager::Search]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("invoice due"));
 }
 
 QV_GUI_TEST_MAIN(TestFolderList)

@@ -24,7 +24,10 @@ ActionButtons actionButtonsFor(int page, int rowCount)
 
 ActionButtons openedMailboxButtons()
 {
-    return {false, false, false, true, true, false, false, false, false, false};
+    // As the Inbox, but Spam Address: that list's rule files the Inbox's mail, not a server folder's.
+    ActionButtons buttons = actionButtonsFor(0, 1);
+    buttons.spamAddress = false;
+    return buttons;
 }
 
 } // namespace qv

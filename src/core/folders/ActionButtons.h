@@ -23,7 +23,7 @@ struct ActionButtons
 // The rule by folder page (0 Inbox .. 4 Trash) and the page's row count: an empty page offers nothing. The
 // results page has no rule of its own (the buttons keep what they show).
 ActionButtons actionButtonsFor(int page, int rowCount);
-// The buttons on a row of an opened server folder: Delete (to its Trash) and Spam.
+// The buttons on a row of an opened server folder: the Inbox's, but Spam Address.
 ActionButtons openedMailboxButtons();
 
 } // namespace qv

@@ -33,6 +33,9 @@ class Session : public QObject
     // The folder tables by page (Inbox, Drafts, Sent, Spam, Trash, the search results).
     const std::array<Dataset*, 6>& pageTables() const { return m_pageTables; }
     Dataset* pageTable(int page) const { return m_pageTables[size_t(page)]; }
+    // The results page lists an opened server mailbox (ServerFolder, scoped to it) or the search results.
+    void setServerFolderShown(bool on) { m_pageTables[5] = on ? m_dm.ServerFolder : m_dm.Search; }
+    bool serverFolderShown() const { return m_pageTables[5] == m_dm.ServerFolder; }
     // The preview's zoom step (2..6), shared by the main window and the message windows.
     int zoomLevel() const { return m_zoomLevel; }
     void setZoomLevel(int level) { m_zoomLevel = level; }

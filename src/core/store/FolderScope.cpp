@@ -4,6 +4,14 @@ namespace qv {
 
 QString FolderScope::condition(const QString& table) const
 {
+    if (table == QLatin1String("ServerFolders")) {
+        if (everyAccountShown() || mailboxId <= 0) return QStringLiteral("0");
+        return QStringLiteral(
+                   "AccountId = %1 AND Mailbox = (SELECT Name FROM OpenedMailboxes WHERE Id = %2 AND "
+                   "AccountId = %1)")
+            .arg(accountId)
+            .arg(mailboxId);
+    }
     if (everyAccountShown()) return {};
     const QString id = QString::number(accountId);
     if (imap) return QStringLiteral("AccountId = ") + id;

@@ -38,17 +38,24 @@ QStringList openedMailboxes(SqliteDb& db, qint64 accountId)
     return out;
 }
 
-int listMailboxAsResults(SqliteDb& db, qint64 accountId, const QString& name)
+void markOpenedMailbox(SqliteDb& db, qint64 accountId, qint64 mailboxId, bool marked)
 {
-    Transaction tx(db.shared_from_this());
-    db.exec(QStringLiteral("DELETE FROM Search"));
-    Statement fill = db.prepare(QStringLiteral(
-        "INSERT INTO Search (Folder, FolderRow, Ran, \"Select\") SELECT 'ServerFolders', rowid, Ran, 0 "
-        "FROM ServerFolders WHERE AccountId = ?1 AND Mailbox = ?2 ORDER BY Number DESC, rowid DESC"));
-    fill.bind(1, accountId).bind(2, name).run();
-    const int count = db.changes();
-    tx.commit();
-    return count;
+    Statement st = db.prepare(QStringLiteral(
+        "UPDATE ServerFolders SET \"Select\" = ?3 WHERE AccountId = ?1 AND Mailbox = (SELECT Name FROM "
+        "OpenedMailboxes WHERE Id = ?2 AND AccountId = ?1) AND \"Select\" IS NOT ?3"));
+    st.bind(1, accountId).bind(2, mailboxId).bind(3, marked ? 1 : 0).run();
+}
+
+QVector<qint64> markedOpenedRows(SqliteDb& db, qint64 accountId, qint64 mailboxId)
+{
+    Statement read = db.prepare(
+        QStringLiteral("SELECT rowid FROM ServerFolders WHERE AccountId = ?1 AND Mailbox = (SELECT Name FROM "
+                       "OpenedMailboxes WHERE Id = ?2 AND AccountId = ?1) AND \"Select\" = 1"));
+    read.bind(1, accountId).bind(2, mailboxId);
+    QVector<qint64> out;
+    while (read.step())
+        out << read.columnInt64(0);
+    return out;
 }
 
 bool setOpenedRowRead(SqliteDb& db, qint64 rowId, bool read)
@@ -63,10 +70,11 @@ bool setOpenedRowRead(SqliteDb& db, qint64 rowId, bool read)
     return true;
 }
 
-qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder)
+namespace {
+
+// Inside the caller's transaction.
+qint64 moveOne(SqliteDb& db, qint64 rowId, const QString& folder)
 {
-    // Only the two folders a command sends these rows to, never a name from elsewhere.
-    if (folder != QLatin1String("Trash") && folder != QLatin1String("Spam")) return 0;
     QStringList targetCols;
     for (const auto& c : db.tableColumns(folder))
         targetCols << c.first;
@@ -81,7 +89,6 @@ qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder)
     }
     // Restore takes a Trash row back to the mailbox it names; the row's own Mailbox becomes Trash's.
     const bool origin = targetCols.contains(QStringLiteral("OriginMailbox"));
-    Transaction tx(db.shared_from_this());
     Statement copy =
         db.prepare(QStringLiteral("INSERT INTO %1 (%2,\"Select\"%3) SELECT %4,0%5 FROM "
                                   "ServerFolders WHERE rowid = ?1")
@@ -94,8 +101,35 @@ qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder)
     ServerJournal::recordMove(db, QStringLiteral("ServerFolders"), rowId, folder);
     Statement gone = db.prepare(QStringLiteral("DELETE FROM ServerFolders WHERE rowid = ?1"));
     gone.bind(1, rowId).run();
-    tx.commit();
     return id;
+}
+
+bool movable(const QString& folder)
+{
+    // Only the two folders a command sends these rows to, never a name from elsewhere.
+    return folder == QLatin1String("Trash") || folder == QLatin1String("Spam");
+}
+
+} // namespace
+
+qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder)
+{
+    if (!movable(folder)) return 0;
+    Transaction tx(db.shared_from_this());
+    const qint64 id = moveOne(db, rowId, folder);
+    if (id) tx.commit();
+    return id;
+}
+
+int moveOpenedRows(SqliteDb& db, const QVector<qint64>& rowIds, const QString& folder)
+{
+    if (!movable(folder)) return 0;
+    Transaction tx(db.shared_from_this());
+    int moved = 0;
+    for (const qint64 row : rowIds)
+        if (moveOne(db, row, folder)) ++moved;
+    tx.commit();
+    return moved;
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace qv {
 
@@ -15,9 +16,10 @@ qint64 openMailbox(SqliteDb& db, qint64 accountId, const QString& name);
 bool mailboxSynced(SqliteDb& db, qint64 accountId, const QString& name);
 // The opened mailboxes the server still lists without a folder role, by name.
 QStringList openedMailboxes(SqliteDb& db, qint64 accountId);
-// The results page made to list what the last sync brought in of an opened mailbox, newest first; its rows'
-// count.
-int listMailboxAsResults(SqliteDb& db, qint64 accountId, const QString& name);
+// The check marks of every row of an opened mailbox (by its number), in one statement.
+void markOpenedMailbox(SqliteDb& db, qint64 accountId, qint64 mailboxId, bool marked);
+// The marked rows of an opened mailbox.
+QVector<qint64> markedOpenedRows(SqliteDb& db, qint64 accountId, qint64 mailboxId);
 
 // Commands on a row of an opened mailbox (ServerFolders, by rowid). Each writes the row and its journal entry
 // in one transaction; the next sync takes the change to the server.
@@ -26,5 +28,7 @@ bool setOpenedRowRead(SqliteDb& db, qint64 rowId, bool read);
 // Into the folder table ("Trash" or "Spam"), and to the account's mailbox of that role on the server; a Trash
 // row keeps the mailbox it came from for Restore. The new row's id, 0 when the row is gone.
 qint64 moveOpenedRow(SqliteDb& db, qint64 rowId, const QString& folder);
+// The same for many rows, in one transaction; how many moved (a row gone meanwhile is passed over).
+int moveOpenedRows(SqliteDb& db, const QVector<qint64>& rowIds, const QString& folder);
 
 } // namespace qv

@@ -43,6 +43,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
                                 QStringLiteral("Spam"), QStringLiteral("Trash"),
                                 // An opened server folder is listed on the results page.
                                 QStringLiteral("ServerFolders")});
+    ServerFolder = new Dataset(QStringLiteral("ServerFolders"),
+                               QStringLiteral("Select * from ServerFolders\nOrder by Number DESC"), this);
     SndRecv = table("SndRecv", "SndRecv");
     ImpExp = table("ImpExp", "Inbox");
     AppData = table("AppData", "AppData");
@@ -71,8 +73,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 
 QList<Dataset*> Tdm::queries() const
 {
-    return {Inbox,       Drafts,         Sent,   Spam,   Trash,   AddressBook, Account,
-            SafeSenders, BlockedSenders, TstAcc, Search, SndRecv, ImpExp,      AppData};
+    return {Inbox,          Drafts, Sent,   Spam,         Trash,   AddressBook, Account, SafeSenders,
+            BlockedSenders, TstAcc, Search, ServerFolder, SndRecv, ImpExp,      AppData};
 }
 
 bool Tdm::DataModuleCreate()

@@ -47,6 +47,8 @@ class Tdm : public QObject
     Dataset* BlockedSenders;
     Dataset* TstAcc;
     Dataset* Search;
+    // The opened server mailbox in view, read as a folder is (scoped to that mailbox; no row without one).
+    Dataset* ServerFolder;
     Dataset* SndRecv;
     Dataset* ImpExp;
     Dataset* AppData;

@@ -8,8 +8,10 @@
 #include "runs/Session.h"
 #include "store/DataFolder.h"
 #include "store/MessageRows.h"
+#include "store/OpenedMailboxes.h"
 
 #include <QSignalSpy>
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -89,6 +91,7 @@ class TestFolderScope : public QObject
     void mailboxName_decodesModifiedUtf7_data();
     void mailboxName_decodesModifiedUtf7();
     void folderList_namesAccountsAndNestsServerFolders();
+    void serverFolder_readsOneMailboxThroughItsIndex();
 };
 
 // Two POP3 and two IMAP accounts with mail in every folder; the Trash holds a sent message of one POP3
@@ -243,6 +246,89 @@ void TestFolderScope::folderList_namesAccountsAndNestsServerFolders()
     QCOMPARE(umlaut.scope, FolderScope::account(c, true));
     QCOMPARE(list[10].page, int(Tdm::pgSent));
     QCOMPARE(list[10].mailbox, QStringLiteral("Sent Messages"));
+}
+
+// An opened server mailbox is read as a folder is: its own rows alone, newest first, through the index on
+// account, mailbox and number; every statement the list runs searches that index (none reads the whole table
+// or sorts it), and a mailbox's name is never part of the SQL.
+void TestFolderScope::serverFolder_readsOneMailboxThroughItsIndex()
+{
+    Store s;
+    Tdm& dm = *s.dm;
+    const qint64 c = addAccount(dm, QStringLiteral("cat@imap.example"), QStringLiteral("IMAP"));
+    const qint64 d = addAccount(dm, QStringLiteral("dan@imap.example"), QStringLiteral("IMAP"));
+    auto db = dm.ServerFolder->database();
+    const QString quoted = QStringLiteral("Dan's') OR 1=1 --");
+    {
+        Transaction tx(db);
+        Statement add = db->prepare(QStringLiteral(
+            "INSERT INTO ServerFolders (AccountId, Mailbox, UidValidity, Uid, Number, Subject, "
+            "\"Select\") VALUES (?1, ?2, 1, ?3, ?3, ?4, 0)"));
+        const std::pair<qint64, QString> boxes[] = {{c, quoted}, {c, QStringLiteral("Other")}, {d, quoted}};
+        for (const auto& [account, box] : boxes)
+            for (int uid = 1; uid <= 3000; ++uid) {
+                add.bind(1, account)
+                    .bind(2, box)
+                    .bind(3, uid)
+                    .bind(4, QStringLiteral("%1 %2").arg(box).arg(uid));
+                add.run();
+                add.reset();
+            }
+        tx.commit();
+    }
+    // Without a mailbox the list holds nothing, never every server folder's rows.
+    dm.ServerFolder->requery();
+    QCOMPARE(dm.ServerFolder->recordCount(), 0);
+
+    QStringList statements;
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* out, void* st, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+            if (!static_cast<QStringList*>(out)->contains(sql)) static_cast<QStringList*>(out)->append(sql);
+            return 0;
+        },
+        &statements);
+    const qint64 opened = openMailbox(*db, c, quoted);
+    dm.ServerFolder->setScope(FolderScope::mailbox(c, opened));
+    QCOMPARE(dm.ServerFolder->recordCount(), 3000);
+    QStringList firstScreen;
+    for (dm.ServerFolder->first(); firstScreen.size() < 3; dm.ServerFolder->next())
+        firstScreen << dm.ServerFolder->value(QStringLiteral("Subject")).toString();
+    QCOMPARE(firstScreen, (QStringList{quoted + QStringLiteral(" 3000"), quoted + QStringLiteral(" 2999"),
+                                       quoted + QStringLiteral(" 2998")}));
+    dm.ServerFolder->setRecNo(2500);
+    QCOMPARE(dm.ServerFolder->value(QStringLiteral("Subject")).toString(), quoted + QStringLiteral(" 501"));
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+
+    int lists = 0;
+    for (const QString& sql : std::as_const(statements)) {
+        // The lists' own statements; a row read by its rowid needs no index of ours.
+        if (!sql.contains(QStringLiteral("FROM \"ServerFolders\"")) ||
+            sql.contains(QStringLiteral("rowid = ?")))
+            continue;
+        QVERIFY2(!sql.contains(QStringLiteral("Dan's")), qPrintable(sql));
+        ++lists;
+        Statement plan = db->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.column(3).toString();
+        const QString shown = sql + QStringLiteral(": ") + steps.join(QStringLiteral("; "));
+        QVERIFY2(!shown.contains(QStringLiteral("TEMP B-TREE")), qPrintable(shown));
+        for (const QString& step : std::as_const(steps))
+            if (step.contains(QStringLiteral("ServerFolders")))
+                QVERIFY2(step.startsWith(QStringLiteral("SEARCH")) &&
+                             step.contains(QStringLiteral("ServerFolders_Mailbox")),
+                         qPrintable(shown));
+    }
+    QVERIFY(lists > 0);
+
+    // Another account's mailbox of the same name is another list.
+    dm.ServerFolder->setScope(FolderScope::mailbox(d, openMailbox(*db, d, quoted)));
+    QCOMPARE(dm.ServerFolder->recordCount(), 3000);
+    // A mailbox number of another account names nothing.
+    dm.ServerFolder->setScope(FolderScope::mailbox(d, opened));
+    QCOMPARE(dm.ServerFolder->recordCount(), 0);
 }
 
 QV_TEST_MAIN(TestFolderScope)

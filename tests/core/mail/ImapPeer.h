@@ -17,8 +17,12 @@ inline QByteArray imapPeer(const QStringList& args)
     p.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("QV_SOURCE_DIR") +
                                                    QStringLiteral("/tests/core/mail/imap-peer.py")} +
                                            args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning("imap-peer %s: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    // A peer that did not run (no QV_SOURCE_DIR outside ctest, a refused log-on) fails the test: a warning
+    // alone let a "clear" that never ran leave the last test's messages for the next one.
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        QTest::qFail(qPrintable(QStringLiteral("imap-peer %1: %2")
+                                    .arg(args.join(u' '), QString::fromUtf8(p.readAllStandardError()))),
+                     __FILE__, __LINE__);
     return p.readAllStandardOutput();
 }
 
