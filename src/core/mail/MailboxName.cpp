@@ -39,6 +39,12 @@ std::optional<QString> decodeRun(QStringView run)
     if (out.isEmpty()) return std::nullopt;
     for (const QChar c : out)
         if (c.unicode() >= 0x20 && c.unicode() <= 0x7e) return std::nullopt;
+    // Nor may it hide what follows or turn it round: control characters and the bidirectional controls.
+    for (const QChar c : out)
+        if (c.category() == QChar::Other_Control || (c.unicode() >= 0x202a && c.unicode() <= 0x202e) ||
+            (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x200e ||
+            c.unicode() == 0x200f)
+            return std::nullopt;
     // Surrogates only in pairs.
     for (qsizetype i = 0; i < out.size(); ++i) {
         if (out[i].isHighSurrogate()) {

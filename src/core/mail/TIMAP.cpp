@@ -166,10 +166,11 @@ Attributes attributesOf(const mailimap_msg_att* att)
     if (!att || !att->att_list) return a;
     for (clistiter* i = clist_begin(att->att_list); i; i = clist_next(i)) {
         const auto* item = static_cast<const mailimap_msg_att_item*>(clist_content(i));
-        if (item->att_type == MAILIMAP_MSG_ATT_ITEM_DYNAMIC && item->att_data.att_dyn &&
-            item->att_data.att_dyn->att_list) {
-            a.hasFlags = true;
-            for (clistiter* f = clist_begin(item->att_data.att_dyn->att_list); f; f = clist_next(f)) {
+        if (item->att_type == MAILIMAP_MSG_ATT_ITEM_DYNAMIC && item->att_data.att_dyn) {
+            // "FLAGS ()" names the flags too: none.
+            a.hasFlags = a.info.flagsKnown = true;
+            const clist* named = item->att_data.att_dyn->att_list;
+            for (clistiter* f = named ? clist_begin(named) : nullptr; f; f = clist_next(f)) {
                 const auto* ff = static_cast<const mailimap_flag_fetch*>(clist_content(f));
                 if (ff->fl_type == MAILIMAP_FLAG_FETCH_OTHER && ff->fl_flag)
                     a.info.flags << flagName(ff->fl_flag);
@@ -227,7 +228,10 @@ QList<ImapMessageInfo> infosOf(clist* fetched)
             continue;
         }
         ImapMessageInfo& known = out[at.value(a.info.uid)];
-        if (a.hasFlags) known.flags = a.info.flags;
+        if (a.hasFlags) {
+            known.flags = a.info.flags;
+            known.flagsKnown = true;
+        }
         if (a.hasSize) known.size = a.info.size;
         if (a.hasDate) known.internalDate = a.info.internalDate;
         if (a.info.modSeq) known.modSeq = a.info.modSeq;

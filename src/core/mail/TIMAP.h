@@ -36,7 +36,8 @@ struct ImapMessageInfo
     QStringList flags; // "\\Seen", "\\Deleted", keywords...
     qint64 size = -1;  // RFC822.SIZE
     QDateTime internalDate;
-    quint64 modSeq = 0; // with CONDSTORE
+    quint64 modSeq = 0;      // with CONDSTORE
+    bool flagsKnown = false; // the server named the flags (a FETCH may name only some attributes)
 };
 
 // UIDs first to last, both included (a server may name UIDs that never existed in one range).

@@ -605,6 +605,10 @@ bool SyncRun::fetchOne(Box& box, const ImapMessageInfo& info, bool partial, bool
 {
     const MailAnswer<ImapFetched> fetched =
         partial ? m_imap.FetchHeader(info.uid) : m_imap.FetchMessage(info.uid);
+    // Whole but not of the size the server gives for it, the session still sound: its header alone, or the
+    // same message would stop every run; the rest is asked for when it is opened.
+    if (!fetched.ok() && !partial && fetched.result.kind == MailResult::Kind::Protocol && m_imap.Connected())
+        return fetchOne(box, info, true, spam, error);
     if (!fetched.ok()) {
         error = fetched.result;
         return false;
@@ -730,7 +734,7 @@ void SyncRun::updateFlags(Box& box, const QList<ImapMessageInfo>& infos)
                                     .arg(quoteIdentifier(box.table)));
     for (const ImapMessageInfo& info : infos) {
         const auto it = box.local.constFind(info.uid);
-        if (it == box.local.cend() || it->journaled) continue;
+        if (it == box.local.cend() || it->journaled || !info.flagsKnown) continue;
         const bool read = info.flags.contains(kSeen, Qt::CaseInsensitive);
         if (read == it->read) continue;
         up.bind(1, it->rowId);

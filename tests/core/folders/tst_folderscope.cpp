@@ -196,6 +196,13 @@ void TestFolderScope::mailboxName_decodesModifiedUtf7_data()
                                    << "&AGE-";
     QTest::newRow("bits left over") << "&AOR-"
                                     << "&AOR-";
+    // What a name shows must not hide or turn round what follows it: kept as the server spells it.
+    QTest::newRow("encoded NUL") << "a&AAA-b"
+                                 << "a&AAA-b";
+    QTest::newRow("encoded line break") << "Bin&AA0ACg-x"
+                                        << "Bin&AA0ACg-x";
+    QTest::newRow("encoded right-to-left override") << "&IC4-txt.exe"
+                                                    << "&IC4-txt.exe";
 }
 
 void TestFolderScope::mailboxName_decodesModifiedUtf7()

@@ -2,6 +2,7 @@
 #include "compose/SentStore.h"
 #include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
+#include "core/mail/ScriptedImap.h"
 #include "core/mail/ScriptedServer.h"
 #include "core/runs/RunJob.h"
 #include "core/runs/SmallDisk.h"
@@ -118,6 +119,30 @@ void exec(Tdm& dm, const QString& sql, const QVariantList& values = {})
     st.run();
 }
 
+// The lines a scripted server sends for one message in a UID FETCH of its BODY[] (or BODY[HEADER]), with the
+// size it claims for it.
+QStringList fetchedLines(int seq, quint32 uid, const QByteArray& bytes, qint64 claimed,
+                         const QByteArray& section = "BODY[]", const QString& flags = {})
+{
+    return {QStringLiteral("S: * %1 FETCH (UID %2 RFC822.SIZE %3 FLAGS (%4) %5 {%6}")
+                .arg(seq)
+                .arg(uid)
+                .arg(claimed)
+                .arg(flags, QString::fromLatin1(section))
+                .arg(bytes.size()),
+            QStringLiteral("S: ") + QString::fromLatin1(bytes.chopped(2)), QStringLiteral("S: )")};
+}
+
+QString infoLine(int seq, quint32 uid, qint64 size, const QString& flags)
+{
+    return QStringLiteral("S: * %1 FETCH (UID %2 FLAGS (%3) RFC822.SIZE %4 INTERNALDATE \"03-Mar-2026 "
+                          "10:00:00 +0000\")")
+        .arg(seq)
+        .arg(uid)
+        .arg(flags)
+        .arg(size);
+}
+
 } // namespace
 
 class TestImapSync : public QObject
@@ -173,6 +198,21 @@ class TestImapSync : public QObject
         return runToEnd(job);
     }
 
+    // One run against a scripted server that must see every line it expects.
+    RunResult syncScripted(Tdm& dm, const QStringList& script)
+    {
+        ScriptedServer scripted(script);
+        MailAccount a = account();
+        a.POP3 = QStringLiteral("127.0.0.1");
+        a.POP3Port = QString::number(scripted.port());
+        a.SSLMode = 0;
+        ImapSync job(dm, a, kAccount);
+        const RunResult r = runToEnd(job);
+        if (!scripted.unexpected.isEmpty())
+            QTest::qFail(scripted.unexpected.join('|').left(300).constData(), __FILE__, __LINE__);
+        return r;
+    }
+
   private slots:
     void initTestCase()
     {
@@ -206,6 +246,9 @@ class TestImapSync : public QObject
     void sync_openedServerFolder_followsTheServer();
     void sync_restore_backToTheMailboxItCameFrom_data();
     void sync_restore_backToTheMailboxItCameFrom();
+    void sync_sizeMisstatedByTheServer_headerOnlyAndTheRunGoesOn();
+    void sync_changeWithoutFlags_keepsTheReadState_data();
+    void sync_changeWithoutFlags_keepsTheReadState();
 };
 
 void TestImapSync::sync_firstSync_foldersByRoleAndLargeMessagesHeaderOnly()
@@ -1135,6 +1178,142 @@ void TestImapSync::sync_restore_backToTheMailboxItCameFrom()
     QCOMPARE(place.column(0).toString(), endsIn);
     QCOMPARE(place.column(1).toString(), imapPeerLines({QStringLiteral("uids"), endsIn}).value(0));
     place.reset();
+}
+
+// A server whose RFC822.SIZE for a message disagrees with the message it sends (the literal itself is whole):
+// that message comes by its header alone, and the rest of the mailbox and the other mailboxes still sync.
+// Treated as a failure it would stop every run at the same message.
+void TestImapSync::sync_sizeMisstatedByTheServer_headerOnlyAndTheRunGoesOn()
+{
+    const QByteArray first = message(QStringLiteral("first"));
+    const QByteArray liar = message(QStringLiteral("liar"));
+    const QByteArray header = liar.left(liar.indexOf("\r\n\r\n") + 4);
+    const QByteArray third = message(QStringLiteral("third"));
+    const qint64 claimed = liar.size() + 10;
+    QStringList script = scriptedLogOn(QStringLiteral("UIDPLUS"));
+    script << "C: 2 LIST"
+           << R"(S: * LIST () "/" INBOX)"
+           << R"(S: * LIST (\Drafts) "/" Drafts)"
+           << "S: 2 OK listed"
+           << "C: 3 LSUB"
+           << "S: 3 OK listed"
+           << "C: 4 SELECT"
+           << "S: * 3 EXISTS"
+           << "S: * OK [UIDVALIDITY 7] ok"
+           << "S: 4 OK [READ-WRITE] selected"
+           << "C: 5 UID FETCH 1:*" << infoLine(1, 5, first.size(), {}) << infoLine(2, 6, claimed, {})
+           << infoLine(3, 7, third.size(), {}) << "S: 5 OK fetched"
+           << "C: 6 UID FETCH 5:7";
+    script << fetchedLines(1, 5, first, first.size()) << fetchedLines(2, 6, liar, claimed)
+           << fetchedLines(3, 7, third, third.size()) << "S: 6 OK fetched"
+           << "C: 7 UID FETCH 5 (UID FLAGS RFC822.SIZE BODY.PEEK[])"
+           << fetchedLines(1, 5, first, first.size()) << "S: 7 OK fetched"
+           << "C: 8 UID FETCH 6 (UID FLAGS RFC822.SIZE BODY.PEEK[])" << fetchedLines(2, 6, liar, claimed)
+           << "S: 8 OK fetched"
+           << "C: 9 UID FETCH 6 (UID FLAGS RFC822.SIZE BODY.PEEK[HEADER])"
+           << fetchedLines(2, 6, header, claimed, "BODY[HEADER]") << "S: 9 OK fetched"
+           << "C: 10 UID FETCH 7 (UID FLAGS RFC822.SIZE BODY.PEEK[])"
+           << fetchedLines(3, 7, third, third.size()) << "S: 10 OK fetched"
+           << "C: 11 SELECT"
+           << "S: * 0 EXISTS"
+           << "S: * OK [UIDVALIDITY 3] ok"
+           << "S: 11 OK [READ-WRITE] selected"
+           << "C: "
+           << "S: * BYE"
+           << "close";
+    Store store;
+    Tdm& dm = *store.dm;
+    const RunResult r = syncScripted(dm, script);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), (QStringList{"first", "liar", "third"}));
+    QCOMPARE(inbox["first"].partial, 0);
+    QCOMPARE(inbox["liar"].partial, 1);
+    QCOMPARE(inbox["liar"].uid.toLongLong(), 6);
+    QCOMPARE(inbox["third"].partial, 0);
+}
+
+void TestImapSync::sync_changeWithoutFlags_keepsTheReadState_data()
+{
+    QTest::addColumn<bool>("qresync");
+    QTest::newRow("flags left out of the asked FETCH") << false;
+    QTest::newRow("QRESYNC names a change without its flags") << true;
+}
+
+// A FETCH that does not name the flags tells nothing of them: the read state the row has stays.
+void TestImapSync::sync_changeWithoutFlags_keepsTheReadState()
+{
+    QFETCH(bool, qresync);
+    const QByteArray read = message(QStringLiteral("read"));
+    QStringList first = scriptedLogOn(QStringLiteral("UIDPLUS"));
+    first << "C: 2 LIST"
+          << R"(S: * LIST () "/" INBOX)"
+          << "S: 2 OK listed"
+          << "C: 3 LSUB"
+          << "S: 3 OK listed"
+          << "C: 4 SELECT"
+          << "S: * 1 EXISTS"
+          << "S: * OK [UIDVALIDITY 7] ok"
+          << "S: 4 OK [READ-WRITE] selected"
+          << "C: 5 UID FETCH 1:*" << infoLine(1, 5, read.size(), QStringLiteral("\\Seen"))
+          << "S: 5 OK fetched"
+          << "C: 6 UID FETCH 5";
+    first << fetchedLines(1, 5, read, read.size(), "BODY[]", QStringLiteral("\\Seen")) << "S: 6 OK fetched"
+          << "C: "
+          << "S: * BYE"
+          << "close";
+    Store store;
+    Tdm& dm = *store.dm;
+    RunResult r = syncScripted(dm, first);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(rowsOf(dm, QStringLiteral("Inbox"))["read"].imgIndex, 5);
+
+    QStringList second;
+    if (qresync) {
+        exec(dm, QStringLiteral("UPDATE ImapMailboxes SET HighestModSeq = 10 WHERE Name = 'INBOX'"));
+        second = scriptedLogOn(QStringLiteral("UIDPLUS QRESYNC"));
+        second << "C: 2 ENABLE QRESYNC"
+               << "S: * ENABLED QRESYNC"
+               << "S: 2 OK enabled"
+               << "C: 3 LIST"
+               << R"(S: * LIST () "/" INBOX)"
+               << "S: 3 OK listed"
+               << "C: 4 LSUB"
+               << "S: 4 OK listed"
+               << "C: 5 SELECT \"INBOX\" (QRESYNC (7 10"
+               << "S: * 1 EXISTS"
+               << "S: * OK [UIDVALIDITY 7] ok"
+               << "S: * OK [HIGHESTMODSEQ 12] ok"
+               << "S: * 1 FETCH (UID 5 MODSEQ (12))"
+               << "S: 5 OK [READ-WRITE] selected"
+               << "C: 6 UID FETCH 6:*"
+               << "S: * 1 FETCH (UID 5 MODSEQ (12))"
+               << "S: 6 OK fetched";
+    } else {
+        second = scriptedLogOn(QStringLiteral("UIDPLUS"));
+        second << "C: 2 LIST"
+               << R"(S: * LIST () "/" INBOX)"
+               << "S: 2 OK listed"
+               << "C: 3 LSUB"
+               << "S: 3 OK listed"
+               << "C: 4 SELECT"
+               << "S: * 1 EXISTS"
+               << "S: * OK [UIDVALIDITY 7] ok"
+               << "S: 4 OK [READ-WRITE] selected"
+               << "C: 5 UID FETCH 1:*"
+               << QStringLiteral("S: * 1 FETCH (UID 5 RFC822.SIZE %1 INTERNALDATE \"03-Mar-2026 10:00:00 "
+                                 "+0000\")")
+                      .arg(read.size())
+               << "S: 5 OK fetched";
+    }
+    second << "C: "
+           << "S: * BYE"
+           << "close";
+    r = syncScripted(dm, second);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    const auto inbox = rowsOf(dm, QStringLiteral("Inbox"));
+    QCOMPARE(inbox.keys(), QStringList{"read"});
+    QCOMPARE(inbox["read"].imgIndex, 5);
 }
 
 QV_TEST_MAIN(TestImapSync)
