@@ -123,6 +123,38 @@ void update(SqliteDb& db, const QString& fromAddr, const QDateTime& date, const 
     write.run();
 }
 
+void gossip(SqliteDb& db, const QStringList& headers, const QStringList& recipients)
+{
+    if (!db.hasTable(QStringLiteral("AutocryptPeers"))) return;
+    QStringList to;
+    for (const QString& r : recipients) {
+        // "Name <address>" or a bare address.
+        const qsizetype open = r.lastIndexOf(u'<');
+        const qsizetype close = r.lastIndexOf(u'>');
+        to << (open >= 0 && close > open ? r.mid(open + 1, close - open - 1) : r).trimmed().toLower();
+    }
+    for (const QString& value : headers) {
+        const std::optional<Header> h = parse(value);
+        if (!h || !to.contains(h->addr.toLower())) continue;
+        const QString addr = h->addr.toLower();
+        // Gossip never replaces a key: only fills a gap, which the peer's own first header replaces (its
+        // stamp is 0).
+        Statement read =
+            db.prepareCached(QStringLiteral("SELECT AutocryptTimestamp FROM AutocryptPeers WHERE Addr = ?1"));
+        read.bind(1, addr);
+        const bool known = read.step();
+        read.reset();
+        if (known) continue;
+        const QString fpr = fingerprintOf(h->keyData);
+        if (fpr.isEmpty()) continue;
+        Statement write = db.prepareCached(
+            QStringLiteral("INSERT INTO AutocryptPeers (Addr, LastSeen, AutocryptTimestamp, KeyData, "
+                           "PreferEncrypt, Fingerprint) VALUES (?1, 0, 0, ?2, 0, ?3)"));
+        write.bind(1, addr).bind(2, h->keyData).bind(3, fpr);
+        write.run();
+    }
+}
+
 void updateFromRow(SqliteDb& db, QVariantHash& values)
 {
     if (!values.contains(kHeadersKey)) return;

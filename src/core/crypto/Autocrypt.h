@@ -29,6 +29,10 @@ std::optional<Header> parse(const QString& value);
 // the record took its key from changes nothing. Throws StoreError.
 void update(SqliteDb& db, const QString& fromAddr, const QDateTime& date, const QStringList& headers);
 
+// Autocrypt-Gossip headers of a decrypted message about its recipients ("Name <address>" or addresses): a
+// gossiped key is taken only for an address without a record. Throws StoreError.
+void gossip(SqliteDb& db, const QStringList& headers, const QStringList& recipients);
+
 // A received row's headers travel to insertRows under this key of its values (it is no column).
 inline const QString kHeadersKey = QStringLiteral("\x01Autocrypt");
 // Takes them out of values and applies them for the row's sender and date. Throws StoreError.

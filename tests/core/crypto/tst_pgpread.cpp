@@ -278,6 +278,36 @@ class TestPgpRead : public QObject
         QVERIFY(!Autocrypt::autocryptKeyFor(*db, QStringLiteral("alice@example.org")));
     }
 
+    // Gossip inside decrypted mail fills the record of a recipient without one, and no other.
+    void gossip_fillsOnlyMissingRecipients()
+    {
+        test::Store s;
+        auto db = SqliteDb::shared(s.dm->mainFilePath());
+        const QByteArray alice = m_home.gpg({QStringLiteral("--export"), m_alice});
+        const QByteArray mallory = m_home.gpg({QStringLiteral("--export"), m_mallory});
+        Autocrypt::update(*db, QStringLiteral("alice@example.org"), QDateTime::currentDateTimeUtc(),
+                          {QString::fromLatin1(autocryptHeader("alice@example.org", alice))});
+        const QByteArray inner =
+            "Content-Type: text/plain\nAutocrypt-Gossip: " + autocryptHeader("eve@example.org", mallory) +
+            "\nAutocrypt-Gossip: " + autocryptHeader("alice@example.org", mallory) +
+            "\nAutocrypt-Gossip: " + autocryptHeader("zed@example.org", mallory) + "\n\nHi all.\n";
+        const auto m = TMessage::parse(test::message(
+            QStringLiteral("bob@example.org"),
+            test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), test::crlf(inner))));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QCOMPARE(r.gossip.size(), 3);
+        Autocrypt::gossip(*db, r.gossip,
+                          {QStringLiteral("Eve <eve@example.org>"), QStringLiteral("alice@example.org")});
+        QCOMPARE(Autocrypt::autocryptKeyFor(*db, QStringLiteral("eve@example.org"))->fingerprint, m_mallory);
+        QCOMPARE(Autocrypt::autocryptKeyFor(*db, QStringLiteral("alice@example.org"))->fingerprint, m_alice);
+        QVERIFY(!Autocrypt::autocryptKeyFor(*db, QStringLiteral("zed@example.org")));
+        // The peer's own header replaces a gossiped key.
+        Autocrypt::update(*db, QStringLiteral("eve@example.org"),
+                          QDateTime::currentDateTimeUtc().addDays(-300),
+                          {QString::fromLatin1(autocryptHeader("eve@example.org", alice))});
+        QCOMPARE(Autocrypt::autocryptKeyFor(*db, QStringLiteral("eve@example.org"))->fingerprint, m_alice);
+    }
+
     // A signature by a key the keyring lacks turns good once the key its Autocrypt header carried is
     // imported.
     void import_makesUnknownSignatureGood()
