@@ -143,6 +143,8 @@ class TestPgpRead : public QObject
         QCOMPARE(r.encryption, encryption);
         if (encryption != Encryption::None) {
             QCOMPARE(r.html.contains(QString::fromUtf8(kSecret)), secretShown);
+            // The decrypted part's body, not its header block shown as text.
+            QVERIFY(!r.html.contains(u"Content-Type"));
             // What is stored of it is the ciphertext alone.
             QVERIFY(!m->BodyText().contains(QString::fromUtf8(kSecret)));
         }
