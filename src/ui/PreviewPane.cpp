@@ -2,6 +2,8 @@
 
 #include "WebEngineLoader.h"
 #include "WindowParts.h"
+#include "crypto/Autocrypt.h"
+#include "crypto/PgpRead.h"
 #include "desktop/LinkRule.h"
 #include "folders/MessageFiles.h"
 #include "folders/PreviewRules.h"
@@ -154,6 +156,25 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(btnAlwaysRemote, &QPushButton::clicked, this, [this] { loadRemotePictures(true); });
     connect(btnStopRemote, &QPushButton::clicked, this, &PreviewPane::stopRemoteForSender);
 
+    pnPgp = new QWidget(this);
+    pnPgp->setObjectName(QStringLiteral("pnPgp"));
+    pnPgp->setAutoFillBackground(true);
+    auto* pgpBar = new QGridLayout(pnPgp);
+    pgpBar->setContentsMargins(6, 2, 6, 2);
+    pgpBar->setVerticalSpacing(1);
+    lblPgpSignature = new QLabel(pnPgp);
+    lblPgpSignature->setWordWrap(true);
+    lblPgpEncryption = new QLabel(pnPgp);
+    lblPgpEncryption->setWordWrap(true);
+    btnImportAutocrypt = new QPushButton(tr("Import from the message's Autocrypt header"), pnPgp);
+    pgpBar->addWidget(lblPgpSignature, 0, 0);
+    pgpBar->addWidget(lblPgpEncryption, 1, 0);
+    pgpBar->addWidget(btnImportAutocrypt, 0, 1, 2, 1, Qt::AlignVCenter);
+    pgpBar->setColumnStretch(0, 1);
+    pnPgp->hide();
+    column->addWidget(pnPgp);
+    connect(btnImportAutocrypt, &QPushButton::clicked, this, &PreviewPane::importAutocryptKey);
+
     // Deferred, it is a blank of the page's colour until the engine starts (after the window's first paint).
     wbMain = new HtmlView(this, deferStart);
     column->addWidget(wbMain, 1);
@@ -161,7 +182,9 @@ PreviewPane::PreviewPane(std::function<void(const QString&)> report, bool deferS
     connect(wbMain, &HtmlView::linkClicked, this, &PreviewPane::openLink);
     connect(wbMain, &HtmlView::remotePicturesBlocked, this, [this] {
         // A refusal left over from the message shown before cannot raise the bar over one without web links.
-        if (m_remoteShown || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive)) return;
+        // Decrypted mail never loads anything from the web: no bar offers it.
+        if (m_remoteShown || m_decrypted || !m_body.contains(QLatin1String("http"), Qt::CaseInsensitive))
+            return;
         m_remoteIcon->setPixmap(themed("image-missing", QStyle::SP_MessageBoxInformation).pixmap(16, 16));
         lblRemote->setText(tr("Remote pictures were not loaded."));
         btnLoadRemote->show();
@@ -218,7 +241,14 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     m_body = !rest.isEmpty()   ? QStringLiteral("<p><i>%1</i></p>").arg(rest.toHtmlEscaped())
              : m.body.isNull() ? QString()
                                : m.body.toString();
-    const bool senderAllowed = t.database() && remoteAllowedFor(*t.database(), m_sender);
+    // A signed or encrypted message is read again from what came, each time it is shown; its decrypted text
+    // lives in this pane's memory only.
+    m_pgpSource.clear();
+    m_decrypted = false;
+    m_recipients = (m.msgTo.toString() + u'\n' + m.msgCc.toString()).split(u'\n', Qt::SkipEmptyParts);
+    if (rest.isEmpty() && t.database()) m_pgpSource = PgpRead::keptSource(*t.database(), m.ran.toLongLong());
+    showPgpState();
+    const bool senderAllowed = !m_decrypted && t.database() && remoteAllowedFor(*t.database(), m_sender);
     loadBody(senderAllowed);
     if (senderAllowed) showSenderAllowed();
     auto set = [](QLineEdit* field, const QVariant& v) {
@@ -299,9 +329,69 @@ void PreviewPane::loadBody(bool remote)
         m_bodyWaits = true;
 }
 
+void PreviewPane::showPgpState()
+{
+    if (m_pgpSource.isEmpty()) {
+        pnPgp->hide();
+        return;
+    }
+    const PgpRead::Reading r = PgpRead::read(m_pgpSource, m_sender);
+    if (r.encryption == PgpRead::Encryption::Decrypted) {
+        m_decrypted = true;
+        m_body = r.html;
+        if (!r.gossip.isEmpty() && m_senderStore && m_senderStore->database()) {
+            try {
+                Autocrypt::gossip(*m_senderStore->database(), r.gossip, m_recipients);
+            } catch (const StoreError& e) {
+                m_report(e.text());
+            }
+        }
+    }
+    const bool good = r.signature == PgpRead::Signature::Good;
+    const bool warn = r.signature == PgpRead::Signature::Bad ||
+                      r.signature == PgpRead::Signature::GoodOtherAddress ||
+                      r.encryption == PgpRead::Encryption::NoIntegrity;
+    pnPgp->setStyleSheet(
+        QStringLiteral("#pnPgp, #pnPgp QLabel { background: %1; color: #1a1a1a; border-radius: 3px; }")
+            .arg(warn   ? QStringLiteral("#fbe3e3")
+                 : good ? QStringLiteral("#e6f4e6")
+                        : QStringLiteral("#eef3fb")));
+    lblPgpSignature->setText(PgpRead::signatureText(r));
+    lblPgpSignature->setVisible(r.signature != PgpRead::Signature::None);
+    lblPgpEncryption->setText(PgpRead::encryptionText(r));
+    lblPgpEncryption->setVisible(r.encryption != PgpRead::Encryption::None);
+    bool offer = false;
+    if (r.signature == PgpRead::Signature::UnknownKey && m_senderStore && m_senderStore->database()) {
+        try {
+            const auto peer = Autocrypt::autocryptKeyFor(*m_senderStore->database(), m_sender);
+            offer = peer && peer->fingerprint.endsWith(r.fingerprint, Qt::CaseInsensitive);
+        } catch (const StoreError&) {
+        }
+    }
+    btnImportAutocrypt->setVisible(offer);
+    pnPgp->show();
+}
+
+void PreviewPane::importAutocryptKey()
+{
+    if (!m_senderStore || !m_senderStore->database()) return;
+    try {
+        const auto peer = Autocrypt::autocryptKeyFor(*m_senderStore->database(), m_sender);
+        QString why;
+        if (!peer || !Autocrypt::importKey(peer->keyData, &why)) {
+            m_report(tr("The key could not be imported: %1").arg(why));
+            return;
+        }
+    } catch (const StoreError& e) {
+        m_report(e.text());
+        return;
+    }
+    showPgpState();
+}
+
 void PreviewPane::loadRemotePictures(bool always)
 {
-    if (m_shownTable.isEmpty()) return;
+    if (m_shownTable.isEmpty() || m_decrypted) return;
     if (always && m_senderStore && m_senderStore->database()) {
         try {
             allowRemoteFor(*m_senderStore->database(), m_sender);
@@ -352,6 +442,9 @@ void PreviewPane::clear()
     m_sender.clear();
     m_senderStore = nullptr;
     m_remoteShown = false;
+    m_pgpSource.clear();
+    m_decrypted = false;
+    pnPgp->hide();
     pnRemote->hide();
     wbMain->navigateBlank();
     for (QLineEdit* field : {lblSubject, lblSentMail, lblFrom, lblTo})

@@ -47,6 +47,12 @@ class PreviewPane : public QWidget
     QPushButton* btnLoadRemote;
     QPushButton* btnAlwaysRemote;
     QPushButton* btnStopRemote;
+    // Above a signed or encrypted message: its signature and encryption state, in window widgets the mail
+    // cannot imitate; "Import" for a signer's key the message's Autocrypt header carries.
+    QWidget* pnPgp;
+    QLabel* lblPgpSignature;
+    QLabel* lblPgpEncryption;
+    QPushButton* btnImportAutocrypt;
     HtmlView* wbMain;
 
     // Whether the pane shows this row of that table already.
@@ -104,6 +110,9 @@ class PreviewPane : public QWidget
     void loadBody(bool remote);
     // The bar over a message loaded from the web because its sender is allowed (when it has web links).
     void showSenderAllowed();
+    // The bar of the signature and encryption state for what m_pgpSource reads as now.
+    void showPgpState();
+    void importAutocryptKey();
     void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
@@ -118,6 +127,9 @@ class PreviewPane : public QWidget
     QString m_sender;                      // its sender's address, for "Always for this sender"
     QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
     bool m_remoteShown = false;            // its pictures from the web are let in
+    QByteArray m_pgpSource;                // a signed or encrypted message as it came
+    QStringList m_recipients;              // its own To and Cc, whose gossiped keys it may carry
+    bool m_decrypted = false;              // the body shown was decrypted: nothing from the web, ever
     QLabel* m_remoteIcon;                  // the bar's: refused, or let in for the sender
     bool m_bodyWaits = false;              // showRow ran before the pane showed
     QString m_shownTable;

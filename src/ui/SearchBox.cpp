@@ -3,6 +3,7 @@
 #include "FolderPager.h"
 #include "StoreGuard.h"
 #include "WindowParts.h"
+#include "crypto/PgpRead.h"
 #include "folders/ResultSource.h"
 #include "folders/Search.h"
 #include "runs/Session.h"
@@ -14,6 +15,7 @@ SearchBox::SearchBox(Session& session, FolderPager& pager, MailView& view, QWidg
     : QObject(parent), m_session(session), m_pager(pager), m_view(view), m_side(parent)
 {
     edtSearch = searchField(parent, &btnCSrch);
+    edtSearch->setToolTip(PgpRead::notSearchedText());
     // Tab reaches the box before the folders below it (the folders were made first).
     QWidget::setTabOrder(edtSearch, &pager);
     auto oneShot = [this](int ms) {

@@ -783,3 +783,31 @@ QString TAttachment::SaveFile(const QString& folder, const QString& prefix, QStr
 }
 
 } // namespace qv
+
+namespace qv {
+
+QByteArray TMessage::SignedOrEncryptedSource() const
+{
+    if (!m_message) return {};
+    GMimeObject* body = g_mime_message_get_mime_part(m_message.get());
+    if (!body || !(GMIME_IS_MULTIPART_SIGNED(body) || GMIME_IS_MULTIPART_ENCRYPTED(body))) return {};
+    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    if (g_mime_object_write_to_stream(GMIME_OBJECT(m_message.get()), nullptr, out.get()) < 0) return {};
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+QStringList TMessage::HeaderValues(const char* name) const
+{
+    QStringList values;
+    if (!m_message) return values;
+    GMimeHeaderList* list = g_mime_object_get_header_list(GMIME_OBJECT(m_message.get()));
+    for (int i = 0; list && i < g_mime_header_list_get_count(list); ++i) {
+        GMimeHeader* h = g_mime_header_list_get_header_at(list, i);
+        if (g_ascii_strcasecmp(g_mime_header_get_name(h), name) == 0)
+            values << QString::fromUtf8(g_mime_header_get_raw_value(h)).simplified();
+    }
+    return values;
+}
+
+} // namespace qv

@@ -92,6 +92,12 @@ class TMessage
     QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr,
                                        QString* error = nullptr, int* errorNumber = nullptr) const;
     const QList<TAttachment>& Attachments() const { return m_attachments; }
+    // The message as bytes when its whole body is one multipart/signed or multipart/encrypted part (RFC
+    // 3156), else empty: such a message is kept as it came, its signature checked and its body decrypted when
+    // shown.
+    QByteArray SignedOrEncryptedSource() const;
+    // The values of every header of the message's own header block named name, unfolded, in order.
+    QStringList HeaderValues(const char* name) const;
 
   private:
     TMessage() = default;

@@ -2,6 +2,7 @@
 
 #include "accounts/CertificatePins.h"
 #include "accounts/PortNumber.h"
+#include "crypto/PgpRead.h"
 #include "mail/TIMAP.h"
 #include "mail/TMessage.h"
 #include "runs/LogOn.h"
@@ -81,6 +82,10 @@ bool writeWhole(SqliteDb& db, const QString& table, qint64 rowId, const Place& p
         up.bind(int(c) + 6, row.values.value(cols[c]));
     up.run();
     const bool written = db.changes() > 0;
+    if (written) {
+        QVariantHash values = row.values;
+        PgpRead::keepSource(db, values);
+    }
     beforeCommit();
     tx.commit();
     return written;

@@ -1,5 +1,8 @@
 #include "runs/ReceivedFiler.h"
 
+#include "crypto/Autocrypt.h"
+#include "crypto/PgpRead.h"
+
 #include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 #include "runs/JunkRule.h"
@@ -161,6 +164,12 @@ void ReceivedFiler::buildRow(const TMessage& message, bool spam, const QSet<int>
         names << file.mid(prefix.size());
     }
     p.values.insert(QStringLiteral("AttName"), names.join(QStringLiteral(", ")));
+    // Signed or encrypted mail is kept as it came: its signature is checked, its body decrypted, when shown.
+    const QByteArray source = message.SignedOrEncryptedSource();
+    if (!source.isEmpty()) p.values.insert(PgpRead::kSourceKey, source);
+    // What the sender says of its key, for its peer record (never from mail taken for spam).
+    const QStringList autocrypt = message.HeaderValues("Autocrypt");
+    if (!spam && !autocrypt.isEmpty()) p.values.insert(Autocrypt::kHeadersKey, autocrypt);
 }
 
 ReceivedFiler::Row ReceivedFiler::messageRow(const TMessage& message, bool spam, const QSet<int>& rans,
@@ -204,8 +213,11 @@ QList<qint64> ReceivedFiler::insertRows(SqliteDb& d, const QString& folder, QLis
     Statement high = d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
     qint64 number = high.step() ? high.columnInt64(0) : 0;
     high.reset();
-    for (QVariantHash& row : rows)
+    for (QVariantHash& row : rows) {
         row.insert(QStringLiteral("Number"), ++number);
+        PgpRead::keepSource(d, row);
+        Autocrypt::updateFromRow(d, row);
+    }
     // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
     // meanwhile): the folder's mark stays below them, so its triggers leave them alone.
     Statement defer =

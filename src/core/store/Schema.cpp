@@ -340,6 +340,16 @@ QString serverFolderTables()
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
+// Signed or encrypted mail: each such received message as it came (Ran: its row's), so its signature is
+// checked and its body decrypted each time it is shown (the decrypted text is never kept); and what the
+// Autocrypt headers of incoming mail said about each sender's key.
+const char* const kPgpTables = R"(
+CREATE TABLE IF NOT EXISTS PgpSources (Ran INTEGER PRIMARY KEY, Source BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS AutocryptPeers (Addr TEXT PRIMARY KEY, LastSeen INTEGER NOT NULL,
+    AutocryptTimestamp INTEGER NOT NULL, KeyData BLOB NOT NULL, PreferEncrypt INTEGER NOT NULL DEFAULT 0,
+    Fingerprint TEXT NOT NULL);
+)";
+
 QString mainSchema()
 {
     QString sql;
@@ -368,7 +378,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
                .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns),
                     QLatin1String(kAccountPgpColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
-           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables();
+           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables() + QLatin1String(kPgpTables);
     return sql;
 }
 
@@ -653,6 +663,8 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
     // 24 -> 25: OpenPGP settings of each account.
     if (version < 25 && kind == DataFileKind::Main)
         addMissingColumns(db, QStringLiteral("Accounts"), kAccountPgpColumns);
+    // 25 -> 26: signed and encrypted mail kept as it came, and the Autocrypt peers.
+    if (version < 26 && kind == DataFileKind::Main) db.exec(QLatin1String(kPgpTables));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -378,6 +378,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before one account's rows alone") << 22 << "";
     QTest::newRow("before the server mailbox of Trash rows") << 23 << "";
     QTest::newRow("before the OpenPGP settings of accounts") << 24 << "";
+    QTest::newRow("before signed mail was kept as it came") << 25 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -407,6 +408,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 26) before += QStringLiteral("DROP TABLE PgpSources; DROP TABLE AutocryptPeers; ");
         if (version < 25)
             for (const char* c : {"PgpKey", "PgpSign", "PgpEncrypt"})
                 before += QStringLiteral("ALTER TABLE Accounts DROP COLUMN %1; ").arg(QLatin1String(c));
