@@ -93,6 +93,9 @@ class TestPgpWindows : public QObject
     }
 
     void accountEditor_listsTheAddressKeyAndKeepsTheChoices();
+    void composer_togglesFollowTheSendingAccount();
+    void send_encrypted_data();
+    void send_encrypted();
 };
 
 void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
@@ -138,6 +141,118 @@ void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
     QTRY_VERIFY_WITH_TIMEOUT(!e, 20000);
     QVERIFY(rowText(a, "PgpKey").isEmpty());
     QCOMPARE(rowText(a, "PgpSign"), QStringLiteral("0"));
+}
+
+void TestPgpWindows::composer_togglesFollowTheSendingAccount()
+{
+    Window win([this](Tdm& dm) {
+        account(ownKey, true, true)(dm);
+        addAccount(dm.Account, QStringLiteral("plain@example.org"), kAccountType, QVariant());
+    });
+    TfrmComposMsg c(win.w->session, newMessageStart(), win.w.get());
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QCOMPARE(c.cbSender->currentText(), server.address);
+    QVERIFY(c.btnSign->isChecked() && c.btnEncrypt->isChecked());
+    c.cbSender->setCurrentIndex(1);
+    c.cbSenderSelect(1);
+    QVERIFY(!c.btnSign->isChecked() && !c.btnEncrypt->isChecked());
+    // The keys toggle them, and what Send reads says so.
+    c.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c));
+    QTest::keyClick(c.edtSubject, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(c.btnSign->isChecked() && !c.btnEncrypt->isChecked());
+    QTest::keyClick(c.edtSubject, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(c.btnEncrypt->isChecked());
+    c.cbSender->setCurrentIndex(0);
+    c.cbSenderSelect(0);
+    c.btnSign->setChecked(false);
+    bool read = false;
+    c.readMessage([&](std::optional<ComposedMessage> m) {
+        QVERIFY(m);
+        QVERIFY(!m->sign && m->encrypt);
+        read = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(read, 10000);
+    c.CloseAllowed = true;
+}
+
+void TestPgpWindows::send_encrypted_data()
+{
+    // The recipient is the test server's one mailbox; without a key when the keyring knows no one.
+    QTest::addColumn<bool>("keyKnown");
+    QTest::addColumn<QString>("answer"); // the button pressed in the question, if one comes
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("arrives"); // "encrypted", "clear" or "nothing"
+    QTest::newRow("keys for all") << true << QString() << false << QStringLiteral("encrypted");
+    QTest::newRow("no key, send unencrypted")
+        << false << QStringLiteral("Send unencrypted") << true << QStringLiteral("clear");
+    QTest::newRow("no key, cancel") << false << QStringLiteral("Cancel") << true << QStringLiteral("nothing");
+    // Closing the question is no answer to send in the clear.
+    QTest::newRow("no key, question closed") << false << QString() << true << QStringLiteral("nothing");
+}
+
+void TestPgpWindows::send_encrypted()
+{
+    QFETCH(bool, keyKnown);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, arrives);
+    if (!keyKnown) qputenv("GNUPGHOME", QFile::encodeName(emptyHome.path()));
+    const auto ownKeyring = qScopeGuard([this] { qputenv("GNUPGHOME", QFile::encodeName(home.path())); });
+    Window win(account(ownKey, false, true));
+    win.w->session->setAccount(server.account(2));
+    win.w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);
+    QStringList questions;
+    win.watch.answer = [&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (!box) return void(QTimer::singleShot(0, d, &QDialog::reject));
+        questions << box->text();
+        QTimer::singleShot(0, box, [box, answer] {
+            for (QAbstractButton* b : box->buttons())
+                if (!answer.isEmpty() && b->text() == answer) return b->click();
+            box->reject();
+        });
+    };
+    QPointer<TfrmComposMsg> c = new TfrmComposMsg(win.w->session, newMessageStart(), win.w.get());
+    c->setAttribute(Qt::WA_DeleteOnClose);
+    c->show();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
+    QVERIFY(c->btnEncrypt->isChecked());
+    c->edtTo->setText(server.address);
+    c->edtSubject->setText(QStringLiteral("private"));
+    c->wbEdt->AppendHtml(QStringLiteral("<p>the secret words</p>"));
+    QTRY_VERIFY(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
+                    .toString()
+                    .contains(QStringLiteral("secret words")));
+    c->AdvGlassButton5->click();
+    if (asked) {
+        QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 20000);
+        QVERIFY2(questions.first().contains(server.address), qPrintable(questions.first()));
+    }
+    if (arrives == QLatin1String("nothing")) {
+        // Gone back to the message: nothing is on its way.
+        QTRY_VERIFY(c && c->isVisible() && c->AdvGlassButton5->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(!win.w->session->runs().sending() && !win.w->session->runDue());
+        server.settle();
+        QCOMPARE(server.waiting(), 0);
+        QCOMPARE(win.store.dm->Sent->recordCount(), 0);
+        c->CloseAllowed = true;
+        c->close();
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
+    QTRY_VERIFY(!win.w->session->runs().sending());
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    QFile f(server.messageFiles().first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Quoted-printable's soft line breaks joined again.
+    const QByteArray raw = f.readAll().replace("=\r\n", "").replace("=\n", "");
+    const bool encrypted = arrives == QLatin1String("encrypted");
+    QCOMPARE(raw.contains("Content-Type: multipart/encrypted"), encrypted);
+    QCOMPARE(raw.contains("the secret words"), !encrypted);
 }
 
 QV_GUI_TEST_MAIN(TestPgpWindows)
