@@ -555,6 +555,36 @@
     </message>
 </context>
 <context>
+    <name>PgpChoices</name>
+    <message>
+        <source>%1 %2 (made %3)</source>
+        <translation>%1 %2 (أُنشئ في %3)</translation>
+    </message>
+</context>
+<context>
+    <name>PgpKeys</name>
+    <message>
+        <source>GnuPG cannot be used: %1</source>
+        <translation>لا يمكن استخدام GnuPG: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one plain e-mail address.</source>
+        <translation>&quot;%1&quot; ليس عنوان بريد إلكتروني واحدًا بسيطًا.</translation>
+    </message>
+    <message>
+        <source>The key could not be made: %1</source>
+        <translation>تعذّر إنشاء المفتاح: %1</translation>
+    </message>
+    <message>
+        <source>The key&apos;s encryption part could not be made: %1</source>
+        <translation>تعذّر إنشاء جزء التشفير من المفتاح: %1</translation>
+    </message>
+    <message>
+        <source>The new key was made but cannot sign for %1.</source>
+        <translation>أُنشئ المفتاح الجديد لكنه لا يستطيع التوقيع لـ %1.</translation>
+    </message>
+</context>
+<context>
     <name>ReceiveJob</name>
     <message>
         <source>The disk holding the data folder is full; 1 message stays on the server</source>
@@ -1588,6 +1618,42 @@ Open it?</source>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>لم تقبل حلقة المفاتيح كلمة المرور: لن تُحفظ بعد إغلاق Quorvane. يحاول «موافق» مع حلقة المفاتيح مرة أخرى.</translation>
     </message>
+    <message>
+        <source>OpenPGP</source>
+        <translation>OpenPGP</translation>
+    </message>
+    <message>
+        <source>OpenPGP key for this address</source>
+        <translation>مفتاح OpenPGP لهذا العنوان</translation>
+    </message>
+    <message>
+        <source>Generate key</source>
+        <translation>إنشاء مفتاح</translation>
+    </message>
+    <message>
+        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
+        <translation>ينشئ مفتاحًا جديدًا لهذا العنوان في حلقة مفاتيح GnuPG الخاصة بك؛ ويطلب GnuPG عبارة المرور الخاصة به</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>المفتاح:</translation>
+    </message>
+    <message>
+        <source>Sign messages by default</source>
+        <translation>توقيع الرسائل افتراضيًا</translation>
+    </message>
+    <message>
+        <source>Encrypt when every recipient has a key</source>
+        <translation>التشفير عندما يكون لكل مستلم مفتاح</translation>
+    </message>
+    <message>
+        <source>The key this account used (%1) cannot sign for this address any more.</source>
+        <translation>لم يعد بإمكان المفتاح الذي استخدمه هذا الحساب (%1) التوقيع لهذا العنوان.</translation>
+    </message>
+    <message>
+        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
+        <translation>جارٍ إنشاء مفتاح لـ %1؛ سيطلب GnuPG عبارة المرور الخاصة به ...</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmAccSettings</name>
@@ -2002,6 +2068,30 @@ Open it?</source>
         <source>This message has no text. Send it anyway?</source>
         <translation>لا تحتوي هذه الرسالة على نص. هل تريد إرسالها على أي حال؟</translation>
     </message>
+    <message>
+        <source>Sign this message with your OpenPGP key</source>
+        <translation>توقيع هذه الرسالة بمفتاح OpenPGP الخاص بك</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>توقيع</translation>
+    </message>
+    <message>
+        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
+        <translation>تشفير هذه الرسالة بمفتاح OpenPGP لكل مستلم</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>تشفير</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
+        <translation>لا يوجد مفتاح OpenPGP صالح للاستخدام لـ: %1. لا يمكن تشفير الرسالة لهم.</translation>
+    </message>
+    <message>
+        <source>Send unencrypted</source>
+        <translation>إرسال دون تشفير</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2375,6 +2465,33 @@ The message is kept in Drafts.</source>
             <numerusform>البريد الوارد (%n رسالة غير مقروءة) – Quorvane</numerusform>
             <numerusform>البريد الوارد (%n رسالة غير مقروءة) – Quorvane</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>qv::pgp</name>
+    <message>
+        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GnuPG cannot be used, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be signed (%1), so it was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be encrypted (%1), so it was not sent.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -551,6 +551,36 @@
     </message>
 </context>
 <context>
+    <name>PgpChoices</name>
+    <message>
+        <source>%1 %2 (made %3)</source>
+        <translation>%1 %2 (erstellt am %3)</translation>
+    </message>
+</context>
+<context>
+    <name>PgpKeys</name>
+    <message>
+        <source>GnuPG cannot be used: %1</source>
+        <translation>GnuPG kann nicht verwendet werden: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one plain e-mail address.</source>
+        <translation>„%1“ ist keine einzelne, einfache E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>The key could not be made: %1</source>
+        <translation>Der Schlüssel konnte nicht erzeugt werden: %1</translation>
+    </message>
+    <message>
+        <source>The key&apos;s encryption part could not be made: %1</source>
+        <translation>Der Verschlüsselungsteil des Schlüssels konnte nicht erzeugt werden: %1</translation>
+    </message>
+    <message>
+        <source>The new key was made but cannot sign for %1.</source>
+        <translation>Der neue Schlüssel wurde erzeugt, kann aber nicht für %1 signieren.</translation>
+    </message>
+</context>
+<context>
     <name>ReceiveJob</name>
     <message>
         <source>The disk holding the data folder is full; 1 message stays on the server</source>
@@ -1556,6 +1586,42 @@ Trotzdem öffnen?</translation>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>Der Schlüsselbund hat das Kennwort nicht angenommen: Es wird nach dem Beenden von Quorvane nicht aufbewahrt. OK versucht es noch einmal mit dem Schlüsselbund.</translation>
     </message>
+    <message>
+        <source>OpenPGP</source>
+        <translation>OpenPGP</translation>
+    </message>
+    <message>
+        <source>OpenPGP key for this address</source>
+        <translation>OpenPGP-Schlüssel für diese Adresse</translation>
+    </message>
+    <message>
+        <source>Generate key</source>
+        <translation>Schlüssel erzeugen</translation>
+    </message>
+    <message>
+        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
+        <translation>Erzeugt einen neuen Schlüssel für diese Adresse in Ihrem GnuPG-Schlüsselbund; GnuPG fragt nach seiner Passphrase</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Schlüssel:</translation>
+    </message>
+    <message>
+        <source>Sign messages by default</source>
+        <translation>Nachrichten standardmäßig signieren</translation>
+    </message>
+    <message>
+        <source>Encrypt when every recipient has a key</source>
+        <translation>Verschlüsseln, wenn jeder Empfänger einen Schlüssel hat</translation>
+    </message>
+    <message>
+        <source>The key this account used (%1) cannot sign for this address any more.</source>
+        <translation>Der Schlüssel dieses Kontos (%1) kann für diese Adresse nicht mehr signieren.</translation>
+    </message>
+    <message>
+        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
+        <translation>Schlüssel für %1 wird erzeugt; GnuPG fragt nach seiner Passphrase ...</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmAccSettings</name>
@@ -1970,6 +2036,30 @@ Trotzdem öffnen?</translation>
         <source>This message has no text. Send it anyway?</source>
         <translation>Diese Nachricht enthält keinen Text. Trotzdem senden?</translation>
     </message>
+    <message>
+        <source>Sign this message with your OpenPGP key</source>
+        <translation>Diese Nachricht mit Ihrem OpenPGP-Schlüssel signieren</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Signieren</translation>
+    </message>
+    <message>
+        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
+        <translation>Diese Nachricht für den OpenPGP-Schlüssel jedes Empfängers verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
+        <translation>Für folgende Empfänger gibt es keinen verwendbaren OpenPGP-Schlüssel: %1. Die Nachricht kann für sie nicht verschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>Send unencrypted</source>
+        <translation>Unverschlüsselt senden</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2335,6 +2425,33 @@ Die Nachricht bleibt in den Entwürfen.</translation>
             <numerusform>Posteingang (%n ungelesen) – Quorvane</numerusform>
             <numerusform>Posteingang (%n ungelesen) – Quorvane</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>qv::pgp</name>
+    <message>
+        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GnuPG cannot be used, so the message was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be signed (%1), so it was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be encrypted (%1), so it was not sent.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "frmCertUnit.h"
 #include "frmTestAccUnit.h"
 #include "runs/Session.h"
+#include "runs/Worker.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -86,7 +87,7 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
 
     // Made in this order, top to bottom of each column.
     const QList<QGroupBox*> left{buildUserGroup(), buildServerGroup(), buildLogonGroup()};
-    const QList<QGroupBox*> right{buildTestGroup(), buildDeliveryGroup()};
+    const QList<QGroupBox*> right{buildTestGroup(), buildDeliveryGroup(), buildPgpGroup()};
     layOut(left, right);
     orderTabs();
     connectControls();
@@ -94,6 +95,7 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
     cbAuthChange();
     chkLeaveOnServerClick();
     cbIncomingChange();
+    refreshPgpKeys();
 }
 
 QGroupBox* TfrmAcc::buildUserGroup()
@@ -282,6 +284,34 @@ QGroupBox* TfrmAcc::buildDeliveryGroup()
     return delivery;
 }
 
+QGroupBox* TfrmAcc::buildPgpGroup()
+{
+    auto* box = new QGroupBox(tr("OpenPGP"), this);
+    auto* form = new QFormLayout(box);
+    cbPgpKey = new QComboBox(box);
+    cbPgpKey->setAccessibleName(tr("OpenPGP key for this address"));
+    cbPgpKey->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPgpKey->setMinimumContentsLength(24);
+    btnGenerateKey = new QPushButton(tr("Generate key"), box);
+    btnGenerateKey->setToolTip(
+        tr("Makes a new key for this address in your GnuPG keyring; GnuPG asks for its "
+           "passphrase"));
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(cbPgpKey, 1);
+    keyRow->addWidget(btnGenerateKey);
+    form->addRow(tr("Key:"), keyRow);
+    chkPgpSign = new QCheckBox(tr("Sign messages by default"), box);
+    chkPgpEncrypt = new QCheckBox(tr("Encrypt when every recipient has a key"), box);
+    form->addRow(chkPgpSign);
+    form->addRow(chkPgpEncrypt);
+    lblPgp = new QLabel(box);
+    lblPgp->setWordWrap(true);
+    lblPgp->setTextFormat(Qt::PlainText);
+    lblPgp->hide();
+    form->addRow(lblPgp);
+    return box;
+}
+
 // The groups in two columns (the right one's first group takes the spare height), under the heading and above
 // the window's buttons.
 void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups)
@@ -317,16 +347,40 @@ void TfrmAcc::orderTabs()
 {
     // Tab reads the left column down, then the right one, then the window's buttons (the fields were made
     // before their boxes).
-    chainTabs({edtName,         edtEmailAddress, btnFindSettings,
-               btnUsePlain,     cbIncoming,      edtInMS,
-               edtOutMS,        edtSMTPPort,     edtPOP3Port,
-               cbSSLMode,       edtUserName,     cbAuth,
-               edtPassword,     cbProvider,      edtClientId,
-               edtClientSecret, edtAuthUrl,      edtTokenUrl,
-               edtScope,        cbMechanism,     btnSignIn,
-               btnSetAsDefault, btnCertificates, chkLeaveOnServer,
-               chkRemoveAfter,  spnRemoveDays,   chkRemoveWhenDeleted,
-               spnWholeUpTo,    btnOK,           B2});
+    chainTabs({edtName,
+               edtEmailAddress,
+               btnFindSettings,
+               btnUsePlain,
+               cbIncoming,
+               edtInMS,
+               edtOutMS,
+               edtSMTPPort,
+               edtPOP3Port,
+               cbSSLMode,
+               edtUserName,
+               cbAuth,
+               edtPassword,
+               cbProvider,
+               edtClientId,
+               edtClientSecret,
+               edtAuthUrl,
+               edtTokenUrl,
+               edtScope,
+               cbMechanism,
+               btnSignIn,
+               btnSetAsDefault,
+               btnCertificates,
+               chkLeaveOnServer,
+               chkRemoveAfter,
+               spnRemoveDays,
+               chkRemoveWhenDeleted,
+               spnWholeUpTo,
+               cbPgpKey,
+               btnGenerateKey,
+               chkPgpSign,
+               chkPgpEncrypt,
+               btnOK,
+               B2});
 }
 
 void TfrmAcc::connectControls()
@@ -349,6 +403,15 @@ void TfrmAcc::connectControls()
     connect(chkLeaveOnServer, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
     connect(chkRemoveAfter, &QCheckBox::toggled, this, &TfrmAcc::chkLeaveOnServerClick);
     connect(cbProvider, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbAuthChange);
+    connect(edtEmailAddress, &QLineEdit::editingFinished, this, &TfrmAcc::refreshPgpKeys);
+    connect(cbPgpKey, &QComboBox::currentIndexChanged, this, &TfrmAcc::cbPgpKeyChange);
+    connect(btnGenerateKey, &QPushButton::clicked, this, &TfrmAcc::btnGenerateKeyClick);
+    connect(chkPgpSign, &QCheckBox::toggled, this, [this](bool on) {
+        if (chkPgpSign->isEnabled()) m_pgpWanted.sign = on;
+    });
+    connect(chkPgpEncrypt, &QCheckBox::toggled, this, [this](bool on) {
+        if (chkPgpEncrypt->isEnabled()) m_pgpWanted.encrypt = on;
+    });
     connect(edtClientId, &QLineEdit::textChanged, this, &TfrmAcc::edtChange);
     connect(btnSignIn, &QPushButton::clicked, this, &TfrmAcc::btnSignInClick);
     connect(signIn, &OAuthSignIn::browserNeeded, this, [this](const QUrl& url) {
@@ -418,6 +481,7 @@ void TfrmAcc::FormShow()
             chkRemoveAfter->setChecked(days > 0);
             if (days > 0) spnRemoveDays->setValue(days);
             chkRemoveWhenDeleted->setChecked(a->value(QStringLiteral("RemoveWhenDeleted")).toInt() != 0);
+            m_pgpWanted = pgp::readAccountChoice(a);
         });
     if (!m_tokenKey.isEmpty()) {
         const OAuthSettings o = OAuthSettings::load(m_tokenKey);
@@ -786,6 +850,102 @@ void TfrmAcc::askNextCertificate()
     w->open();
 }
 
+void TfrmAcc::refreshPgpKeys()
+{
+    const QString address = edtEmailAddress->text().trimmed();
+    if (m_pgpListed && address == m_pgpAddress) return;
+    m_pgpAddress = address;
+    m_pgpListed = false;
+    {
+        const QSignalBlocker quiet(cbPgpKey);
+        cbPgpKey->clear();
+        cbPgpKey->addItem(tr("None"), QString());
+    }
+    cbPgpKey->setEnabled(false);
+    chkPgpSign->setEnabled(false);
+    chkPgpEncrypt->setEnabled(false);
+    btnGenerateKey->setEnabled(false);
+    // gpg is a process of its own: the window keeps painting while it lists.
+    whenDone(this, QtConcurrent::run([address] { return pgp::signingKeys(address); }),
+             [this, address](const QList<pgp::KeyInfo>& keys) { pgpKeysRead(address, keys); });
+}
+
+void TfrmAcc::pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys)
+{
+    if (address != m_pgpAddress) return; // the address changed meanwhile; its own list comes
+    {
+        const QSignalBlocker quiet(cbPgpKey);
+        cbPgpKey->clear();
+        cbPgpKey->addItem(tr("None"), QString());
+        for (const pgp::KeyInfo& k : keys) {
+            cbPgpKey->addItem(pgp::keyLabel(k), k.fingerprint);
+            cbPgpKey->setItemData(cbPgpKey->count() - 1, k.fingerprint, Qt::ToolTipRole);
+        }
+        const int kept = m_pgpWanted.key.isEmpty() ? 0 : cbPgpKey->findData(m_pgpWanted.key);
+        cbPgpKey->setCurrentIndex(qMax(0, kept));
+        // A key that went is not silently replaced; the user sees that it went.
+        if (kept < 0)
+            lblPgp->setText(tr("The key this account used (%1) cannot sign for this address any more.")
+                                .arg(m_pgpWanted.key));
+        else
+            lblPgp->clear();
+        lblPgp->setVisible(!lblPgp->text().isEmpty());
+    }
+    m_pgpListed = true;
+    cbPgpKey->setEnabled(!m_pgpGenerating);
+    btnGenerateKey->setEnabled(!m_pgpGenerating && !address.isEmpty());
+    cbPgpKeyChange();
+    grow(this);
+}
+
+void TfrmAcc::cbPgpKeyChange()
+{
+    const bool keyed = m_pgpListed && !cbPgpKey->currentData().toString().isEmpty();
+    if (m_pgpListed) m_pgpWanted.key = cbPgpKey->currentData().toString();
+    chkPgpSign->setEnabled(keyed);
+    chkPgpEncrypt->setEnabled(keyed);
+    const QSignalBlocker quietSign(chkPgpSign), quietEncrypt(chkPgpEncrypt);
+    chkPgpSign->setChecked(keyed && m_pgpWanted.sign);
+    chkPgpEncrypt->setChecked(keyed && m_pgpWanted.encrypt);
+}
+
+pgp::AccountChoice TfrmAcc::typedPgp() const
+{
+    if (!m_pgpListed) return pgp::normalized(m_pgpWanted);
+    return pgp::normalized(
+        {cbPgpKey->currentData().toString(), chkPgpSign->isChecked(), chkPgpEncrypt->isChecked()});
+}
+
+void TfrmAcc::btnGenerateKeyClick()
+{
+    const QString address = edtEmailAddress->text().trimmed();
+    if (m_pgpGenerating || address.isEmpty()) return;
+    m_pgpGenerating = true;
+    btnGenerateKey->setEnabled(false);
+    cbPgpKey->setEnabled(false);
+    lblPgp->setText(tr("Making a key for %1; GnuPG asks for its passphrase ...").arg(address));
+    lblPgp->show();
+    grow(this);
+    // GnuPG's pinentry asks; the window thread never waits for it.
+    const QString name = edtName->text();
+    whenDone(this, QtConcurrent::run([address, name] { return pgp::generateKey(address, name); }),
+             [this, address](const MailAnswer<pgp::KeyInfo>& made) {
+                 m_pgpGenerating = false;
+                 if (!made.result.ok()) {
+                     lblPgp->setText(made.result.text);
+                     lblPgp->show();
+                     cbPgpKey->setEnabled(m_pgpListed);
+                     btnGenerateKey->setEnabled(m_pgpListed);
+                     grow(this);
+                     return;
+                 }
+                 m_pgpWanted.key = made.value.fingerprint;
+                 m_pgpListed = false;
+                 m_pgpAddress.clear();
+                 refreshPgpKeys();
+             });
+}
+
 void TfrmAcc::btnOKClick()
 {
     if (!portProblem().isEmpty()) return; // OK is off meanwhile; a click queued before that changes nothing
@@ -823,6 +983,7 @@ void TfrmAcc::btnOKClick()
         a->setValue(QStringLiteral("RemoveWhenDeleted"), chkRemoveWhenDeleted->isChecked() ? 1 : 0);
         a->setValue(QStringLiteral("Incoming"), incomingText(typedIncoming()));
         a->setValue(QStringLiteral("WholeUpToKB"), spnWholeUpTo->value());
+        pgp::writeAccountChoice(a, typedPgp());
         a->post();
         const QString key = accountKey(a);
         const OAuthSettings oauth = typedOAuth();

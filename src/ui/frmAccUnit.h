@@ -15,6 +15,7 @@
 #include "accounts/FoundSettings.h"
 #include "accounts/MailAccount.h"
 #include "accounts/OAuthSettings.h"
+#include "crypto/PgpChoices.h"
 #include "mail/MailResult.h"
 
 namespace qv {
@@ -109,6 +110,22 @@ class TfrmAcc : public QDialog
     // The OAuth settings as typed now (enabled when "OAuth 2.0" is chosen).
     OAuthSettings typedOAuth() const;
 
+    // OpenPGP: the secret key that signs for the typed address ("None" first; the list is read from the
+    // keyring off the window thread), a new key on request, and the composer's defaults, which need a key.
+    QComboBox* cbPgpKey;
+    QPushButton* btnGenerateKey;
+    QCheckBox* chkPgpSign;
+    QCheckBox* chkPgpEncrypt;
+    QLabel* lblPgp;
+    // Lists the keys of the address as typed now.
+    void refreshPgpKeys();
+    void btnGenerateKeyClick();
+    void cbPgpKeyChange();
+    // What OK keeps: the stored choice until the keyring has answered, then what the group shows.
+    pgp::AccountChoice typedPgp() const;
+    // The keyring's list is in for the address as typed (tests wait for it).
+    bool pgpKeysListed() const { return m_pgpListed; }
+
   private:
     // The window in named parts: each group makes its controls and rows.
     QGroupBox* buildUserGroup();
@@ -117,6 +134,13 @@ class TfrmAcc : public QDialog
     void addOAuthRows(QGroupBox* logon);
     QGroupBox* buildTestGroup();
     QGroupBox* buildDeliveryGroup();
+    QGroupBox* buildPgpGroup();
+    void pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys);
+    // The choice as loaded or last made; the checkboxes keep the user's ticks while no key is chosen.
+    pgp::AccountChoice m_pgpWanted;
+    QString m_pgpAddress; // the address whose keys the list shows or is being read for
+    bool m_pgpListed = false;
+    bool m_pgpGenerating = false;
     void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups);
     void orderTabs();
     void connectControls();

@@ -8,11 +8,13 @@
 #include "accounts/DefaultAccount.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
+#include "crypto/PgpChoices.h"
 #include "folders/MessageFiles.h"
 #include "frmAdrsBookUnit.h"
 #include "html/HtmlSource.h"
 #include "msgSveDraftsUnit.h"
 #include "runs/Session.h"
+#include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/Settings.h"
 
@@ -333,11 +335,26 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
             [this] { formatCommand(QStringLiteral("RemoveFormat")); });
     connect(AdvGlowButton5, &QToolButton::clicked, this, &TfrmComposMsg::AdvGlowButton5Click);
 
+    btnSign = barButton(bar, "document-sign", QStyle::SP_DialogApplyButton,
+                        tr("Sign this message with your OpenPGP key"), tr("Sign"));
+    btnEncrypt = barButton(bar, "document-encrypt", QStyle::SP_DialogSaveButton,
+                           tr("Encrypt this message to every recipient's OpenPGP key"), tr("Encrypt"));
+    for (QToolButton* b : {btnSign, btnEncrypt}) {
+        b->setCheckable(true);
+        connect(b, &QToolButton::toggled, this, [this] {
+            if (!m_filling) MsgModified = true;
+        });
+    }
+    addKeys(this, btnSign, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    addKeys(this, btnEncrypt, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+
     for (QWidget* w : std::initializer_list<QWidget*>{
              btnBold, btnItalic, btnUnderline, cbFontName, cbFontSize, btnColor, btnJLeft, btnJCenter,
              btnJRight, AdvGlowButton4, AdvGlowButton1, AdvGlowButton2, AdvGlowButton6, AdvGlowButton5})
         row->addWidget(w);
     row->addStretch(1);
+    row->addWidget(btnSign);
+    row->addWidget(btnEncrypt);
 }
 
 void TfrmComposMsg::pickAddresses(int target)
@@ -499,7 +516,24 @@ void TfrmComposMsg::FormShow()
         readAccount(accounts, m_senderRows[chosen], m_sender);
         accounts->locateRowId(remembered);
     });
+    applySenderDefaults();
     m_filling = false;
+}
+
+void TfrmComposMsg::applySenderDefaults()
+{
+    const pgp::SendChoice c = pgp::composerDefaults(m_sender);
+    const bool filling = m_filling;
+    m_filling = true; // the account's defaults are no change of the user's
+    btnSign->setChecked(c.sign);
+    btnEncrypt->setChecked(c.encrypt || m_encryptByDefault);
+    m_filling = filling;
+}
+
+void TfrmComposMsg::setEncryptByDefault(bool on)
+{
+    m_encryptByDefault = on;
+    applySenderDefaults();
 }
 
 void TfrmComposMsg::cbSenderSelect(int index)
@@ -513,6 +547,7 @@ void TfrmComposMsg::cbSenderSelect(int index)
         readAccount(accounts, m_senderRows[index], m_sender);
         accounts->locateRowId(keep);
     });
+    applySenderDefaults();
     MsgModified = true;
 }
 
@@ -769,6 +804,8 @@ void TfrmComposMsg::readMessage(std::function<void(std::optional<ComposedMessage
     out.sender = m_sender;
     out.inReplyTo = m_inReplyTo;
     out.references = m_references;
+    out.sign = btnSign->isChecked();
+    out.encrypt = btnEncrypt->isChecked();
     if (AdvOfficePager1->currentIndex() == 1) {
         // What the Code page shows is what the user means to send, as returning to Design would make it.
         out.html = aMemo->text();
@@ -807,16 +844,44 @@ void TfrmComposMsg::AdvGlassButton5Click()
     readMessage([this](std::optional<ComposedMessage> message) {
         m_sendReading = false;
         if (!message) return; // the window stays open with the text
-        if (!hasNoText(message->html, storedSignature())) return sendMessage(*message);
+        if (!hasNoText(message->html, storedSignature())) return checkRecipientKeys(*message);
         auto* ask = new QMessageBox(QMessageBox::Question, tr("Send Message"),
                                     tr("This message has no text. Send it anyway?"),
                                     QMessageBox::Yes | QMessageBox::No, this);
         ask->setDefaultButton(QMessageBox::No);
         openDialog(ask, [this, read = *message](int answer) {
-            if (answer == QMessageBox::Yes) return sendMessage(read);
+            if (answer == QMessageBox::Yes) return checkRecipientKeys(read);
             wbEdt->setFocus();
         });
     });
+}
+
+void TfrmComposMsg::checkRecipientKeys(const ComposedMessage& message)
+{
+    if (!message.encrypt) return sendMessage(message);
+    // The keyring is asked off the window thread; a second Send meanwhile does nothing.
+    m_sendReading = true;
+    const QString to = message.to, cc = message.cc;
+    whenDone(this, QtConcurrent::run([to, cc] { return pgp::recipientsWithoutKey(to, cc); }),
+             [this, message](const QStringList& missing) {
+                 m_sendReading = false;
+                 if (missing.isEmpty()) return sendMessage(message);
+                 auto* ask = new QMessageBox(
+                     QMessageBox::Question, tr("Send Message"),
+                     tr("There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.")
+                         .arg(missing.join(QStringLiteral(", "))),
+                     QMessageBox::NoButton, this);
+                 QPushButton* plain = ask->addButton(tr("Send unencrypted"), QMessageBox::AcceptRole);
+                 ask->addButton(QMessageBox::Cancel);
+                 ask->setDefaultButton(QMessageBox::Cancel);
+                 // Only that button sends in the clear: closing the question goes back like Cancel.
+                 openDialog(ask, [this, ask, plain, message](int) {
+                     if (ask->clickedButton() != plain) return wbEdt->setFocus();
+                     ComposedMessage clear = message;
+                     clear.encrypt = false;
+                     sendMessage(clear);
+                 });
+             });
 }
 
 void TfrmComposMsg::sendMessage(const ComposedMessage& read)

@@ -71,6 +71,12 @@ class TfrmComposMsg : public QDialog
     QToolButton* AdvGlowButton2; // horizontal rule
     QToolButton* AdvGlowButton6; // remove format
     QToolButton* AdvGlowButton5; // "Image..."
+    // OpenPGP: the message is signed / encrypted when it is sent. Both start from the sending account's
+    // defaults, again when the sender changes.
+    QToolButton* btnSign;
+    QToolButton* btnEncrypt;
+    // Encrypt starts on whatever the account's default (a reply to an encrypted message, say).
+    void setEncryptByDefault(bool on);
 
     QTimer* timerSetFormat;
     QTimer* timerAppend;
@@ -151,6 +157,11 @@ class TfrmComposMsg : public QDialog
     // Opens dialog (deleted once closed) without a loop of its own; then hears its result.
     void openDialog(QDialog* dialog, std::function<void(int)> then);
     void sendMessage(const ComposedMessage& message);
+    // Encrypt is on: recipients without a key are named, and the message goes unencrypted only when the
+    // user says so.
+    void checkRecipientKeys(const ComposedMessage& message);
+    void applySenderDefaults();
+    bool m_encryptByDefault = false;
     void closeAfterPrompt();
     void timerClsTabTimer();
     // The signature the options keep (empty when none): text that alone does not make a message.

@@ -1,0 +1,259 @@
+#include "HtmlViewRead.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+#include "core/mail/MailServer.h"
+#include "crypto/PgpKeys.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+bool gpg(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("gpg"),
+            QStringList{QStringLiteral("--batch"), QStringLiteral("--yes"), QStringLiteral("--pinentry-mode"),
+                        QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString()} +
+                args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A key with signing and encryption parts for address, in the test's own keyring; its fingerprint.
+QString makeKey(const QString& address)
+{
+    if (!gpg({QStringLiteral("--quick-gen-key"), QStringLiteral("Test <%1>").arg(address),
+              QStringLiteral("ed25519"), QStringLiteral("sign"), QStringLiteral("never")}))
+        return {};
+    const QString fpr = pgp::signingKeys(address).value(0).fingerprint;
+    if (fpr.isEmpty() || !gpg({QStringLiteral("--quick-add-key"), fpr, QStringLiteral("cv25519"),
+                               QStringLiteral("encr"), QStringLiteral("never")}))
+        return {};
+    return fpr;
+}
+
+QString rowText(Dataset* a, const char* column)
+{
+    a->requery();
+    a->first();
+    return a->value(QLatin1String(column)).toString();
+}
+
+} // namespace
+
+class TestPgpWindows : public QObject
+{
+    Q_OBJECT
+    MailServer server;
+    QTemporaryDir home{QStringLiteral("/tmp/qvgpg-XXXXXX")};      // short: gpg-agent's socket lives in it
+    QTemporaryDir emptyHome{QStringLiteral("/tmp/qvgpg-XXXXXX")}; // a keyring that knows no one
+    QString ownKey;
+
+    // The test server's account as the one row, with the OpenPGP columns given.
+    std::function<void(Tdm&)> account(const QString& key, bool sign, bool encrypt)
+    {
+        return [this, key, sign, encrypt](Tdm& dm) {
+            addAccount(dm.Account, server.address, kDefaultAccountType, server.password);
+            dm.Account->first();
+            dm.Account->edit();
+            dm.Account->setValue(QStringLiteral("Username"), server.user);
+            dm.Account->setValue(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
+            dm.Account->setValue(QStringLiteral("SMTPPort"), QString::number(server.smtp));
+            dm.Account->setValue(QStringLiteral("SSLMode"), 2);
+            dm.Account->setValue(QStringLiteral("PgpKey"), key.isEmpty() ? QVariant() : QVariant(key));
+            dm.Account->setValue(QStringLiteral("PgpSign"), sign ? 1 : 0);
+            dm.Account->setValue(QStringLiteral("PgpEncrypt"), encrypt ? 1 : 0);
+            dm.Account->post();
+        };
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
+        server.trustItsCertificate();
+        QVERIFY(home.isValid());
+        qputenv("GNUPGHOME", QFile::encodeName(home.path()));
+        ownKey = makeKey(server.address);
+        QVERIFY(!ownKey.isEmpty());
+    }
+    void init() { server.clear(); }
+    void cleanupTestCase()
+    {
+        server.clear();
+        for (const QTemporaryDir* d : {&home, &emptyHome})
+            QProcess::execute(QStringLiteral("gpgconf"),
+                              {QStringLiteral("--homedir"), d->path(), QStringLiteral("--kill"),
+                               QStringLiteral("gpg-agent")});
+    }
+
+    void accountEditor_listsTheAddressKeyAndKeepsTheChoices();
+    void composer_togglesFollowTheSendingAccount();
+    void send_encrypted_data();
+    void send_encrypted();
+};
+
+void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
+{
+    // Another address's key is not offered.
+    QVERIFY(!makeKey(QStringLiteral("someone-else@example.org")).isEmpty());
+    Window win(account(QString(), false, false));
+    Dataset* a = win.store.dm->Account;
+    auto open = [&] {
+        a->first();
+        auto* e = new TfrmAcc(win.w->session, TfrmAcc::Mode::Edit, win.w.get());
+        e->setAttribute(Qt::WA_DeleteOnClose);
+        e->show();
+        return QPointer<TfrmAcc>(e);
+    };
+    QPointer<TfrmAcc> e = open();
+    QTRY_VERIFY_WITH_TIMEOUT(e->pgpKeysListed(), 20000);
+    QCOMPARE(e->cbPgpKey->count(), 2);
+    QCOMPARE(e->cbPgpKey->currentIndex(), 0); // "None"
+    QVERIFY(e->cbPgpKey->itemText(1).contains(ownKey.right(16)));
+    QVERIFY(e->cbPgpKey->itemText(1).contains(server.address));
+    // Without a key the defaults can be neither chosen nor on.
+    QVERIFY(!e->chkPgpSign->isEnabled() && !e->chkPgpEncrypt->isEnabled());
+    QVERIFY(!e->chkPgpSign->isChecked() && !e->chkPgpEncrypt->isChecked());
+
+    e->cbPgpKey->setCurrentIndex(1);
+    QVERIFY(e->chkPgpSign->isEnabled() && e->chkPgpEncrypt->isEnabled());
+    e->chkPgpSign->setChecked(true);
+    e->btnOK->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!e, 20000);
+    QCOMPARE(rowText(a, "PgpKey"), ownKey);
+    QCOMPARE(rowText(a, "PgpSign"), QStringLiteral("1"));
+    QCOMPARE(rowText(a, "PgpEncrypt"), QStringLiteral("0"));
+
+    // Shown again as kept; "None" takes the defaults with it.
+    e = open();
+    QTRY_VERIFY_WITH_TIMEOUT(e->pgpKeysListed(), 20000);
+    QCOMPARE(e->cbPgpKey->currentData().toString(), ownKey);
+    QVERIFY(e->chkPgpSign->isChecked() && !e->chkPgpEncrypt->isChecked());
+    e->cbPgpKey->setCurrentIndex(0);
+    QVERIFY(!e->chkPgpSign->isChecked());
+    e->btnOK->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!e, 20000);
+    QVERIFY(rowText(a, "PgpKey").isEmpty());
+    QCOMPARE(rowText(a, "PgpSign"), QStringLiteral("0"));
+}
+
+void TestPgpWindows::composer_togglesFollowTheSendingAccount()
+{
+    Window win([this](Tdm& dm) {
+        account(ownKey, true, true)(dm);
+        addAccount(dm.Account, QStringLiteral("plain@example.org"), kAccountType, QVariant());
+    });
+    TfrmComposMsg c(win.w->session, newMessageStart(), win.w.get());
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QCOMPARE(c.cbSender->currentText(), server.address);
+    QVERIFY(c.btnSign->isChecked() && c.btnEncrypt->isChecked());
+    c.cbSender->setCurrentIndex(1);
+    c.cbSenderSelect(1);
+    QVERIFY(!c.btnSign->isChecked() && !c.btnEncrypt->isChecked());
+    // The keys toggle them, and what Send reads says so.
+    c.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c));
+    QTest::keyClick(c.edtSubject, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(c.btnSign->isChecked() && !c.btnEncrypt->isChecked());
+    QTest::keyClick(c.edtSubject, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(c.btnEncrypt->isChecked());
+    c.cbSender->setCurrentIndex(0);
+    c.cbSenderSelect(0);
+    c.btnSign->setChecked(false);
+    bool read = false;
+    c.readMessage([&](std::optional<ComposedMessage> m) {
+        QVERIFY(m);
+        QVERIFY(!m->sign && m->encrypt);
+        read = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(read, 10000);
+    c.CloseAllowed = true;
+}
+
+void TestPgpWindows::send_encrypted_data()
+{
+    // The recipient is the test server's one mailbox; without a key when the keyring knows no one.
+    QTest::addColumn<bool>("keyKnown");
+    QTest::addColumn<QString>("answer"); // the button pressed in the question, if one comes
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("arrives"); // "encrypted", "clear" or "nothing"
+    QTest::newRow("keys for all") << true << QString() << false << QStringLiteral("encrypted");
+    QTest::newRow("no key, send unencrypted")
+        << false << QStringLiteral("Send unencrypted") << true << QStringLiteral("clear");
+    QTest::newRow("no key, cancel") << false << QStringLiteral("Cancel") << true << QStringLiteral("nothing");
+    // Closing the question is no answer to send in the clear.
+    QTest::newRow("no key, question closed") << false << QString() << true << QStringLiteral("nothing");
+}
+
+void TestPgpWindows::send_encrypted()
+{
+    QFETCH(bool, keyKnown);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, arrives);
+    if (!keyKnown) qputenv("GNUPGHOME", QFile::encodeName(emptyHome.path()));
+    const auto ownKeyring = qScopeGuard([this] { qputenv("GNUPGHOME", QFile::encodeName(home.path())); });
+    Window win(account(ownKey, false, true));
+    win.w->session->setAccount(server.account(2));
+    win.w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);
+    QStringList questions;
+    win.watch.answer = [&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (!box) return void(QTimer::singleShot(0, d, &QDialog::reject));
+        questions << box->text();
+        QTimer::singleShot(0, box, [box, answer] {
+            for (QAbstractButton* b : box->buttons())
+                if (!answer.isEmpty() && b->text() == answer) return b->click();
+            box->reject();
+        });
+    };
+    QPointer<TfrmComposMsg> c = new TfrmComposMsg(win.w->session, newMessageStart(), win.w.get());
+    c->setAttribute(Qt::WA_DeleteOnClose);
+    c->show();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
+    QVERIFY(c->btnEncrypt->isChecked());
+    c->edtTo->setText(server.address);
+    c->edtSubject->setText(QStringLiteral("private"));
+    c->wbEdt->AppendHtml(QStringLiteral("<p>the secret words</p>"));
+    QTRY_VERIFY(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
+                    .toString()
+                    .contains(QStringLiteral("secret words")));
+    c->AdvGlassButton5->click();
+    if (asked) {
+        QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 20000);
+        QVERIFY2(questions.first().contains(server.address), qPrintable(questions.first()));
+    }
+    if (arrives == QLatin1String("nothing")) {
+        // Gone back to the message: nothing is on its way.
+        QTRY_VERIFY(c && c->isVisible() && c->AdvGlassButton5->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(!win.w->session->runs().sending() && !win.w->session->runDue());
+        server.settle();
+        QCOMPARE(server.waiting(), 0);
+        QCOMPARE(win.store.dm->Sent->recordCount(), 0);
+        c->CloseAllowed = true;
+        c->close();
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
+    QTRY_VERIFY(!win.w->session->runs().sending());
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    QFile f(server.messageFiles().first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Quoted-printable's soft line breaks joined again.
+    const QByteArray raw = f.readAll().replace("=\r\n", "").replace("=\n", "");
+    const bool encrypted = arrives == QLatin1String("encrypted");
+    QCOMPARE(raw.contains("Content-Type: multipart/encrypted"), encrypted);
+    QCOMPARE(raw.contains("the secret words"), !encrypted);
+}
+
+QV_GUI_TEST_MAIN(TestPgpWindows)
+#include "tst_pgpsending.moc"
