@@ -249,7 +249,7 @@ void TfrmAccSettings::btnDeleteClick()
     });
     if (!row) return;
     // Yes removes the account it asked about, wherever the current row went meanwhile.
-    askPermanentDelete(this, tr("the account \"%1\"").arg(address), [this, a, row] {
+    askPermanentDelete(this, tr("Delete the account \"%1\" permanently?").arg(address), [this, a, row] {
         guarded(m_session->view(), [&] {
             if (a->active() && a->locateRowId(row)) removeCurrentAccount(*a);
         });
