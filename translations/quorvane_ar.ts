@@ -2444,6 +2444,10 @@ Open it?</source>
         <source>The link could not be read: it is not a mailto: link.</source>
         <translation>تعذّرت قراءة الرابط: إنه ليس رابط mailto:.</translation>
     </message>
+    <message>
+        <source>1 Item</source>
+        <translation>عنصر واحد</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmOptions</name>

@@ -2400,6 +2400,10 @@ Trotzdem öffnen?</translation>
         <source>The link could not be read: it is not a mailto: link.</source>
         <translation>Der Link konnte nicht gelesen werden: Er ist kein mailto:-Link.</translation>
     </message>
+    <message>
+        <source>1 Item</source>
+        <translation>1 Element</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmOptions</name>
