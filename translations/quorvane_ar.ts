@@ -50,6 +50,78 @@
         <source>The test was stopped.</source>
         <translation>أُوقف الاختبار.</translation>
     </message>
+    <message>
+        <source>In Progress</source>
+        <translation>قيد التنفيذ</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>قيد الانتظار</translation>
+    </message>
+    <message>
+        <source>Sucsess</source>
+        <translation>نجح</translation>
+    </message>
+    <message>
+        <source>Faild</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>Send test e-mail message</source>
+        <translation>إرسال رسالة بريد إلكتروني تجريبية</translation>
+    </message>
+    <message>
+        <source>Log onto incoming mail server (%1)</source>
+        <translation>تسجيل الدخول إلى خادم البريد الوارد (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>AutoConfigDocument</name>
+    <message>
+        <source>not a clientConfig document</source>
+        <translation>ليس مستند clientConfig</translation>
+    </message>
+</context>
+<context>
+    <name>CarriedFiles</name>
+    <message>
+        <source>a file of a message could not be written: %1</source>
+        <translation>تعذّرت كتابة ملف من ملفات رسالة: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ComposeRules</name>
+    <message>
+        <source>&lt;1 inline attachment&gt;</source>
+        <translation>&lt;مرفق مضمّن واحد&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;%n inline attachments&gt;</source>
+        <translation>
+            <numerusform>&lt;لا مرفقات مضمّنة&gt;</numerusform>
+            <numerusform>&lt;مرفق مضمّن واحد&gt;</numerusform>
+            <numerusform>&lt;مرفقان مضمّنان&gt;</numerusform>
+            <numerusform>&lt;%Ln مرفقات مضمّنة&gt;</numerusform>
+            <numerusform>&lt;%Ln مرفقًا مضمّنًا&gt;</numerusform>
+            <numerusform>&lt;%Ln مرفق مضمّن&gt;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>صغير</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>متوسط</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>كبير</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>كبير جدًا</translation>
+    </message>
 </context>
 <context>
     <name>ComposeStart</name>
@@ -149,10 +221,44 @@
     </message>
 </context>
 <context>
+    <name>DefaultAccount</name>
+    <message>
+        <source>%1 (Send from this account by default)</source>
+        <translation>%1 (الإرسال من هذا الحساب افتراضيًا)</translation>
+    </message>
+</context>
+<context>
     <name>FolderList</name>
     <message>
         <source>All Accounts</source>
         <translation>كل الحسابات</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>البريد الوارد</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>المسودات</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>المرسل</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>البريد العشوائي</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>سلة المهملات</translation>
+    </message>
+</context>
+<context>
+    <name>FoundSettings</name>
+    <message>
+        <source>unencrypted</source>
+        <translation>غير مشفّر</translation>
     </message>
 </context>
 <context>
@@ -245,6 +351,24 @@
     </message>
 </context>
 <context>
+    <name>InboxNotice</name>
+    <message>
+        <source>Quorvane: %1 unread in the Inbox</source>
+        <translation>Quorvane: ‏%1 غير مقروءة في البريد الوارد</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>the file is larger than such a file can be</source>
+        <translation>الملف أكبر مما يمكن أن يكون عليه ملف من هذا النوع</translation>
+    </message>
+    <message>
+        <source>the file is not a text file</source>
+        <translation>الملف ليس ملفًا نصيًا</translation>
+    </message>
+</context>
+<context>
     <name>InlineImages</name>
     <message>
         <source>The picture &quot;%1&quot; cannot be read.</source>
@@ -287,6 +411,41 @@
     <message>
         <source>Nothing was imported: &quot;%1&quot; is a data file Quorvane uses.</source>
         <translation>لم يُستورد شيء: «%1» ملف بيانات يستخدمه Quorvane.</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file (its %1 has no %2)</source>
+        <translation>الملف ليس ملف بريد من Quorvane (الجدول %1 فيه لا يحتوي على %2)</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file (its %1 is not a table)</source>
+        <translation>الملف ليس ملف بريد من Quorvane (‏%1 فيه ليس جدولًا)</translation>
+    </message>
+    <message>
+        <source>the folder where Quorvane keeps received attachments</source>
+        <translation>المجلد الذي يحفظ فيه Quorvane المرفقات المستلمة</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file</source>
+        <translation>الملف ليس ملف بريد من Quorvane</translation>
+    </message>
+    <message>
+        <source>%1; %2 messages imported before stay</source>
+        <translation>%1؛ تبقى الرسائل المستوردة قبل ذلك وعددها %2</translation>
+    </message>
+    <message>
+        <source>1 message imported, %1 already present</source>
+        <translation>استُوردت رسالة واحدة، و%1 موجودة بالفعل</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n messages imported, %1 already present</source>
+        <translation>
+            <numerusform>لم تُستورد أي رسالة، و%1 موجودة بالفعل</numerusform>
+            <numerusform>استُوردت رسالة واحدة، و%1 موجودة بالفعل</numerusform>
+            <numerusform>استُوردت رسالتان، و%1 موجودة بالفعل</numerusform>
+            <numerusform>استُوردت %Ln رسائل، و%1 موجودة بالفعل</numerusform>
+            <numerusform>استُوردت %Ln رسالة، و%1 موجودة بالفعل</numerusform>
+            <numerusform>استُوردت %Ln رسالة، و%1 موجودة بالفعل</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -489,6 +648,20 @@
     </message>
 </context>
 <context>
+    <name>MimeSupport</name>
+    <message>
+        <source>too many files with this name</source>
+        <translation>ملفات كثيرة جدًا بهذا الاسم</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProvider</name>
+    <message>
+        <source>Custom</source>
+        <translation>مخصّص</translation>
+    </message>
+</context>
+<context>
     <name>OAuthSignIn</name>
     <message>
         <source>No answer came from the browser; the sign-in was given up.</source>
@@ -546,6 +719,14 @@
         <source>The provider signed you in but gave no refresh token, so mail could be fetched only for the next hour. Check the scopes (offline access).</source>
         <translation>سجّل المزوّد دخولك لكنه لم يمنح رمز تحديث، فلا يمكن جلب البريد إلا خلال الساعة القادمة. تحقّق من النطاقات (الوصول دون اتصال).</translation>
     </message>
+    <message>
+        <source>The authorization and token endpoints must both be https:// addresses.</source>
+        <translation>يجب أن تكون نقطتا نهاية التفويض والرمز المميز كلتاهما عنوانَي https://‎.</translation>
+    </message>
+    <message>
+        <source>no code came</source>
+        <translation>لم يصل أي رمز</translation>
+    </message>
 </context>
 <context>
     <name>OAuthTokens</name>
@@ -555,21 +736,36 @@
     </message>
 </context>
 <context>
-    <name>PgpChoices</name>
+    <name>OutgoingMessage</name>
     <message>
-        <source>%1 %2 (made %3)</source>
-        <translation>%1 %2 (أُنشئ في %3)</translation>
+        <source>The message could not be built.</source>
+        <translation>تعذّر إنشاء الرسالة.</translation>
+    </message>
+</context>
+<context>
+    <name>PeerCertificate</name>
+    <message>
+        <source>the server&apos;s certificate could not be read</source>
+        <translation>تعذّرت قراءة شهادة الخادم</translation>
+    </message>
+    <message>
+        <source>the connection is not encrypted</source>
+        <translation>الاتصال غير مشفّر</translation>
+    </message>
+    <message>
+        <source>the server sent no certificate</source>
+        <translation>لم يرسل الخادم أي شهادة</translation>
     </message>
 </context>
 <context>
     <name>PgpKeys</name>
     <message>
         <source>GnuPG cannot be used: %1</source>
-        <translation>لا يمكن استخدام GnuPG: %1</translation>
+        <translation>لا يمكن استخدام GnuPG:‏ %1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not one plain e-mail address.</source>
-        <translation>&quot;%1&quot; ليس عنوان بريد إلكتروني واحدًا بسيطًا.</translation>
+        <translation>«%1» ليس عنوان بريد إلكتروني واحدًا بسيطًا.</translation>
     </message>
     <message>
         <source>The key could not be made: %1</source>
@@ -582,6 +778,36 @@
     <message>
         <source>The new key was made but cannot sign for %1.</source>
         <translation>أُنشئ المفتاح الجديد لكنه لا يستطيع التوقيع لـ %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewRules</name>
+    <message>
+        <source>the received file is no longer in the downloads folder</source>
+        <translation>لم يعد الملف المستلم في مجلد التنزيلات</translation>
+    </message>
+    <message>
+        <source>the attached file is no longer there</source>
+        <translation>لم يعد الملف المرفق موجودًا</translation>
+    </message>
+</context>
+<context>
+    <name>PrintHeader</name>
+    <message>
+        <source>From:</source>
+        <translation>من:</translation>
+    </message>
+    <message>
+        <source>Sent:</source>
+        <translation>أُرسلت:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>إلى:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>الموضوع:</translation>
     </message>
 </context>
 <context>
@@ -689,6 +915,14 @@
         <source>The connection ended before the server confirmed the deletions (%1): they may not have been committed; the next run deletes what is left.</source>
         <translation>انتهى الاتصال قبل أن يؤكد الخادم عمليات الحذف (%1): ربما لم تُعتمد؛ سيحذف التشغيل التالي ما تبقّى.</translation>
     </message>
+    <message>
+        <source>Message %1 could not be retrieved (the server said: %2)</source>
+        <translation>تعذّر جلب الرسالة %1 (ردّ الخادم: %2)</translation>
+    </message>
+    <message>
+        <source>; it stays on the server and the next run tries it again.</source>
+        <translation>؛ تبقى على الخادم وستُحاوَل مجددًا في المرة التالية.</translation>
+    </message>
 </context>
 <context>
     <name>ReceivedFiler</name>
@@ -764,6 +998,12 @@
         <source>Sending was cancelled.</source>
         <translation>أُلغي الإرسال.</translation>
     </message>
+    <message>
+        <source>
+The message stays in Drafts, still marked as being sent: </source>
+        <translation>
+تبقى الرسالة في المسودات، ولا تزال معلّمة كقيد الإرسال: </translation>
+    </message>
 </context>
 <context>
     <name>Session</name>
@@ -801,6 +1041,38 @@
         <source>No settings found for %1</source>
         <translation>لم يُعثر على إعدادات لـ %1</translation>
     </message>
+    <message>
+        <source>the address, the usual log-on (not confirmed)</source>
+        <translation>العنوان، وهو تسجيل الدخول المعتاد (غير مؤكَّد)</translation>
+    </message>
+    <message>
+        <source>the provider&apos;s document %1</source>
+        <translation>مستند المزوّد %1</translation>
+    </message>
+    <message>
+        <source>names no IMAP or POP3 server and SMTP server</source>
+        <translation>لا يذكر خادم IMAP أو POP3 مع خادم SMTP</translation>
+    </message>
+    <message>
+        <source>%1: found</source>
+        <translation>%1: وُجد</translation>
+    </message>
+    <message>
+        <source>%1: not offered</source>
+        <translation>%1: غير متاح</translation>
+    </message>
+    <message>
+        <source>DNS record %1</source>
+        <translation>سجل DNS ‏%1</translation>
+    </message>
+    <message>
+        <source>answers</source>
+        <translation>يستجيب</translation>
+    </message>
+    <message>
+        <source>a %1 probe of %2</source>
+        <translation>فحص %1 للخادم %2</translation>
+    </message>
 </context>
 <context>
     <name>SqliteDb</name>
@@ -831,6 +1103,49 @@
     <message>
         <source>The data file could not be read or written</source>
         <translation>تعذّرت قراءة ملف البيانات أو الكتابة فيه</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>القرص ممتلئ</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>القرص للقراءة فقط</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>غير موجود</translation>
+    </message>
+    <message>
+        <source>it holds no mail folders</source>
+        <translation>لا يحتوي على مجلدات بريد</translation>
+    </message>
+    <message>
+        <source>its %1 folder has no %2</source>
+        <translation>المجلد %1 فيه لا يحتوي على %2</translation>
+    </message>
+</context>
+<context>
+    <name>SrvLookup</name>
+    <message>
+        <source>no resolver</source>
+        <translation>لا يوجد محلّل DNS</translation>
+    </message>
+    <message>
+        <source>no such records</source>
+        <translation>لا توجد سجلات كهذه</translation>
+    </message>
+    <message>
+        <source>no answer from DNS</source>
+        <translation>لا رد من DNS</translation>
+    </message>
+    <message>
+        <source>an unreadable DNS answer</source>
+        <translation>رد DNS غير مقروء</translation>
+    </message>
+    <message>
+        <source>no usable records</source>
+        <translation>لا توجد سجلات صالحة للاستخدام</translation>
     </message>
 </context>
 <context>
@@ -878,6 +1193,14 @@
     <message>
         <source>The server sent %1 bytes while idle without news</source>
         <translation>أرسل الخادم %1 بايت أثناء الخمول دون جديد</translation>
+    </message>
+    <message>
+        <source>Message %1 arrived with %2 bytes, but the server gave its size as %3</source>
+        <translation>وصلت الرسالة %1 بحجم %2 بايت، لكن الخادم ذكر أن حجمها %3</translation>
+    </message>
+    <message>
+        <source>The Message-ID %1 cannot be searched for</source>
+        <translation>لا يمكن البحث عن معرّف الرسالة Message-ID ‏%1</translation>
     </message>
 </context>
 <context>
@@ -937,6 +1260,30 @@
         <source>No room for message %1 on its way in: %2</source>
         <translation>لا مساحة للرسالة %1 أثناء استلامها: %2</translation>
     </message>
+    <message>
+        <source>Message %1 arrived with more than the %2 bytes the server announced</source>
+        <translation>وصلت الرسالة %1 بأكثر من %2 بايت التي أعلنها الخادم</translation>
+    </message>
+    <message>
+        <source>Message %1 was cut off after %2 of %3 bytes: %4</source>
+        <translation>انقطعت الرسالة %1 بعد %2 من %3 بايت: %4</translation>
+    </message>
+    <message>
+        <source>Message %1 could not be written: %2</source>
+        <translation>تعذّرت كتابة الرسالة %1: %2</translation>
+    </message>
+    <message>
+        <source>Message %1 could not be read</source>
+        <translation>تعذّرت قراءة الرسالة %1</translation>
+    </message>
+    <message>
+        <source>Message %1 is bigger than the %2 bytes the server announced for it</source>
+        <translation>الرسالة %1 أكبر من %2 بايت التي أعلنها الخادم لها</translation>
+    </message>
+    <message>
+        <source>Message %1 from %2 is bigger than the %3 bytes the server announced for it</source>
+        <translation>الرسالة %1 من %2 أكبر من %3 بايت التي أعلنها الخادم لها</translation>
+    </message>
 </context>
 <context>
     <name>TSMTP</name>
@@ -984,10 +1331,6 @@
     <message>
         <source>Search</source>
         <translation>بحث</translation>
-    </message>
-    <message>
-        <source>Delete %1 permanently?</source>
-        <translation>حذف %1 نهائيًا؟</translation>
     </message>
     <message>
         <source>The file could not be written: %1</source>
@@ -1090,6 +1433,10 @@
         <source>There are no emails in your %1 folder.</source>
         <translation>لا توجد رسائل في مجلد %1.</translation>
     </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 غير مقروءة</translation>
+    </message>
 </context>
 <context>
     <name>qv::FolderTree</name>
@@ -1140,19 +1487,19 @@
 <context>
     <name>qv::ListCommands</name>
     <message numerus="yes">
-        <source>the %n marked messages</source>
+        <source>Delete the %n marked messages permanently?</source>
         <translation>
-            <numerusform>الرسائل المحددة وعددها %n</numerusform>
-            <numerusform>الرسالة المحددة</numerusform>
-            <numerusform>الرسالتين المحددتين</numerusform>
-            <numerusform>الرسائل الـ%n المحددة</numerusform>
-            <numerusform>الرسائل الـ%n المحددة</numerusform>
-            <numerusform>الرسائل الـ%n المحددة</numerusform>
+            <numerusform>حذف الرسائل المحددة نهائيًا؟</numerusform>
+            <numerusform>حذف الرسالة المحددة نهائيًا؟</numerusform>
+            <numerusform>حذف الرسالتين المحددتين نهائيًا؟</numerusform>
+            <numerusform>حذف الرسائل المحددة وعددها %Ln نهائيًا؟</numerusform>
+            <numerusform>حذف الرسائل المحددة وعددها %Ln نهائيًا؟</numerusform>
+            <numerusform>حذف الرسائل المحددة وعددها %Ln نهائيًا؟</numerusform>
         </translation>
     </message>
     <message>
-        <source>this message</source>
-        <translation>هذه الرسالة</translation>
+        <source>Delete this message permanently?</source>
+        <translation>حذف هذه الرسالة نهائيًا؟</translation>
     </message>
 </context>
 <context>
@@ -1618,42 +1965,6 @@ Open it?</source>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>لم تقبل حلقة المفاتيح كلمة المرور: لن تُحفظ بعد إغلاق Quorvane. يحاول «موافق» مع حلقة المفاتيح مرة أخرى.</translation>
     </message>
-    <message>
-        <source>OpenPGP</source>
-        <translation>OpenPGP</translation>
-    </message>
-    <message>
-        <source>OpenPGP key for this address</source>
-        <translation>مفتاح OpenPGP لهذا العنوان</translation>
-    </message>
-    <message>
-        <source>Generate key</source>
-        <translation>إنشاء مفتاح</translation>
-    </message>
-    <message>
-        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
-        <translation>ينشئ مفتاحًا جديدًا لهذا العنوان في حلقة مفاتيح GnuPG الخاصة بك؛ ويطلب GnuPG عبارة المرور الخاصة به</translation>
-    </message>
-    <message>
-        <source>Key:</source>
-        <translation>المفتاح:</translation>
-    </message>
-    <message>
-        <source>Sign messages by default</source>
-        <translation>توقيع الرسائل افتراضيًا</translation>
-    </message>
-    <message>
-        <source>Encrypt when every recipient has a key</source>
-        <translation>التشفير عندما يكون لكل مستلم مفتاح</translation>
-    </message>
-    <message>
-        <source>The key this account used (%1) cannot sign for this address any more.</source>
-        <translation>لم يعد بإمكان المفتاح الذي استخدمه هذا الحساب (%1) التوقيع لهذا العنوان.</translation>
-    </message>
-    <message>
-        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
-        <translation>جارٍ إنشاء مفتاح لـ %1؛ سيطلب GnuPG عبارة المرور الخاصة به ...</translation>
-    </message>
 </context>
 <context>
     <name>qv::TfrmAccSettings</name>
@@ -1714,10 +2025,6 @@ Open it?</source>
         <translation>فشل آخر تلقٍّ لـ %1: %2</translation>
     </message>
     <message>
-        <source>the account &quot;%1&quot;</source>
-        <translation>الحساب «%1»</translation>
-    </message>
-    <message>
         <source>Quorvane Config File (*.qcfg)</source>
         <translation>ملف إعدادات Quorvane (*.qcfg)</translation>
     </message>
@@ -1732,6 +2039,10 @@ Open it?</source>
     <message>
         <source>All Files (*)</source>
         <translation>كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>Delete the account &quot;%1&quot; permanently?</source>
+        <translation>حذف الحساب «%1» نهائيًا؟</translation>
     </message>
 </context>
 <context>
@@ -1843,10 +2154,6 @@ Open it?</source>
         <translation>إغلاق</translation>
     </message>
     <message>
-        <source>the contact &quot;%1&quot;</source>
-        <translation>جهة الاتصال «%1»</translation>
-    </message>
-    <message>
         <source>Export</source>
         <translation>تصدير</translation>
     </message>
@@ -1869,6 +2176,10 @@ Open it?</source>
     <message>
         <source>All Files (*)</source>
         <translation>كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>Delete the contact &quot;%1&quot; permanently?</source>
+        <translation>حذف جهة الاتصال «%1» نهائيًا؟</translation>
     </message>
 </context>
 <context>
@@ -2068,30 +2379,6 @@ Open it?</source>
         <source>This message has no text. Send it anyway?</source>
         <translation>لا تحتوي هذه الرسالة على نص. هل تريد إرسالها على أي حال؟</translation>
     </message>
-    <message>
-        <source>Sign this message with your OpenPGP key</source>
-        <translation>توقيع هذه الرسالة بمفتاح OpenPGP الخاص بك</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>توقيع</translation>
-    </message>
-    <message>
-        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
-        <translation>تشفير هذه الرسالة بمفتاح OpenPGP لكل مستلم</translation>
-    </message>
-    <message>
-        <source>Encrypt</source>
-        <translation>تشفير</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
-        <translation>لا يوجد مفتاح OpenPGP صالح للاستخدام لـ: %1. لا يمكن تشفير الرسالة لهم.</translation>
-    </message>
-    <message>
-        <source>Send unencrypted</source>
-        <translation>إرسال دون تشفير</translation>
-    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2137,12 +2424,12 @@ Open it?</source>
     <message numerus="yes">
         <source>%n Items</source>
         <translation>
-            <numerusform>%n عنصر</numerusform>
+            <numerusform>%Ln عنصر</numerusform>
             <numerusform>عنصر واحد</numerusform>
             <numerusform>عنصران</numerusform>
-            <numerusform>%n عناصر</numerusform>
-            <numerusform>%n عنصرًا</numerusform>
-            <numerusform>%n عنصر</numerusform>
+            <numerusform>%Ln عناصر</numerusform>
+            <numerusform>%Ln عنصرًا</numerusform>
+            <numerusform>%Ln عنصر</numerusform>
         </translation>
     </message>
     <message>
@@ -2156,6 +2443,10 @@ Open it?</source>
     <message>
         <source>The link could not be read: it is not a mailto: link.</source>
         <translation>تعذّرت قراءة الرابط: إنه ليس رابط mailto:.</translation>
+    </message>
+    <message>
+        <source>1 Item</source>
+        <translation>عنصر واحد</translation>
     </message>
 </context>
 <context>
@@ -2461,9 +2752,9 @@ The message is kept in Drafts.</source>
             <numerusform>البريد الوارد (لا رسائل غير مقروءة) – Quorvane</numerusform>
             <numerusform>البريد الوارد (رسالة واحدة غير مقروءة) – Quorvane</numerusform>
             <numerusform>البريد الوارد (رسالتان غير مقروءتين) – Quorvane</numerusform>
-            <numerusform>البريد الوارد (%n رسائل غير مقروءة) – Quorvane</numerusform>
-            <numerusform>البريد الوارد (%n رسالة غير مقروءة) – Quorvane</numerusform>
-            <numerusform>البريد الوارد (%n رسالة غير مقروءة) – Quorvane</numerusform>
+            <numerusform>البريد الوارد (%Ln رسائل غير مقروءة) – Quorvane</numerusform>
+            <numerusform>البريد الوارد (%Ln رسالة غير مقروءة) – Quorvane</numerusform>
+            <numerusform>البريد الوارد (%Ln رسالة غير مقروءة) – Quorvane</numerusform>
         </translation>
     </message>
 </context>
@@ -2471,27 +2762,27 @@ The message is kept in Drafts.</source>
     <name>qv::pgp</name>
     <message>
         <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يعد مفتاح OpenPGP ‏%1 الخاص بالحساب صالحًا لـ %2، لذا لم تُرسل الرسالة.</translation>
     </message>
     <message>
         <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>لا يوجد مفتاح OpenPGP سري صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
     </message>
     <message>
         <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>لا يوجد مفتاح OpenPGP صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
     </message>
     <message>
         <source>GnuPG cannot be used, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>لا يمكن استخدام GnuPG، لذا لم تُرسل الرسالة.</translation>
     </message>
     <message>
         <source>The message could not be signed (%1), so it was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>تعذّر توقيع الرسالة (%1)، لذا لم تُرسل.</translation>
     </message>
     <message>
         <source>The message could not be encrypted (%1), so it was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>تعذّر تشفير الرسالة (%1)، لذا لم تُرسل.</translation>
     </message>
 </context>
 </TS>

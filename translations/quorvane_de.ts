@@ -50,6 +50,74 @@
         <source>The test was stopped.</source>
         <translation>Der Test wurde abgebrochen.</translation>
     </message>
+    <message>
+        <source>In Progress</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Ausstehend</translation>
+    </message>
+    <message>
+        <source>Sucsess</source>
+        <translation>Erfolgreich</translation>
+    </message>
+    <message>
+        <source>Faild</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Send test e-mail message</source>
+        <translation>Test-E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Log onto incoming mail server (%1)</source>
+        <translation>Am Posteingangsserver anmelden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>AutoConfigDocument</name>
+    <message>
+        <source>not a clientConfig document</source>
+        <translation>kein clientConfig-Dokument</translation>
+    </message>
+</context>
+<context>
+    <name>CarriedFiles</name>
+    <message>
+        <source>a file of a message could not be written: %1</source>
+        <translation>eine Datei einer Nachricht konnte nicht geschrieben werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ComposeRules</name>
+    <message>
+        <source>&lt;1 inline attachment&gt;</source>
+        <translation>&lt;1 eingebetteter Anhang&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;%n inline attachments&gt;</source>
+        <translation>
+            <numerusform>&lt;%n eingebetteter Anhang&gt;</numerusform>
+            <numerusform>&lt;%n eingebettete Anhänge&gt;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>Sehr groß</translation>
+    </message>
 </context>
 <context>
     <name>ComposeStart</name>
@@ -149,10 +217,44 @@
     </message>
 </context>
 <context>
+    <name>DefaultAccount</name>
+    <message>
+        <source>%1 (Send from this account by default)</source>
+        <translation>%1 (Standardmäßig von diesem Konto senden)</translation>
+    </message>
+</context>
+<context>
     <name>FolderList</name>
     <message>
         <source>All Accounts</source>
         <translation>Alle Konten</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Posteingang</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Entwürfe</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
+</context>
+<context>
+    <name>FoundSettings</name>
+    <message>
+        <source>unencrypted</source>
+        <translation>unverschlüsselt</translation>
     </message>
 </context>
 <context>
@@ -245,6 +347,24 @@
     </message>
 </context>
 <context>
+    <name>InboxNotice</name>
+    <message>
+        <source>Quorvane: %1 unread in the Inbox</source>
+        <translation>Quorvane: %1 ungelesen im Posteingang</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>the file is larger than such a file can be</source>
+        <translation>die Datei ist größer, als eine solche Datei sein kann</translation>
+    </message>
+    <message>
+        <source>the file is not a text file</source>
+        <translation>die Datei ist keine Textdatei</translation>
+    </message>
+</context>
+<context>
     <name>InlineImages</name>
     <message>
         <source>The picture &quot;%1&quot; cannot be read.</source>
@@ -287,6 +407,37 @@
     <message>
         <source>Nothing was imported: &quot;%1&quot; is a data file Quorvane uses.</source>
         <translation>Es wurde nichts importiert: „%1“ ist eine Datendatei, die Quorvane verwendet.</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file (its %1 has no %2)</source>
+        <translation>die Datei ist keine Quorvane-Maildatei (ihrer Tabelle %1 fehlt %2)</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file (its %1 is not a table)</source>
+        <translation>die Datei ist keine Quorvane-Maildatei (%1 ist darin keine Tabelle)</translation>
+    </message>
+    <message>
+        <source>the folder where Quorvane keeps received attachments</source>
+        <translation>der Ordner, in dem Quorvane empfangene Anhänge ablegt</translation>
+    </message>
+    <message>
+        <source>the file is not a Quorvane mail file</source>
+        <translation>die Datei ist keine Quorvane-Maildatei</translation>
+    </message>
+    <message>
+        <source>%1; %2 messages imported before stay</source>
+        <translation>%1; die %2 zuvor importierten Nachrichten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>1 message imported, %1 already present</source>
+        <translation>1 Nachricht importiert, %1 bereits vorhanden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n messages imported, %1 already present</source>
+        <translation>
+            <numerusform>%n Nachricht importiert, %1 bereits vorhanden</numerusform>
+            <numerusform>%n Nachrichten importiert, %1 bereits vorhanden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -485,6 +636,20 @@
     </message>
 </context>
 <context>
+    <name>MimeSupport</name>
+    <message>
+        <source>too many files with this name</source>
+        <translation>zu viele Dateien mit diesem Namen</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProvider</name>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+</context>
+<context>
     <name>OAuthSignIn</name>
     <message>
         <source>No answer came from the browser; the sign-in was given up.</source>
@@ -542,6 +707,14 @@
         <source>The provider signed you in but gave no refresh token, so mail could be fetched only for the next hour. Check the scopes (offline access).</source>
         <translation>Der Anbieter hat Sie angemeldet, aber kein Aktualisierungstoken geliefert; Nachrichten könnten nur in der nächsten Stunde abgerufen werden. Prüfen Sie die Berechtigungen (Offline-Zugriff).</translation>
     </message>
+    <message>
+        <source>The authorization and token endpoints must both be https:// addresses.</source>
+        <translation>Autorisierungs- und Token-Endpunkt müssen beide https://-Adressen sein.</translation>
+    </message>
+    <message>
+        <source>no code came</source>
+        <translation>es kam kein Code</translation>
+    </message>
 </context>
 <context>
     <name>OAuthTokens</name>
@@ -551,10 +724,25 @@
     </message>
 </context>
 <context>
-    <name>PgpChoices</name>
+    <name>OutgoingMessage</name>
     <message>
-        <source>%1 %2 (made %3)</source>
-        <translation>%1 %2 (erstellt am %3)</translation>
+        <source>The message could not be built.</source>
+        <translation>Die Nachricht konnte nicht erstellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PeerCertificate</name>
+    <message>
+        <source>the server&apos;s certificate could not be read</source>
+        <translation>das Zertifikat des Servers konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the connection is not encrypted</source>
+        <translation>die Verbindung ist nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>the server sent no certificate</source>
+        <translation>der Server hat kein Zertifikat gesendet</translation>
     </message>
 </context>
 <context>
@@ -578,6 +766,36 @@
     <message>
         <source>The new key was made but cannot sign for %1.</source>
         <translation>Der neue Schlüssel wurde erzeugt, kann aber nicht für %1 signieren.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewRules</name>
+    <message>
+        <source>the received file is no longer in the downloads folder</source>
+        <translation>die empfangene Datei ist nicht mehr im Download-Ordner</translation>
+    </message>
+    <message>
+        <source>the attached file is no longer there</source>
+        <translation>die angehängte Datei ist nicht mehr vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>PrintHeader</name>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>Sent:</source>
+        <translation>Gesendet:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
     </message>
 </context>
 <context>
@@ -665,6 +883,14 @@
         <source>The connection ended before the server confirmed the deletions (%1): they may not have been committed; the next run deletes what is left.</source>
         <translation>Die Verbindung endete, bevor der Server die Löschungen bestätigte (%1): Sie wurden möglicherweise nicht übernommen; der nächste Lauf löscht, was übrig ist.</translation>
     </message>
+    <message>
+        <source>Message %1 could not be retrieved (the server said: %2)</source>
+        <translation>Nachricht %1 konnte nicht abgerufen werden (der Server meldete: %2)</translation>
+    </message>
+    <message>
+        <source>; it stays on the server and the next run tries it again.</source>
+        <translation>; sie bleibt auf dem Server und wird beim nächsten Durchlauf erneut versucht.</translation>
+    </message>
 </context>
 <context>
     <name>ReceivedFiler</name>
@@ -740,6 +966,12 @@
         <source>Sending was cancelled.</source>
         <translation>Das Senden wurde abgebrochen.</translation>
     </message>
+    <message>
+        <source>
+The message stays in Drafts, still marked as being sent: </source>
+        <translation>
+Die Nachricht bleibt in „Entwürfe“, weiterhin als „wird gesendet“ markiert: </translation>
+    </message>
 </context>
 <context>
     <name>Session</name>
@@ -773,6 +1005,38 @@
         <source>No settings found for %1</source>
         <translation>Keine Einstellungen für %1 gefunden</translation>
     </message>
+    <message>
+        <source>the address, the usual log-on (not confirmed)</source>
+        <translation>die Adresse, die übliche Anmeldung (nicht bestätigt)</translation>
+    </message>
+    <message>
+        <source>the provider&apos;s document %1</source>
+        <translation>das Dokument des Anbieters %1</translation>
+    </message>
+    <message>
+        <source>names no IMAP or POP3 server and SMTP server</source>
+        <translation>nennt keinen IMAP- oder POP3-Server und SMTP-Server</translation>
+    </message>
+    <message>
+        <source>%1: found</source>
+        <translation>%1: gefunden</translation>
+    </message>
+    <message>
+        <source>%1: not offered</source>
+        <translation>%1: nicht angeboten</translation>
+    </message>
+    <message>
+        <source>DNS record %1</source>
+        <translation>DNS-Eintrag %1</translation>
+    </message>
+    <message>
+        <source>answers</source>
+        <translation>antwortet</translation>
+    </message>
+    <message>
+        <source>a %1 probe of %2</source>
+        <translation>eine %1-Probe von %2</translation>
+    </message>
 </context>
 <context>
     <name>SqliteDb</name>
@@ -803,6 +1067,49 @@
     <message>
         <source>The data file could not be read or written</source>
         <translation>Die Datendatei konnte nicht gelesen oder geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it holds no mail folders</source>
+        <translation>sie enthält keine Mailordner</translation>
+    </message>
+    <message>
+        <source>its %1 folder has no %2</source>
+        <translation>ihrem Ordner %1 fehlt %2</translation>
+    </message>
+</context>
+<context>
+    <name>SrvLookup</name>
+    <message>
+        <source>no resolver</source>
+        <translation>kein DNS-Resolver</translation>
+    </message>
+    <message>
+        <source>no such records</source>
+        <translation>keine solchen Einträge</translation>
+    </message>
+    <message>
+        <source>no answer from DNS</source>
+        <translation>keine Antwort vom DNS</translation>
+    </message>
+    <message>
+        <source>an unreadable DNS answer</source>
+        <translation>eine unlesbare DNS-Antwort</translation>
+    </message>
+    <message>
+        <source>no usable records</source>
+        <translation>keine brauchbaren Einträge</translation>
     </message>
 </context>
 <context>
@@ -850,6 +1157,14 @@
     <message>
         <source>The server sent %1 bytes while idle without news</source>
         <translation>Der Server sendete im Leerlauf %1 Byte ohne Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>Message %1 arrived with %2 bytes, but the server gave its size as %3</source>
+        <translation>Nachricht %1 kam mit %2 Bytes an, der Server gab ihre Größe aber mit %3 an</translation>
+    </message>
+    <message>
+        <source>The Message-ID %1 cannot be searched for</source>
+        <translation>Nach der Message-ID %1 kann nicht gesucht werden</translation>
     </message>
 </context>
 <context>
@@ -909,6 +1224,30 @@
         <source>No room for message %1 on its way in: %2</source>
         <translation>Kein Platz für Nachricht %1 beim Empfang: %2</translation>
     </message>
+    <message>
+        <source>Message %1 arrived with more than the %2 bytes the server announced</source>
+        <translation>Nachricht %1 kam mit mehr als den %2 Bytes an, die der Server angekündigt hatte</translation>
+    </message>
+    <message>
+        <source>Message %1 was cut off after %2 of %3 bytes: %4</source>
+        <translation>Nachricht %1 brach nach %2 von %3 Bytes ab: %4</translation>
+    </message>
+    <message>
+        <source>Message %1 could not be written: %2</source>
+        <translation>Nachricht %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Message %1 could not be read</source>
+        <translation>Nachricht %1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Message %1 is bigger than the %2 bytes the server announced for it</source>
+        <translation>Nachricht %1 ist größer als die %2 Bytes, die der Server für sie angekündigt hatte</translation>
+    </message>
+    <message>
+        <source>Message %1 from %2 is bigger than the %3 bytes the server announced for it</source>
+        <translation>Nachricht %1 von %2 ist größer als die %3 Bytes, die der Server für sie angekündigt hatte</translation>
+    </message>
 </context>
 <context>
     <name>TSMTP</name>
@@ -956,10 +1295,6 @@
     <message>
         <source>Search</source>
         <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Delete %1 permanently?</source>
-        <translation>%1 endgültig löschen?</translation>
     </message>
     <message>
         <source>The file could not be written: %1</source>
@@ -1062,6 +1397,10 @@
         <source>There are no emails in your %1 folder.</source>
         <translation>Im Ordner „%1“ befinden sich keine E-Mails.</translation>
     </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 ungelesen</translation>
+    </message>
 </context>
 <context>
     <name>qv::FolderTree</name>
@@ -1112,15 +1451,15 @@
 <context>
     <name>qv::ListCommands</name>
     <message numerus="yes">
-        <source>the %n marked messages</source>
+        <source>Delete the %n marked messages permanently?</source>
         <translation>
-            <numerusform>die %n markierte Nachricht</numerusform>
-            <numerusform>die %n markierten Nachrichten</numerusform>
+            <numerusform>Die %n markierte Nachricht endgültig löschen?</numerusform>
+            <numerusform>Die %n markierten Nachrichten endgültig löschen?</numerusform>
         </translation>
     </message>
     <message>
-        <source>this message</source>
-        <translation>diese Nachricht</translation>
+        <source>Delete this message permanently?</source>
+        <translation>Diese Nachricht endgültig löschen?</translation>
     </message>
 </context>
 <context>
@@ -1586,42 +1925,6 @@ Trotzdem öffnen?</translation>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>Der Schlüsselbund hat das Kennwort nicht angenommen: Es wird nach dem Beenden von Quorvane nicht aufbewahrt. OK versucht es noch einmal mit dem Schlüsselbund.</translation>
     </message>
-    <message>
-        <source>OpenPGP</source>
-        <translation>OpenPGP</translation>
-    </message>
-    <message>
-        <source>OpenPGP key for this address</source>
-        <translation>OpenPGP-Schlüssel für diese Adresse</translation>
-    </message>
-    <message>
-        <source>Generate key</source>
-        <translation>Schlüssel erzeugen</translation>
-    </message>
-    <message>
-        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
-        <translation>Erzeugt einen neuen Schlüssel für diese Adresse in Ihrem GnuPG-Schlüsselbund; GnuPG fragt nach seiner Passphrase</translation>
-    </message>
-    <message>
-        <source>Key:</source>
-        <translation>Schlüssel:</translation>
-    </message>
-    <message>
-        <source>Sign messages by default</source>
-        <translation>Nachrichten standardmäßig signieren</translation>
-    </message>
-    <message>
-        <source>Encrypt when every recipient has a key</source>
-        <translation>Verschlüsseln, wenn jeder Empfänger einen Schlüssel hat</translation>
-    </message>
-    <message>
-        <source>The key this account used (%1) cannot sign for this address any more.</source>
-        <translation>Der Schlüssel dieses Kontos (%1) kann für diese Adresse nicht mehr signieren.</translation>
-    </message>
-    <message>
-        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
-        <translation>Schlüssel für %1 wird erzeugt; GnuPG fragt nach seiner Passphrase ...</translation>
-    </message>
 </context>
 <context>
     <name>qv::TfrmAccSettings</name>
@@ -1682,10 +1985,6 @@ Trotzdem öffnen?</translation>
         <translation>Das letzte Empfangen für %1 ist fehlgeschlagen: %2</translation>
     </message>
     <message>
-        <source>the account &quot;%1&quot;</source>
-        <translation>das Konto „%1“</translation>
-    </message>
-    <message>
         <source>Quorvane Config File (*.qcfg)</source>
         <translation>Quorvane-Konfigurationsdatei (*.qcfg)</translation>
     </message>
@@ -1700,6 +1999,10 @@ Trotzdem öffnen?</translation>
     <message>
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Delete the account &quot;%1&quot; permanently?</source>
+        <translation>Das Konto „%1“ endgültig löschen?</translation>
     </message>
 </context>
 <context>
@@ -1811,10 +2114,6 @@ Trotzdem öffnen?</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>the contact &quot;%1&quot;</source>
-        <translation>den Kontakt „%1“</translation>
-    </message>
-    <message>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
@@ -1837,6 +2136,10 @@ Trotzdem öffnen?</translation>
     <message>
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Delete the contact &quot;%1&quot; permanently?</source>
+        <translation>Den Kontakt „%1“ endgültig löschen?</translation>
     </message>
 </context>
 <context>
@@ -2036,30 +2339,6 @@ Trotzdem öffnen?</translation>
         <source>This message has no text. Send it anyway?</source>
         <translation>Diese Nachricht enthält keinen Text. Trotzdem senden?</translation>
     </message>
-    <message>
-        <source>Sign this message with your OpenPGP key</source>
-        <translation>Diese Nachricht mit Ihrem OpenPGP-Schlüssel signieren</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>Signieren</translation>
-    </message>
-    <message>
-        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
-        <translation>Diese Nachricht für den OpenPGP-Schlüssel jedes Empfängers verschlüsseln</translation>
-    </message>
-    <message>
-        <source>Encrypt</source>
-        <translation>Verschlüsseln</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
-        <translation>Für folgende Empfänger gibt es keinen verwendbaren OpenPGP-Schlüssel: %1. Die Nachricht kann für sie nicht verschlüsselt werden.</translation>
-    </message>
-    <message>
-        <source>Send unencrypted</source>
-        <translation>Unverschlüsselt senden</translation>
-    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2120,6 +2399,10 @@ Trotzdem öffnen?</translation>
     <message>
         <source>The link could not be read: it is not a mailto: link.</source>
         <translation>Der Link konnte nicht gelesen werden: Er ist kein mailto:-Link.</translation>
+    </message>
+    <message>
+        <source>1 Item</source>
+        <translation>1 Element</translation>
     </message>
 </context>
 <context>
@@ -2431,27 +2714,27 @@ Die Nachricht bleibt in den Entwürfen.</translation>
     <name>qv::pgp</name>
     <message>
         <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der OpenPGP-Schlüssel %1 des Kontos ist für %2 nicht mehr verwendbar; die Nachricht wurde daher nicht gesendet.</translation>
     </message>
     <message>
         <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für %1 gibt es keinen verwendbaren geheimen OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
     </message>
     <message>
         <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für %1 gibt es keinen verwendbaren OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
     </message>
     <message>
         <source>GnuPG cannot be used, so the message was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>GnuPG kann nicht verwendet werden; die Nachricht wurde daher nicht gesendet.</translation>
     </message>
     <message>
         <source>The message could not be signed (%1), so it was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht signiert werden (%1) und wurde daher nicht gesendet.</translation>
     </message>
     <message>
         <source>The message could not be encrypted (%1), so it was not sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht verschlüsselt werden (%1) und wurde daher nicht gesendet.</translation>
     </message>
 </context>
 </TS>

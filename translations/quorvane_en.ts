@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ComposeRules</name>
+    <message numerus="yes">
+        <source>&lt;%n inline attachments&gt;</source>
+        <translation>
+            <numerusform>&lt;%n inline attachment&gt;</numerusform>
+            <numerusform>&lt;%n inline attachments&gt;</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MailExchange</name>
+    <message numerus="yes">
+        <source>%n messages imported, %1 already present</source>
+        <translation>
+            <numerusform>%n message imported, %1 already present</numerusform>
+            <numerusform>%n messages imported, %1 already present</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Mailto</name>
     <message numerus="yes">
         <source>%n new messages</source>
@@ -62,10 +82,10 @@
 <context>
     <name>qv::ListCommands</name>
     <message numerus="yes">
-        <source>the %n marked messages</source>
+        <source>Delete the %n marked messages permanently?</source>
         <translation>
-            <numerusform>the %n marked messages</numerusform>
-            <numerusform>the %n marked messages</numerusform>
+            <numerusform>Delete the %n marked message permanently?</numerusform>
+            <numerusform>Delete the %n marked messages permanently?</numerusform>
         </translation>
     </message>
 </context>

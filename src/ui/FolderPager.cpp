@@ -147,7 +147,7 @@ void FolderPager::showServerFolder(bool on)
 void FolderPager::showUnread(int count)
 {
     lblUnread->setText(QString::number(count));
-    lblUnread->setToolTip(QStringLiteral("%1 unread").arg(count));
+    lblUnread->setToolTip(tr("%1 unread").arg(count));
     lblUnread->setVisible(count > 0);
     tabBar()->setTabToolTip(Inbox, count > 0 ? lblUnread->toolTip() : QString());
 }

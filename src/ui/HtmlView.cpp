@@ -346,8 +346,9 @@ void HtmlView::setDesignMode(bool on)
         QStringLiteral("document.designMode = '%1';").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
     // A new message in a right-to-left window: the caret and the lines start at the right.
     if (on && layoutDirection() == Qt::RightToLeft)
-        runScript(QStringLiteral("if (document.body && document.body.getAttribute('dir') === 'auto') "
-                                 "document.body.dir = 'rtl';"));
+        runScript(
+            QStringLiteral("if (document.body && (!document.body.hasAttribute('dir') || "
+                           "document.body.getAttribute('dir') === 'auto')) document.body.dir = 'rtl';"));
 }
 
 void HtmlView::execCommand(const QString& command, const QVariant& value)

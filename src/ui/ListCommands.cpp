@@ -73,15 +73,16 @@ void ListCommands::btnDeleteClick()
     if (page != Trash) return deleteRows(page, many, result);
     // Trash keeps nothing after this: asked once, No unless the user says otherwise. The box runs no loop of
     // its own; Yes deletes what it asked about, wherever the table's current row went meanwhile.
-    askPermanentDelete(
-        &m_main,
-        many ? tr("the %n marked messages", nullptr, int(m_main.session->marks().CheckedCount[size_t(page)]))
-             : tr("this message"),
-        [this, page, many, result, t, row] {
-            bool there = false;
-            command([&] { there = many || t->locateRowId(row); });
-            if (there && !m_main.session->folders()->marksPending()) deleteRows(page, many, result);
-        });
+    askPermanentDelete(&m_main,
+                       many ? tr("Delete the %n marked messages permanently?", nullptr,
+                                 int(m_main.session->marks().CheckedCount[size_t(page)]))
+                            : tr("Delete this message permanently?"),
+                       [this, page, many, result, t, row] {
+                           bool there = false;
+                           command([&] { there = many || t->locateRowId(row); });
+                           if (there && !m_main.session->folders()->marksPending())
+                               deleteRows(page, many, result);
+                       });
 }
 
 void ListCommands::deleteRows(int page, bool many, bool result)

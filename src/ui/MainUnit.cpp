@@ -469,7 +469,8 @@ void TfrmMain::RefreshFolderPage(int index)
 
 QString TfrmMain::itemsText(int count)
 {
-    return tr("%n Items", nullptr, count);
+    // One has a text of its own, so English reads right without a catalogue too.
+    return count == 1 ? tr("1 Item") : tr("%n Items", nullptr, count);
 }
 
 void TfrmMain::SetActionButtons(int index)

@@ -543,10 +543,12 @@ void PreviewPane::print(const Dataset& t, bool preview)
     if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         const MessageRow m = MessageRow::read(t);
-        m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), m.ran));
         m_printHtml = QStringLiteral("<br><hr>") +
                       printHeader(m.fromName, m.fromAddress, m.dateText, m.toAddress, m.subject) +
                       m.body.toString();
+        // The page reads as the preview does: mail that declares no direction takes the program's.
+        m_printView->setPageDirection(pageDirection(m.body.toString(), layoutDirection()));
+        m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), m.ran));
         m_printPreview = preview;
         m_printTimer->start();
     } catch (const StoreError& e) {

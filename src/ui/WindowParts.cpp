@@ -261,12 +261,10 @@ QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-void askPermanentDelete(QWidget* parent, const QString& what, std::function<void()> yes)
+void askPermanentDelete(QWidget* parent, const QString& question, std::function<void()> yes)
 {
-    auto* box =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"),
-                        QCoreApplication::translate("WindowParts", "Delete %1 permanently?").arg(what),
-                        QMessageBox::Yes | QMessageBox::No, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quorvane"), question,
+                                QMessageBox::Yes | QMessageBox::No, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);

@@ -70,10 +70,11 @@ QFileDialog* keptFileDialog(QWidget* owner, const QString& name,
 // text as a label of width shows it: whole, or cut after a whole word with an ellipsis.
 QString elidedAtWord(const QFontMetrics& metrics, const QString& text, int width);
 
-// Asks "Delete <what> permanently?" before something is gone for good; No is the default (and Escape). No
+// Asks the whole question ("Delete this message permanently?": one sentence, so a translation can order its
+// words) before something is gone for good; No is the default (and Escape). No
 // loop of its own (a hand-over or a timer meanwhile is answered as usual): yes runs later, if the user says
 // Yes, and never once parent is gone.
-void askPermanentDelete(QWidget* parent, const QString& what, std::function<void()> yes);
+void askPermanentDelete(QWidget* parent, const QString& question, std::function<void()> yes);
 
 // The ten message buttons of a window (the main window's, the message window's), set from the one rule.
 struct ActionButtonRow

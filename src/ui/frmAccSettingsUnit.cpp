@@ -79,7 +79,8 @@ TfrmAccSettings::TfrmAccSettings(Session* session, QWidget* parent) : QDialog(pa
     dbgAcc->verticalHeader()->hide();
     dbgAcc->setColumnWidth(0, 12);
     dbgAcc->setColumnWidth(1, 200);
-    dbgAcc->setColumnWidth(2, 70);
+    // Wide enough for its heading in every language ("Eingehend").
+    dbgAcc->setColumnWidth(2, qMax(70, dbgAcc->horizontalHeader()->sectionSizeHint(2)));
     dbgAcc->horizontalHeader()->setStretchLastSection(true);
     // The highlighted account is the one Change..., Set as Default and Remove act on.
     bindCurrentRow(dbgAcc, m_model, [this](const QString& text) { m_session->view().showError(text); });
@@ -249,7 +250,7 @@ void TfrmAccSettings::btnDeleteClick()
     });
     if (!row) return;
     // Yes removes the account it asked about, wherever the current row went meanwhile.
-    askPermanentDelete(this, tr("the account \"%1\"").arg(address), [this, a, row] {
+    askPermanentDelete(this, tr("Delete the account \"%1\" permanently?").arg(address), [this, a, row] {
         guarded(m_session->view(), [&] {
             if (a->active() && a->locateRowId(row)) removeCurrentAccount(*a);
         });

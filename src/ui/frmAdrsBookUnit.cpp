@@ -189,7 +189,7 @@ void TfrmAdrsBook::btnDeleteClick()
     });
     if (!row) return;
     // Yes deletes the contact it asked about, wherever the current row went meanwhile.
-    askPermanentDelete(this, tr("the contact \"%1\"").arg(name), [this, book, row] {
+    askPermanentDelete(this, tr("Delete the contact \"%1\" permanently?").arg(name), [this, book, row] {
         guarded(m_session->view(), [&] {
             if (book->active() && book->locateRowId(row)) MessageRows::remove(*book, row);
         });

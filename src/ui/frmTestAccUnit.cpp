@@ -11,6 +11,22 @@
 
 namespace qv {
 
+namespace {
+
+// The task rows in the reader's language; the table keeps the English the test compares.
+class TestRowsModel : public DatasetModel
+{
+  public:
+    using DatasetModel::DatasetModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant v = DatasetModel::data(index, role);
+        return role == Qt::DisplayRole ? QVariant(AccountTester::shownText(v.toString())) : v;
+    }
+};
+
+} // namespace
+
 TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedValues, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
@@ -35,10 +51,10 @@ TfrmTestAcc::TfrmTestAcc(Session* session, std::function<MailAccount()> typedVal
     lblSends->setWordWrap(true);
     pages = new QTabWidget(this);
     dbgAcc = new QTableView;
-    auto* model = new DatasetModel(session->dm().TstAcc,
-                                   {{QStringLiteral("Tasks"), tr("Tasks"), ModelColumn::Text},
-                                    {QStringLiteral("Status"), tr("Status"), ModelColumn::Text}},
-                                   dbgAcc);
+    auto* model = new TestRowsModel(session->dm().TstAcc,
+                                    {{QStringLiteral("Tasks"), tr("Tasks"), ModelColumn::Text},
+                                     {QStringLiteral("Status"), tr("Status"), ModelColumn::Text}},
+                                    dbgAcc);
     dbgAcc->setModel(model);
     dbgAcc->verticalHeader()->hide();
     dbgAcc->setSelectionMode(QAbstractItemView::NoSelection);

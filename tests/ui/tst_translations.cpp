@@ -6,11 +6,13 @@
 #include "FileSizeDelegate.h"
 #include "PreviewPane.h"
 #include "Translations.h"
+#include "compose/ComposeRules.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
 #include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
+#include "frmTestAccUnit.h"
 #include "store/Settings.h"
 
 #include <QDialogButtonBox>
@@ -33,6 +35,10 @@ class TestTranslations : public QObject
     void mainWindowAndComposer_speakTheChosenLanguage();
     void preview_undeclaredMailReadsInTheProgramsDirection_data();
     void preview_undeclaredMailReadsInTheProgramsDirection();
+    void accountTest_rowsShownInTheLanguageStoredInEnglish_data();
+    void accountTest_rowsShownInTheLanguageStoredInEnglish();
+    void inlineCount_hasTheLanguagesPluralForms_data();
+    void inlineCount_hasTheLanguagesPluralForms();
 };
 
 namespace {
@@ -336,6 +342,71 @@ void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection()
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(view).contains(QStringLiteral("<p>")), 20000);
     QCOMPARE(evaluated(view, QStringLiteral("document.documentElement.dir")).toString(), direction);
+}
+
+// The test window's rows are compared by the test in English; the reader sees them in the language.
+void TestTranslations::accountTest_rowsShownInTheLanguageStoredInEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shown"); // task and status of the two rows
+    QTest::newRow("de") << "de"
+                        << QStringList{"Am Posteingangsserver anmelden (POP3)", "Läuft", "Test-E-Mail senden",
+                                       "Ausstehend"};
+    QTest::newRow("ar") << "ar"
+                        << QStringList{"تسجيل الدخول إلى خادم البريد الوارد (POP3)", "قيد التنفيذ",
+                                       "إرسال رسالة بريد إلكتروني تجريبية", "قيد الانتظار"};
+}
+
+void TestTranslations::accountTest_rowsShownInTheLanguageStoredInEnglish()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, shown);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win;
+    const MailAccount account = win.w->session->account();
+    TfrmTestAcc test(win.w->session, [account] { return account; });
+    QAbstractItemModel* model = test.dbgAcc->model();
+    QStringList seen;
+    for (int row = 0; row < 2; ++row)
+        seen << model->index(row, 0).data().toString() << model->index(row, 1).data().toString();
+    QCOMPARE(seen, shown);
+    Dataset* t = win.store.dm->TstAcc;
+    t->requery();
+    QStringList stored;
+    for (t->first(); !t->eof(); t->next())
+        stored << t->value(QStringLiteral("Status")).toString();
+    QCOMPARE(stored, (QStringList{QStringLiteral("In Progress"), QStringLiteral("Pending")}));
+}
+
+// The composer's count of inline pictures: one sentence per plural form of the language.
+void TestTranslations::inlineCount_hasTheLanguagesPluralForms_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("en") << "en" << QList<int>{0, 1, 2} //
+                        << QStringList{"<0 inline attachments>", "<1 inline attachment>",
+                                       "<2 inline attachments>"};
+    QTest::newRow("de") << "de" << QList<int>{0, 1, 2} //
+                        << QStringList{"<0 eingebettete Anhänge>", "<1 eingebetteter Anhang>",
+                                       "<2 eingebettete Anhänge>"};
+    QTest::newRow("ar") << "ar" << QList<int>{0, 1, 2, 3, 11, 100}
+                        << QStringList{"<لا مرفقات مضمّنة>", "<مرفق مضمّن واحد>", "<مرفقان مضمّنان>",
+                                       "<٣ مرفقات مضمّنة>",  "<١١ مرفقًا مضمّنًا>", "<١٠٠ مرفق مضمّن>"};
+}
+
+void TestTranslations::inlineCount_hasTheLanguagesPluralForms()
+{
+    QFETCH(QString, language);
+    QFETCH(QList<int>, counts);
+    QFETCH(QStringList, lines);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    QStringList seen;
+    for (int count : counts)
+        seen << inlineCountLine(count);
+    QCOMPARE(seen, lines);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)

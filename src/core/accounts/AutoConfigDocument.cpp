@@ -1,5 +1,6 @@
 #include "accounts/AutoConfigDocument.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace qv {
@@ -31,7 +32,7 @@ AutoConfigDocument AutoConfigDocument::parse(const QByteArray& xml, const QStrin
     AutoConfigDocument doc;
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement() || r.name() != QLatin1String("clientConfig")) {
-        doc.error = QStringLiteral("not a clientConfig document");
+        doc.error = QCoreApplication::translate("AutoConfigDocument", "not a clientConfig document");
         return doc;
     }
     while (r.readNextStartElement()) {

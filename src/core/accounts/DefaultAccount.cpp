@@ -5,6 +5,8 @@
 #include "store/Dataset.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 namespace {
@@ -30,9 +32,14 @@ const QString kAccountType = QStringLiteral("POP/SMTP");
 
 QString shownAccountType(const QString& storedType, const QString& incoming)
 {
-    if (incomingKind(incoming) != MailAccount::Incoming::IMAP || !storedType.startsWith(kAccountType))
-        return storedType;
-    return QStringLiteral("IMAP/SMTP") + storedType.mid(kAccountType.size());
+    if (!storedType.startsWith(kAccountType)) return storedType;
+    // The stored type is a key other rows are looked up by; only what is shown is the reader's.
+    const QString protocols =
+        incomingKind(incoming) == MailAccount::Incoming::IMAP ? QStringLiteral("IMAP/SMTP") : kAccountType;
+    if (storedType.compare(kDefaultAccountType, Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("DefaultAccount", "%1 (Send from this account by default)")
+            .arg(protocols);
+    return protocols + storedType.mid(kAccountType.size());
 }
 
 bool loadCurrentAccount(Dataset* Account, MailAccount& account)

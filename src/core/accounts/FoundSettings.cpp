@@ -1,5 +1,7 @@
 #include "accounts/FoundSettings.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 namespace {
@@ -69,7 +71,7 @@ QString sslModeName(int sslMode)
     case 2:
         return QStringLiteral("STARTTLS");
     default:
-        return QStringLiteral("unencrypted");
+        return QCoreApplication::translate("FoundSettings", "unencrypted");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/IniFile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace qv {
@@ -8,11 +9,12 @@ bool IniFile::parse(const QByteArray& bytes, QString* error)
 {
     m_sections.clear();
     if (bytes.size() > kMaxBytes) {
-        if (error) *error = QStringLiteral("the file is larger than such a file can be");
+        if (error)
+            *error = QCoreApplication::translate("IniFile", "the file is larger than such a file can be");
         return false;
     }
     if (bytes.contains('\0')) {
-        if (error) *error = QStringLiteral("the file is not a text file");
+        if (error) *error = QCoreApplication::translate("IniFile", "the file is not a text file");
         return false;
     }
     // UTF-8 when it is, else the 8-bit text older files were written in.

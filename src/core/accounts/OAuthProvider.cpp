@@ -1,5 +1,7 @@
 #include "accounts/OAuthProvider.h"
 
+#include <QCoreApplication>
+
 // Packagers who registered their own application pass its client ids at configure time
 // (-DQV_OAUTH_GOOGLE_CLIENT_ID=..., -DQV_OAUTH_MICROSOFT_CLIENT_ID=...).
 #ifndef QV_OAUTH_GOOGLE_CLIENT_ID
@@ -38,7 +40,7 @@ QList<OAuthProvider> OAuthProvider::presets()
 
     OAuthProvider custom;
     custom.id = customId();
-    custom.name = QStringLiteral("Custom");
+    custom.name = QCoreApplication::translate("OAuthProvider", "Custom");
     return {google, microsoft, custom};
 }
 

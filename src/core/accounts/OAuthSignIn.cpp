@@ -89,7 +89,8 @@ void OAuthSignIn::start(const QString& accountKey, const OAuthSettings& settings
     if (!isHttps(p.authorizationUrl) || !isHttps(p.tokenUrl))
         return endLater(MailResult::failure(
             MailResult::Kind::Settings,
-            QStringLiteral("The authorization and token endpoints must both be https:// addresses.")));
+            QCoreApplication::translate(
+                "OAuthSignIn", "The authorization and token endpoints must both be https:// addresses.")));
     // 32 random bytes: a 43-character verifier, the length RFC 7636 7.1 recommends.
     m_verifier = randomText(32);
     m_state = randomText(16);
@@ -201,7 +202,7 @@ void OAuthSignIn::read(QTcpSocket* socket)
     const QString code = q.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     if (!error.isEmpty() || code.isEmpty()) {
         const QString description = q.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
-        const QString why = error.isEmpty()         ? QStringLiteral("no code came")
+        const QString why = error.isEmpty() ? QCoreApplication::translate("OAuthSignIn", "no code came")
                             : description.isEmpty() ? error
                                                     : QStringLiteral("%1: %2").arg(error, description);
         answer(socket, 200,

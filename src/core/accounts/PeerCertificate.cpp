@@ -2,6 +2,7 @@
 
 #include "mail/CurlSupport.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -41,7 +42,8 @@ PeerCertificate PeerCertificate::fromPem(const QByteArray& pem)
     std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
                                                      &X509_free);
     if (!cert) {
-        c.error = QStringLiteral("the server's certificate could not be read");
+        c.error =
+            QCoreApplication::translate("PeerCertificate", "the server's certificate could not be read");
         return c;
     }
     c.subject = nameText(X509_get_subject_name(cert.get()));
@@ -62,7 +64,7 @@ PeerCertificate PeerCertificate::fetch(Service service, const QString& host, int
     PeerCertificate c;
     const TlsMode mode = tlsModeFrom(sslMode);
     if (mode == TlsMode::None) {
-        c.error = QStringLiteral("the connection is not encrypted");
+        c.error = QCoreApplication::translate("PeerCertificate", "the connection is not encrypted");
         return c;
     }
     initCurl();
@@ -88,14 +90,14 @@ PeerCertificate PeerCertificate::fetch(Service service, const QString& host, int
     }
     curl_certinfo* info = nullptr;
     if (curl_easy_getinfo(h.get(), CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1) {
-        c.error = QStringLiteral("the server sent no certificate");
+        c.error = QCoreApplication::translate("PeerCertificate", "the server sent no certificate");
         return c;
     }
     for (curl_slist* field = info->certinfo[0]; field; field = field->next) {
         const QByteArray line(field->data);
         if (line.startsWith("Cert:")) return fromPem(line.mid(5));
     }
-    c.error = QStringLiteral("the server sent no certificate");
+    c.error = QCoreApplication::translate("PeerCertificate", "the server sent no certificate");
     return c;
 }
 

@@ -65,9 +65,10 @@ bool fetchDocument(const QString& url, int timeoutMs, QByteArray* body, QString*
 // Fills in the user name a source did not give: the whole address, the usual POP3/SMTP log-on.
 void defaultUsernames(FoundSettings& r, const QString& address)
 {
-    r.usernameSource = r.incoming.username.isEmpty()
-                           ? QStringLiteral("the address, the usual log-on (not confirmed)")
-                           : r.incoming.source;
+    r.usernameSource =
+        r.incoming.username.isEmpty()
+            ? QCoreApplication::translate("SettingsFinder", "the address, the usual log-on (not confirmed)")
+            : r.incoming.source;
     for (FoundServer* s : {&r.incoming, &r.outgoing})
         if (s->username.isEmpty()) s->username = address;
 }
@@ -89,15 +90,18 @@ bool fromDocuments(const QString& address, const QString& domain, int timeoutMs,
             continue;
         }
         const AutoConfigDocument doc = AutoConfigDocument::parse(body, address);
-        FoundSettings found = doc.choose(QStringLiteral("the provider's document %1").arg(url));
+        FoundSettings found =
+            doc.choose(QCoreApplication::translate("SettingsFinder", "the provider's document %1").arg(url));
         if (!found.found()) {
             result.steps << QStringLiteral("%1: %2").arg(
-                url, doc.error.isEmpty() ? QStringLiteral("names no IMAP or POP3 server and SMTP server")
-                                         : doc.error);
+                url, doc.error.isEmpty()
+                         ? QCoreApplication::translate("SettingsFinder",
+                                                       "names no IMAP or POP3 server and SMTP server")
+                         : doc.error);
             continue;
         }
         found.steps = result.steps;
-        found.steps << QStringLiteral("%1: found").arg(url);
+        found.steps << QCoreApplication::translate("SettingsFinder", "%1: found").arg(url);
         result = found;
         return true;
     }
@@ -124,7 +128,7 @@ bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& canc
         const QString name = QLatin1String(s.label) + domain;
         const SrvLookup::Answer a = SrvLookup::lookup(name, timeoutMs);
         if (a.notOffered) {
-            result.steps << QStringLiteral("%1: not offered").arg(name);
+            result.steps << QCoreApplication::translate("SettingsFinder", "%1: not offered").arg(name);
             continue;
         }
         const SrvLookup::Record* r = SrvLookup::pick(a.records);
@@ -138,7 +142,7 @@ bool fromSrv(const QString& domain, int timeoutMs, const std::atomic<bool>& canc
         // A plain _imap/_pop3/_submission record is used with STARTTLS required, never without encryption.
         f.sslMode = s.sslMode;
         f.kind = s.kind;
-        f.source = QStringLiteral("DNS record %1").arg(name);
+        f.source = QCoreApplication::translate("SettingsFinder", "DNS record %1").arg(name);
         result.steps << QStringLiteral("%1: %2:%3").arg(name, f.host).arg(f.port);
         (s.incoming ? in : out).append(f);
     }
@@ -163,7 +167,8 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         result.steps << QStringLiteral("%1:%2 (%3): %4")
                             .arg(host)
                             .arg(port)
-                            .arg(sslModeName(mode), ok ? QStringLiteral("answers") : error);
+                            .arg(sslModeName(mode),
+                                 ok ? QCoreApplication::translate("SettingsFinder", "answers") : error);
         tried.insert(key, ok);
         return ok;
     };
@@ -190,7 +195,8 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
                       port,
                       mode,
                       QString(),
-                      QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host),
+                      QCoreApplication::translate("SettingsFinder", "a %1 probe of %2")
+                          .arg(sslModeName(mode), host),
                       c.kind};
                 break;
             }
@@ -198,7 +204,8 @@ bool fromProbes(const QString& domain, int timeoutMs, const std::atomic<bool>& c
         for (const QString& host : {smtp, mail})
             if (probe(ServerProbe::Service::Smtp, host, usualSmtpPort(mode), mode)) {
                 out = {host, usualSmtpPort(mode), mode, QString(),
-                       QStringLiteral("a %1 probe of %2").arg(sslModeName(mode), host)};
+                       QCoreApplication::translate("SettingsFinder", "a %1 probe of %2")
+                           .arg(sslModeName(mode), host)};
                 break;
             }
         if (!out.valid()) continue;

@@ -2,6 +2,7 @@
 
 #include "accounts/LookupRoutes.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
@@ -36,7 +37,7 @@ SrvLookup::Answer SrvLookup::lookup(const QString& name, int timeoutMs)
     Answer answer;
     Resolver r;
     if (!r.ready) {
-        answer.error = QStringLiteral("no resolver");
+        answer.error = QCoreApplication::translate("SrvLookup", "no resolver");
         return answer;
     }
     const QString server = LookupRoutes::dnsServer();
@@ -61,13 +62,13 @@ SrvLookup::Answer SrvLookup::lookup(const QString& name, int timeoutMs)
     const int len = res_nquery(&r.state, qname.constData(), ns_c_in, ns_t_srv, buf, sizeof buf);
     if (len < 0) {
         answer.error = r.state.res_h_errno == HOST_NOT_FOUND || r.state.res_h_errno == NO_DATA
-                           ? QStringLiteral("no such records")
-                           : QStringLiteral("no answer from DNS");
+                           ? QCoreApplication::translate("SrvLookup", "no such records")
+                           : QCoreApplication::translate("SrvLookup", "no answer from DNS");
         return answer;
     }
     ns_msg msg;
     if (ns_initparse(buf, len, &msg) < 0) {
-        answer.error = QStringLiteral("an unreadable DNS answer");
+        answer.error = QCoreApplication::translate("SrvLookup", "an unreadable DNS answer");
         return answer;
     }
     const int count = ns_msg_count(msg, ns_s_an);
@@ -92,7 +93,8 @@ SrvLookup::Answer SrvLookup::lookup(const QString& name, int timeoutMs)
     }
     // A "." among others, or a record without a port, names nothing to connect to.
     answer.records.removeIf([](const Record& rec) { return rec.target.isEmpty() || rec.port == 0; });
-    if (answer.records.isEmpty() && !answer.notOffered) answer.error = QStringLiteral("no usable records");
+    if (answer.records.isEmpty() && !answer.notOffered)
+        answer.error = QCoreApplication::translate("SrvLookup", "no usable records");
     return answer;
 }
 

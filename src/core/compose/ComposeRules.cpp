@@ -2,6 +2,8 @@
 
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 QString attachmentDisplayLine(const QString& path)
@@ -11,9 +13,10 @@ QString attachmentDisplayLine(const QString& path)
 
 QString inlineCountLine(int count)
 {
-    return QStringLiteral("<%1 inline attachment%2")
-        .arg(count)
-        .arg(count == 1 ? QStringLiteral(">") : QStringLiteral("s>"));
+    // One has a line of its own, so English reads right without a catalogue too.
+    return count == 1
+               ? QCoreApplication::translate("ComposeRules", "<1 inline attachment>")
+               : QCoreApplication::translate("ComposeRules", "<%n inline attachments>", nullptr, count);
 }
 
 int fontSizeOfListIndex(int index)
@@ -77,11 +80,13 @@ const QStringList& composerFonts()
     return fonts;
 }
 
-const QStringList& composerSizes()
+QStringList composerSizes()
 {
-    static const QStringList sizes{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
-                                   QStringLiteral("X-Large")};
-    return sizes;
+    // Only the position is used, so the names can be the reader's.
+    return {QCoreApplication::translate("ComposeRules", "Small"),
+            QCoreApplication::translate("ComposeRules", "Medium"),
+            QCoreApplication::translate("ComposeRules", "Large"),
+            QCoreApplication::translate("ComposeRules", "X-Large")};
 }
 
 QString signatureHtml(const QString& text)

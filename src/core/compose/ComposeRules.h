@@ -44,6 +44,6 @@ const QStringList& officePalette();
 const QStringList& composerFonts();
 
 // The sizes of the size list; "Medium" is chosen at start.
-const QStringList& composerSizes();
+QStringList composerSizes();
 
 } // namespace qv

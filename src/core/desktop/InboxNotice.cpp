@@ -2,6 +2,8 @@
 
 #include "store/MessageRows.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived)
@@ -24,8 +26,9 @@ std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived)
 QString unreadTip(const Dataset& inbox)
 {
     const int unread = inbox.active() ? MessageRows::unreadCount(inbox) : 0;
-    return unread == 0 ? QStringLiteral("Quorvane")
-                       : QStringLiteral("Quorvane: %1 unread in the Inbox").arg(unread);
+    return unread == 0
+               ? QStringLiteral("Quorvane")
+               : QCoreApplication::translate("InboxNotice", "Quorvane: %1 unread in the Inbox").arg(unread);
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,8 +37,10 @@ const QStringList& columns()
 
 StoreError writeFailure(int err)
 {
-    return StoreError(QStringLiteral("a file of a message could not be written: %1").arg(systemProblem(err)),
-                      err);
+    return StoreError(
+        QCoreApplication::translate("CarriedFiles", "a file of a message could not be written: %1")
+            .arg(systemProblem(err)),
+        err);
 }
 
 void putFile(Statement& put, qint64 ran, const QString& kind, const QString& name, const QString& path)

@@ -18,7 +18,11 @@ struct Mailbox
     bool subscribed = false;
 };
 
-const char* const kRoles[5] = {"Inbox", "Drafts", "Sent", "Spam", "Trash"};
+// The five folders' roles, as stored; translated where shown.
+const char* const kRoles[5] = {
+    QT_TRANSLATE_NOOP("FolderList", "Inbox"), QT_TRANSLATE_NOOP("FolderList", "Drafts"),
+    QT_TRANSLATE_NOOP("FolderList", "Sent"), QT_TRANSLATE_NOOP("FolderList", "Spam"),
+    QT_TRANSLATE_NOOP("FolderList", "Trash")};
 
 } // namespace
 

@@ -95,8 +95,10 @@ void checkExchangeFile(SqliteDb& db)
         st.reset();
         for (const QString& c : MessageRows::carriedColumns())
             if (!columns.contains(c.toLower()))
-                throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 has no %2)")
-                                     .arg(QLatin1String(t), c));
+                throw StoreError(
+                    QCoreApplication::translate("MailExchange",
+                                                "the file is not a Quorvane mail file (its %1 has no %2)")
+                        .arg(QLatin1String(t), c));
         // Rows are read from plain tables only: a view or virtual table would run the file's own SQL.
         Statement kind = db.prepare(
             QStringLiteral("SELECT type, sql FROM x.sqlite_schema WHERE name = ?1 COLLATE NOCASE"));
@@ -106,8 +108,10 @@ void checkExchangeFile(SqliteDb& db)
                                                                            Qt::CaseInsensitive);
         kind.reset();
         if (!plain)
-            throw StoreError(QStringLiteral("the file is not a Quorvane mail file (its %1 is not a table)")
-                                 .arg(QLatin1String(t)));
+            throw StoreError(
+                QCoreApplication::translate("MailExchange",
+                                            "the file is not a Quorvane mail file (its %1 is not a table)")
+                    .arg(QLatin1String(t)));
     }
 }
 
@@ -204,7 +208,8 @@ bool inside(const QString& path, const QString& folder)
 QString ourFolderHolding(const QString& path)
 {
     if (inside(path, downloadsFolder()))
-        return QStringLiteral("the folder where Quorvane keeps received attachments");
+        return QCoreApplication::translate("MailExchange",
+                                           "the folder where Quorvane keeps received attachments");
     if (inside(path, tempFolder()))
         return QStringLiteral(
             "the folder where Quorvane keeps the pictures of messages and other files of its "
@@ -648,7 +653,8 @@ class Importer
         QFile head(m_file);
         if (!head.open(QIODevice::ReadOnly)) throw StoreError(head.errorString());
         if (head.read(16) != QByteArray("SQLite format 3\0", 16))
-            throw StoreError(QStringLiteral("the file is not a Quorvane mail file"));
+            throw StoreError(
+                QCoreApplication::translate("MailExchange", "the file is not a Quorvane mail file"));
         head.close();
         QFile::remove(m_copy);
         backupDatabase(m_file, m_copy);
@@ -853,7 +859,9 @@ class Importer
             tx.commit();
         } catch (const StoreError& e) {
             throw StoreError(
-                QStringLiteral("%1; %2 messages imported before stay").arg(e.text()).arg(m_r.rows));
+                QCoreApplication::translate("MailExchange", "%1; %2 messages imported before stay")
+                    .arg(e.text())
+                    .arg(m_r.rows));
         }
         for (const CarriedFiles::Restored& f : std::as_const(m_restoredAll))
             CarriedFiles::remove(f);
@@ -917,9 +925,11 @@ MailExchange importMail(SqliteDb& db, const ExchangeFiles& files, const QString&
 
 QString importedText(const MailExchange& r)
 {
-    return QStringLiteral("%1 %2 imported, %3 already present")
-        .arg(r.rows)
-        .arg(r.rows == 1 ? QStringLiteral("message") : QStringLiteral("messages"))
+    // One has a sentence of its own, so English reads right without a catalogue too.
+    return (r.rows == 1
+                ? QCoreApplication::translate("MailExchange", "1 message imported, %1 already present")
+                : QCoreApplication::translate("MailExchange", "%n messages imported, %1 already present",
+                                              nullptr, int(r.rows)))
         .arg(r.skipped);
 }
 

@@ -3,6 +3,7 @@
 #include "folders/MessageFiles.h"
 #include "mail/MimeSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +77,8 @@ QString copyAttachment(const QString& downloads, const QString& ran, const QStri
         return QString();
     };
     if (source.isEmpty())
-        return fail(QStringLiteral("the received file is no longer in the downloads folder"));
+        return fail(QCoreApplication::translate("PreviewRules",
+                                                "the received file is no longer in the downloads folder"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
     return copyAsNewFile(source, folder, safe, why);
 }
@@ -90,7 +92,7 @@ QString copyWrittenAttachment(const QString& file, const QString& folder, QStrin
         return QString();
     };
     if (source.isEmpty() || !QFileInfo(source).isFile())
-        return fail(QStringLiteral("the attached file is no longer there"));
+        return fail(QCoreApplication::translate("PreviewRules", "the attached file is no longer there"));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return target;
     return copyAsNewFile(source, folder, QFileInfo(target).fileName(), why);
 }

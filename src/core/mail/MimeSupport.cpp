@@ -1,5 +1,6 @@
 #include "mail/MimeSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -343,7 +344,7 @@ QString writeNewFile(const QString& folder, const QString& name, const std::func
         ::unlink(QFile::encodeName(path).constData());
         return fail(err);
     }
-    if (error) *error = QStringLiteral("too many files with this name");
+    if (error) *error = QCoreApplication::translate("MimeSupport", "too many files with this name");
     if (errorNumber) *errorNumber = EEXIST;
     return {};
 }

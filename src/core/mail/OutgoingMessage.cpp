@@ -4,6 +4,7 @@
 #include "mail/MimeSupport.h"
 #include "text/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -208,8 +209,10 @@ MailResult OutgoingMessage::freeze(const Protection& protection)
     QString why;
     const QByteArray mime = build(&protection, &why);
     if (mime.isEmpty())
-        return MailResult::failure(MailResult::Kind::Composition,
-                                   why.isEmpty() ? QStringLiteral("The message could not be built.") : why);
+        return MailResult::failure(
+            MailResult::Kind::Composition,
+            why.isEmpty() ? QCoreApplication::translate("OutgoingMessage", "The message could not be built.")
+                          : why);
     m_frozen = mime;
     return MailResult::success();
 }

@@ -871,7 +871,8 @@ MailAnswer<ImapFetched> TIMAP::fetchWhole(quint32 uid, bool headerOnly)
     if (answer.value.size < 0 || (!headerOnly && answer.value.bytes.size() != answer.value.size) ||
         (headerOnly && answer.value.bytes.size() > answer.value.size)) {
         const QString text =
-            QStringLiteral("Message %1 arrived with %2 bytes, but the server gave its size as %3")
+            QCoreApplication::translate(
+                "TIMAP", "Message %1 arrived with %2 bytes, but the server gave its size as %3")
                 .arg(uid)
                 .arg(answer.value.bytes.size())
                 .arg(answer.value.size < 0 ? QStringLiteral("?") : QString::number(answer.value.size));
@@ -927,7 +928,8 @@ MailAnswer<QList<ImapFetched>> TIMAP::FetchMessages(const QList<quint32>& uids, 
             // A message short of its size: it and what follows are not given, the ones before are.
             answer.result = MailResult::failure(
                 MailResult::Kind::Protocol,
-                QStringLiteral("Message %1 arrived with %2 bytes, but the server gave its size as %3")
+                QCoreApplication::translate(
+                    "TIMAP", "Message %1 arrived with %2 bytes, but the server gave its size as %3")
                     .arg(f.uid)
                     .arg(f.bytes.size())
                     .arg(f.size < 0 ? QStringLiteral("?") : QString::number(f.size)));
@@ -1013,9 +1015,11 @@ MailAnswer<QList<quint32>> TIMAP::SearchMessageId(const QString& id)
     if (!Connected()) return {{}, notConnected()};
     const QByteArray value = id.toUtf8();
     if (value.isEmpty() || quoted(id).isEmpty())
-        return {{},
-                MailResult::failure(MailResult::Kind::Settings,
-                                    QStringLiteral("The Message-ID %1 cannot be searched for").arg(id))};
+        return {
+            {},
+            MailResult::failure(
+                MailResult::Kind::Settings,
+                QCoreApplication::translate("TIMAP", "The Message-ID %1 cannot be searched for").arg(id))};
     mailimap_search_key* key =
         mailimap_search_key_new_header(strdup("Message-ID"), strdup(value.constData()));
     return uidSearch(key);

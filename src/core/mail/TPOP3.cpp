@@ -509,28 +509,35 @@ void TPOP3::readRetrieval(Retrieval& r)
     if (!reply.answered) {
         if (reply.ended || !reply.ok) return r.fail(s.lostKind, s.lost);
         if (size >= 0 && reply.size > r.most)
-            return r.fail(
-                MailResult::Kind::Protocol,
-                QStringLiteral("Message %1 arrived with more than the %2 bytes the server announced")
-                    .arg(index)
-                    .arg(size));
-        return r.fail(s.lostKind, QStringLiteral("Message %1 was cut off after %2 of %3 bytes: %4")
-                                      .arg(index)
-                                      .arg(reply.size)
-                                      .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
+            return r.fail(MailResult::Kind::Protocol,
+                          QCoreApplication::translate(
+                              "TPOP3", "Message %1 arrived with more than the %2 bytes the server announced")
+                              .arg(index)
+                              .arg(size));
+        return r.fail(s.lostKind,
+                      QCoreApplication::translate("TPOP3", "Message %1 was cut off after %2 of %3 bytes: %4")
+                          .arg(index)
+                          .arg(reply.size)
+                          .arg(size < 0 ? QStringLiteral("?") : QString::number(size), s.lost));
     }
     if (!reply.ok) return r.fail(MailResult::Kind::Refused, s.refusal(reply));
     if (reply.tooLong) {
         const QString from = senderIn(r.inMemory ? reply.body : readHead(r.spool));
-        return r.fail(MailResult::Kind::Protocol,
-                      QStringLiteral("Message %1%2 is bigger than the %3 bytes the server announced for it")
-                          .arg(index)
-                          .arg(from.isEmpty() ? QString() : QStringLiteral(" from %1").arg(from))
-                          .arg(size));
+        return r.fail(
+            MailResult::Kind::Protocol,
+            from.isEmpty()
+                ? QCoreApplication::translate(
+                      "TPOP3", "Message %1 is bigger than the %2 bytes the server announced for it")
+                      .arg(index)
+                      .arg(size)
+                : QCoreApplication::translate(
+                      "TPOP3", "Message %1 from %2 is bigger than the %3 bytes the server announced for it")
+                      // One call: a "%3" in the sender's name stays as it is.
+                      .arg(QString::number(index), from, QString::number(size)));
     }
     if (reply.writeError)
         return r.fail(MailResult::Kind::StoreFault,
-                      QStringLiteral("Message %1 could not be written: %2")
+                      QCoreApplication::translate("TPOP3", "Message %1 could not be written: %2")
                           .arg(index)
                           .arg(QString::fromLocal8Bit(std::strerror(reply.writeError))),
                       reply.writeError);
@@ -555,7 +562,8 @@ TPOP3::Retrieved TPOP3::parseRetrieval(Retrieval& r)
     std::unique_ptr<TMessage> message =
         r.inMemory ? TMessage::parse(r.reply.body) : TMessage::parseFile(r.spool);
     if (!message) {
-        r.fail(MailResult::Kind::Protocol, QStringLiteral("Message %1 could not be read").arg(r.index));
+        r.fail(MailResult::Kind::Protocol,
+               QCoreApplication::translate("TPOP3", "Message %1 could not be read").arg(r.index));
         return std::move(r.answer);
     }
     r.answer.value = std::move(message);

@@ -65,6 +65,21 @@ AccountTester::AccountTester(Tdm& dm, std::function<MailAccount()> typedValues, 
     connect(timerTestSMTP, &QTimer::timeout, this, &AccountTester::timerTestSMTPTimer);
 }
 
+QString AccountTester::shownText(const QString& stored)
+{
+    static const char* const fixed[] = {
+        QT_TRANSLATE_NOOP("AccountTest", "In Progress"), QT_TRANSLATE_NOOP("AccountTest", "Pending"),
+        QT_TRANSLATE_NOOP("AccountTest", "Sucsess"), QT_TRANSLATE_NOOP("AccountTest", "Faild"),
+        QT_TRANSLATE_NOOP("AccountTest", "Send test e-mail message")};
+    for (const char* text : fixed)
+        if (stored == QLatin1String(text)) return QCoreApplication::translate("AccountTest", text);
+    static const QRegularExpression logOn(QStringLiteral("^Log onto incoming mail server \\((.*)\\)$"));
+    if (const QRegularExpressionMatch m = logOn.match(stored); m.hasMatch())
+        return QCoreApplication::translate("AccountTest", "Log onto incoming mail server (%1)")
+            .arg(m.captured(1));
+    return stored;
+}
+
 void AccountTester::setStatus(int row, const QString& status)
 {
     try {

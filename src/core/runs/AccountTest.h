@@ -43,6 +43,8 @@ class AccountTester : public MailJob
     bool stopped() const { return m_stopped; }
     // The subject of the test message.
     static QString testSubject();
+    // A task or status of the TstAcc rows as the user reads it: the rows keep the English the test compares.
+    static QString shownText(const QString& stored);
 
   signals:
     void errorLine(const QString& line);

@@ -538,11 +538,13 @@ void ReceiveJob::arrived(const Arrival& a)
     if (!a.fetched.ok() && a.connected) {
         // Judged alone: the rest of the run goes on.
         const QString why = a.fetched.result.kind == MailResult::Kind::Refused
-                                ? QStringLiteral("Message %1 could not be retrieved (the server said: %2)")
+                                ? QCoreApplication::translate(
+                                      "ReceiveJob", "Message %1 could not be retrieved (the server said: %2)")
                                       .arg(a.index)
                                       .arg(a.fetched.result.text)
                                 : a.fetched.result.text;
-        m_said << why + QStringLiteral("; it stays on the server and the next run tries it again.");
+        m_said << why + QCoreApplication::translate(
+                            "ReceiveJob", "; it stays on the server and the next run tries it again.");
         return;
     }
     if (!a.fetched.ok()) {

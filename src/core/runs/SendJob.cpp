@@ -205,7 +205,9 @@ void SendJob::refuse(const MailResult& why)
         releaseHold(m_dm, m_message.draftRowId);
     } catch (const StoreError& e) {
         // Still in Drafts, only still marked (the next start tells about it too).
-        said.text += QStringLiteral("\nThe message stays in Drafts, still marked as being sent: ") + e.text();
+        said.text += QCoreApplication::translate(
+                         "SendJob", "\nThe message stays in Drafts, still marked as being sent: ") +
+                     e.text();
     }
     finish(said);
 }

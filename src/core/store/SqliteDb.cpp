@@ -212,14 +212,14 @@ QString systemProblem(int err)
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("the disk is full");
+        return QCoreApplication::translate("SqliteDb", "the disk is full");
     case EROFS:
-        return QStringLiteral("the disk is read-only");
+        return QCoreApplication::translate("SqliteDb", "the disk is read-only");
     case EACCES:
     case EPERM:
         return QCoreApplication::translate("SqliteDb", "Quorvane has no permission to write there");
     case ENOENT:
-        return QStringLiteral("it does not exist");
+        return QCoreApplication::translate("SqliteDb", "it does not exist");
     default:
         return QString::fromLocal8Bit(std::strerror(err));
     }
@@ -283,9 +283,9 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
         for (const char* c : {"number", "ran", "subject", "msg"})
             if (!columns.contains(QLatin1String(c))) {
                 if (columns.isEmpty() && QLatin1String(t) == QLatin1String("Inbox"))
-                    throw invalid(QStringLiteral("it holds no mail folders"));
-                throw invalid(
-                    QStringLiteral("its %1 folder has no %2").arg(QLatin1String(t), QLatin1String(c)));
+                    throw invalid(QCoreApplication::translate("SqliteDb", "it holds no mail folders"));
+                throw invalid(QCoreApplication::translate("SqliteDb", "its %1 folder has no %2")
+                                  .arg(QLatin1String(t), QLatin1String(c)));
             }
     }
     if (sqlite3_db_readonly(db->m_db, "main") == 1) throw cannotUse(readOnlyReason(path));
