@@ -758,6 +758,13 @@
     </message>
 </context>
 <context>
+    <name>PgpChoices</name>
+    <message>
+        <source>%1 %2 (made %3)</source>
+        <translation>%1 %2 (أُنشئ في %3)</translation>
+    </message>
+</context>
+<context>
     <name>PgpKeys</name>
     <message>
         <source>GnuPG cannot be used: %1</source>
@@ -778,6 +785,40 @@
     <message>
         <source>The new key was made but cannot sign for %1.</source>
         <translation>أُنشئ المفتاح الجديد لكنه لا يستطيع التوقيع لـ %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PgpRead</name>
+    <message>
+        <source>Encrypted messages are not searched: their text is kept only encrypted.</source>
+        <translation>لا يُبحث في الرسائل المشفرة: يُحفظ نصها مشفرًا فقط.</translation>
+    </message>
+</context>
+<context>
+    <name>PgpSend</name>
+    <message>
+        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
+        <translation>لم يعد مفتاح OpenPGP ‏%1 الخاص بالحساب صالحًا لـ %2، لذا لم تُرسل الرسالة.</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
+        <translation>لا يوجد مفتاح OpenPGP سري صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
+        <translation>لا يوجد مفتاح OpenPGP صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
+    </message>
+    <message>
+        <source>GnuPG cannot be used, so the message was not sent.</source>
+        <translation>لا يمكن استخدام GnuPG، لذا لم تُرسل الرسالة.</translation>
+    </message>
+    <message>
+        <source>The message could not be signed (%1), so it was not sent.</source>
+        <translation>تعذّر توقيع الرسالة (%1)، لذا لم تُرسل.</translation>
+    </message>
+    <message>
+        <source>The message could not be encrypted (%1), so it was not sent.</source>
+        <translation>تعذّر تشفير الرسالة (%1)، لذا لم تُرسل.</translation>
     </message>
 </context>
 <context>
@@ -1530,6 +1571,49 @@ The message stays in Drafts, still marked as being sent: </source>
     </message>
 </context>
 <context>
+    <name>qv::PgpRead</name>
+    <message>
+        <source>Good signature by %1 (key %2).</source>
+        <translation>توقيع صالح من %1 (المفتاح %2).</translation>
+    </message>
+    <message>
+        <source>Good signature, but by a key of %1, not of the sender&apos;s address (key %2).</source>
+        <translation>توقيع صالح، لكن بمفتاح يخص %1 لا عنوان المرسِل (المفتاح %2).</translation>
+    </message>
+    <message>
+        <source>another address</source>
+        <translation>عنوان آخر</translation>
+    </message>
+    <message>
+        <source>Bad signature: the message was changed after it was signed.</source>
+        <translation>توقيع غير صالح: غُيّرت الرسالة بعد توقيعها.</translation>
+    </message>
+    <message>
+        <source>Signed by a key that is not in your keyring (key %1).</source>
+        <translation>موقّعة بمفتاح غير موجود في حلقة مفاتيحك (المفتاح %1).</translation>
+    </message>
+    <message>
+        <source>The signature could not be checked: %1</source>
+        <translation>تعذّر التحقق من التوقيع: %1</translation>
+    </message>
+    <message>
+        <source>Encrypted: shown decrypted; the decrypted text is not stored or searched.</source>
+        <translation>مشفرة: تُعرض مفكوكة التشفير؛ ولا يُحفظ النص المفكوك ولا يُبحث فيه.</translation>
+    </message>
+    <message>
+        <source>Encrypted without an integrity check: not decrypted, as it may have been changed.</source>
+        <translation>مشفرة دون فحص للسلامة: لم يُفك تشفيرها، إذ ربما غُيّرت.</translation>
+    </message>
+    <message>
+        <source>Encrypted: it could not be decrypted (%1).</source>
+        <translation>مشفرة: تعذّر فك تشفيرها (%1).</translation>
+    </message>
+    <message>
+        <source>not a readable OpenPGP message</source>
+        <translation>ليست رسالة OpenPGP مقروءة</translation>
+    </message>
+</context>
+<context>
     <name>qv::PreviewPane</name>
     <message>
         <source>Subject</source>
@@ -1574,6 +1658,14 @@ The message stays in Drafts, still marked as being sent: </source>
     <message>
         <source>Stop for this sender</source>
         <translation>إيقافها لهذا المرسِل</translation>
+    </message>
+    <message>
+        <source>Import from the message&apos;s Autocrypt header</source>
+        <translation>استيراد من ترويسة Autocrypt في الرسالة</translation>
+    </message>
+    <message>
+        <source>The key could not be imported: %1</source>
+        <translation>تعذّر استيراد المفتاح: %1</translation>
     </message>
     <message>
         <source>Remote pictures are shown for this sender.</source>
@@ -1964,6 +2056,42 @@ Open it?</source>
     <message>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>لم تقبل حلقة المفاتيح كلمة المرور: لن تُحفظ بعد إغلاق Quorvane. يحاول «موافق» مع حلقة المفاتيح مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>OpenPGP</source>
+        <translation>OpenPGP</translation>
+    </message>
+    <message>
+        <source>OpenPGP key for this address</source>
+        <translation>مفتاح OpenPGP لهذا العنوان</translation>
+    </message>
+    <message>
+        <source>Generate key</source>
+        <translation>إنشاء مفتاح</translation>
+    </message>
+    <message>
+        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
+        <translation>ينشئ مفتاحًا جديدًا لهذا العنوان في حلقة مفاتيح GnuPG الخاصة بك؛ ويطلب GnuPG عبارة المرور الخاصة به</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>المفتاح:</translation>
+    </message>
+    <message>
+        <source>Sign messages by default</source>
+        <translation>توقيع الرسائل افتراضيًا</translation>
+    </message>
+    <message>
+        <source>Encrypt when every recipient has a key</source>
+        <translation>التشفير عندما يكون لكل مستلم مفتاح</translation>
+    </message>
+    <message>
+        <source>The key this account used (%1) cannot sign for this address any more.</source>
+        <translation>لم يعد بإمكان المفتاح الذي استخدمه هذا الحساب (%1) التوقيع لهذا العنوان.</translation>
+    </message>
+    <message>
+        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
+        <translation>جارٍ إنشاء مفتاح لـ %1؛ سيطلب GnuPG عبارة المرور الخاصة به ...</translation>
     </message>
 </context>
 <context>
@@ -2379,6 +2507,30 @@ Open it?</source>
         <source>This message has no text. Send it anyway?</source>
         <translation>لا تحتوي هذه الرسالة على نص. هل تريد إرسالها على أي حال؟</translation>
     </message>
+    <message>
+        <source>Sign this message with your OpenPGP key</source>
+        <translation>توقيع هذه الرسالة بمفتاح OpenPGP الخاص بك</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>توقيع</translation>
+    </message>
+    <message>
+        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
+        <translation>تشفير هذه الرسالة بمفتاح OpenPGP لكل مستلم</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>تشفير</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
+        <translation>لا يوجد مفتاح OpenPGP صالح للاستخدام لـ: %1. لا يمكن تشفير الرسالة لهم.</translation>
+    </message>
+    <message>
+        <source>Send unencrypted</source>
+        <translation>إرسال دون تشفير</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2756,33 +2908,6 @@ The message is kept in Drafts.</source>
             <numerusform>البريد الوارد (%Ln رسالة غير مقروءة) – Quorvane</numerusform>
             <numerusform>البريد الوارد (%Ln رسالة غير مقروءة) – Quorvane</numerusform>
         </translation>
-    </message>
-</context>
-<context>
-    <name>qv::pgp</name>
-    <message>
-        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
-        <translation>لم يعد مفتاح OpenPGP ‏%1 الخاص بالحساب صالحًا لـ %2، لذا لم تُرسل الرسالة.</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
-        <translation>لا يوجد مفتاح OpenPGP سري صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
-        <translation>لا يوجد مفتاح OpenPGP صالح لـ %1، لذا لم تُرسل الرسالة.</translation>
-    </message>
-    <message>
-        <source>GnuPG cannot be used, so the message was not sent.</source>
-        <translation>لا يمكن استخدام GnuPG، لذا لم تُرسل الرسالة.</translation>
-    </message>
-    <message>
-        <source>The message could not be signed (%1), so it was not sent.</source>
-        <translation>تعذّر توقيع الرسالة (%1)، لذا لم تُرسل.</translation>
-    </message>
-    <message>
-        <source>The message could not be encrypted (%1), so it was not sent.</source>
-        <translation>تعذّر تشفير الرسالة (%1)، لذا لم تُرسل.</translation>
     </message>
 </context>
 </TS>

@@ -746,6 +746,13 @@
     </message>
 </context>
 <context>
+    <name>PgpChoices</name>
+    <message>
+        <source>%1 %2 (made %3)</source>
+        <translation>%1 %2 (erstellt am %3)</translation>
+    </message>
+</context>
+<context>
     <name>PgpKeys</name>
     <message>
         <source>GnuPG cannot be used: %1</source>
@@ -766,6 +773,40 @@
     <message>
         <source>The new key was made but cannot sign for %1.</source>
         <translation>Der neue Schlüssel wurde erzeugt, kann aber nicht für %1 signieren.</translation>
+    </message>
+</context>
+<context>
+    <name>PgpRead</name>
+    <message>
+        <source>Encrypted messages are not searched: their text is kept only encrypted.</source>
+        <translation>Verschlüsselte Nachrichten werden nicht durchsucht: Ihr Text wird nur verschlüsselt aufbewahrt.</translation>
+    </message>
+</context>
+<context>
+    <name>PgpSend</name>
+    <message>
+        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
+        <translation>Der OpenPGP-Schlüssel %1 des Kontos ist für %2 nicht mehr verwendbar; die Nachricht wurde daher nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
+        <translation>Für %1 gibt es keinen verwendbaren geheimen OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
+        <translation>Für %1 gibt es keinen verwendbaren OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>GnuPG cannot be used, so the message was not sent.</source>
+        <translation>GnuPG kann nicht verwendet werden; die Nachricht wurde daher nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The message could not be signed (%1), so it was not sent.</source>
+        <translation>Die Nachricht konnte nicht signiert werden (%1) und wurde daher nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The message could not be encrypted (%1), so it was not sent.</source>
+        <translation>Die Nachricht konnte nicht verschlüsselt werden (%1) und wurde daher nicht gesendet.</translation>
     </message>
 </context>
 <context>
@@ -1490,6 +1531,49 @@ Die Nachricht bleibt in „Entwürfe“, weiterhin als „wird gesendet“ marki
     </message>
 </context>
 <context>
+    <name>qv::PgpRead</name>
+    <message>
+        <source>Good signature by %1 (key %2).</source>
+        <translation>Gültige Signatur von %1 (Schlüssel %2).</translation>
+    </message>
+    <message>
+        <source>Good signature, but by a key of %1, not of the sender&apos;s address (key %2).</source>
+        <translation>Gültige Signatur, aber mit einem Schlüssel von %1, nicht von der Adresse des Absenders (Schlüssel %2).</translation>
+    </message>
+    <message>
+        <source>another address</source>
+        <translation>einer anderen Adresse</translation>
+    </message>
+    <message>
+        <source>Bad signature: the message was changed after it was signed.</source>
+        <translation>Ungültige Signatur: Die Nachricht wurde nach dem Signieren verändert.</translation>
+    </message>
+    <message>
+        <source>Signed by a key that is not in your keyring (key %1).</source>
+        <translation>Signiert mit einem Schlüssel, der nicht in Ihrem Schlüsselbund ist (Schlüssel %1).</translation>
+    </message>
+    <message>
+        <source>The signature could not be checked: %1</source>
+        <translation>Die Signatur konnte nicht geprüft werden: %1</translation>
+    </message>
+    <message>
+        <source>Encrypted: shown decrypted; the decrypted text is not stored or searched.</source>
+        <translation>Verschlüsselt: entschlüsselt angezeigt; der entschlüsselte Text wird weder gespeichert noch durchsucht.</translation>
+    </message>
+    <message>
+        <source>Encrypted without an integrity check: not decrypted, as it may have been changed.</source>
+        <translation>Ohne Integritätsprüfung verschlüsselt: nicht entschlüsselt, da sie verändert worden sein kann.</translation>
+    </message>
+    <message>
+        <source>Encrypted: it could not be decrypted (%1).</source>
+        <translation>Verschlüsselt: Sie konnte nicht entschlüsselt werden (%1).</translation>
+    </message>
+    <message>
+        <source>not a readable OpenPGP message</source>
+        <translation>keine lesbare OpenPGP-Nachricht</translation>
+    </message>
+</context>
+<context>
     <name>qv::PreviewPane</name>
     <message>
         <source>Subject</source>
@@ -1534,6 +1618,14 @@ Die Nachricht bleibt in „Entwürfe“, weiterhin als „wird gesendet“ marki
     <message>
         <source>Stop for this sender</source>
         <translation>Für diesen Absender nicht mehr laden</translation>
+    </message>
+    <message>
+        <source>Import from the message&apos;s Autocrypt header</source>
+        <translation>Aus dem Autocrypt-Header der Nachricht importieren</translation>
+    </message>
+    <message>
+        <source>The key could not be imported: %1</source>
+        <translation>Der Schlüssel konnte nicht importiert werden: %1</translation>
     </message>
     <message>
         <source>Remote pictures are shown for this sender.</source>
@@ -1924,6 +2016,42 @@ Trotzdem öffnen?</translation>
     <message>
         <source>The keyring did not take the password: it will not be kept after Quorvane closes. OK tries the keyring once more.</source>
         <translation>Der Schlüsselbund hat das Kennwort nicht angenommen: Es wird nach dem Beenden von Quorvane nicht aufbewahrt. OK versucht es noch einmal mit dem Schlüsselbund.</translation>
+    </message>
+    <message>
+        <source>OpenPGP</source>
+        <translation>OpenPGP</translation>
+    </message>
+    <message>
+        <source>OpenPGP key for this address</source>
+        <translation>OpenPGP-Schlüssel für diese Adresse</translation>
+    </message>
+    <message>
+        <source>Generate key</source>
+        <translation>Schlüssel erzeugen</translation>
+    </message>
+    <message>
+        <source>Makes a new key for this address in your GnuPG keyring; GnuPG asks for its passphrase</source>
+        <translation>Erzeugt einen neuen Schlüssel für diese Adresse in Ihrem GnuPG-Schlüsselbund; GnuPG fragt nach seiner Passphrase</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Schlüssel:</translation>
+    </message>
+    <message>
+        <source>Sign messages by default</source>
+        <translation>Nachrichten standardmäßig signieren</translation>
+    </message>
+    <message>
+        <source>Encrypt when every recipient has a key</source>
+        <translation>Verschlüsseln, wenn jeder Empfänger einen Schlüssel hat</translation>
+    </message>
+    <message>
+        <source>The key this account used (%1) cannot sign for this address any more.</source>
+        <translation>Der Schlüssel dieses Kontos (%1) kann für diese Adresse nicht mehr signieren.</translation>
+    </message>
+    <message>
+        <source>Making a key for %1; GnuPG asks for its passphrase ...</source>
+        <translation>Schlüssel für %1 wird erzeugt; GnuPG fragt nach seiner Passphrase ...</translation>
     </message>
 </context>
 <context>
@@ -2339,6 +2467,30 @@ Trotzdem öffnen?</translation>
         <source>This message has no text. Send it anyway?</source>
         <translation>Diese Nachricht enthält keinen Text. Trotzdem senden?</translation>
     </message>
+    <message>
+        <source>Sign this message with your OpenPGP key</source>
+        <translation>Diese Nachricht mit Ihrem OpenPGP-Schlüssel signieren</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Signieren</translation>
+    </message>
+    <message>
+        <source>Encrypt this message to every recipient&apos;s OpenPGP key</source>
+        <translation>Diese Nachricht für den OpenPGP-Schlüssel jedes Empfängers verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.</source>
+        <translation>Für folgende Empfänger gibt es keinen verwendbaren OpenPGP-Schlüssel: %1. Die Nachricht kann für sie nicht verschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>Send unencrypted</source>
+        <translation>Unverschlüsselt senden</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>
@@ -2708,33 +2860,6 @@ Die Nachricht bleibt in den Entwürfen.</translation>
             <numerusform>Posteingang (%n ungelesen) – Quorvane</numerusform>
             <numerusform>Posteingang (%n ungelesen) – Quorvane</numerusform>
         </translation>
-    </message>
-</context>
-<context>
-    <name>qv::pgp</name>
-    <message>
-        <source>The account&apos;s OpenPGP key %1 is not usable for %2 any more, so the message was not sent.</source>
-        <translation>Der OpenPGP-Schlüssel %1 des Kontos ist für %2 nicht mehr verwendbar; die Nachricht wurde daher nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP secret key for %1, so the message was not sent.</source>
-        <translation>Für %1 gibt es keinen verwendbaren geheimen OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>There is no usable OpenPGP key for %1, so the message was not sent.</source>
-        <translation>Für %1 gibt es keinen verwendbaren OpenPGP-Schlüssel; die Nachricht wurde daher nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>GnuPG cannot be used, so the message was not sent.</source>
-        <translation>GnuPG kann nicht verwendet werden; die Nachricht wurde daher nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>The message could not be signed (%1), so it was not sent.</source>
-        <translation>Die Nachricht konnte nicht signiert werden (%1) und wurde daher nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>The message could not be encrypted (%1), so it was not sent.</source>
-        <translation>Die Nachricht konnte nicht verschlüsselt werden (%1) und wurde daher nicht gesendet.</translation>
     </message>
 </context>
 </TS>

@@ -10,11 +10,6 @@ namespace qv::pgp {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("PgpSend", text);
-}
-
 QString errorText(GError* err)
 {
     const QString text = err && err->message ? QString::fromUtf8(err->message) : QString();
@@ -48,14 +43,19 @@ MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account,
         key = signingKey(account.PgpKey, address);
         // A chosen key that went (expired, revoked, deleted) is never swapped for another without the user.
         if (key.fingerprint.isEmpty() && (choice.sign || choice.encrypt))
-            return failed(tr("The account's OpenPGP key %1 is not usable for %2 any more, so the message was "
-                             "not sent.")
-                              .arg(account.PgpKey, address));
+            return failed(
+                QCoreApplication::translate(
+                    "PgpSend",
+                    "The account's OpenPGP key %1 is not usable for %2 any more, so the message was "
+                    "not sent.")
+                    .arg(account.PgpKey, address));
     } else if (choice.sign || choice.encrypt) {
         const QList<KeyInfo> keys = signingKeys(address);
         if (keys.isEmpty())
-            return failed(tr("There is no usable OpenPGP secret key for %1, so the message was not sent.")
-                              .arg(address));
+            return failed(
+                QCoreApplication::translate(
+                    "PgpSend", "There is no usable OpenPGP secret key for %1, so the message was not sent.")
+                    .arg(address));
         key = keys.first();
     }
 
@@ -63,8 +63,10 @@ MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account,
     if (choice.encrypt) {
         const RecipientKeys found = encryptionKeys(message.recipientAddresses());
         if (!found.missing.isEmpty())
-            return failed(tr("There is no usable OpenPGP key for %1, so the message was not sent.")
-                              .arg(found.missing.join(QStringLiteral(", "))));
+            return failed(
+                QCoreApplication::translate(
+                    "PgpSend", "There is no usable OpenPGP key for %1, so the message was not sent.")
+                    .arg(found.missing.join(QStringLiteral(", "))));
         encryptTo = found.fingerprints;
         // The sender reads their own Sent copy with their own key.
         if (!encryptTo.contains(key.fingerprint)) encryptTo << key.fingerprint;
@@ -82,7 +84,8 @@ MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account,
             // A context of this job's own: GPGME contexts are never shared between threads.
             GPtr<GMimeCryptoContext> ctx(g_mime_gpg_context_new());
             if (!ctx) {
-                why = tr("GnuPG cannot be used, so the message was not sent.");
+                why = QCoreApplication::translate("PgpSend",
+                                                  "GnuPG cannot be used, so the message was not sent.");
                 return nullptr;
             }
             GError* err = nullptr;
@@ -90,7 +93,9 @@ MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account,
                 GMimeMultipartSigned* signedPart =
                     g_mime_multipart_signed_sign(ctx.get(), body, signer.constData(), &err);
                 if (!signedPart)
-                    why = tr("The message could not be signed (%1), so it was not sent.").arg(errorText(err));
+                    why = QCoreApplication::translate(
+                              "PgpSend", "The message could not be signed (%1), so it was not sent.")
+                              .arg(errorText(err));
                 return GMIME_OBJECT(signedPart);
             }
             QList<QByteArray> names;
@@ -105,7 +110,9 @@ MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account,
                 GMIME_ENCRYPT_ALWAYS_TRUST, recipients, &err);
             g_ptr_array_free(recipients, TRUE);
             if (!encrypted)
-                why = tr("The message could not be encrypted (%1), so it was not sent.").arg(errorText(err));
+                why = QCoreApplication::translate(
+                          "PgpSend", "The message could not be encrypted (%1), so it was not sent.")
+                          .arg(errorText(err));
             return GMIME_OBJECT(encrypted);
         };
     }
