@@ -11,10 +11,10 @@
 #include "frmComposMsgUnit.h"
 #include "frmLoginUnit.h"
 #include "store/DataFolder.h"
-#include "store/DateDisplay.h"
 #include "store/MessageRows.h"
 #include "store/RemoteSenders.h"
 #include "store/Settings.h"
+#include "text/DateDisplay.h"
 
 #include <QApplication>
 #include <QBuffer>

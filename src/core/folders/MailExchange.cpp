@@ -5,11 +5,11 @@
 #include "mail/MimeSupport.h"
 #include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
-#include "store/DateDisplay.h"
 #include "store/FileCopy.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 #include "store/dmUnit.h"
+#include "text/DateDisplay.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

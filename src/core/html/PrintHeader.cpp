@@ -1,6 +1,6 @@
 #include "html/PrintHeader.h"
 
-#include "store/DateDisplay.h"
+#include "text/DateDisplay.h"
 
 #include <QCoreApplication>
 

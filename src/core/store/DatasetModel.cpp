@@ -1,6 +1,6 @@
 #include "store/DatasetModel.h"
 
-#include "store/DateDisplay.h"
+#include "text/DateDisplay.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "store/Schema.h"
 
-#include "store/DateDisplay.h"
 #include "store/ListOrder.h"
 #include "store/SqliteDb.h"
+#include "text/DateDisplay.h"
 #include "text/HtmlParse.h"
 
 #include <QCoreApplication>
@@ -541,6 +541,37 @@ static void triggerOnIndexedRows(SqliteDb& db)
     }
 }
 
+// The steps from IMAP accounts on, all of the main data file.
+static void migrateServerSteps(SqliteDb& db, int version)
+{
+    // 20 -> 21: IMAP accounts: the kind of an account's incoming server, where each row lives on its
+    // server, the mailboxes as last seen and the journal of changes not yet on the server.
+    if (version < 21) {
+        addMissingColumns(db, QStringLiteral("Accounts"), kAccountIncomingColumns);
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+            addMissingColumns(db, QLatin1String(t), kServerColumns);
+            db.exec(serverIndex(QLatin1String(t)));
+        }
+        db.exec(QLatin1String(kServerTables));
+    }
+    // 21 -> 22: an index a sync reads a mailbox's rows from.
+    if (version < 22)
+        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+            db.exec(serverRowsIndex(QLatin1String(t)));
+    // 22 -> 23: one account's rows of a folder listed through an index.
+    // Also the other mailboxes of IMAP accounts, once opened.
+    if (version < 23) {
+        db.exec(accountIndexes());
+        if (!db.hasTable(QStringLiteral("ServerFolders"))) db.exec(serverFolderTables());
+    }
+    // 23 -> 24: the server mailbox a Trash row of an IMAP account came from.
+    if (version < 24) addMissingColumns(db, QStringLiteral("Trash"), kOriginMailboxColumn);
+    // 24 -> 25: OpenPGP settings of each account.
+    if (version < 25) addMissingColumns(db, QStringLiteral("Accounts"), kAccountPgpColumns);
+    // 25 -> 26: signed and encrypted mail kept as it came, and the Autocrypt peers.
+    if (version < 26) db.exec(QLatin1String(kPgpTables));
+}
+
 void migrateDataFile(SqliteDb& db, DataFileKind kind)
 {
     Statement read = db.prepare(QStringLiteral("PRAGMA user_version"));
@@ -637,34 +668,7 @@ void migrateDataFile(SqliteDb& db, DataFileKind kind)
             db.exec(dateIndex(name));
         }
     }
-    // 20 -> 21: IMAP accounts: the kind of an account's incoming server, where each row lives on its
-    // server, the mailboxes as last seen and the journal of changes not yet on the server.
-    if (version < 21 && kind == DataFileKind::Main) {
-        addMissingColumns(db, QStringLiteral("Accounts"), kAccountIncomingColumns);
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
-            addMissingColumns(db, QLatin1String(t), kServerColumns);
-            db.exec(serverIndex(QLatin1String(t)));
-        }
-        db.exec(QLatin1String(kServerTables));
-    }
-    // 21 -> 22: an index a sync reads a mailbox's rows from.
-    if (version < 22 && kind == DataFileKind::Main)
-        for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
-            db.exec(serverRowsIndex(QLatin1String(t)));
-    // 22 -> 23: one account's rows of a folder listed through an index.
-    // Also the other mailboxes of IMAP accounts, once opened.
-    if (version < 23 && kind == DataFileKind::Main) {
-        db.exec(accountIndexes());
-        if (!db.hasTable(QStringLiteral("ServerFolders"))) db.exec(serverFolderTables());
-    }
-    // 23 -> 24: the server mailbox a Trash row of an IMAP account came from.
-    if (version < 24 && kind == DataFileKind::Main)
-        addMissingColumns(db, QStringLiteral("Trash"), kOriginMailboxColumn);
-    // 24 -> 25: OpenPGP settings of each account.
-    if (version < 25 && kind == DataFileKind::Main)
-        addMissingColumns(db, QStringLiteral("Accounts"), kAccountPgpColumns);
-    // 25 -> 26: signed and encrypted mail kept as it came, and the Autocrypt peers.
-    if (version < 26 && kind == DataFileKind::Main) db.exec(QLatin1String(kPgpTables));
+    if (kind == DataFileKind::Main) migrateServerSteps(db, version);
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     tx.commit();
 }

@@ -1,5 +1,5 @@
 #include "html/PrintHeader.h"
-#include "store/DateDisplay.h"
+#include "text/DateDisplay.h"
 #include "text/LocalFormat.h"
 
 #include <QtTest>

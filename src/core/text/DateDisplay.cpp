@@ -1,4 +1,4 @@
-#include "store/DateDisplay.h"
+#include "text/DateDisplay.h"
 
 #include <QCache>
 #include <QDateTime>
