@@ -39,12 +39,13 @@ const char* const kSkeleton =
     "img{max-width:100%}</style></head><body></body></html>";
 
 // The page a document is put into; the direction is set on our html element, not on the mail's markup.
-QString skeleton(const QString& direction)
+QString skeleton(const QString& direction, bool ownText)
 {
     QString page = QString::fromLatin1(kSkeleton);
     static const QStringList known{QStringLiteral("ltr"), QStringLiteral("rtl"), QStringLiteral("auto")};
     if (known.contains(direction))
         page.replace(QLatin1String("<html>"), QStringLiteral("<html dir=\"%1\">").arg(direction));
+    if (ownText) page.replace(QLatin1String("<body>"), QLatin1String("<body dir=\"auto\">"));
     return page;
 }
 
@@ -96,7 +97,7 @@ void HtmlView::start()
         m_engine->allowFile(file);
     // The document asked for before the engine ran (or an empty one).
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(skeleton(m_direction), m_base);
+    m_engine->loadHtml(skeleton(m_direction, m_ownText), m_base);
     page->show();
     startupTrace("engine started");
     emit engineStarted();
@@ -183,12 +184,13 @@ void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
     m_engine->setRemotePictures(false);
     // The zoom belongs to the document on display.
     m_engine->setZoom(1.0);
-    m_engine->loadHtml(skeleton(m_direction), m_base);
+    m_engine->loadHtml(skeleton(m_direction, m_ownText), m_base);
 }
 
-void HtmlView::setPageDirection(const QString& direction)
+void HtmlView::setPageDirection(const QString& direction, bool ownText)
 {
     m_direction = direction;
+    m_ownText = ownText;
 }
 
 void HtmlView::AppendHtml(const QString& html)

@@ -40,7 +40,9 @@ class HtmlView : public QWidget, private WebViewEvents
     // and from the files allowed one by one afterwards. Nothing else local, nothing remote.
     void navigateBlank(const QString& folder = QString(), bool allowFolder = true);
     // The direction of the pages navigateBlank loads from now on ("ltr", "rtl", "auto"; empty: none set).
-    void setPageDirection(const QString& direction);
+    // ownText: the text on the page declares none, so each page's text reads the way its first letters run
+    // (German mail in an Arabic window keeps its full stops at the right end).
+    void setPageDirection(const QString& direction, bool ownText = false);
     void allowLocalFile(const QString& path);
     // Until the next navigateBlank, pictures and style sheets of the document may come from the web (http and
     // https only); scripts stay off and nothing else loads.
@@ -106,6 +108,7 @@ class HtmlView : public QWidget, private WebViewEvents
     bool m_started = false;
     QUrl m_base;
     QString m_direction;
+    bool m_ownText = false;
     // What the document may load, kept for the engine that starts later.
     QString m_folder;
     QStringList m_files;

@@ -11,9 +11,9 @@
 #include "html/PrintHeader.h"
 #include "store/DataFolder.h"
 #include "store/Dataset.h"
-#include "store/DateDisplay.h"
 #include "store/MessageRow.h"
 #include "store/dmUnit.h"
+#include "text/DateDisplay.h"
 
 #include "store/RemoteSenders.h"
 #include "store/SqliteDb.h"
@@ -313,7 +313,8 @@ void PreviewPane::loadBody(bool remote)
 {
     m_remoteShown = remote;
     pnRemote->hide();
-    wbMain->setPageDirection(pageDirection(m_body, layoutDirection()));
+    wbMain->setPageDirection(pageDirection(m_body, layoutDirection()),
+                             layoutDirection() == Qt::RightToLeft && declaredDirection(m_body).isEmpty());
     wbMain->navigateBlank(m_bodyFolder);
     for (const QString& file : m_bodyFiles)
         wbMain->allowLocalFile(file);
@@ -547,7 +548,9 @@ void PreviewPane::print(const Dataset& t, bool preview)
                       printHeader(m.fromName, m.fromAddress, m.dateText, m.toAddress, m.subject) +
                       m.body.toString();
         // The page reads as the preview does: mail that declares no direction takes the program's.
-        m_printView->setPageDirection(pageDirection(m.body.toString(), layoutDirection()));
+        m_printView->setPageDirection(pageDirection(m.body.toString(), layoutDirection()),
+                                      layoutDirection() == Qt::RightToLeft &&
+                                          declaredDirection(m.body.toString()).isEmpty());
         m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), m.ran));
         m_printPreview = preview;
         m_printTimer->start();

@@ -312,14 +312,24 @@ void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("text"); // the direction the text itself reads in
     const QString undeclared = QStringLiteral("<html><body><p>مرحبا، هذه رسالة</p></body></html>");
-    QTest::newRow("ar, none declared") << "ar" << undeclared << "rtl";
+    QTest::newRow("ar, none declared") << "ar" << undeclared << "rtl"
+                                       << "rtl";
+    QTest::newRow("ar, none declared, German text")
+        << "ar"
+        << "<html><body><p>Hallo Anna, passt dir Freitag?</p></body></html>"
+        << "rtl"
+        << "ltr";
     QTest::newRow("ar, ltr declared") << "ar"
                                       << "<html><body dir=\"ltr\"><p>Hello</p></body></html>"
+                                      << "ltr"
                                       << "ltr";
-    QTest::newRow("de, none declared") << "de" << undeclared << "ltr";
+    QTest::newRow("de, none declared") << "de" << undeclared << "ltr"
+                                       << "ltr";
     QTest::newRow("de, rtl declared") << "de"
                                       << "<html dir=\"rtl\"><body><p>مرحبا</p></body></html>"
+                                      << "rtl"
                                       << "rtl";
 }
 
@@ -328,6 +338,7 @@ void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection()
     QFETCH(QString, language);
     QFETCH(QString, body);
     QFETCH(QString, direction);
+    QFETCH(QString, text);
     installTranslations(language);
     const auto reset = qScopeGuard([] { removeTranslations(); });
     Window win([&](Tdm& dm) {
@@ -342,6 +353,9 @@ void TestTranslations::preview_undeclaredMailReadsInTheProgramsDirection()
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(view).contains(QStringLiteral("<p>")), 20000);
     QCOMPARE(evaluated(view, QStringLiteral("document.documentElement.dir")).toString(), direction);
+    QCOMPARE(
+        evaluated(view, QStringLiteral("getComputedStyle(document.querySelector('p')).direction")).toString(),
+        text);
 }
 
 // The test window's rows are compared by the test in English; the reader sees them in the language.
