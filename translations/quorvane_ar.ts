@@ -850,6 +850,10 @@
         <source>Subject:</source>
         <translation>الموضوع:</translation>
     </message>
+    <message>
+        <source>Cc:</source>
+        <translation>نسخة:</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveJob</name>

@@ -838,6 +838,10 @@
         <source>Subject:</source>
         <translation>Betreff:</translation>
     </message>
+    <message>
+        <source>Cc:</source>
+        <translation>Cc:</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveJob</name>

@@ -13,6 +13,7 @@
 #include "frmComposMsgUnit.h"
 #include "frmOptionsUnit.h"
 #include "frmTestAccUnit.h"
+#include "html/PrintHeader.h"
 #include "store/Settings.h"
 
 #include <QDialogButtonBox>
@@ -39,6 +40,8 @@ class TestTranslations : public QObject
     void accountTest_rowsShownInTheLanguageStoredInEnglish();
     void inlineCount_hasTheLanguagesPluralForms_data();
     void inlineCount_hasTheLanguagesPluralForms();
+    void quoteHeader_writtenInTheUsersLanguage_data();
+    void quoteHeader_writtenInTheUsersLanguage();
 };
 
 namespace {
@@ -421,6 +424,31 @@ void TestTranslations::inlineCount_hasTheLanguagesPluralForms()
     for (int count : counts)
         seen << inlineCountLine(count);
     QCOMPARE(seen, lines);
+}
+
+void TestTranslations::quoteHeader_writtenInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("en") << "en" << QStringList{"From:", "Sent:", "To:", "Cc:", "Subject:"};
+    QTest::newRow("de") << "de" << QStringList{"Von:", "Gesendet:", "An:", "Cc:", "Betreff:"};
+    QTest::newRow("ar") << "ar" << QStringList{"من:", "أُرسلت:", "إلى:", "نسخة:", "الموضوع:"};
+}
+
+// The header above a quoted message is the user's own writing: its labels are in the user's language.
+void TestTranslations::quoteHeader_writtenInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, labels);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    const QString quote =
+        quoteHeader(QStringLiteral("Ann"), QStringLiteral("ann@example.com"),
+                    QStringLiteral("Fri, 6 Mar 2026 09:30:00 +0100"), QStringLiteral("bo@example.com"),
+                    QStringLiteral("Plan"), QStringLiteral("cy@example.com"));
+    for (const QString& label : labels)
+        QVERIFY2(quote.contains(QStringLiteral("<b>%1</b> ").arg(label)), qPrintable(quote));
+    QVERIFY(quote.contains(QStringLiteral("[mailto:ann@example.com]")));
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)

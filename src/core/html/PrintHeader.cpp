@@ -16,7 +16,7 @@ QString text(const QVariant& v)
 QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
                     const QVariant& to, const QVariant& subject)
 {
-    // Printed for the reader, so in the reader's language; the quote header below goes out in the mail.
+    // Printed for the reader, so in the reader's language.
     const auto label = [](const char* text) {
         return QCoreApplication::translate("PrintHeader", text).toHtmlEscaped();
     };
@@ -35,15 +35,23 @@ QString printHeader(const QVariant& fromName, const QVariant& fromAddress, const
 QString quoteHeader(const QVariant& fromName, const QVariant& fromAddress, const QVariant& date,
                     const QVariant& to, const QVariant& subject, const QVariant& cc)
 {
-    const QString ccLine = text(cc).trimmed().isEmpty()
-                               ? QString()
-                               : QStringLiteral("<b>Cc:</b> ") + text(cc) + QStringLiteral("<br>");
+    // Written by the user, so in the user's language, as its date is.
+    const auto label = [](const char* text) {
+        return QStringLiteral("<b>") + QCoreApplication::translate("PrintHeader", text).toHtmlEscaped() +
+               QStringLiteral("</b> ");
+    };
+    const QString ccLine = text(cc).trimmed().isEmpty() ? QString()
+                                                        : label(QT_TRANSLATE_NOOP("PrintHeader", "Cc:")) +
+                                                              text(cc) + QStringLiteral("<br>");
     const QString style = QStringLiteral("font-size: 10.0pt; font-family: Tahoma,sans-serif");
-    return QStringLiteral("<span style=\"%1\"><b>From:</b> </span></b><span style=\"%1\">").arg(style) +
-           text(fromName) + QStringLiteral(" [mailto:") + text(fromAddress) + QStringLiteral("] <br>") +
-           QStringLiteral("<b>Sent:</b> ") + text(headerDateText(date)) + QStringLiteral("<br>") +
-           QStringLiteral("<b>To:</b> ") + text(to) + QStringLiteral("<br>") + ccLine +
-           QStringLiteral("<b>Subject:</b> ") + text(subject) + QStringLiteral("</span></p><br>");
+    return QStringLiteral("<span style=\"%1\">").arg(style) +
+           label(QT_TRANSLATE_NOOP("PrintHeader", "From:")) +
+           QStringLiteral("</span></b><span style=\"%1\">").arg(style) + text(fromName) +
+           QStringLiteral(" [mailto:") + text(fromAddress) + QStringLiteral("] <br>") +
+           label(QT_TRANSLATE_NOOP("PrintHeader", "Sent:")) + text(headerDateText(date)) +
+           QStringLiteral("<br>") + label(QT_TRANSLATE_NOOP("PrintHeader", "To:")) + text(to) +
+           QStringLiteral("<br>") + ccLine + label(QT_TRANSLATE_NOOP("PrintHeader", "Subject:")) +
+           text(subject) + QStringLiteral("</span></p><br>");
 }
 
 } // namespace qv
