@@ -368,11 +368,11 @@ void TestSendReceive::imapAccount_sendReceiveFillsTheInboxFromTheServer()
     win->w->session->setAccount(account);
     win->w->opMain->setCurrentIndex(FolderPager::Inbox);
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(win->w->session->runs().receiving(), 10000);
+    // The sync of one message may be over before a poll sees it running: wait for what it leaves.
+    Dataset* inbox = win->store.dm->Inbox;
+    QTRY_COMPARE_WITH_TIMEOUT(inbox->recordCount(), 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!win->w->session->runs().active(), 20000);
     QCOMPARE(win->w->session->runs().lastReceiveFailure(), QString());
-    Dataset* inbox = win->store.dm->Inbox;
-    QCOMPARE(inbox->recordCount(), 1);
     inbox->first();
     QCOMPARE(inbox->value(QStringLiteral("Subject")).toString(), QStringLiteral("kept there"));
     QVERIFY(!win->w->pnNone_->isVisible());
