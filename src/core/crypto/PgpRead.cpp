@@ -327,11 +327,16 @@ QByteArray keptSource(SqliteDb& db, qint64 ran)
     return source;
 }
 
-void keepSource(SqliteDb& db, QVariantHash& values)
+bool keepsSources(SqliteDb& db)
+{
+    return db.hasTable(QStringLiteral("PgpSources"));
+}
+
+void keepSource(SqliteDb& db, QVariantHash& values, bool keeps)
 {
     const QByteArray source = values.take(kSourceKey).toByteArray();
     const QVariant ran = values.value(QStringLiteral("Ran"));
-    if (ran.isNull() || !db.hasTable(QStringLiteral("PgpSources"))) return;
+    if (ran.isNull() || !keeps) return;
     if (source.isEmpty()) {
         db.prepareCached(QStringLiteral("DELETE FROM PgpSources WHERE Ran = ?1")).bind(1, ran).run();
         return;

@@ -55,9 +55,12 @@ QString notSearchedText();
 
 // A kept message source by its row's Ran; empty when none. Throws StoreError.
 QByteArray keptSource(SqliteDb& db, qint64 ran);
+// Whether db has the table sources are kept in (asked once for a batch of rows, not per row).
+bool keepsSources(SqliteDb& db);
 // Keeps the source of the row values describe, in db's open transaction, and takes it out of values (it is
-// no column). A row without one forgets any source kept under its Ran. Throws StoreError.
-void keepSource(SqliteDb& db, QVariantHash& values);
+// no column). A row without one forgets any source kept under its Ran. keeps: keepsSources(db). Throws
+// StoreError.
+void keepSource(SqliteDb& db, QVariantHash& values, bool keeps);
 // The key of values a row carries its source to keepSource under.
 inline const QString kSourceKey = QStringLiteral("\x01PgpSource");
 

@@ -84,7 +84,7 @@ bool writeWhole(SqliteDb& db, const QString& table, qint64 rowId, const Place& p
     const bool written = db.changes() > 0;
     if (written) {
         QVariantHash values = row.values;
-        PgpRead::keepSource(db, values);
+        PgpRead::keepSource(db, values, PgpRead::keepsSources(db));
     }
     beforeCommit();
     tx.commit();

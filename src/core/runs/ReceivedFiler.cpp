@@ -213,9 +213,10 @@ QList<qint64> ReceivedFiler::insertRows(SqliteDb& d, const QString& folder, QLis
     Statement high = d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
     qint64 number = high.step() ? high.columnInt64(0) : 0;
     high.reset();
+    const bool keepsSources = PgpRead::keepsSources(d);
     for (QVariantHash& row : rows) {
         row.insert(QStringLiteral("Number"), ++number);
-        PgpRead::keepSource(d, row);
+        PgpRead::keepSource(d, row, keepsSources);
         Autocrypt::updateFromRow(d, row);
     }
     // The rows wait for the search indexes (SearchIndexer brings them in after the run, a search reads them
