@@ -5,6 +5,8 @@
 #include "mail/TIMAP.h"
 #include "runs/SendJob.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
+#include "store/OpenedMailboxes.h"
 #include "store/SqliteDb.h"
 
 #include <QCoreApplication>
@@ -84,11 +86,20 @@ struct Step
     QString mailbox;
     quint32 validity = 0;
     quint32 uid = 0;
+    bool stayed = false; // Dropped: the message is still where the entry found it
 };
 
 Step dropped(const QString& why)
 {
     return {Step::Kind::Dropped, why, {}, false, {}, 0, 0};
+}
+
+// A move the server would not make: the row goes back to the folder of the mailbox the message stayed in.
+Step stayed(const QString& why)
+{
+    Step s = dropped(why);
+    s.stayed = true;
+    return s;
 }
 
 // A refusal concerns this entry alone; anything else (a drop, a reply out of step) ends the replay.
@@ -194,23 +205,26 @@ class Replayer
 
     Step move(const Entry& e)
     {
-        if (e.target.isEmpty())
-            return dropped(
-                QCoreApplication::translate("ImapReplay", "the server has no folder to move it to"));
         const QString id = messageIdOf(e);
         quint32 uid = 0;
         if (auto stop = locate(e, id, uid)) return *stop;
         if (!uid) {
             // Moved already (by an earlier replay that stopped before it recorded it)?
             quint32 validity = 0;
-            if (auto stop = find(e.target, id, validity, uid)) return *stop;
+            if (!e.target.isEmpty())
+                if (auto stop = find(e.target, id, validity, uid)) return *stop;
             if (uid) return placedAt(e.target, validity, uid);
             return dropped(
                 QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
                     .arg(e.mailbox));
         }
+        if (e.target.isEmpty())
+            return stayed(
+                QCoreApplication::translate("ImapReplay", "the server has no folder to move it to"));
         const MailAnswer<ImapCopied> moved = m_imap.Move({uid}, e.target);
-        if (!moved.ok()) return failed(moved.result);
+        if (!moved.ok())
+            return moved.result.kind == MailResult::Kind::Refused ? stayed(moved.result.text)
+                                                                  : failed(moved.result);
         return placedAt(e.target, moved.value.uidValidity, moved.value.uidOf(uid));
     }
 
@@ -312,11 +326,43 @@ class Replayer
     quint32 m_validity = 0;
 };
 
+// The folder table of an account's mailbox, by the role the account's folder list gives it.
+QString tableOf(SqliteDb& db, qint64 account, const QString& mailbox)
+{
+    Statement st =
+        db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
+    st.bind(1, account).bind(2, mailbox);
+    const QString role = st.step() ? st.column(0).toString() : QString();
+    st.reset();
+    return role.isEmpty() ? QStringLiteral("ServerFolders") : role;
+}
+
+// A move the server did not make leaves the row in the folder the user put it in while it names the
+// message's old place: a sync would show the message twice, or emptying that folder would delete it from the
+// mailbox it stayed in. The row goes back to that mailbox's folder, unless a later move of it is waiting,
+// which decides where it ends.
+void putBack(SqliteDb& db, qint64 account, const Entry& e)
+{
+    const auto row = rowOf(db, account, e.ran);
+    if (!row || e.mailbox.isEmpty()) return;
+    Statement later = db.prepare(QStringLiteral(
+        "SELECT 1 FROM ImapJournal WHERE AccountId = ?1 AND Ran = ?2 AND Seq > ?3 AND Op = 'move' LIMIT 1"));
+    later.bind(1, account).bind(2, e.ran).bind(3, e.seq);
+    const bool movedAgain = later.step();
+    later.reset();
+    if (movedAgain) return;
+    const QString table = tableOf(db, account, e.mailbox);
+    if (table == row->table) return;
+    if (table == QLatin1String("ServerFolders")) openMailbox(db, account, e.mailbox);
+    MessageRows::moveRowWithin(db, row->table, row->rowId, table, e.target);
+}
+
 // The entry leaves the journal; with a new place, its row and the later entries that named the old one
 // follow it. One transaction.
 void record(SqliteDb& db, qint64 account, const Entry& e, const Step& step)
 {
     Transaction tx(db.shared_from_this(), Transaction::Priority::Prompt);
+    if (step.stayed) putBack(db, account, e);
     if (step.placed) {
         const QVariant mailbox = step.uid ? QVariant(step.mailbox) : QVariant();
         const QVariant validity = step.uid && step.validity ? QVariant(qint64(step.validity)) : QVariant();

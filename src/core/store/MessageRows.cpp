@@ -236,6 +236,55 @@ int setAllMarks(Dataset& t, bool marked)
     return changed;
 }
 
+namespace {
+
+// Copies a row between two tables of one file, the columns both keep, with extra columns set to values.
+qint64 copyWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
+                  const QList<QPair<QString, QVariant>>& extra)
+{
+    QStringList targetCols;
+    for (const auto& c : db.tableColumns(to))
+        targetCols << c.first;
+    QStringList sourceCols;
+    for (const auto& c : db.tableColumns(from))
+        sourceCols << c.first;
+    QStringList names, values;
+    for (const QString& c : carriedColumns() + recipientColumns() + threadColumns() +
+                                QStringList{messageDateColumn()} + serverColumns() +
+                                QStringList{QStringLiteral("MessageId")})
+        if (targetCols.contains(c) && sourceCols.contains(c)) {
+            names << quoteIdentifier(c);
+            values << carriedValue(c);
+        }
+    for (int i = 0; i < extra.size(); ++i) {
+        names << quoteIdentifier(extra[i].first);
+        values << QStringLiteral("?%1").arg(i + 2);
+    }
+    Statement copy = db.prepare(QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %4,0 FROM %5 WHERE rowid = ?1")
+                                    .arg(quoteIdentifier(to), names.join(u','), quoteIdentifier(kSelect),
+                                         values.join(u','), quoteIdentifier(from)));
+    copy.bind(1, rowId);
+    for (int i = 0; i < extra.size(); ++i)
+        copy.bind(i + 2, extra[i].second);
+    copy.run();
+    return db.changes() == 1 ? db.lastInsertRowId() : 0;
+}
+
+} // namespace
+
+qint64 moveRowWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
+                     const QString& originMailbox)
+{
+    QList<QPair<QString, QVariant>> extra;
+    if (to == QLatin1String("Trash"))
+        extra = {{kOrigin, from}, {kOriginMailbox, originMailbox.isEmpty() ? QVariant() : originMailbox}};
+    const qint64 id = copyWithin(db, from, rowId, to, extra);
+    if (!id) return 0;
+    Statement gone = db.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(from)));
+    gone.bind(1, rowId).run();
+    return id;
+}
+
 Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId)
 {
     Transaction tx(db.shared_from_this());
@@ -277,22 +326,7 @@ Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId)
     }
     if (out.table == QLatin1String("ServerFolders")) openMailbox(db, account, mailbox);
 
-    QStringList targetCols;
-    for (const auto& c : db.tableColumns(out.table))
-        targetCols << c.first;
-    QStringList names, values;
-    for (const QString& c : carriedColumns() + recipientColumns() + threadColumns() +
-                                QStringList{messageDateColumn()} + serverColumns() +
-                                QStringList{QStringLiteral("MessageId")})
-        if (targetCols.contains(c)) {
-            names << quoteIdentifier(c);
-            values << carriedValue(c);
-        }
-    Statement copy = db.prepare(
-        QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %4,0 FROM Trash WHERE rowid = ?1")
-            .arg(quoteIdentifier(out.table), names.join(u','), quoteIdentifier(kSelect), values.join(u',')));
-    copy.bind(1, trashRowId).run();
-    out.rowId = db.lastInsertRowId();
+    out.rowId = copyWithin(db, QStringLiteral("Trash"), trashRowId, out.table, {});
     // The row keeps its place in Trash on the server until the replay has moved it.
     ServerJournal::recordMoveTo(db, QStringLiteral("Trash"), trashRowId, mailbox);
     Statement gone = db.prepare(QStringLiteral("DELETE FROM Trash WHERE rowid = ?1"));

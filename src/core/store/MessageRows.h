@@ -78,6 +78,12 @@ struct Restored
     QString note;
 };
 Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId);
+// Moves a row between the folder tables of one data file (ServerFolders among them) inside the caller's
+// transaction, and journals nothing: the row follows where its message is on the server, not a command. A row
+// going to Trash comes from from and, on the server, originMailbox (empty: none). The new rowid, or 0 when
+// the row is gone.
+qint64 moveRowWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
+                     const QString& originMailbox);
 
 } // namespace MessageRows
 

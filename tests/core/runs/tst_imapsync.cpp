@@ -1102,24 +1102,32 @@ void TestImapSync::sync_restore_backToTheMailboxItCameFrom_data()
 {
     QTest::addColumn<QString>("mailbox");
     QTest::addColumn<QString>("table"); // where its row is kept here
-    QTest::addColumn<bool>("goneBeforeRestore");
+    QTest::addColumn<QString>("gone");  // when another client deletes the mailbox, if it does
     QTest::newRow("INBOX") << "INBOX"
-                           << "Inbox" << false;
+                           << "Inbox" << QString();
     QTest::newRow("Sent") << "Sent"
-                          << "Sent" << false;
+                          << "Sent" << QString();
     QTest::newRow("opened mailbox") << "Projects/2026"
-                                    << "ServerFolders" << false;
-    QTest::newRow("opened mailbox, gone since") << "Projects/2026"
-                                                << "ServerFolders" << true;
+                                    << "ServerFolders" << QString();
+    QTest::newRow("opened mailbox, gone before the restore") << "Projects/2026"
+                                                             << "ServerFolders"
+                                                             << "before the restore";
+    QTest::newRow("opened mailbox, gone before the replay") << "Projects/2026"
+                                                            << "ServerFolders"
+                                                            << "before the replay";
 }
 
 // Deleted into Trash, synced, restored, synced: the message is back in its mailbox on the server once, and
-// its row in the folder of that mailbox. A mailbox gone meanwhile: the Inbox, said in one line.
+// its row in the folder of that mailbox. A mailbox gone before the restore: the Inbox, said in one line. Gone
+// after it, before the server was told: the server refuses the move, so the message stays in Trash there and
+// its row comes back to Trash here (a row elsewhere naming Trash's copy would show twice or vanish).
 void TestImapSync::sync_restore_backToTheMailboxItCameFrom()
 {
     QFETCH(QString, mailbox);
     QFETCH(QString, table);
-    QFETCH(bool, goneBeforeRestore);
+    QFETCH(QString, gone);
+    const bool goneBeforeRestore = gone == QLatin1String("before the restore");
+    const bool goneBeforeReplay = gone == QLatin1String("before the replay");
     const QString subject = QStringLiteral("wanderer");
     if (table == QLatin1String("ServerFolders")) imapPeerLines({QStringLiteral("create"), mailbox});
     put(mailbox, {message(subject)});
@@ -1157,19 +1165,32 @@ void TestImapSync::sync_restore_backToTheMailboxItCameFrom()
 
     dm.Trash->requery();
     QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), subject, Dataset::NoOptions));
-    const QString endsIn = goneBeforeRestore ? QStringLiteral("INBOX") : mailbox;
-    const QString endsInTable = goneBeforeRestore ? QStringLiteral("Inbox") : table;
+    const QString endsIn = goneBeforeRestore  ? QStringLiteral("INBOX")
+                           : goneBeforeReplay ? QStringLiteral("Trash")
+                                              : mailbox;
+    const QString endsInTable = goneBeforeRestore  ? QStringLiteral("Inbox")
+                                : goneBeforeReplay ? QStringLiteral("Trash")
+                                                   : table;
     QCOMPARE(commands.restoreCurrent(Tdm::pgTrash), endsInTable == QLatin1String("Inbox") ? int(Tdm::pgInbox)
                                                     : endsInTable == QLatin1String("Sent")
                                                         ? int(Tdm::pgSent)
                                                         : int(Tdm::pgSearch));
     QCOMPARE(told.size(), goneBeforeRestore ? 1 : 0);
+    if (goneBeforeReplay) imapPeerLines({QStringLiteral("delete"), mailbox});
+    r = sync(dm);
+    if (goneBeforeReplay)
+        QVERIFY2(r.error.text.contains(QLatin1String("was given up")) && !r.error.text.contains(u'\n'),
+                 qPrintable(r.error.text));
+    else
+        QVERIFY2(r.ok(), qPrintable(r.error.text));
+    // What the first run left holds in the next.
     r = sync(dm);
     QVERIFY2(r.ok(), qPrintable(r.error.text));
     QCOMPARE(serverHas(endsIn), QStringList{subject});
-    QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{});
-    QCOMPARE(rowsOf(dm, endsInTable).keys(), QStringList{subject});
-    QCOMPARE(rowsOf(dm, QStringLiteral("Trash")).keys(), QStringList{});
+    if (!goneBeforeReplay) QCOMPARE(serverHas(QStringLiteral("Trash")), QStringList{});
+    for (const QString& t : {QStringLiteral("Inbox"), QStringLiteral("Sent"), QStringLiteral("Trash"),
+                             QStringLiteral("ServerFolders")})
+        QCOMPARE(rowsOf(dm, t).keys(), t == endsInTable ? QStringList{subject} : QStringList{});
     // Its row names where the message is now.
     Statement place = db.prepare(
         QStringLiteral("SELECT Mailbox, Uid FROM %1 WHERE AccountId = ?1").arg(quoteIdentifier(endsInTable)));
