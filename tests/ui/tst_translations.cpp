@@ -7,6 +7,7 @@
 #include "PreviewPane.h"
 #include "Translations.h"
 #include "compose/ComposeRules.h"
+#include "compose/Reply.h"
 #include "frmAccSettingsUnit.h"
 #include "frmAccUnit.h"
 #include "frmAdrsBookUnit.h"
@@ -14,6 +15,8 @@
 #include "frmOptionsUnit.h"
 #include "frmTestAccUnit.h"
 #include "html/PrintHeader.h"
+#include "store/DataFolder.h"
+#include "store/MessageRow.h"
 #include "store/Settings.h"
 
 #include <QDialogButtonBox>
@@ -42,6 +45,8 @@ class TestTranslations : public QObject
     void inlineCount_hasTheLanguagesPluralForms();
     void quoteHeader_writtenInTheUsersLanguage_data();
     void quoteHeader_writtenInTheUsersLanguage();
+    void reply_quoteReadsInItsOwnDirection_data();
+    void reply_quoteReadsInItsOwnDirection();
 };
 
 namespace {
@@ -449,6 +454,52 @@ void TestTranslations::quoteHeader_writtenInTheUsersLanguage()
     for (const QString& label : labels)
         QVERIFY2(quote.contains(QStringLiteral("<b>%1</b> ").arg(label)), qPrintable(quote));
     QVERIFY(quote.contains(QStringLiteral("[mailto:ann@example.com]")));
+}
+
+void TestTranslations::reply_quoteReadsInItsOwnDirection_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<QString>("direction"); // of the quoted text in the reply
+    QTest::newRow("ar, a German mail") << "ar"
+                                       << "Hallo, Welt?"
+                                       << "ltr";
+    QTest::newRow("ar, an Arabic mail") << "ar"
+                                        << "مرحبا؟"
+                                        << "rtl";
+    QTest::newRow("en, an Arabic mail") << "en"
+                                        << "مرحبا؟"
+                                        << "rtl";
+}
+
+// The user writes above the quote in the program's direction; the quoted message keeps its own, so its
+// punctuation stays at the end of its sentences.
+void TestTranslations::reply_quoteReadsInItsOwnDirection()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, quoted);
+    QFETCH(QString, direction);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("direction"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(quoted));
+        dm.Inbox->post();
+    });
+    Dataset* inbox = win.store.dm->Inbox;
+    inbox->first();
+    TfrmComposMsg composer(win.w->session,
+                           replyStart(MessageRow::read(*inbox), ReplyKind::Reply, tempFolder()), win.w.get());
+    composer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&composer));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(composer.wbEdt, QStringLiteral("document.designMode")).toString(),
+                              QStringLiteral("on"), 10000);
+    const QString last = QStringLiteral("Array.from(document.querySelectorAll('p')).pop()");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(composer.wbEdt, last + QStringLiteral(".textContent")).toString(),
+                              quoted, 10000);
+    QCOMPARE(evaluated(composer.wbEdt, QStringLiteral("getComputedStyle(%1).direction").arg(last)).toString(),
+             direction);
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)

@@ -97,7 +97,10 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
                         ownRecipients ? QVariant(entries(m.msgTo).join(QStringLiteral("; "))) : m.toAddress,
                         m.subject,
                         ownRecipients ? QVariant(entries(m.msgCc).join(QStringLiteral("; "))) : m.cc) +
-            safeQuote(m.body.toString(), ownPicture);
+            // The quote reads in its own direction, not the reply's: an English mail quoted in an Arabic
+            // reply would otherwise end its sentences on the wrong side.
+            QStringLiteral("<div dir=\"auto\">") + safeQuote(m.body.toString(), ownPicture) +
+            QStringLiteral("</div>");
     }
     return r;
 }
