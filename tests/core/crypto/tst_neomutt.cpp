@@ -4,13 +4,18 @@
 #include "core/mail/MailServer.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
+#include "crypto/PgpRead.h"
+#include "runs/ReceiveJob.h"
 #include "runs/SendJob.h"
+#include "store/SqliteDb.h"
 
 #include <QImage>
 #include <QUrl>
 
 using namespace qv;
 using namespace qv::test;
+using PgpRead::Encryption;
+using PgpRead::Signature;
 
 namespace {
 
@@ -151,6 +156,8 @@ class TestNeomutt : public QObject
 
     void oursReadByNeomutt_data();
     void oursReadByNeomutt();
+    void neomuttsReadByUs_data();
+    void neomuttsReadByUs();
 };
 
 void TestNeomutt::oursReadByNeomutt_data()
@@ -192,6 +199,73 @@ void TestNeomutt::oursReadByNeomutt()
     QVERIFY2(shown.contains(QStringLiteral("<p>Grüße, secret text</p>")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("the attached notes")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("[-- Type: image/png")), qPrintable(shown));
+}
+
+void TestNeomutt::neomuttsReadByUs_data()
+{
+    QTest::addColumn<bool>("sign");
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<QByteArray>("more"); // more rc lines
+    QTest::newRow("signed") << true << false << QByteArray();
+    QTest::newRow("encrypted") << false << true << QByteArray();
+    QTest::newRow("signed and encrypted") << true << true << QByteArray();
+    // The subject inside the encrypted part, "..." outside.
+    QTest::newRow("signed and encrypted, protected headers")
+        << true << true << QByteArray("set crypt_protected_headers_write=yes\n");
+}
+
+// Mail neomutt sends (a text with a picture attached), received over POP3 and read as the preview reads it.
+void TestNeomutt::neomuttsReadByUs()
+{
+    QFETCH(bool, sign);
+    QFETCH(bool, encrypt);
+    QFETCH(QByteArray, more);
+    const QByteArray text = "Grüße aus neomutt, the secret words\n";
+    writeFile(filePath("body.txt"), text);
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    img.save(filePath("dot.png"));
+    const QByteArray rc = "set from=\"" + neoAddress.toUtf8() +
+                          "\"\nset realname=\"Neo\"\nset pgp_default_key=" + neoKey.toLatin1() +
+                          "\nset crypt_autosign=" + (sign ? "yes" : "no") +
+                          "\nset crypt_autoencrypt=" + (encrypt ? "yes" : "no") +
+                          // Sends at once from the compose menu.
+                          "\nsend2-hook . 'push y'\n" + more;
+    const QString failed =
+        runNeomutt({QStringLiteral("-n"), QStringLiteral("-F"), writeRc(rc), QStringLiteral("-s"),
+                    QStringLiteral("from neomutt"), QStringLiteral("-i"), filePath("body.txt"),
+                    QStringLiteral("-a"), filePath("dot.png"), QStringLiteral("--"), server.address});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const QByteArray sent = readFile(filePath("sent.eml"));
+    QVERIFY2(sent.contains(encrypt ? "multipart/encrypted" : "multipart/signed"), sent.constData());
+    QCOMPARE(sent.contains("secret words"), !encrypt);
+    server.deliver(sent);
+
+    Store store;
+    ReceiveJob receive(*store.dm, server.account(2));
+    const RunResult got = runToEnd(receive);
+    QVERIFY2(got.error.text.isEmpty(), qPrintable(got.error.text));
+    Dataset* inbox = store.dm->Inbox;
+    inbox->requery();
+    QCOMPARE(inbox->recordCount(), 1);
+    inbox->first();
+    const QByteArray source =
+        PgpRead::keptSource(*inbox->database(), inbox->value(QStringLiteral("Ran")).toLongLong());
+    QVERIFY(!source.isEmpty());
+    const PgpRead::Reading read =
+        PgpRead::read(source, inbox->value(QStringLiteral("FromEmailAddress")).toString());
+    QCOMPARE(read.signature, sign ? Signature::Good : Signature::None);
+    QCOMPARE(read.encryption, encrypt ? Encryption::Decrypted : Encryption::None);
+    if (sign) QCOMPARE(read.fingerprint, neoKey);
+    if (encrypt) {
+        QVERIFY2(read.html.contains(QStringLiteral("Grüße aus neomutt, the secret words")),
+                 qPrintable(read.html));
+        QVERIFY(!read.html.contains(u"Content-Type"));
+    } else {
+        QVERIFY(inbox->value(QStringLiteral("Msg"))
+                    .toString()
+                    .contains(QStringLiteral("Grüße aus neomutt, the secret words")));
+    }
 }
 
 QV_TEST_MAIN(TestNeomutt)
