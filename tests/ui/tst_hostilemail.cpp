@@ -1,3 +1,4 @@
+#include "Canary.h"
 #include "HtmlView.h"
 #include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
@@ -15,8 +16,6 @@
 #include <QPrintPreviewDialog>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using namespace qv;
 using namespace qv::test;
@@ -85,17 +84,9 @@ class TestHostileMail : public QObject
 // "downloads" and "temp".
 void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
 {
-    QTcpServer canary;
-    QVERIFY(canary.listen(QHostAddress::LocalHost));
-    QStringList requests;
-    connect(&canary, &QTcpServer::newConnection, this, [&] {
-        while (QTcpSocket* s = canary.nextPendingConnection()) {
-            s->waitForReadyRead(500);
-            requests << QString::fromLatin1(s->readLine().trimmed());
-            s->close();
-        }
-    });
-    const QByteArray port = QByteArray::number(canary.serverPort());
+    Canary canary;
+    QVERIFY(canary.isListening());
+    const QByteArray port = canary.port();
     const QDir corpus(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/hostile"));
     const QStringList files = corpus.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 8);
@@ -145,7 +136,7 @@ void TestHostileMail::corpus_isReceivedShownAndPrintedWithoutALoadOrAStrayFile()
         QTRY_VERIFY_WITH_TIMEOUT(previews > before, 30000);
     }
     QTest::qWait(500);
-    QCOMPARE(requests, QStringList());
+    QCOMPARE(canary.requests, QStringList());
 
     // Names as stored and as written: nothing hidden, nothing outside downloads.
     const QString downloads = QDir::cleanPath(downloadsFolder());

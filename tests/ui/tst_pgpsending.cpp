@@ -1,41 +1,16 @@
 #include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "core/crypto/GpgHome.h"
 #include "core/mail/MailServer.h"
-#include "crypto/PgpKeys.h"
 
 #include <QMessageBox>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-bool gpg(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("gpg"),
-            QStringList{QStringLiteral("--batch"), QStringLiteral("--yes"), QStringLiteral("--pinentry-mode"),
-                        QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString()} +
-                args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// A key with signing and encryption parts for address, in the test's own keyring; its fingerprint.
-QString makeKey(const QString& address)
-{
-    if (!gpg({QStringLiteral("--quick-gen-key"), QStringLiteral("Test <%1>").arg(address),
-              QStringLiteral("ed25519"), QStringLiteral("sign"), QStringLiteral("never")}))
-        return {};
-    const QString fpr = pgp::signingKeys(address).value(0).fingerprint;
-    if (fpr.isEmpty() || !gpg({QStringLiteral("--quick-add-key"), fpr, QStringLiteral("cv25519"),
-                               QStringLiteral("encr"), QStringLiteral("never")}))
-        return {};
-    return fpr;
-}
 
 QString rowText(Dataset* a, const char* column)
 {
@@ -50,8 +25,8 @@ class TestPgpWindows : public QObject
 {
     Q_OBJECT
     MailServer server;
-    QTemporaryDir home{QStringLiteral("/tmp/qvgpg-XXXXXX")};      // short: gpg-agent's socket lives in it
-    QTemporaryDir emptyHome{QStringLiteral("/tmp/qvgpg-XXXXXX")}; // a keyring that knows no one
+    GpgHome emptyHome; // a keyring that knows no one
+    GpgHome home;      // made last: the keyring the tests read
     QString ownKey;
 
     // The test server's account as the one row, with the OpenPGP columns given.
@@ -77,20 +52,11 @@ class TestPgpWindows : public QObject
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
         server.trustItsCertificate();
-        QVERIFY(home.isValid());
-        qputenv("GNUPGHOME", QFile::encodeName(home.path()));
-        ownKey = makeKey(server.address);
+        ownKey = home.makeKey(QStringLiteral("Test"), server.address);
         QVERIFY(!ownKey.isEmpty());
     }
     void init() { server.clear(); }
-    void cleanupTestCase()
-    {
-        server.clear();
-        for (const QTemporaryDir* d : {&home, &emptyHome})
-            QProcess::execute(QStringLiteral("gpgconf"),
-                              {QStringLiteral("--homedir"), d->path(), QStringLiteral("--kill"),
-                               QStringLiteral("gpg-agent")});
-    }
+    void cleanupTestCase() { server.clear(); }
 
     void accountEditor_listsTheAddressKeyAndKeepsTheChoices();
     void composer_togglesFollowTheSendingAccount();
@@ -101,7 +67,7 @@ class TestPgpWindows : public QObject
 void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
 {
     // Another address's key is not offered.
-    QVERIFY(!makeKey(QStringLiteral("someone-else@example.org")).isEmpty());
+    QVERIFY(!home.makeKey(QStringLiteral("Test"), QStringLiteral("someone-else@example.org")).isEmpty());
     Window win(account(QString(), false, false));
     Dataset* a = win.store.dm->Account;
     auto open = [&] {
@@ -198,8 +164,8 @@ void TestPgpWindows::send_encrypted()
     QFETCH(QString, answer);
     QFETCH(bool, asked);
     QFETCH(QString, arrives);
-    if (!keyKnown) qputenv("GNUPGHOME", QFile::encodeName(emptyHome.path()));
-    const auto ownKeyring = qScopeGuard([this] { qputenv("GNUPGHOME", QFile::encodeName(home.path())); });
+    if (!keyKnown) emptyHome.use();
+    const auto ownKeyring = qScopeGuard([this] { home.use(); });
     Window win(account(ownKey, false, true));
     win.w->session->setAccount(server.account(2));
     win.w->session->check().setCountdownInterval(AutomaticCheck::Countdown::Send, 50);

@@ -1,3 +1,4 @@
+#include "Canary.h"
 #include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
@@ -7,8 +8,6 @@
 #include "store/SqliteDb.h"
 
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using namespace qv;
 using namespace qv::test;
@@ -36,18 +35,9 @@ class TestPgpWindow : public QObject
     // not decrypted. A canary on 127.0.0.1 proves no request left the view.
     void preview_barAndNothingLeaks()
     {
-        QTcpServer canary;
-        QVERIFY(canary.listen(QHostAddress::LocalHost));
-        QStringList requests;
-        connect(&canary, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket* s = canary.nextPendingConnection()) {
-                s->waitForReadyRead(500);
-                requests << QString::fromLatin1(s->readLine().trimmed());
-                s->close();
-            }
-        });
-        const QByteArray img =
-            "<img src=\"http://127.0.0.1:" + QByteArray::number(canary.serverPort()) + "/x.png\">";
+        Canary canary;
+        QVERIFY(canary.isListening());
+        const QByteArray img = "<img src=\"http://127.0.0.1:" + canary.port() + "/x.png\">";
         GpgHome home;
         const QString alice = home.makeKey(QStringLiteral("Alice"), QStringLiteral("alice@example.org"));
         home.makeKey(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
@@ -67,7 +57,7 @@ class TestPgpWindow : public QObject
             message(QStringLiteral("mallory@example.net"),
                     crlf("Content-Type: multipart/mixed; boundary=\"m\"\n\n--m\nContent-Type: text/html\n\n"
                          "<img src=\"http://127.0.0.1:" +
-                         QByteArray::number(canary.serverPort()) + "/?\n--m\n") +
+                         canary.port() + "/?\n--m\n") +
                         enc + crlf("\n--m\nContent-Type: text/html\n\n\">\n--m--\n"),
                     {}, "efail"));
 
@@ -114,7 +104,7 @@ class TestPgpWindow : public QObject
             if (!shots.isEmpty()) win->w->grab().save(QStringLiteral("%1/pgp-%2.png").arg(shots, subject));
         }
         QTest::qWait(500);
-        QVERIFY2(requests.isEmpty(), qPrintable(requests.join(u'|')));
+        QVERIFY2(canary.requests.isEmpty(), qPrintable(canary.requests.join(u'|')));
     }
 };
 

@@ -8,33 +8,50 @@
 
 namespace qv::test {
 
+// What a gpg run gave: its output, and its words when it failed.
+struct GpgRun
+{
+    bool ok = false;
+    QByteArray out;
+    QByteArray err;
+};
+
 // A throw-away GnuPG home for one test run, made with the gpg command line and set as GNUPGHOME (which GPGME
 // reads); its keys have no passphrase. Its agent is stopped when it goes.
 class GpgHome
 {
   public:
     // Under /tmp: the agent's socket path has a length limit.
-    GpgHome() : m_dir(QStringLiteral("/tmp/qv-gpg-XXXXXX"))
-    {
-        qputenv("GNUPGHOME", QFile::encodeName(m_dir.path()));
-    }
+    GpgHome() : m_dir(QStringLiteral("/tmp/qv-gpg-XXXXXX")) { use(); }
     ~GpgHome()
     {
-        QProcess::execute(QStringLiteral("gpgconf"), {QStringLiteral("--kill"), QStringLiteral("gpg-agent")});
+        QProcess::execute(QStringLiteral("gpgconf"), {QStringLiteral("--homedir"), m_dir.path(),
+                                                      QStringLiteral("--kill"), QStringLiteral("gpg-agent")});
     }
     QString path() const { return m_dir.path(); }
+    // Makes this the keyring GPGME reads (again, when a test has switched to another).
+    void use() const { qputenv("GNUPGHOME", QFile::encodeName(m_dir.path())); }
 
-    // gpg with args over input; its output, or a null array when it failed.
-    QByteArray gpg(const QStringList& args, const QByteArray& input = {}) const
+    // gpg with args over input, in this home; an empty passphrase where one is asked for.
+    GpgRun run(const QStringList& args, const QByteArray& input = {}) const
     {
         QProcess p;
         p.start(QStringLiteral("gpg"),
-                QStringList{QStringLiteral("--batch"), QStringLiteral("--yes")} + args);
+                QStringList{QStringLiteral("--homedir"), m_dir.path(), QStringLiteral("--batch"),
+                            QStringLiteral("--yes"), QStringLiteral("--pinentry-mode"),
+                            QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString()} +
+                    args);
         p.write(input);
         p.closeWriteChannel();
         p.waitForFinished(-1);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
-        return p.readAllStandardOutput();
+        return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+    // gpg with args over input; its output, or a null array when it failed.
+    QByteArray gpg(const QStringList& args, const QByteArray& input = {}) const
+    {
+        const GpgRun r = run(args, input);
+        return r.ok ? r.out : QByteArray();
     }
     // An ed25519/cv25519 key for email without a passphrase; its fingerprint.
     QString makeKey(const QString& name, const QString& email) const

@@ -1,3 +1,4 @@
+#include "GpgHome.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
 #include "core/mail/MailServer.h"
@@ -18,29 +19,6 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-// gpg on the test's own keyring; stdout, or a failure with gpg's words.
-struct GpgRun
-{
-    bool ok = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-GpgRun gpg(const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    p.start(QStringLiteral("gpg"),
-            QStringList{QStringLiteral("--batch"), QStringLiteral("--yes"), QStringLiteral("--pinentry-mode"),
-                        QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString()} +
-                args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 // The parts of a two-part multipart body as raw bytes (CRLF line ends, as a reader canonicalizes them before
 // checking a signature): what lies between the boundary lines.
@@ -79,7 +57,7 @@ class TestPgpSend : public QObject
 {
     Q_OBJECT
     MailServer server;
-    QTemporaryDir home{QStringLiteral("/tmp/qvgpg-XXXXXX")}; // short: gpg-agent's socket lives in it
+    GpgHome home;
     QTemporaryDir files;
     QString ownKey;
 
@@ -118,26 +96,14 @@ class TestPgpSend : public QObject
     {
         QVERIFY2(server.available(), "start the test mail servers first (scripts/test does)");
         server.trustItsCertificate();
-        QVERIFY(home.isValid());
-        qputenv("GNUPGHOME", QFile::encodeName(home.path()));
-        const QString uid = QStringLiteral("Test Sender <%1>").arg(server.address);
-        const GpgRun made = gpg({QStringLiteral("--quick-gen-key"), uid, QStringLiteral("ed25519"),
-                                 QStringLiteral("sign"), QStringLiteral("never")});
-        QVERIFY2(made.ok, made.err.constData());
+        ownKey = home.makeKey(QStringLiteral("Test Sender"), server.address);
+        QVERIFY(!ownKey.isEmpty());
         const QList<pgp::KeyInfo> keys = pgp::signingKeys(server.address);
         QCOMPARE(keys.size(), 1);
-        ownKey = keys.first().fingerprint;
-        QVERIFY2(gpg({QStringLiteral("--quick-add-key"), ownKey, QStringLiteral("cv25519"),
-                      QStringLiteral("encr"), QStringLiteral("never")})
-                     .ok,
-                 "no encryption subkey");
+        QCOMPARE(keys.first().fingerprint, ownKey);
     }
     void init() { server.clear(); }
-    void cleanupTestCase()
-    {
-        server.clear();
-        QProcess::execute(QStringLiteral("gpgconf"), {QStringLiteral("--kill"), QStringLiteral("gpg-agent")});
-    }
+    void cleanupTestCase() { server.clear(); }
 
     void keys_onlyUsableOnesAreOffered();
     void accountSettings_keptInTheDataFile();
@@ -151,14 +117,14 @@ void TestPgpSend::keys_onlyUsableOnesAreOffered()
 {
     // A user id revoked: its key signs and encrypts for that address no more.
     const QString other = QStringLiteral("gone@example.org");
-    QVERIFY(gpg({QStringLiteral("--quick-gen-key"), QStringLiteral("keep@example.org"),
-                 QStringLiteral("future-default"), QStringLiteral("default"), QStringLiteral("never")})
+    QVERIFY(home.run({QStringLiteral("--quick-gen-key"), QStringLiteral("keep@example.org"),
+                      QStringLiteral("future-default"), QStringLiteral("default"), QStringLiteral("never")})
                 .ok);
     const QString fpr = pgp::signingKeys(QStringLiteral("keep@example.org")).value(0).fingerprint;
     QVERIFY(!fpr.isEmpty());
-    QVERIFY(gpg({QStringLiteral("--quick-add-uid"), fpr, other}).ok);
+    QVERIFY(home.run({QStringLiteral("--quick-add-uid"), fpr, other}).ok);
     QCOMPARE(pgp::signingKey(fpr, other).fingerprint, fpr);
-    QVERIFY(gpg({QStringLiteral("--quick-revoke-uid"), fpr, other}).ok);
+    QVERIFY(home.run({QStringLiteral("--quick-revoke-uid"), fpr, other}).ok);
     QVERIFY(pgp::signingKeys(other).isEmpty());
     QVERIFY(pgp::signingKey(fpr, other).fingerprint.isEmpty());
     QCOMPARE(pgp::signingKey(fpr, QStringLiteral("keep@example.org")).fingerprint, fpr);
@@ -216,7 +182,7 @@ void TestPgpSend::roundTrip_readByGpgAndPython()
     const QByteArray keydata = QByteArray::fromBase64(autocrypt.section(QStringLiteral("keydata="), 1)
                                                           .remove(QRegularExpression(QStringLiteral("\\s")))
                                                           .toLatin1());
-    QVERIFY(gpg({QStringLiteral("--show-keys")}, keydata).out.contains(ownKey.toLatin1()));
+    QVERIFY(home.run({QStringLiteral("--show-keys")}, keydata).out.contains(ownKey.toLatin1()));
 
     const QByteArray type = outer.headers.value(QStringLiteral("content-type")).toString().toLatin1();
     const QList<QByteArray> parts = twoParts(raw);
@@ -234,8 +200,8 @@ void TestPgpSend::roundTrip_readByGpgAndPython()
         const QByteArray sigPart = parts[1];
         sig.write(sigPart.mid(sigPart.indexOf("-----BEGIN PGP SIGNATURE")));
         sig.close();
-        const GpgRun verified = gpg({QStringLiteral("--status-fd"), QStringLiteral("1"),
-                                     QStringLiteral("--verify"), sig.fileName(), content.fileName()});
+        const GpgRun verified = home.run({QStringLiteral("--status-fd"), QStringLiteral("1"),
+                                          QStringLiteral("--verify"), sig.fileName(), content.fileName()});
         QVERIFY2(verified.ok && verified.out.contains("[GNUPG:] GOODSIG"), verified.err.constData());
         inner = parts[0];
     } else {
@@ -245,8 +211,8 @@ void TestPgpSend::roundTrip_readByGpgAndPython()
         QVERIFY(parts[1].contains("application/octet-stream"));
         QVERIFY(!raw.contains("secret text") && !raw.contains("notes.txt"));
         const GpgRun decrypted =
-            gpg({QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")},
-                parts[1].mid(parts[1].indexOf("-----BEGIN PGP MESSAGE")));
+            home.run({QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")},
+                     parts[1].mid(parts[1].indexOf("-----BEGIN PGP MESSAGE")));
         QVERIFY2(decrypted.ok, decrypted.err.constData());
         QCOMPARE(decrypted.err.contains("[GNUPG:] GOODSIG"), sign);
         inner = decrypted.out;
