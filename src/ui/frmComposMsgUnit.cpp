@@ -453,6 +453,10 @@ void TfrmComposMsg::fillFromDraft()
         m_filling = false;
         m_inReplyTo = text("InReplyTo");
         m_references = text("MsgRefs");
+        // A draft saved without them (older, or another program's) starts from the account's defaults.
+        const QVariant sign = drafts->value(QStringLiteral("PgpSign"));
+        const QVariant encrypt = drafts->value(QStringLiteral("PgpEncrypt"));
+        if (!sign.isNull() && !encrypt.isNull()) m_draftToggles = {sign.toBool(), encrypt.toBool()};
         // The row may come from a data file made elsewhere: only what it could hold of this user's comes
         // back.
         restorePictures(MessageFiles::pictures(text("Pictures"), tempFolder()));
@@ -525,8 +529,8 @@ void TfrmComposMsg::applySenderDefaults()
     const pgp::SendChoice c = pgp::composerDefaults(m_sender);
     const bool filling = m_filling;
     m_filling = true; // the account's defaults are no change of the user's
-    btnSign->setChecked(c.sign);
-    btnEncrypt->setChecked(c.encrypt || m_encryptByDefault);
+    btnSign->setChecked(m_draftToggles ? m_draftToggles->first : c.sign);
+    btnEncrypt->setChecked(m_draftToggles ? m_draftToggles->second : c.encrypt || m_encryptByDefault);
     m_filling = filling;
 }
 
@@ -547,6 +551,8 @@ void TfrmComposMsg::cbSenderSelect(int index)
         readAccount(accounts, m_senderRows[index], m_sender);
         accounts->locateRowId(keep);
     });
+    // Another sender: its own defaults, not the draft's.
+    m_draftToggles.reset();
     applySenderDefaults();
     MsgModified = true;
 }

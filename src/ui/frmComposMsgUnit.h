@@ -162,6 +162,8 @@ class TfrmComposMsg : public QDialog
     void checkRecipientKeys(const ComposedMessage& message);
     void applySenderDefaults();
     bool m_encryptByDefault = false;
+    // The Sign and Encrypt toggles a reopened draft was saved with: they stand for the account's defaults.
+    std::optional<std::pair<bool, bool>> m_draftToggles;
     void closeAfterPrompt();
     void timerClsTabTimer();
     // The signature the options keep (empty when none): text that alone does not make a message.

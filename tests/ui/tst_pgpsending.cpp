@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "core/crypto/GpgHome.h"
 #include "core/mail/MailServer.h"
+#include "crypto/PgpKeys.h"
+#include "store/MessageRows.h"
 
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -60,6 +62,8 @@ class TestPgpWindows : public QObject
 
     void accountEditor_listsTheAddressKeyAndKeepsTheChoices();
     void composer_togglesFollowTheSendingAccount();
+    void draft_keepsItsToggles_data();
+    void draft_keepsItsToggles();
     void send_encrypted_data();
     void send_encrypted();
 };
@@ -141,6 +145,52 @@ void TestPgpWindows::composer_togglesFollowTheSendingAccount()
     });
     QTRY_VERIFY_WITH_TIMEOUT(read, 10000);
     c.CloseAllowed = true;
+}
+
+void TestPgpWindows::draft_keepsItsToggles_data()
+{
+    QTest::addColumn<bool>("sign");
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<bool>("kept"); // false: a draft saved before drafts kept them
+    // The account signs and does not encrypt by default.
+    QTest::newRow("encrypted, not signed") << false << true << true;
+    QTest::newRow("neither") << false << false << true;
+    QTest::newRow("saved without them: the account's defaults") << false << true << false;
+}
+
+// Save Draft keeps the Sign and Encrypt toggles with the draft; reopened, it has them again, whatever the
+// account's defaults.
+void TestPgpWindows::draft_keepsItsToggles()
+{
+    QFETCH(bool, sign);
+    QFETCH(bool, encrypt);
+    QFETCH(bool, kept);
+    Window win(account(ownKey, true, false));
+    win.watch.answer = [](QDialog* d) {
+        QTimer::singleShot(0, d, [d] { d->done(TmsgSveDrafts::SaveDraft); });
+    };
+    auto* c = new TfrmComposMsg(win.w->session, newMessageStart(), win.w.get());
+    c->setAttribute(Qt::WA_DeleteOnClose);
+    c->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    c->edtSubject->setText(QStringLiteral("unfinished"));
+    c->btnSign->setChecked(sign);
+    c->btnEncrypt->setChecked(encrypt);
+    c->close();
+    Dataset* drafts = win.store.dm->Drafts;
+    QTRY_COMPARE_WITH_TIMEOUT(drafts->recordCount(), 1, 10000);
+    drafts->first();
+    const qint64 row = drafts->currentRowId();
+    if (!kept)
+        MessageRows::update(
+            *drafts, row,
+            {{QStringLiteral("PgpSign"), QVariant()}, {QStringLiteral("PgpEncrypt"), QVariant()}});
+    TfrmComposMsg again(win.w->session, draftStart(row), win.w.get());
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.btnSign->isChecked(), kept ? sign : true);
+    QCOMPARE(again.btnEncrypt->isChecked(), kept ? encrypt : false);
+    again.CloseAllowed = true;
 }
 
 void TestPgpWindows::send_encrypted_data()

@@ -77,16 +77,24 @@ qint64 saveDraft(Tdm& dm, const ComposedMessage& m)
         // A draft of a reply stays one when reopened.
         {QStringLiteral("InReplyTo"), m.inReplyTo},
         {QStringLiteral("MsgRefs"), m.references},
+        // The toggles come back when it is opened again.
+        {QStringLiteral("PgpSign"), m.sign},
+        {QStringLiteral("PgpEncrypt"), m.encrypt},
     };
     // Saved again, a draft goes to the top as a new one does.
     row.insert(QStringLiteral("Number"), MessageRows::nextNumber(drafts));
-    // A draft of an IMAP account goes to its server's Drafts too, each version under an id of its own.
-    const qint64 account = m.sender.IncomingKind == MailAccount::Incoming::IMAP ? m.sender.AccountId : 0;
+    // A draft of an IMAP account goes to its server's Drafts too, each version under an id of its own. Not
+    // the draft of a message to be encrypted: the server would keep its text in the clear, so it stays here,
+    // and a copy an earlier version left there goes.
+    const bool imap = m.sender.IncomingKind == MailAccount::Incoming::IMAP;
+    const qint64 account = imap && !m.encrypt ? m.sender.AccountId : 0;
     const QString version = account ? newMessageId(m.sender.EmailAddress) : QString();
     auto upload = [&](qint64 id) {
         if (account)
             ServerJournal::recordAppend(*drafts.database(), drafts.tableName(), id, account,
                                         QStringLiteral("Drafts"), version);
+        else if (imap)
+            ServerJournal::recordWithdrawal(*drafts.database(), drafts.tableName(), id, m.sender.AccountId);
     };
     if (existing) {
         MessageRows::update(drafts, m.draftRowId, row, [&] { upload(m.draftRowId); });

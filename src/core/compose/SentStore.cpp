@@ -1,6 +1,7 @@
 #include "compose/SentStore.h"
 
 #include "compose/DraftStore.h"
+#include "crypto/PgpRead.h"
 #include "folders/MessageFiles.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
@@ -12,12 +13,13 @@
 
 namespace qv {
 
-qint64 fileSent(Tdm& dm, const ComposedMessage& m)
+qint64 fileSent(Tdm& dm, const ComposedMessage& m, const QByteArray& source)
 {
     Dataset& sent = *dm.Sent;
     Dataset& drafts = *dm.Drafts;
     const QDateTime now = QDateTime::currentDateTime();
     const int ran = MessageFiles::freeRan(dm);
+    const bool encrypted = m.encrypt && !source.isEmpty();
     QList<QPair<QString, QVariant>> values{
         {QStringLiteral("Select"), false},
         {QStringLiteral("ToEmailAddress"), m.to},
@@ -30,9 +32,10 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
         {QStringLiteral("Att"), m.attachmentLines.join(u'\n')},
         {QStringLiteral("DateTimeStr"), writtenDateText(now)},
         {messageDateColumn(), now.toSecsSinceEpoch()},
-        {QStringLiteral("Msg"), m.html},
+        // Encrypted, it is kept only as it went out: decrypted when shown, never searched.
+        {QStringLiteral("Msg"), encrypted ? QString() : m.html},
         // The plain body, searched as in the other folders.
-        {QStringLiteral("PureMsg"), htmlToPlainText(m.html)},
+        {QStringLiteral("PureMsg"), encrypted ? QString() : htmlToPlainText(m.html)},
         {QStringLiteral("Ran"), ran},
         {QStringLiteral("FromName"), m.sender.YourName},
         {QStringLiteral("Pictures"), storedPictures(m)},
@@ -57,10 +60,12 @@ qint64 fileSent(Tdm& dm, const ComposedMessage& m)
             insert.bind(i + 1, values[i].second);
         insert.run();
         id = db->lastInsertRowId();
+        QVariantHash kept{{QStringLiteral("Ran"), ran}, {PgpRead::kSourceKey, source}};
+        PgpRead::keepSource(*db, kept, PgpRead::keepsSources(*db));
         // A message sent from an IMAP account is kept in its server's Sent too, under the id it went out
-        // with.
-        // Not an encrypted one: the server's copy would be rebuilt from this row in the clear.
-        if (m.sender.IncomingKind == MailAccount::Incoming::IMAP && !m.encrypt)
+        // with (a signed or encrypted one as the bytes kept above). An encrypted one without them would be
+        // rebuilt from its row in the clear: it stays local.
+        if (m.sender.IncomingKind == MailAccount::Incoming::IMAP && (!m.encrypt || encrypted))
             ServerJournal::recordAppend(*db, sent.tableName(), id, m.sender.AccountId, QStringLiteral("Sent"),
                                         m.messageId);
         if (dropDraft) {

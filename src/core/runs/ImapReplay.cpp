@@ -1,6 +1,7 @@
 #include "runs/ImapReplay.h"
 
 #include "compose/DraftStore.h"
+#include "crypto/PgpRead.h"
 #include "folders/MessageFiles.h"
 #include "mail/TIMAP.h"
 #include "runs/SendJob.h"
@@ -239,8 +240,14 @@ class Replayer
     }
 
     // The message of a Drafts or Sent row as it goes to the server.
-    std::optional<QByteArray> build(const Row& row, const QString& messageId, QString& why)
+    std::optional<QByteArray> build(const Row& row, const QVariant& ran, const QString& messageId,
+                                    QString& why)
     {
+        // Signed or encrypted, it went out as bytes of its own: those, never the row rebuilt (in the clear).
+        if (row.table == QLatin1String("Sent")) {
+            QByteArray kept = PgpRead::keptSource(m_db, ran.toLongLong());
+            if (!kept.isEmpty()) return kept;
+        }
         Statement st =
             m_db.prepare(QStringLiteral("SELECT t.ToEmailAddress, t.Cc, t.Subject, t.Msg, t.AttFiles, "
                                         "t.Pictures, t.InReplyTo, t.MsgRefs, a.YourName, a.EmailAddress "
@@ -289,7 +296,7 @@ class Replayer
         if (auto stop = find(e.target, e.messageId, validity, uid)) return *stop;
         if (!uid) {
             QString why;
-            const auto bytes = build(*row, e.messageId, why);
+            const auto bytes = build(*row, e.ran, e.messageId, why);
             if (!bytes)
                 return dropped(
                     why.isEmpty() ? QCoreApplication::translate("ImapReplay", "the message is no longer here")

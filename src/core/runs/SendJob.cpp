@@ -151,6 +151,8 @@ void SendJob::connectAndSend(OutgoingMessage message)
                    CertificatePins::pinned(m.sender.Username, m_smtp->ServerName, m_smtp->PortNumber));
     m_smtp->UserName = m.sender.Username;
     m_smtp->Password = m.sender.Password;
+    // A signed or encrypted message is filed as the bytes that go out (frozen when it was protected).
+    m_source = (m.sign || m.encrypt) && message.frozen() ? message.toMime() : QByteArray();
     m_smtp->Message = std::move(message);
     const auto smtp = m_smtp;
     whenDone(this, onMailWorker([smtp, account = m.sender] {
@@ -179,7 +181,7 @@ void SendJob::file()
     emit progress(Stage::Filing);
     MailResult filing;
     try {
-        fileSent(m_dm, m_message);
+        fileSent(m_dm, m_message, m_source);
         Dataset* tasks = m_dm.SndRecv;
         if (tasks->active() && tasks->recordCount() >= 2) {
             tasks->first();

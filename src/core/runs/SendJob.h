@@ -58,6 +58,7 @@ class SendJob : public MailJob
     Tdm& m_dm;
     ComposedMessage m_message;
     std::shared_ptr<TSMTP> m_smtp;
+    QByteArray m_source; // what went out, when signed or encrypted
     bool m_running = false;
     bool m_cancelled = false;
     bool m_sent = false;

@@ -160,6 +160,8 @@ const char* const kOriginColumn = "Origin TEXT";
 // The server mailbox a Trash row of an IMAP account was deleted from, by name (null for local rows): Restore
 // takes it back there. Last in Trash, where adding it to an older file puts it too.
 const char* const kOriginMailboxColumn = "OriginMailbox TEXT";
+// The Sign and Encrypt toggles a draft was saved with (null on a draft saved before, or from elsewhere).
+const char* const kDraftPgpColumns = "PgpSign INTEGER, PgpEncrypt INTEGER";
 
 // The lists sort by what their columns show, each through an index of its own: the sender's name (or the
 // address when there is none) or the recipient, and the subject, in any letter case. The Date column sorts by
@@ -237,6 +239,7 @@ QString messageTable(const QString& name, bool withRecipients)
     if (dated) cols += QStringLiteral(", ") + QLatin1String(kServerColumns);
     if (withRecipients && name == QLatin1String("Trash"))
         cols += QStringLiteral(", ") + QLatin1String(kOriginMailboxColumn);
+    if (name == QLatin1String("Drafts")) cols += QStringLiteral(", ") + QLatin1String(kDraftPgpColumns);
     return QStringLiteral("CREATE TABLE %1 (%2);\nCREATE INDEX %1_Number ON %1(Number);\n").arg(name, cols) +
            ranIndex(name) + markedIndex(name) + senderIndex(name) +
            (withRecipients ? sortIndexes(name) : QString()) + (dated ? dateIndex(name) : QString()) +
@@ -570,6 +573,8 @@ static void migrateServerSteps(SqliteDb& db, int version)
     if (version < 25) addMissingColumns(db, QStringLiteral("Accounts"), kAccountPgpColumns);
     // 25 -> 26: signed and encrypted mail kept as it came, and the Autocrypt peers.
     if (version < 26) db.exec(QLatin1String(kPgpTables));
+    // 26 -> 27: a draft keeps its Sign and Encrypt toggles.
+    if (version < 27) addMissingColumns(db, QStringLiteral("Drafts"), kDraftPgpColumns);
 }
 
 void migrateDataFile(SqliteDb& db, DataFileKind kind)

@@ -71,6 +71,17 @@ void recordRemoval(SqliteDb& db, const QString& table, qint64 rowId)
     record(db, table, rowId, QStringLiteral("expunge"), {}, {});
 }
 
+void recordWithdrawal(SqliteDb& db, const QString& table, qint64 rowId, qint64 accountId)
+{
+    if (!rowId) return;
+    recordRemoval(db, table, rowId);
+    Statement st =
+        db.prepare(QStringLiteral("UPDATE %1 SET AccountId = coalesce(?2, AccountId), Mailbox = NULL, "
+                                  "UidValidity = NULL, Uid = NULL WHERE rowid = ?1")
+                       .arg(quoteIdentifier(table)));
+    st.bind(1, rowId).bind(2, accountId ? QVariant(accountId) : QVariant()).run();
+}
+
 void recordSeen(SqliteDb& db, const QString& table, qint64 rowId, bool seen)
 {
     record(db, table, rowId, QStringLiteral("flags"), {},

@@ -20,6 +20,10 @@ void recordMove(SqliteDb& db, const QString& table, qint64 rowId, const QString&
 void recordMoveTo(SqliteDb& db, const QString& table, qint64 rowId, const QString& mailbox);
 // The rows are about to go for good: an 'expunge' of each, and no pending upload of them stays.
 void recordRemoval(SqliteDb& db, const QString& table, qint64 rowId);
+// The row rowId of table, of the IMAP account accountId, stays only here: its server copy goes (an 'expunge'
+// of it, and no pending upload of it stays), and the row names no server place any more, so no sync takes it
+// for that copy. The row takes the account.
+void recordWithdrawal(SqliteDb& db, const QString& table, qint64 rowId, qint64 accountId);
 // The row's read state changed: a 'flags' entry, "+\Seen" or "-\Seen".
 void recordSeen(SqliteDb& db, const QString& table, qint64 rowId, bool seen);
 // The row rowId of table (Drafts or Sent) of the IMAP account accountId was written: an 'append' to the

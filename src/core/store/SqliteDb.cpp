@@ -291,6 +291,9 @@ std::shared_ptr<SqliteDb> SqliteDb::openExisting(const QString& path)
     if (sqlite3_db_readonly(db->m_db, "main") == 1) throw cannotUse(readOnlyReason(path));
     run("PRAGMA journal_mode=WAL");
     run("PRAGMA synchronous=NORMAL");
+    // A deleted row leaves no text behind in the file: the draft of an encrypted message goes when it is
+    // sent.
+    run("PRAGMA secure_delete=ON");
     // Enough pages kept for the search index's merges of a large folder (the default 2 MB re-reads them).
     run("PRAGMA cache_size=-16384");
     sqlite3_create_function_v2(db->m_db, "qv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -1,13 +1,18 @@
 #include "GpgHome.h"
 #include "TestMain.h"
 #include "accounts/DefaultAccount.h"
+#include "core/mail/ImapPeer.h"
 #include "core/mail/MailServer.h"
 #include "core/mail/PythonReader.h"
 #include "core/runs/RunJob.h"
 #include "core/store/StoreFixture.h"
 #include "crypto/PgpKeys.h"
+#include "crypto/PgpRead.h"
 #include "crypto/PgpSend.h"
+#include "mail/TIMAP.h"
+#include "runs/ImapReplay.h"
 #include "runs/SendJob.h"
+#include "store/SqliteDb.h"
 
 #include <QImage>
 #include <QProcess>
@@ -41,6 +46,23 @@ QList<QByteArray> twoParts(const QByteArray& entity)
         at = next;
     }
     return parts;
+}
+
+// Line ends as a maildir keeps them.
+QByteArray unixLines(QByteArray text)
+{
+    return text.replace("\r\n", "\n");
+}
+
+// The bytes of a closed data file and of any -wal file beside it, lower case.
+QByteArray fileBytes(const QString& path)
+{
+    QByteArray all;
+    for (const QString& name : {path, path + QStringLiteral("-wal")}) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+    }
+    return all.toLower();
 }
 
 QString writePicture(const QString& path)
@@ -111,6 +133,9 @@ class TestPgpSend : public QObject
     void roundTrip_readByGpgAndPython();
     void failure_sendsNothing_data();
     void failure_sendsNothing();
+    void sent_keptAsItWentOut_data();
+    void sent_keptAsItWentOut();
+    void sent_notFiledWithoutWhatWentOut();
 };
 
 void TestPgpSend::keys_onlyUsableOnesAreOffered()
@@ -271,6 +296,103 @@ void TestPgpSend::failure_sendsNothing()
     QVERIFY(mailWorkDelivered(&job));
     QCOMPARE(server.waiting(), 0);
     // Kept as a draft, in Sent nothing.
+    QCOMPARE(store.dm->Sent->recordCount(), 0);
+    QCOMPARE(store.dm->Drafts->recordCount(), 1);
+}
+
+void TestPgpSend::sent_keptAsItWentOut_data()
+{
+    QTest::addColumn<bool>("sign");
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<bool>("imap"); // the account's Sent on the server gets its copy
+    QTest::newRow("signed, IMAP") << true << false << true;
+    QTest::newRow("encrypted, IMAP") << false << true << true;
+    QTest::newRow("signed and encrypted, POP3") << true << true << false;
+}
+
+// The Sent row of a signed or encrypted message keeps the bytes that went out; an encrypted one keeps no
+// text of its own (the data file read back holds none of it), and reads as received mail does: decrypted
+// with the sender's own key. An IMAP account's server Sent gets those very bytes.
+void TestPgpSend::sent_keptAsItWentOut()
+{
+    QFETCH(bool, sign);
+    QFETCH(bool, encrypt);
+    QFETCH(bool, imap);
+    const QString marker = QStringLiteral("Quokkamarker");
+    Store store;
+    const QString path = store.dm->mainFilePath();
+    auto db = store.dm->Sent->database();
+    ComposedMessage m = richMessage(sign, encrypt);
+    m.html.replace(QStringLiteral("secret text"), marker);
+    if (imap) {
+        imapPeerLines({QStringLiteral("clear")});
+        Statement add =
+            db->prepare(QStringLiteral("INSERT INTO Accounts (EmailAddress, Incoming) VALUES (?1, 'IMAP')"));
+        add.bind(1, server.address).run();
+        m.sender.AccountId = db->lastInsertRowId();
+        m.sender.IncomingKind = MailAccount::Incoming::IMAP;
+        Statement box = db->prepare(
+            QStringLiteral("INSERT INTO ImapMailboxes (AccountId, Name, Role) VALUES (?1, 'Sent', 'Sent')"));
+        box.bind(1, m.sender.AccountId).run();
+    }
+    SendJob job(*store.dm, m);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.count == 1 && r.error.ok(), qPrintable(r.error.text));
+    const QByteArray raw = delivered();
+    QVERIFY(!raw.isEmpty());
+
+    Dataset* sent = store.dm->Sent;
+    QCOMPARE(sent->recordCount(), 1);
+    sent->first();
+    for (const char* column : {"Msg", "PureMsg"})
+        QCOMPARE(sent->value(QLatin1String(column)).toString().contains(marker), !encrypt);
+    const QByteArray kept = PgpRead::keptSource(*db, sent->value(QStringLiteral("Ran")).toLongLong());
+    QVERIFY(!kept.isEmpty());
+    // What went out: the delivered message is these bytes after the server's own header lines.
+    QVERIFY(unixLines(raw).endsWith(unixLines(kept)));
+    // Opened in Sent, as the preview reads it.
+    const PgpRead::Reading reading = PgpRead::read(kept, server.address);
+    QCOMPARE(reading.encryption, encrypt ? PgpRead::Encryption::Decrypted : PgpRead::Encryption::None);
+    QCOMPARE(reading.signature, sign ? PgpRead::Signature::Good : PgpRead::Signature::None);
+    if (encrypt) QVERIFY(reading.html.contains(marker));
+
+    if (imap) {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        QVERIFY(onMailWorker([&] {
+                    return c.Connect(server.host, qEnvironmentVariableIntValue("QV_IMAP_PORT"), server.user,
+                                     server.password);
+                }).ok());
+        const ImapReplay::Outcome out = onMailWorker([&] {
+            auto worker = SqliteDb::openWorker(path);
+            return ImapReplay::run(c, *worker, m.sender.AccountId);
+        });
+        c.Logout();
+        QVERIFY2(out.result.ok() && out.dropped.isEmpty(),
+                 qPrintable(out.result.text + out.dropped.join(u' ')));
+        const QStringList uids = imapPeerLines({QStringLiteral("uids"), QStringLiteral("Sent")});
+        QCOMPARE(uids.size(), 1);
+        QCOMPARE(unixLines(imapPeer({QStringLiteral("fetch"), QStringLiteral("Sent"), uids.first()})),
+                 unixLines(kept));
+    }
+    db.reset();
+    store.dm.reset();
+    QCOMPARE(fileBytes(path).contains(marker.toLower().toLatin1()), !encrypt);
+}
+
+// Filing the Sent row and keeping what went out is one write: a failure of either leaves neither, and the
+// message in Drafts (never a Sent row that cannot be read).
+void TestPgpSend::sent_notFiledWithoutWhatWentOut()
+{
+    Store store;
+    store.dm->Sent->database()->exec(
+        QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON PgpSources BEGIN SELECT RAISE(ABORT, 'database "
+                       "or disk is full'); END"));
+    SendJob job(*store.dm, richMessage(false, true));
+    const RunResult r = runToEnd(job);
+    QCOMPARE(r.count, 1);
+    QVERIFY2(r.error.text.contains(QLatin1String("disk is full")), qPrintable(r.error.text));
+    QVERIFY(!delivered().isEmpty());
     QCOMPARE(store.dm->Sent->recordCount(), 0);
     QCOMPARE(store.dm->Drafts->recordCount(), 1);
 }

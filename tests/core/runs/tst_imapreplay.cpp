@@ -298,6 +298,9 @@ void TestImapReplay::command_reachesTheServer_data()
     QTest::newRow("draft saved twice")
         << "draft" << QString() << "Drafts: m2 @ Drafts/uid" << QStringList{"Drafts: m2 [seen]"};
     QTest::newRow("sent appended") << "sent" << QString() << "Sent: m @ /-" << QStringList{"Sent: m [seen]"};
+    // Saved again to be encrypted: the server keeps none of its text, the draft stays here alone.
+    QTest::newRow("draft saved again to be encrypted")
+        << "encrypted draft" << QString() << "Drafts: m2 @ /-" << QStringList{};
 }
 
 void TestImapReplay::command_reachesTheServer()
@@ -329,11 +332,13 @@ void TestImapReplay::command_reachesTheServer()
         commands.markRead(Tdm::pgInbox);
     else if (command == QLatin1String("unread"))
         commands.markUnread(Tdm::pgInbox);
-    else if (command == QLatin1String("draft")) {
+    else if (command.endsWith(QLatin1String("draft"))) {
         ComposedMessage m = draft(QStringLiteral("m1"));
         m.draftRowId = saveDraft(dm, m);
         QCOMPARE(replay().result.kind, MailResult::Kind::None); // the first version is on the server
+        QCOMPARE(serverState(), QStringList{QStringLiteral("Drafts: m1 [seen]")});
         m.subject = QStringLiteral("m2");
+        m.encrypt = command.startsWith(QLatin1String("encrypted"));
         saveDraft(dm, m);
     } else if (command == QLatin1String("sent")) {
         ComposedMessage m = draft(subject);
@@ -349,9 +354,10 @@ void TestImapReplay::command_reachesTheServer()
     QCOMPARE(out.dropped, QStringList());
     QCOMPARE(journalSize(), 0);
     QCOMPARE(serverState(), onServer);
-    // The row names its new place on the server.
+    // The row names its new place on the server (none when it stays here alone).
     for (const QString& place : localPlaces())
-        QVERIFY2(place.endsWith(QLatin1String("/uid")), qPrintable(place));
+        QVERIFY2(place.endsWith(onServer.isEmpty() ? QLatin1String("/-") : QLatin1String("/uid")),
+                 qPrintable(place));
 }
 
 void TestImapReplay::offline_localAtOnceThenReplayedInOrder()

@@ -51,9 +51,12 @@ QByteArray otherDatabase()
 // Date column sorts through in every folder.
 void checkFolderColumns(Tdm& dm)
 {
-    for (Dataset* q : {dm.Inbox, dm.Drafts, dm.Sent, dm.Spam})
+    for (Dataset* q : {dm.Inbox, dm.Sent, dm.Spam})
         QCOMPARE(q->fieldNames(), messageColumns() + recipientColumns() + threadColumns() +
                                       QStringList{messageDateColumn()} + serverColumns());
+    const QStringList draftToggles{QStringLiteral("PgpSign"), QStringLiteral("PgpEncrypt")};
+    QCOMPARE(dm.Drafts->fieldNames(), messageColumns() + recipientColumns() + threadColumns() +
+                                          QStringList{messageDateColumn()} + serverColumns() + draftToggles);
     QCOMPARE(dm.Trash->fieldNames(), messageColumns() + recipientColumns() + trashColumns() +
                                          threadColumns() + QStringList{messageDateColumn()} +
                                          serverColumns() + QStringList{QStringLiteral("OriginMailbox")});
@@ -379,6 +382,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before the server mailbox of Trash rows") << 23 << "";
     QTest::newRow("before the OpenPGP settings of accounts") << 24 << "";
     QTest::newRow("before signed mail was kept as it came") << 25 << "";
+    QTest::newRow("before drafts kept their OpenPGP toggles") << 26 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -408,6 +412,9 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 27)
+            before += QStringLiteral("ALTER TABLE Drafts DROP COLUMN PgpSign; ALTER TABLE Drafts DROP COLUMN "
+                                     "PgpEncrypt; ");
         if (version < 26) before += QStringLiteral("DROP TABLE PgpSources; DROP TABLE AutocryptPeers; ");
         if (version < 25)
             for (const char* c : {"PgpKey", "PgpSign", "PgpEncrypt"})
