@@ -135,7 +135,14 @@ class TestPgpWindow : public QObject
             "Content-Type: text/html; charset=utf-8\n\n<p>" + kSecret + "</p>" + img + "\n";
         QByteArray bad = signedEntity(home, alice, plain);
         bad.replace("Hello", "Jello");
-        const QByteArray enc = encryptedEntity(home, QStringLiteral("bob@example.org"), crlf(html), alice);
+        // With a picture of its own, which shows as in plain mail.
+        const QByteArray related =
+            "Content-Type: multipart/related; boundary=\"r\"\n\n--r\n" + html +
+            "<img src=\"cid:pic@example.org\">\n--r\nContent-Type: image/png\nContent-ID: <pic@example.org>\n"
+            "Content-Transfer-Encoding: "
+            "base64\n\niVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
+            "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==\n--r--\n";
+        const QByteArray enc = encryptedEntity(home, QStringLiteral("bob@example.org"), crlf(related), alice);
         server.deliver(message(from, signedEntity(home, alice, plain), {}, "good"));
         server.deliver(message(from, bad, {}, "bad"));
         server.deliver(message(from, enc, {}, "encrypted"));
@@ -181,6 +188,13 @@ class TestPgpWindow : public QObject
                 // Its sender is allowed pictures from the web; decrypted mail gets none, and no offer of
                 // them.
                 QVERIFY(!pane->pnRemote->isVisible());
+                QTRY_COMPARE_WITH_TIMEOUT(
+                    evaluated(view,
+                              QStringLiteral("Array.from(document.images).filter(i => "
+                                             "i.src.startsWith('data:image/png') && i.naturalWidth == 1)"
+                                             ".length"))
+                        .toInt(),
+                    1, 20000);
             } else {
                 QCOMPARE(subject, QStringLiteral("efail"));
                 QVERIFY(!pane->pnPgp->isVisible());

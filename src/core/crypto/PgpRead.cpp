@@ -185,13 +185,13 @@ void collectGossip(GMimeObject* o, QStringList& into)
     }
 }
 
-// The shown body of a decrypted entity, as HTML; its embedded pictures are not written anywhere.
+// The shown body of a decrypted entity, as HTML; its embedded pictures are in it, not written anywhere.
 QString bodyOf(const QByteArray& entity)
 {
     // A MIME entity has no header of a message's own: the parser would take it for no message at all.
     const auto m = TMessage::parse("MIME-Version: 1.0\r\n" + entity);
     if (!m) return {};
-    return m->BodyFormat() == 1 ? m->BodyText() : m->GetBodyWithEmbeddedObjects(QString());
+    return m->GetBodyWithInlineObjects();
 }
 
 } // namespace

@@ -307,6 +307,27 @@ QString extensionFor(GMimeObject* o)
     return QStringLiteral(".bin");
 }
 
+// html with each cid: URL whose Content-ID urlForId names (lower case) replaced by that URL.
+QString linkContentIds(const QString& html, const QHash<QString, QString>& urlForId)
+{
+    if (urlForId.isEmpty()) return html;
+    // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
+    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString linked;
+    qsizetype done = 0;
+    for (auto it = cid.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString url = urlForId.value(QUrl::fromPercentEncoding(match.captured(1).toUtf8()).toLower());
+        if (url.isEmpty()) continue;
+        linked += QStringView(html).mid(done, match.capturedStart() - done);
+        linked += url;
+        done = match.capturedEnd();
+    }
+    linked += QStringView(html).mid(done);
+    return linked;
+}
+
 } // namespace
 
 // Walks the MIME tree once: picks the HTML and plain bodies, the embedded parts of the HTML body, and the
@@ -736,21 +757,26 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
         if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
-    // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
-    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString linked;
-    qsizetype done = 0;
-    for (auto it = cid.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString url = urlForId.value(QUrl::fromPercentEncoding(match.captured(1).toUtf8()).toLower());
-        if (url.isEmpty()) continue;
-        linked += QStringView(html).mid(done, match.capturedStart() - done);
-        linked += url;
-        done = match.capturedEnd();
+    return linkContentIds(html, urlForId);
+}
+
+QString TMessage::GetBodyWithInlineObjects() const
+{
+    if (m_html.isNull()) return plainAsHtml(m_plain);
+    QString html = m_html;
+    QHash<QString, QString> urlForId;
+    for (const Embedded& e : m_embedded) {
+        // The type is the sender's: only a well-formed picture type names the data.
+        GMimeContentType* ct = g_mime_object_get_content_type(GMIME_OBJECT(e.part));
+        QString type = ct ? utf8(g_mime_content_type_get_mime_type(ct)).toLower() : QString();
+        static const QRegularExpression picture(QStringLiteral("^image/[a-z0-9.+-]+$"));
+        if (!picture.match(type).hasMatch()) type = QStringLiteral("application/octet-stream");
+        const QString url = QStringLiteral("data:%1;base64,%2")
+                                .arg(type, QString::fromLatin1(decodedContent(e.part).toBase64()));
+        if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
+        if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
-    linked += QStringView(html).mid(done);
-    return linked;
+    return linkContentIds(html, urlForId);
 }
 
 QByteArray TAttachment::content() const

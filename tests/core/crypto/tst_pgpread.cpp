@@ -8,6 +8,8 @@
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
+#include <QDir>
+
 using namespace qv;
 using PgpRead::Encryption;
 using PgpRead::Signature;
@@ -150,6 +152,39 @@ class TestPgpRead : public QObject
         }
         if (signature == Signature::Good) QVERIFY(PgpRead::signatureText(r).contains(u"alice@example.org"));
         QVERIFY(!PgpRead::encryptionText(r).contains(QString::fromUtf8(kSecret)));
+    }
+
+    // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
+    // message is written to a file, and no cid: reference is left that nothing answers.
+    void decrypted_picturesInBody()
+    {
+        const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQV"
+                                                      "R42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+        const QByteArray related = test::crlf(
+            "Content-Type: multipart/related; boundary=\"r\"\n\n--r\nContent-Type: text/html; "
+            "charset=utf-8\n\n"
+            "<p>" +
+            kSecret +
+            "</p><img src=\"cid:pic%40example.org\"><img src=\"logo.png\">\n--r\n"
+            "Content-Type: image/png\nContent-ID: <pic@example.org>\nContent-Transfer-Encoding: base64\n\n" +
+            png.toBase64() +
+            "\n--r\nContent-Type: image/gif\nContent-Location: logo.png\n"
+            "Content-Transfer-Encoding: base64\n\n" +
+            png.toBase64() + "\n--r--\n");
+        const QString temp = tempFolder();
+        const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const auto m = TMessage::parse(test::message(
+            QStringLiteral("alice@example.org"),
+            test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), related, m_alice)));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QCOMPARE(r.encryption, Encryption::Decrypted);
+        QVERIFY(r.html.contains(QString::fromUtf8(kSecret)));
+        QVERIFY2(r.html.contains(QStringLiteral("<img src=\"data:image/png;base64,") +
+                                 QString::fromLatin1(png.toBase64()) + u'"'),
+                 qPrintable(r.html.left(400)));
+        QVERIFY(r.html.contains(QStringLiteral("<img src=\"data:image/gif;base64,")));
+        QVERIFY(!r.html.contains(u"cid:"));
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
     // An encrypted part beside or inside other parts is never decrypted: the message is not kept for reading,
