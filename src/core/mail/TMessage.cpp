@@ -336,8 +336,9 @@ struct MessageWalker
 {
     TMessage& m;
     bool bodyChosen = false;
-    QStringList boundaries;     // of the multiparts being visited, outermost first
-    QSet<GMimeObject*> retyped; // parts whose type was no type: read as text, their name kept
+    QStringList boundaries;       // of the multiparts being visited, outermost first
+    QSet<GMimeObject*> retyped;   // parts whose type was no type: read as text, their name kept
+    GMimeObject* whole = nullptr; // the message's whole body
 
     void setHtml(GMimePart* p)
     {
@@ -505,6 +506,21 @@ struct MessageWalker
         }
     }
 
+    // OpenPGP's own parts (RFC 3156) are no files of the sender's: the signature, the encrypted part's
+    // version line, and the ciphertext of a message shown decrypted (it is kept as it came for that).
+    void visitSecured(GMimeMultipart* mp)
+    {
+        const bool isSigned = GMIME_IS_MULTIPART_SIGNED(mp);
+        const bool shownDecrypted = !isSigned && GMIME_OBJECT(mp) == whole;
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (isSigned && i == 1 && isType(child, "application", "pgp-signature")) continue;
+            if (!isSigned && (isType(child, "application", "pgp-encrypted") || (shownDecrypted && i == 1)))
+                continue;
+            visit(child);
+        }
+    }
+
     void visitChildren(GMimeMultipart* mp)
     {
         for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
@@ -523,6 +539,9 @@ struct MessageWalker
             } else if (isType(o, "multipart", "alternative")) {
                 const Inside inside(*this, GMIME_MULTIPART(o));
                 visitLaterAlternative(GMIME_MULTIPART(o));
+            } else if (GMIME_IS_MULTIPART_SIGNED(o) || GMIME_IS_MULTIPART_ENCRYPTED(o)) {
+                const Inside inside(*this, GMIME_MULTIPART(o));
+                visitSecured(GMIME_MULTIPART(o));
             } else {
                 const Inside inside(*this, GMIME_MULTIPART(o));
                 visitChildren(GMIME_MULTIPART(o));
@@ -699,7 +718,7 @@ std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
     m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
-        MessageWalker walker{*m, false, {}, {}};
+        MessageWalker walker{*m, false, {}, {}, top};
         repairParts(top, walker.retyped);
         walker.visit(top);
         // A message that is only another message (forwarded as a whole, some bounces) shows that one's text;
