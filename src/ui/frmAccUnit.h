@@ -141,7 +141,7 @@ class TfrmAcc : public QDialog
     QString m_pgpAddress; // the address whose keys the list shows or is being read for
     bool m_pgpListed = false;
     bool m_pgpGenerating = false;
-    void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups);
+    void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups, QGroupBox* across);
     void orderTabs();
     void connectControls();
     QString portProblem() const;
