@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -294,7 +295,8 @@ QGroupBox* TfrmAcc::buildPgpGroup()
     cbPgpKey->setAccessibleName(tr("OpenPGP key for this address"));
     // A key's entry (its id, user id and date) is long: the window widens to show it whole, as far as the
     // screen lets it; what still does not fit is in the list's tip.
-    cbPgpKey->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbPgpKey->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPgpKey->setMinimumContentsLength(24);
     cbPgpKey->setMaximumWidth(screen()->availableGeometry().width() * 2 / 3);
     btnGenerateKey = new QPushButton(tr("Generate key"), box);
     btnGenerateKey->setToolTip(
@@ -879,6 +881,22 @@ void TfrmAcc::refreshPgpKeys()
              [this, address](const QList<pgp::KeyInfo>& keys) { pgpKeysRead(address, keys); });
 }
 
+void TfrmAcc::widenPgpKeys()
+{
+    int widest = 0;
+    for (int i = 0; i < cbPgpKey->count(); ++i)
+        widest = std::max(widest, cbPgpKey->fontMetrics().horizontalAdvance(cbPgpKey->itemText(i)));
+    QStyleOptionComboBox box;
+    box.initFrom(cbPgpKey);
+    const QSize need = cbPgpKey->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &box,
+        QSize(widest + cbPgpKey->fontMetrics().horizontalAdvance(QStringLiteral("xx")),
+              cbPgpKey->fontMetrics().height()),
+        cbPgpKey);
+    // The layout passes the growth on to the window.
+    cbPgpKey->setMinimumWidth(std::min(need.width(), cbPgpKey->maximumWidth()));
+}
+
 void TfrmAcc::pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys)
 {
     if (address != m_pgpAddress) return; // the address changed meanwhile; its own list comes
@@ -890,6 +908,7 @@ void TfrmAcc::pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& key
             cbPgpKey->addItem(pgp::keyLabel(k), k.fingerprint);
             cbPgpKey->setItemData(cbPgpKey->count() - 1, k.fingerprint, Qt::ToolTipRole);
         }
+        widenPgpKeys();
         const int kept = m_pgpWanted.key.isEmpty() ? 0 : cbPgpKey->findData(m_pgpWanted.key);
         cbPgpKey->setCurrentIndex(qMax(0, kept));
         // A key that went is not silently replaced; the user sees that it went.

@@ -136,6 +136,8 @@ class TfrmAcc : public QDialog
     QGroupBox* buildDeliveryGroup();
     QGroupBox* buildPgpGroup();
     void pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys);
+    // The key list as wide as its longest entry, within the screen.
+    void widenPgpKeys();
     // The choice as loaded or last made; the checkboxes keep the user's ticks while no key is chosen.
     pgp::AccountChoice m_pgpWanted;
     QString m_pgpAddress; // the address whose keys the list shows or is being read for

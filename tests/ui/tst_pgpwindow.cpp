@@ -240,6 +240,8 @@ class TestPgpWindow : public QObject
         QVERIFY(pane->pnPgp->isVisible());
         QCOMPARE(pane->lblPgpEncryption->text(), QStringLiteral("Encrypted: decrypting..."));
         QTRY_VERIFY_WITH_TIMEOUT(documentHtml(view).contains(u"Decrypting..."), 20000);
+        if (const QString shots = qEnvironmentVariable("QV_SHOT_DIR"); !shots.isEmpty())
+            win->w->grab().save(shots + QStringLiteral("/pgp-decrypting.png"));
 
         // The user moves on before the passphrase comes; the late result changes nothing.
         win->click(Tdm::pgInbox, rowOf(*win, QStringLiteral("open")));
