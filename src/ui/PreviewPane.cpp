@@ -9,6 +9,7 @@
 #include "folders/PreviewRules.h"
 #include "html/HtmlSource.h"
 #include "html/PrintHeader.h"
+#include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/Dataset.h"
 #include "store/MessageRow.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -241,6 +243,7 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     m_body = !rest.isEmpty()   ? QStringLiteral("<p><i>%1</i></p>").arg(rest.toHtmlEscaped())
              : m.body.isNull() ? QString()
                                : m.body.toString();
+    m_rowBody = m_body;
     // A signed or encrypted message is read again from what came, each time it is shown; its decrypted text
     // lives in this pane's memory only.
     m_pgpSource.clear();
@@ -330,15 +333,56 @@ void PreviewPane::loadBody(bool remote)
         m_bodyWaits = true;
 }
 
+namespace {
+// Decryptions wait on gpg-agent's passphrase prompt as long as the user takes: they have threads of their
+// own, not the shared pool's.
+QThreadPool& decryptions()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    return pool;
+}
+} // namespace
+
 void PreviewPane::showPgpState()
 {
+    ++m_pgpReading;
     if (m_pgpSource.isEmpty()) {
         pnPgp->hide();
         return;
     }
-    const PgpRead::Reading r = PgpRead::read(m_pgpSource, m_sender);
-    if (r.encryption == PgpRead::Encryption::Decrypted) {
-        m_decrypted = true;
+    if (!PgpRead::encrypted(m_pgpSource)) return showReading(PgpRead::read(m_pgpSource, m_sender));
+    // Nothing from the web while it decrypts either.
+    m_decrypted = true;
+    m_body = QStringLiteral("<p><i>%1</i></p>").arg(tr("Decrypting...").toHtmlEscaped());
+    pnPgp->setStyleSheet(
+        QStringLiteral("#pnPgp, #pnPgp QLabel { background: #eef3fb; color: #1a1a1a; border-radius: 3px; }"));
+    lblPgpSignature->hide();
+    lblPgpEncryption->setText(tr("Encrypted: decrypting..."));
+    lblPgpEncryption->show();
+    btnImportAutocrypt->hide();
+    pnPgp->show();
+    // Each read makes its own GPGME context on its worker; one that ends after the user moved on is dropped.
+    const quint64 reading = m_pgpReading;
+    ++m_pgpReadsRunning;
+    whenDone(this,
+             QtConcurrent::run(&decryptions(), [source = m_pgpSource,
+                                                sender = m_sender] { return PgpRead::read(source, sender); }),
+             [this, reading](const PgpRead::Reading& r) {
+                 --m_pgpReadsRunning;
+                 if (reading != m_pgpReading) return;
+                 showReading(r);
+                 const double zoom = wbMain->zoomFactor();
+                 loadBody(false);
+                 wbMain->SetZoom(zoom);
+             });
+}
+
+void PreviewPane::showReading(const PgpRead::Reading& r)
+{
+    m_decrypted = r.encryption == PgpRead::Encryption::Decrypted;
+    m_body = m_rowBody;
+    if (m_decrypted) {
         m_body = r.html;
         if (!r.gossip.isEmpty() && m_senderStore && m_senderStore->database()) {
             try {
@@ -438,6 +482,7 @@ void PreviewPane::clear()
     m_bodyTimer->stop();
     m_bodyWaits = false;
     m_body.clear();
+    m_rowBody.clear();
     m_bodyFolder.clear();
     m_bodyFiles.clear();
     m_sender.clear();
@@ -445,6 +490,7 @@ void PreviewPane::clear()
     m_remoteShown = false;
     m_pgpSource.clear();
     m_decrypted = false;
+    ++m_pgpReading;
     pnPgp->hide();
     pnRemote->hide();
     wbMain->navigateBlank();

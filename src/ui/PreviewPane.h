@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlView.h"
+#include "crypto/PgpRead.h"
 #include "desktop/LinkRule.h"
 
 #include <QLineEdit>
@@ -100,6 +101,8 @@ class PreviewPane : public QWidget
     void loadRemotePictures(bool always);
     // The shown message's sender is no longer allowed: the message again, blocked.
     void stopRemoteForSender();
+    // Reads of signed or encrypted mail still running on a worker, the shown message's or one left since.
+    int pgpReadsRunning() const { return m_pgpReadsRunning; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -110,8 +113,10 @@ class PreviewPane : public QWidget
     void loadBody(bool remote);
     // The bar over a message loaded from the web because its sender is allowed (when it has web links).
     void showSenderAllowed();
-    // The bar of the signature and encryption state for what m_pgpSource reads as now.
+    // The bar of the signature and encryption state for what m_pgpSource reads as now; an encrypted
+    // message is decrypted on a worker and shown when that ends.
     void showPgpState();
+    void showReading(const PgpRead::Reading& r);
     void importAutocryptKey();
     void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
@@ -130,8 +135,11 @@ class PreviewPane : public QWidget
     QByteArray m_pgpSource;                // a signed or encrypted message as it came
     QStringList m_recipients;              // its own To and Cc, whose gossiped keys it may carry
     bool m_decrypted = false;              // the body shown was decrypted: nothing from the web, ever
-    QLabel* m_remoteIcon;                  // the bar's: refused, or let in for the sender
-    bool m_bodyWaits = false;              // showRow ran before the pane showed
+    QString m_rowBody;                     // the row's own body, shown when decryption fails
+    quint64 m_pgpReading = 0;              // which read of the pane's is the shown message's
+    int m_pgpReadsRunning = 0;
+    QLabel* m_remoteIcon;     // the bar's: refused, or let in for the sender
+    bool m_bodyWaits = false; // showRow ran before the pane showed
     QString m_shownTable;
     qint64 m_shownRow = 0;
     QString m_attachmentRan;         // the message the attachment menu was built for

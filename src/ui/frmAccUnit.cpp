@@ -18,8 +18,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -87,8 +90,8 @@ TfrmAcc::TfrmAcc(Session* session, Mode mode, QWidget* parent)
 
     // Made in this order, top to bottom of each column.
     const QList<QGroupBox*> left{buildUserGroup(), buildServerGroup(), buildLogonGroup()};
-    const QList<QGroupBox*> right{buildTestGroup(), buildDeliveryGroup(), buildPgpGroup()};
-    layOut(left, right);
+    const QList<QGroupBox*> right{buildTestGroup(), buildDeliveryGroup()};
+    layOut(left, right, buildPgpGroup());
     orderTabs();
     connectControls();
     FormShow();
@@ -287,34 +290,41 @@ QGroupBox* TfrmAcc::buildDeliveryGroup()
 QGroupBox* TfrmAcc::buildPgpGroup()
 {
     auto* box = new QGroupBox(tr("OpenPGP"), this);
-    auto* form = new QFormLayout(box);
+    auto* grid = new QGridLayout(box);
     cbPgpKey = new QComboBox(box);
     cbPgpKey->setAccessibleName(tr("OpenPGP key for this address"));
+    // A key's entry (its id, user id and date) is long: the window widens to show it whole, as far as the
+    // screen lets it; what still does not fit is in the list's tip.
     cbPgpKey->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbPgpKey->setMinimumContentsLength(24);
+    cbPgpKey->setMaximumWidth(screen()->availableGeometry().width() * 2 / 3);
     btnGenerateKey = new QPushButton(tr("Generate key"), box);
     btnGenerateKey->setToolTip(
         tr("Makes a new key for this address in your GnuPG keyring; GnuPG asks for its "
            "passphrase"));
-    auto* keyRow = new QHBoxLayout;
-    keyRow->addWidget(cbPgpKey, 1);
-    keyRow->addWidget(btnGenerateKey);
-    form->addRow(tr("Key:"), keyRow);
+    auto* keyLabel = new QLabel(tr("Key:"), box);
+    keyLabel->setBuddy(cbPgpKey);
+    grid->addWidget(keyLabel, 0, 0);
+    grid->addWidget(cbPgpKey, 0, 1, 1, 2);
+    grid->addWidget(btnGenerateKey, 0, 3);
     chkPgpSign = new QCheckBox(tr("Sign messages by default"), box);
     chkPgpEncrypt = new QCheckBox(tr("Encrypt when every recipient has a key"), box);
-    form->addRow(chkPgpSign);
-    form->addRow(chkPgpEncrypt);
+    grid->addWidget(chkPgpSign, 1, 1);
+    grid->addWidget(chkPgpEncrypt, 1, 2);
     lblPgp = new QLabel(box);
     lblPgp->setWordWrap(true);
     lblPgp->setTextFormat(Qt::PlainText);
     lblPgp->hide();
-    form->addRow(lblPgp);
+    grid->addWidget(lblPgp, 2, 1, 1, 3);
+    grid->setColumnStretch(2, 1);
+    connect(cbPgpKey, &QComboBox::currentTextChanged, cbPgpKey, &QComboBox::setToolTip);
     return box;
 }
 
-// The groups in two columns (the right one's first group takes the spare height), under the heading and above
-// the window's buttons.
-void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups)
+// The groups in two columns (the right one's first group takes the spare height) and one across both, under
+// the heading and above the window's buttons.
+void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups,
+                     QGroupBox* across)
 {
     btnOK = new QPushButton(tr("OK"), this);
     btnOK->setEnabled(false);
@@ -340,6 +350,7 @@ void TfrmAcc::layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(columns);
+    layout->addWidget(across);
     layout->addLayout(buttons);
 }
 
@@ -870,6 +881,22 @@ void TfrmAcc::refreshPgpKeys()
              [this, address](const QList<pgp::KeyInfo>& keys) { pgpKeysRead(address, keys); });
 }
 
+void TfrmAcc::widenPgpKeys()
+{
+    int widest = 0;
+    for (int i = 0; i < cbPgpKey->count(); ++i)
+        widest = std::max(widest, cbPgpKey->fontMetrics().horizontalAdvance(cbPgpKey->itemText(i)));
+    QStyleOptionComboBox box;
+    box.initFrom(cbPgpKey);
+    const QSize need = cbPgpKey->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &box,
+        QSize(widest + cbPgpKey->fontMetrics().horizontalAdvance(QStringLiteral("xx")),
+              cbPgpKey->fontMetrics().height()),
+        cbPgpKey);
+    // The layout passes the growth on to the window.
+    cbPgpKey->setMinimumWidth(std::min(need.width(), cbPgpKey->maximumWidth()));
+}
+
 void TfrmAcc::pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys)
 {
     if (address != m_pgpAddress) return; // the address changed meanwhile; its own list comes
@@ -881,6 +908,7 @@ void TfrmAcc::pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& key
             cbPgpKey->addItem(pgp::keyLabel(k), k.fingerprint);
             cbPgpKey->setItemData(cbPgpKey->count() - 1, k.fingerprint, Qt::ToolTipRole);
         }
+        widenPgpKeys();
         const int kept = m_pgpWanted.key.isEmpty() ? 0 : cbPgpKey->findData(m_pgpWanted.key);
         cbPgpKey->setCurrentIndex(qMax(0, kept));
         // A key that went is not silently replaced; the user sees that it went.

@@ -136,12 +136,14 @@ class TfrmAcc : public QDialog
     QGroupBox* buildDeliveryGroup();
     QGroupBox* buildPgpGroup();
     void pgpKeysRead(const QString& address, const QList<pgp::KeyInfo>& keys);
+    // The key list as wide as its longest entry, within the screen.
+    void widenPgpKeys();
     // The choice as loaded or last made; the checkboxes keep the user's ticks while no key is chosen.
     pgp::AccountChoice m_pgpWanted;
     QString m_pgpAddress; // the address whose keys the list shows or is being read for
     bool m_pgpListed = false;
     bool m_pgpGenerating = false;
-    void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups);
+    void layOut(const QList<QGroupBox*>& leftGroups, const QList<QGroupBox*>& rightGroups, QGroupBox* across);
     void orderTabs();
     void connectControls();
     QString portProblem() const;

@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QStyleOption>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -93,6 +95,17 @@ void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
 
     e->cbPgpKey->setCurrentIndex(1);
     QVERIFY(e->chkPgpSign->isEnabled() && e->chkPgpEncrypt->isEnabled());
+    // The key's entry shows whole, not cut off (once the window has taken its new size).
+    const auto fieldWidth = [&] {
+        QStyleOptionComboBox box;
+        box.initFrom(e->cbPgpKey);
+        return e->cbPgpKey->style()
+            ->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, e->cbPgpKey)
+            .width();
+    };
+    const int needed = e->cbPgpKey->fontMetrics().horizontalAdvance(e->cbPgpKey->itemText(1));
+    QTRY_VERIFY2(fieldWidth() >= needed,
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(fieldWidth()).arg(needed)));
     e->chkPgpSign->setChecked(true);
     e->btnOK->click();
     QTRY_VERIFY_WITH_TIMEOUT(!e, 20000);

@@ -185,13 +185,13 @@ void collectGossip(GMimeObject* o, QStringList& into)
     }
 }
 
-// The shown body of a decrypted entity, as HTML; its embedded pictures are not written anywhere.
+// The shown body of a decrypted entity, as HTML; its embedded pictures are in it, not written anywhere.
 QString bodyOf(const QByteArray& entity)
 {
     // A MIME entity has no header of a message's own: the parser would take it for no message at all.
     const auto m = TMessage::parse("MIME-Version: 1.0\r\n" + entity);
     if (!m) return {};
-    return m->BodyFormat() == 1 ? m->BodyText() : m->GetBodyWithEmbeddedObjects(QString());
+    return m->GetBodyWithInlineObjects();
 }
 
 } // namespace
@@ -270,6 +270,14 @@ Reading read(const QByteArray& source, const QString& fromAddr)
         r.html = bodyOf(entity);
     }
     return r;
+}
+
+bool encrypted(const QByteArray& source)
+{
+    GPtr<GMimeParser> parser;
+    GPtr<GMimeStream> stream;
+    GPtr<GMimeObject> top(parseEntity(source, parser, stream));
+    return top && GMIME_IS_MULTIPART_ENCRYPTED(top.get());
 }
 
 QString signatureText(const Reading& r)

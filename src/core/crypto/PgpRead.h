@@ -46,6 +46,8 @@ struct Reading
 // Checks and decrypts source, a message kept as it came (TMessage::SignedOrEncryptedSource); fromAddr is
 // the address its From names.
 Reading read(const QByteArray& source, const QString& fromAddr);
+// Whether read(source) decrypts: it may then wait on the user's gpg-agent for a passphrase.
+bool encrypted(const QByteArray& source);
 
 // The one-line words of the bar above a message.
 QString signatureText(const Reading& r);

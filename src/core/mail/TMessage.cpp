@@ -307,6 +307,27 @@ QString extensionFor(GMimeObject* o)
     return QStringLiteral(".bin");
 }
 
+// html with each cid: URL whose Content-ID urlForId names (lower case) replaced by that URL.
+QString linkContentIds(const QString& html, const QHash<QString, QString>& urlForId)
+{
+    if (urlForId.isEmpty()) return html;
+    // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
+    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString linked;
+    qsizetype done = 0;
+    for (auto it = cid.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString url = urlForId.value(QUrl::fromPercentEncoding(match.captured(1).toUtf8()).toLower());
+        if (url.isEmpty()) continue;
+        linked += QStringView(html).mid(done, match.capturedStart() - done);
+        linked += url;
+        done = match.capturedEnd();
+    }
+    linked += QStringView(html).mid(done);
+    return linked;
+}
+
 } // namespace
 
 // Walks the MIME tree once: picks the HTML and plain bodies, the embedded parts of the HTML body, and the
@@ -315,8 +336,9 @@ struct MessageWalker
 {
     TMessage& m;
     bool bodyChosen = false;
-    QStringList boundaries;     // of the multiparts being visited, outermost first
-    QSet<GMimeObject*> retyped; // parts whose type was no type: read as text, their name kept
+    QStringList boundaries;       // of the multiparts being visited, outermost first
+    QSet<GMimeObject*> retyped;   // parts whose type was no type: read as text, their name kept
+    GMimeObject* whole = nullptr; // the message's whole body
 
     void setHtml(GMimePart* p)
     {
@@ -484,6 +506,21 @@ struct MessageWalker
         }
     }
 
+    // OpenPGP's own parts (RFC 3156) are no files of the sender's: the signature, the encrypted part's
+    // version line, and the ciphertext of a message shown decrypted (it is kept as it came for that).
+    void visitSecured(GMimeMultipart* mp)
+    {
+        const bool isSigned = GMIME_IS_MULTIPART_SIGNED(mp);
+        const bool shownDecrypted = !isSigned && GMIME_OBJECT(mp) == whole;
+        for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+            GMimeObject* child = g_mime_multipart_get_part(mp, i);
+            if (isSigned && i == 1 && isType(child, "application", "pgp-signature")) continue;
+            if (!isSigned && (isType(child, "application", "pgp-encrypted") || (shownDecrypted && i == 1)))
+                continue;
+            visit(child);
+        }
+    }
+
     void visitChildren(GMimeMultipart* mp)
     {
         for (int i = 0; i < g_mime_multipart_get_count(mp); ++i)
@@ -502,6 +539,9 @@ struct MessageWalker
             } else if (isType(o, "multipart", "alternative")) {
                 const Inside inside(*this, GMIME_MULTIPART(o));
                 visitLaterAlternative(GMIME_MULTIPART(o));
+            } else if (GMIME_IS_MULTIPART_SIGNED(o) || GMIME_IS_MULTIPART_ENCRYPTED(o)) {
+                const Inside inside(*this, GMIME_MULTIPART(o));
+                visitSecured(GMIME_MULTIPART(o));
             } else {
                 const Inside inside(*this, GMIME_MULTIPART(o));
                 visitChildren(GMIME_MULTIPART(o));
@@ -678,7 +718,7 @@ std::unique_ptr<TMessage> TMessage::build(GMimeStream* stream, bool persist,
     m->m_dateText = QLocale::c().toString(when.toLocalTime(), QStringLiteral("ddd, d MMM yyyy HH:mm"));
 
     if (GMimeObject* top = g_mime_message_get_mime_part(msg)) {
-        MessageWalker walker{*m, false, {}, {}};
+        MessageWalker walker{*m, false, {}, {}, top};
         repairParts(top, walker.retyped);
         walker.visit(top);
         // A message that is only another message (forwarded as a whole, some bounces) shows that one's text;
@@ -736,21 +776,26 @@ QString TMessage::GetBodyWithEmbeddedObjects(const QString& folder, QStringList*
         if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
         if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
-    // A cid: URL is percent-encoded (RFC 2392), the Content-ID it names is not.
-    static const QRegularExpression cid(QStringLiteral("cid:([^\\s\"'()<>]+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString linked;
-    qsizetype done = 0;
-    for (auto it = cid.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString url = urlForId.value(QUrl::fromPercentEncoding(match.captured(1).toUtf8()).toLower());
-        if (url.isEmpty()) continue;
-        linked += QStringView(html).mid(done, match.capturedStart() - done);
-        linked += url;
-        done = match.capturedEnd();
+    return linkContentIds(html, urlForId);
+}
+
+QString TMessage::GetBodyWithInlineObjects() const
+{
+    if (m_html.isNull()) return plainAsHtml(m_plain);
+    QString html = m_html;
+    QHash<QString, QString> urlForId;
+    for (const Embedded& e : m_embedded) {
+        // The type is the sender's: only a well-formed picture type names the data.
+        GMimeContentType* ct = g_mime_object_get_content_type(GMIME_OBJECT(e.part));
+        QString type = ct ? utf8(g_mime_content_type_get_mime_type(ct)).toLower() : QString();
+        static const QRegularExpression picture(QStringLiteral("^image/[a-z0-9.+-]+$"));
+        if (!picture.match(type).hasMatch()) type = QStringLiteral("application/octet-stream");
+        const QString url = QStringLiteral("data:%1;base64,%2")
+                                .arg(type, QString::fromLatin1(decodedContent(e.part).toBase64()));
+        if (!e.contentId.isEmpty()) urlForId.insert(e.contentId.toLower(), url);
+        if (!e.location.isEmpty()) html.replace(u'"' + e.location + u'"', u'"' + url + u'"');
     }
-    linked += QStringView(html).mid(done);
-    return linked;
+    return linkContentIds(html, urlForId);
 }
 
 QByteArray TAttachment::content() const

@@ -91,6 +91,8 @@ class TMessage
     // error says why (errorNumber gets the errno) and the files written so far are still listed in written.
     QString GetBodyWithEmbeddedObjects(const QString& folder, QStringList* written = nullptr,
                                        QString* error = nullptr, int* errorNumber = nullptr) const;
+    // The body as HTML with its embedded parts in it as data: URLs, written nowhere (decrypted mail).
+    QString GetBodyWithInlineObjects() const;
     const QList<TAttachment>& Attachments() const { return m_attachments; }
     // The message as bytes when its whole body is one multipart/signed or multipart/encrypted part (RFC
     // 3156), else empty: such a message is kept as it came, its signature checked and its body decrypted when

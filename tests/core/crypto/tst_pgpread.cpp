@@ -8,6 +8,8 @@
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
 
+#include <QDir>
+
 using namespace qv;
 using PgpRead::Encryption;
 using PgpRead::Signature;
@@ -152,6 +154,39 @@ class TestPgpRead : public QObject
         QVERIFY(!PgpRead::encryptionText(r).contains(QString::fromUtf8(kSecret)));
     }
 
+    // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
+    // message is written to a file, and no cid: reference is left that nothing answers.
+    void decrypted_picturesInBody()
+    {
+        const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQV"
+                                                      "R42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+        const QByteArray related = test::crlf(
+            "Content-Type: multipart/related; boundary=\"r\"\n\n--r\nContent-Type: text/html; "
+            "charset=utf-8\n\n"
+            "<p>" +
+            kSecret +
+            "</p><img src=\"cid:pic%40example.org\"><img src=\"logo.png\">\n--r\n"
+            "Content-Type: image/png\nContent-ID: <pic@example.org>\nContent-Transfer-Encoding: base64\n\n" +
+            png.toBase64() +
+            "\n--r\nContent-Type: image/gif\nContent-Location: logo.png\n"
+            "Content-Transfer-Encoding: base64\n\n" +
+            png.toBase64() + "\n--r--\n");
+        const QString temp = tempFolder();
+        const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const auto m = TMessage::parse(test::message(
+            QStringLiteral("alice@example.org"),
+            test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), related, m_alice)));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QCOMPARE(r.encryption, Encryption::Decrypted);
+        QVERIFY(r.html.contains(QString::fromUtf8(kSecret)));
+        QVERIFY2(r.html.contains(QStringLiteral("<img src=\"data:image/png;base64,") +
+                                 QString::fromLatin1(png.toBase64()) + u'"'),
+                 qPrintable(r.html.left(400)));
+        QVERIFY(r.html.contains(QStringLiteral("<img src=\"data:image/gif;base64,")));
+        QVERIFY(!r.html.contains(u"cid:"));
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
     // An encrypted part beside or inside other parts is never decrypted: the message is not kept for reading,
     // and reading it anyway decrypts nothing.
     void encryptedBesideOtherParts_data()
@@ -220,6 +255,61 @@ class TestPgpRead : public QObject
         QVERIFY(PgpRead::keptSource(*db, mixed).isEmpty());
         QVERIFY(storedText(s).contains(u"encrypted.asc"));
         QVERIFY(!storedText(s).contains(QString::fromUtf8(kSecret)));
+    }
+
+    // OpenPGP's own parts are no attachments: the list shows no paper-clip for them and the attachment menu
+    // does not offer them; what the sender attached still is one.
+    void filing_attachments_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("names"); // the row's attachment names, ", " between them
+        const QString from = QStringLiteral("Alice <alice@example.org>");
+        const QByteArray withFile = test::crlf(
+            "Content-Type: multipart/mixed; boundary=\"m\"\n\n--m\nContent-Type: text/plain\n\nSee the "
+            "file.\n"
+            "--m\nContent-Type: application/pdf; name=\"report.pdf\"\nContent-Disposition: attachment; "
+            "filename=\"report.pdf\"\nContent-Transfer-Encoding: base64\n\nJVBERi0xLjQK\n--m--\n");
+        const QByteArray enc = test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), kPlain);
+        QTest::newRow("signed") << test::message(from, test::signedEntity(m_home, m_alice, kPlain))
+                                << QString();
+        QTest::newRow("signed, with an attachment")
+            << test::message(from, test::signedEntity(m_home, m_alice, withFile))
+            << QStringLiteral("report.pdf");
+        QTest::newRow("encrypted") << test::message(from, enc) << QString();
+        QTest::newRow("signed inside encrypted")
+            << test::message(from, test::encryptedEntity(m_home, QStringLiteral("bob@example.org"),
+                                                         test::signedEntity(m_home, m_alice, withFile)))
+            << QString();
+        // A signature the sender attached as a file, outside any signed part.
+        QTest::newRow("plain, with a .asc attachment")
+            << test::message(from,
+                             test::crlf("Content-Type: multipart/mixed; boundary=\"m\"\n\n--m\n"
+                                        "Content-Type: text/plain\n\nMy signature of the file.\n--m\n"
+                                        "Content-Type: application/pgp-signature; name=\"notes.asc\"\n\n"
+                                        "-----BEGIN PGP SIGNATURE-----\n\n-----END PGP SIGNATURE-----\n"
+                                        "--m--\n"))
+            << QStringLiteral("notes.asc");
+        // Not shown decrypted: its ciphertext stays a file, but not the version line of its protocol.
+        QTest::newRow("encrypted beside HTML")
+            << test::message(from, test::crlf("Content-Type: multipart/mixed; boundary=\"m\"\n\n--m\n"
+                                              "Content-Type: text/html\n\n<b>hi</b>\n--m\n") +
+                                       enc + test::crlf("\n--m--\n"))
+            << QStringLiteral("encrypted.asc");
+    }
+    void filing_attachments()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, names);
+        test::Store s;
+        const qint64 ran = file(s, raw);
+        QVERIFY(ran >= 0);
+        Statement st = SqliteDb::shared(s.dm->mainFilePath())
+                           ->prepare(QStringLiteral("SELECT AttCount, AttName, AttImgIndex FROM Inbox"));
+        QVERIFY(st.step());
+        QCOMPARE(st.column(1).toString(), names);
+        QCOMPARE(st.column(0).toInt(), names.isEmpty() ? 0 : int(names.count(u',') + 1));
+        // The list's mark: 1 the paper-clip, 5 none.
+        QCOMPARE(st.column(2).toInt(), names.isEmpty() ? 5 : 1);
     }
 
     // The Level 1 rules, a message after another from the same sender: which key the record ends with.
