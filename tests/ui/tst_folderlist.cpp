@@ -479,9 +479,9 @@ void TestFolderList::openedServerFolder_searchBoxEmptyThenSearchBroughtBack()
     QCOMPARE(w.edtSearch->text(), QString());
     QTest::keyClicks(w.edtSearch, QStringLiteral("lunch"));
     QTRY_COMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Search"));
-    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
-    QCOMPARE(w.models[FolderPager::Search]->rowValue(0, QStringLiteral("Subject")).toString(),
-             QStringLiteral("lunch"));
+    // The old search's row shows until the new scan starts.
+    QTRY_COMPARE(listed(win.store.dm->Search), QStringList{QStringLiteral("lunch")});
+    QCOMPARE(w.models[FolderPager::Search]->rowCount(), 1);
     QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
     // Cleared, the box leaves for the folder searched.
     w.btnCSrch->trigger();
