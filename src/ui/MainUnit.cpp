@@ -157,6 +157,12 @@ void TfrmMain::buildLeft()
     timerWt4Search = search->timerWt4Search;
     timerSearch = search->timerSearch;
     connect(search, &SearchBox::cleared, this, &TfrmMain::SetActionButtons);
+    // Typing while a server folder is shown searches as anywhere else: its results take their page back.
+    connect(search, &SearchBox::resultsWanted, this, [this] {
+        leaveServerFolder();
+        folders->pageShown(opMain->currentIndex());
+        applyActionButtons({});
+    });
     column->addWidget(edtSearch);
     column->addWidget(opMain, 1);
     grids = opMain->grids;
@@ -226,6 +232,7 @@ void TfrmMain::showServerFolder(const FolderEntry& entry)
     if (!opened) return;
     if (!session->serverFolderShown() && opMain->currentIndex() != Search)
         session->setPageBeforeSearch(opMain->currentIndex());
+    search->setAside();
     m_serverAccount = entry.scope.accountId;
     m_serverMailboxId = opened;
     m_serverAllMarked = false;
@@ -258,7 +265,7 @@ void TfrmMain::leaveServerFolder()
     models = opMain->models;
     opMain->setTabText(Search, tr("Search"));
     // A search the user ran before is still there to go back to.
-    opMain->setTabVisible(Search, !edtSearch->text().isEmpty());
+    opMain->setTabVisible(Search, search->hasSearch());
     // Nothing reads the mailbox while it is not shown.
     command([&] { dm->ServerFolder->setScope({}); });
 }
@@ -455,9 +462,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshFolderPage(int index)
 {
     if (index < 0 || index > 5) return;
-    // The results page gets no placeholder: "Search Search" would read as a search text.
-    edtSearch->setPlaceholderText(index == Search ? QString()
-                                                  : tr("Search %1").arg(FolderPager::folderTitle(index)));
+    // The results page gets no placeholder: "Search Search" would read as a search text. Over a server
+    // folder the box names the folder page a search scans, which is not the server folder shown.
+    const int searched =
+        index == Search && session->serverFolderShown() ? qBound(0, session->pageBeforeSearch(), 4) : index;
+    edtSearch->setPlaceholderText(
+        searched == Search ? QString() : tr("Search %1").arg(FolderPager::folderTitle(searched)));
     int count = 0;
     command([&] { count = opMain->refreshPanel(index); });
     if (count > 0)

@@ -44,6 +44,9 @@ void SearchBox::edtSearchChange(const QString& text)
     ++m_generation;
     if (searchJob) std::exchange(searchJob, nullptr)->cancel();
     if (!text.isEmpty()) {
+        // A new text replaces the search set aside.
+        m_aside.clear();
+        m_asideUnrun = false;
         btnCSrch->setVisible(true);
         m_pager.pnNone->hide();
         timerWt4Search->start(); // from this keystroke again
@@ -64,12 +67,14 @@ void SearchBox::searchNow()
 
 void SearchBox::timerWt4SearchTimer()
 {
+    if (m_session.serverFolderShown()) emit resultsWanted();
     m_pager.showWait();
     timerSearch->start();
 }
 
 void SearchBox::timerSearchTimer()
 {
+    if (m_session.serverFolderShown()) emit resultsWanted();
     if (m_pager.currentIndex() != FolderPager::Search) m_session.setPageBeforeSearch(m_pager.currentIndex());
     Dataset* folder = m_session.pageTable(qBound(0, m_session.pageBeforeSearch(), 4));
     Dataset* results = m_session.dm().Search;
@@ -131,11 +136,14 @@ void SearchBox::pageChanging(int index)
     // (else the clear button would take the user back to the folder searched).
     // A server folder in the results' place is no search shown: leaving it keeps the search.
     if (m_session.serverFolderShown()) return;
+    if (index == FolderPager::Search && !m_aside.isEmpty()) bringBack();
     if (index < 0 || index == FolderPager::Search || !m_pager.isTabVisible(FolderPager::Search) ||
-        edtSearch->text().isEmpty())
+        !hasSearch())
         return;
     timerWt4Search->stop();
     timerSearch->stop();
+    m_aside.clear();
+    m_asideUnrun = false;
     {
         const QSignalBlocker quiet(edtSearch);
         edtSearch->clear();
@@ -143,6 +151,30 @@ void SearchBox::pageChanging(int index)
     edtSearchChange(QString());
     m_pager.setTabVisible(FolderPager::Search, false);
     m_session.setPageBeforeSearch(index);
+}
+
+void SearchBox::setAside()
+{
+    if (edtSearch->text().isEmpty()) return;
+    // A scan under way goes on filling the results; one still waiting for the typing to end runs when the
+    // search comes back.
+    m_asideUnrun = timerWt4Search->isActive() || timerSearch->isActive();
+    timerWt4Search->stop();
+    timerSearch->stop();
+    m_aside = edtSearch->text();
+    const QSignalBlocker quiet(edtSearch);
+    edtSearch->clear();
+    btnCSrch->setVisible(false);
+}
+
+void SearchBox::bringBack()
+{
+    {
+        const QSignalBlocker quiet(edtSearch);
+        edtSearch->setText(std::exchange(m_aside, {}));
+    }
+    btnCSrch->setVisible(true);
+    if (std::exchange(m_asideUnrun, false)) searchNow();
 }
 
 Dataset* SearchBox::folderSearched() const

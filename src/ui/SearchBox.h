@@ -44,19 +44,29 @@ class SearchBox : public QObject
     int pointAtSource();
     // After a command on a result: a result whose message has left the folder searched leaves the page too.
     void dropIfGone();
+    // A server folder takes the results page's place: the box is emptied, since no search filters that
+    // folder, and the user's search waits until the results page is shown again.
+    void setAside();
+    // A search the user ran, in the box or set aside.
+    bool hasSearch() const { return !edtSearch->text().isEmpty() || !m_aside.isEmpty(); }
 
   signals:
     // The clear button brought the folder page back: its buttons follow.
     void cleared(int page);
+    // A search is starting while a server folder has the results page's place: the results need it back.
+    void resultsWanted();
 
   private:
     Dataset* folderSearched() const;
     bool command(const std::function<void()>& run);
+    void bringBack();
     Session& m_session;
     FolderPager& m_pager;
     MailView& m_view;
     QWidget* m_side;
     quint64 m_generation = 0;
+    QString m_aside;           // the text of the search set aside
+    bool m_asideUnrun = false; // typed, its scan not yet started
 };
 
 } // namespace qv

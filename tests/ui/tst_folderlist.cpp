@@ -48,6 +48,7 @@ class TestFolderList : public QObject
     void scopedToOneAccount_unreadCountIsThatAccounts_data();
     void scopedToOneAccount_unreadCountIsThatAccounts();
     void openedServerFolder_keepsSearchRepliesAndDeletesMarked();
+    void openedServerFolder_searchBoxEmptyThenSearchBroughtBack();
 
   private:
     MailServer server;
@@ -401,6 +402,91 @@ void TestFolderList::openedServerFolder_keepsSearchRepliesAndDeletesMarked()
     QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
     QCOMPARE(w.models[FolderPager::Search]->rowValue(0, QStringLiteral("Subject")).toString(),
              QStringLiteral("invoice due"));
+}
+
+// Over a server folder the search box holds no search, for none filters that folder; the user's search comes
+// back with its results page, and a search typed over the folder shows its results.
+void TestFolderList::openedServerFolder_searchBoxEmptyThenSearchBroughtBack()
+{
+    const int imap = qEnvironmentVariableIntValue("QV_IMAP_PORT");
+    QVERIFY2(imap > 0, "start the test mail servers first (scripts/test does)");
+    imapPeer({QStringLiteral("create"), QStringLiteral("Projects")});
+    const bool put = onMailWorker([&] {
+        TIMAP c;
+        c.setTls(TlsMode::StartTls);
+        if (!c.Connect(server.host, imap, server.user, server.password).ok()) return false;
+        const bool ok = c.Append(QStringLiteral("Projects"),
+                                 "From: c@example.com\r\nTo: x@example.com\r\nSubject: plan\r\nMessage-ID: "
+                                 "<plan@test>\r\n\r\nThe invoice plan.\r\n",
+                                 {})
+                            .ok();
+        c.Logout();
+        return ok;
+    });
+    QVERIFY(put);
+    server.deliver(MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("invoice due")));
+    server.deliver(MailServer::simpleMessage(QStringLiteral("b@example.com"), QStringLiteral("lunch")));
+    qint64 imapId = 0;
+    Window win([&](Tdm& dm) {
+        imapId = MessageRows::insert(*dm.Account, {{QStringLiteral("EmailAddress"), server.address},
+                                                   {QStringLiteral("Incoming"), QStringLiteral("IMAP")}});
+    });
+    TfrmMain& w = *win.w;
+    w.session->check().stop(AutomaticCheck::Countdown::Receive);
+    MailAccount account = server.account(2);
+    account.IncomingKind = MailAccount::Incoming::IMAP;
+    account.POP3Port = QString::number(imap);
+    account.AccountId = imapId;
+    w.session->setAccount(account);
+    QVERIFY(receiveNow(w.session));
+
+    w.timerWt4Search->setInterval(10);
+    w.timerSearch->setInterval(10);
+    w.opMain->setCurrentIndex(FolderPager::Inbox);
+    QTest::keyClicks(w.edtSearch, QStringLiteral("invoice"));
+    QTRY_COMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QTRY_COMPARE(win.store.dm->Search->recordCount(), 1);
+    win.settle();
+
+    QTreeWidget* tree = w.folders->tvFolders;
+    QTreeWidgetItem* imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    QVERIFY(imapNode);
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QTRY_COMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    // The folder is shown whole: the box is empty, its hint names the folder a search would scan.
+    QCOMPARE(w.edtSearch->text(), QString());
+    QVERIFY(!w.btnCSrch->isVisible());
+    QCOMPARE(w.edtSearch->placeholderText(), QStringLiteral("Search Inbox"));
+    QCOMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Projects"));
+
+    // Another folder, then the results page again: the search is back with its results.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Inbox));
+    QCOMPARE(w.edtSearch->text(), QString());
+    QVERIFY(w.opMain->isTabVisible(FolderPager::Search));
+    w.opMain->setCurrentIndex(FolderPager::Search);
+    QCOMPARE(w.edtSearch->text(), QStringLiteral("invoice"));
+    QVERIFY(w.btnCSrch->isVisible());
+    QCOMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QCOMPARE(w.models[FolderPager::Search]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("invoice due"));
+
+    // A search typed over the server folder shows its results in the folder's place.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QTRY_COMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Projects"));
+    QCOMPARE(w.edtSearch->text(), QString());
+    QTest::keyClicks(w.edtSearch, QStringLiteral("lunch"));
+    QTRY_COMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Search"));
+    // The old search's row shows until the new scan starts.
+    QTRY_COMPARE(listed(win.store.dm->Search), QStringList{QStringLiteral("lunch")});
+    QCOMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    // Cleared, the box leaves for the folder searched.
+    w.btnCSrch->trigger();
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Inbox));
+    QVERIFY(!w.opMain->isTabVisible(FolderPager::Search));
 }
 
 QV_GUI_TEST_MAIN(TestFolderList)

@@ -13,6 +13,9 @@
 #include "store/SqliteDb.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -90,6 +93,27 @@ bool writeWhole(SqliteDb& db, const QString& table, qint64 rowId, const Place& p
     tx.commit();
     return written;
 }
+
+// The row's files, named in a list of the data folder before the row is rewritten: a start after a kill takes
+// away those of a row left header-only (removeImportLeftovers). The list goes when the fetch ends.
+struct FileList
+{
+    QFile file;
+    ~FileList() { file.remove(); }
+    // False when the list cannot be written.
+    bool name(const ReceivedFiler::Place& files, const ReceivedFiler::Row& row)
+    {
+        static std::atomic<int> fetches = 0;
+        file.setFileName(QDir(QFileInfo(files.mainFile).absolutePath())
+                             .filePath(fetchJournalName(QCoreApplication::applicationPid(), ++fetches)));
+        QStringList line{row.values.value(QStringLiteral("Ran")).toString()};
+        for (const QString& f : std::as_const(row.written))
+            if (QFileInfo(f).absolutePath() == QDir(files.downloads).absolutePath())
+                line << QFileInfo(f).fileName();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(line.join(u'\t').toUtf8() + '\n') >= 0 && file.flush();
+    }
+};
 
 } // namespace
 
@@ -227,6 +251,12 @@ void ImapFetchBody::start()
                      filer.messageRow(*message, table == QLatin1String("Spam"), {}, place.ran);
                  if (!row.error.ok()) {
                      o.error = row.error;
+                     return o;
+                 }
+                 FileList journal;
+                 if (!journal.name(files, row)) {
+                     row.discard();
+                     o.error = MailResult::failure(MailResult::Kind::StoreFault, journal.file.errorString());
                      return o;
                  }
                  try {

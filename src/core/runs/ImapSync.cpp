@@ -298,7 +298,9 @@ QMap<QString, QString> SyncRun::saveFolders(const QList<ImapFolder>& folders)
         "?5) "
         "ON CONFLICT (AccountId, Name) DO UPDATE SET Role = excluded.Role, Delimiter = excluded.Delimiter, "
         "Subscribed = excluded.Subscribed"));
-    QStringList names;
+    // A set: an account may have thousands of folders.
+    QSet<QString> names;
+    names.reserve(folders.size());
     for (const ImapFolder& f : folders) {
         QString role = f.selectable && TIMAP::Sendable(f.name) ? roleOf(f) : QString();
         if (!role.isEmpty() && roles.contains(role)) role.clear();
@@ -309,7 +311,7 @@ QMap<QString, QString> SyncRun::saveFolders(const QList<ImapFolder>& folders)
         put.bind(4, f.delimiter.isNull() ? QVariant() : QVariant(QString(f.delimiter)));
         put.bind(5, f.subscribed ? 1 : 0);
         put.run();
-        names << f.name;
+        names.insert(f.name);
     }
     Statement old = db().prepare(QStringLiteral("SELECT Name FROM ImapMailboxes WHERE AccountId = ?1"));
     old.bind(1, m_accountId);

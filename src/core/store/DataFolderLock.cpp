@@ -141,21 +141,48 @@ QString syncJournalName(qint64 pid)
     return QStringLiteral("import-%1-sync.files").arg(pid);
 }
 
+QString fetchJournalName(qint64 pid, int n)
+{
+    return QStringLiteral("import-%1-fetch-%2.files").arg(pid).arg(n);
+}
+
+namespace {
+
+// A fetched rest keeps its row's Ran: its files are the row's once the row is whole.
+bool wholeRanInUse(SqliteDb& db, int ran)
+{
+    QStringList tables{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                       QStringLiteral("Spam"),  QStringLiteral("Trash"),  QStringLiteral("ServerFolders")};
+    for (QString& t : tables)
+        t = QStringLiteral("EXISTS (SELECT 1 FROM main.%1 WHERE Ran = ?1 AND Partial IS NOT 1)").arg(t);
+    Statement st = db.prepare(QStringLiteral("SELECT 1 WHERE ") + tables.join(QStringLiteral(" OR ")));
+    st.bind(1, ran);
+    const bool used = st.step();
+    st.reset();
+    return used;
+}
+
+} // namespace
+
 void removeImportLeftovers(SqliteDb& db, const QString& folder)
 {
-    static const QRegularExpression journalName(QStringLiteral(R"(^import-\d+(-sync)?\.files$)"));
+    static const QRegularExpression journalName(
+        QStringLiteral(R"(^import-\d+(-sync|-fetch-(\d+))?\.files$)"));
     const QDir data(folder);
     const QDir downloads(downloadsFolder());
     const QDir temp(tempFolder());
     for (const QString& name : data.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!journalName.match(name).hasMatch()) continue;
+        const auto kind = journalName.match(name);
+        if (!kind.hasMatch()) continue;
+        const bool fetch = !kind.captured(2).isEmpty();
         QFile journal(data.filePath(name));
         if (!journal.open(QIODevice::ReadOnly)) continue;
         while (!journal.atEnd()) {
             const QStringList line = QString::fromUtf8(journal.readLine()).trimmed().split(u'\t');
             bool number = false;
             const int ran = line.first().toInt(&number);
-            if (!number || ran < 0 || MessageRows::ranInUse(db, ran)) continue;
+            if (!number || ran < 0 || (fetch ? wholeRanInUse(db, ran) : MessageRows::ranInUse(db, ran)))
+                continue;
             const QString prefix = QString::number(ran);
             // Only names of that Ran, right in the downloads folder, and never through a link.
             for (const QString& file : line.mid(1)) {

@@ -53,6 +53,9 @@ void removeLeftovers(const QString& folder);
 QString importJournalName(qint64 pid);
 // The same list of an IMAP sync, which may run beside an import.
 QString syncJournalName(qint64 pid);
+// The same list of the n-th fetch of a header-only row's rest in the process: its files are leftovers while
+// the row that keeps their Ran is still header-only.
+QString fetchJournalName(qint64 pid, int n);
 // What a killed import of ours left: the attachment files and picture folders of the rows it never committed
 // (by its list, db the data file's connection), and in the downloads and temp folders the half-written files
 // of processes that are gone. Only with the folder's lock held, once the data file is open.

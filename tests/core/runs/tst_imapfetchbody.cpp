@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -127,6 +129,8 @@ class TestImapFetchBody : public QObject
     void fetchBody_cutMidLiteral_storesNothingAndStaysPartial();
     void fetchBody_rowChangedMeanwhile_leftAlone_data();
     void fetchBody_rowChangedMeanwhile_leftAlone();
+    void fetchBody_killedAtEachStage_rowKeptNoStrayFile_thenFetchedCleanly_data();
+    void fetchBody_killedAtEachStage_rowKeptNoStrayFile_thenFetchedCleanly();
 };
 
 void TestImapFetchBody::fetchBody_headerOnlyRow_writtenWholeFlagsUntouched_data()
@@ -305,6 +309,96 @@ void TestImapFetchBody::fetchBody_rowChangedMeanwhile_leftAlone()
         QCOMPARE(after.msg, before.msg);
     }
     QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files).size(), 0);
+}
+
+void TestImapFetchBody::fetchBody_killedAtEachStage_rowKeptNoStrayFile_thenFetchedCleanly_data()
+{
+    QTest::addColumn<QString>("killAt");
+    QTest::addColumn<int>("partial"); // the row right after the kill
+    QTest::newRow("connecting") << "Connecting" << 1;
+    QTest::newRow("fetching") << "Fetching" << 1;
+    // The files are written and the row rewritten, the transaction not committed.
+    QTest::newRow("writing") << "Writing" << 1;
+    QTest::newRow("written") << "Written" << 0;
+    QTest::newRow("done") << "Done" << 0;
+}
+
+// Killed (SIGKILL, in qv-imapsync) at each stage: the row is there once, header-only or whole, and no file
+// is left that no row names; the next opening fetches it as if nothing had happened.
+void TestImapFetchBody::fetchBody_killedAtEachStage_rowKeptNoStrayFile_thenFetchedCleanly()
+{
+    QFETCH(QString, killAt);
+    QFETCH(int, partial);
+    QVERIFY(put(QStringLiteral("INBOX"), largeMessage(QStringLiteral("killed")), {}));
+    std::optional<Store> store(std::in_place);
+    qint64 rowId = 0;
+    {
+        ImapSync sync(*store->dm, account(), kAccount);
+        QVERIFY(runToEnd(sync).ok());
+        rowId = rowOf(*store->dm, QStringLiteral("Inbox"), QStringLiteral("killed")).rowId;
+        QVERIFY(rowId > 0);
+    }
+    store->dm.reset();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RECEIVE_PORT"), QString::number(imap));
+    env.insert(QStringLiteral("QV_RECEIVE_SSLMODE"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QV_FETCH_REST"), QStringLiteral("Inbox:%1").arg(rowId));
+    env.insert(QStringLiteral("QV_KILL_AT"), killAt);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qv-imapsync"));
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // What the next start finds: the files of a whole row and nothing else.
+    const auto filesOf = [](const Row& row) {
+        QStringList names;
+        if (row.partial != 0) return names; // the header block alone has none
+        names << QDir(downloadsFolder()).filePath(row.ran + row.attName);
+        const QDir pictures(QDir(tempFolder()).filePath(row.ran));
+        for (const QString& f : pictures.entryList(QDir::Files))
+            names << pictures.filePath(f);
+        names.sort();
+        return names;
+    };
+    const auto allFiles = [] {
+        QStringList names;
+        for (const QDir& dir : {QDir(downloadsFolder()), QDir(tempFolder())})
+            for (const QString& f : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QFileInfo info(dir.filePath(f));
+                if (!info.isDir())
+                    names << info.filePath();
+                else
+                    for (const QString& g : QDir(info.filePath()).entryList(QDir::Files))
+                        names << QDir(info.filePath()).filePath(g);
+            }
+        names.sort();
+        return names;
+    };
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    const Row kept = rowOf(dm, QStringLiteral("Inbox"), QStringLiteral("killed"));
+    QCOMPARE(kept.rowId, rowId);
+    QCOMPARE(kept.partial, partial);
+    QCOMPARE(allFiles(), filesOf(kept));
+    if (partial == 1) QVERIFY(!QFileInfo::exists(QDir(tempFolder()).filePath(kept.ran)));
+
+    ImapFetchBody job(dm, account(), QStringLiteral("Inbox"), rowId);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QCOMPARE(r.count, partial);
+    const Row after = rowOf(dm, QStringLiteral("Inbox"), QStringLiteral("killed"));
+    QCOMPARE(after.rowId, rowId);
+    QCOMPARE(after.partial, 0);
+    QCOMPARE(after.attName, QStringLiteral("file.bin"));
+    QFile attachment(QDir(downloadsFolder()).filePath(after.ran + after.attName));
+    QVERIFY2(attachment.open(QIODevice::ReadOnly), qPrintable(attachment.fileName()));
+    QCOMPARE(attachment.readAll(), QByteArray("attached"));
+    const QStringList files = filesOf(after);
+    QCOMPARE(files.size(), 2); // the attachment and the inline picture
+    QCOMPARE(allFiles(), files);
 }
 
 QV_TEST_MAIN(TestImapFetchBody)

@@ -241,6 +241,7 @@ class TestImapSync : public QObject
     void sync_beyondTheLargestLiteral_headerOnly();
     void sync_hostileMailboxNames_keptAsData_data();
     void sync_hostileMailboxNames_keptAsData();
+    void sync_thousandsOfMailboxes_unlistedOnesForgotten();
     void sync_junkRuleMovesBlockedSendersMailToJunk_data();
     void sync_junkRuleMovesBlockedSendersMailToJunk();
     void sync_openedServerFolder_followsTheServer();
@@ -971,6 +972,78 @@ void TestImapSync::sync_hostileMailboxNames_keptAsData()
     QVERIFY(trash.step());
     trash.reset();
     QCOMPARE(files(), before);
+}
+
+// An account with thousands of folders: those the server no longer lists are forgotten, those it lists keep
+// what the sync knows of them, and another account's folders are left alone.
+void TestImapSync::sync_thousandsOfMailboxes_unlistedOnesForgotten()
+{
+    const int total = 5000;
+    QStringList script = scriptedLogOn(QStringLiteral("UIDPLUS"));
+    script << "C: 2 LIST"
+           << R"(S: * LIST () "/" INBOX)";
+    QStringList listed{QStringLiteral("INBOX")};
+    for (int i = 0; i < total; ++i)
+        if (i % 3 != 0) {
+            listed << QStringLiteral("Folder %1").arg(i);
+            script << QStringLiteral("S: * LIST () \"/\" \"Folder %1\"").arg(i);
+        }
+    script << QStringList{"S: 2 OK listed",
+                          "C: 3 LSUB",
+                          "S: 3 OK listed",
+                          "C: 4 SELECT",
+                          "S: * 0 EXISTS",
+                          "S: * OK [UIDVALIDITY 7] ok",
+                          "S: 4 OK [READ-WRITE] selected",
+                          "C: ",
+                          "S: * BYE",
+                          "close"};
+    ScriptedServer scripted(script);
+    Store store;
+    Tdm& dm = *store.dm;
+    SqliteDb& db = *dm.Inbox->database();
+    {
+        // What an earlier sync knew: every folder, each with its own state.
+        Transaction tx(db.shared_from_this());
+        Statement put = db.prepare(
+            QStringLiteral("INSERT INTO ImapMailboxes (AccountId, Name, UidNext) VALUES (?1, ?2, ?3)"));
+        for (int i = 0; i < total; ++i) {
+            put.bind(1, kAccount).bind(2, QStringLiteral("Folder %1").arg(i)).bind(3, i);
+            put.run();
+        }
+        for (const QString& other : {QStringLiteral("Folder 3"), QStringLiteral("Not listed")}) {
+            put.bind(1, kAccount + 1).bind(2, other).bind(3, 1);
+            put.run();
+        }
+        tx.commit();
+    }
+    MailAccount a = account();
+    a.POP3 = QStringLiteral("127.0.0.1");
+    a.POP3Port = QString::number(scripted.port());
+    a.SSLMode = 0;
+    ImapSync job(dm, a, kAccount);
+    const RunResult r = runToEnd(job);
+    QVERIFY2(r.ok(), qPrintable(r.error.text));
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').left(200).constData());
+
+    const auto stored = [&db](qint64 account) {
+        QMap<QString, QVariant> out;
+        Statement st =
+            db.prepare(QStringLiteral("SELECT Name, UidNext FROM ImapMailboxes WHERE AccountId = ?1"));
+        st.bind(1, account);
+        while (st.step())
+            out.insert(st.column(0).toString(), st.column(1));
+        st.reset();
+        return out;
+    };
+    const auto mine = stored(kAccount);
+    QStringList names = mine.keys();
+    names.sort();
+    listed.sort();
+    QCOMPARE(names, listed);
+    for (const QString& n : std::as_const(listed))
+        if (n != QLatin1String("INBOX")) QCOMPARE(mine.value(n).toInt(), n.mid(7).toInt());
+    QCOMPARE(stored(kAccount + 1).keys(), (QStringList{"Folder 3", "Not listed"}));
 }
 
 void TestImapSync::sync_junkRuleMovesBlockedSendersMailToJunk_data()
