@@ -420,6 +420,7 @@ void TfrmComposMsg::fillFromStart()
 {
     const ComposeStart& s = m_start;
     if (s.kind == ComposeStart::Kind::New || s.kind == ComposeStart::Kind::Draft) return;
+    if (s.encrypt) setEncryptByDefault(true);
     m_inReplyTo = s.inReplyTo;
     m_references = s.references;
     if (s.kind != ComposeStart::Kind::Mailto) {
@@ -882,6 +883,8 @@ void TfrmComposMsg::showKeySources()
              [this, check, plain](const QString& note) {
                  if (check != m_keyCheck) return;
                  btnEncrypt->setToolTip(note.isEmpty() ? plain : plain + u'\n' + note);
+                 // Said where it is seen, too: the user did not choose that key.
+                 if (!note.isEmpty()) sbCompose->showMessage(note);
              });
 }
 

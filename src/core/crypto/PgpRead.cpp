@@ -272,6 +272,15 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     return r;
 }
 
+bool isEncrypted(const QByteArray& source)
+{
+    if (source.isEmpty()) return false;
+    GPtr<GMimeParser> parser;
+    GPtr<GMimeStream> stream;
+    GPtr<GMimeObject> top(parseEntity(source, parser, stream));
+    return top && GMIME_IS_MULTIPART_ENCRYPTED(top.get());
+}
+
 QString signatureText(const Reading& r)
 {
     auto tr = [](const char* s) { return QCoreApplication::translate("PgpRead", s); };

@@ -47,6 +47,10 @@ struct Reading
 // the address its From names.
 Reading read(const QByteArray& source, const QString& fromAddr);
 
+// Whether source is one encrypted message: its whole body one multipart/encrypted part, the only kind read
+// decrypts. Nothing is decrypted to tell.
+bool isEncrypted(const QByteArray& source);
+
 // The one-line words of the bar above a message.
 QString signatureText(const Reading& r);
 QString encryptionText(const Reading& r);
