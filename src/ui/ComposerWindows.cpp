@@ -49,7 +49,9 @@ void ComposerWindows::reply(Dataset* t, int kind)
         // Reply to All leaves out every address of the user's own.
         QStringList own = accountAddresses(m_session->dm().Account);
         own << m_session->account().EmailAddress;
-        r = replyStart(MessageRow::read(*t), ReplyKind(kind), tempFolder(), own, downloadsFolder());
+        const MessageRow row = MessageRow::read(*t);
+        r = replyStart(row, ReplyKind(kind), tempFolder(), own, downloadsFolder());
+        r->encrypt = t->database() && replyEncrypts(*t->database(), row);
     });
     if (r) open(*r);
 }

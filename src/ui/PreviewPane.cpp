@@ -351,7 +351,7 @@ void PreviewPane::showPgpState()
         pnPgp->hide();
         return;
     }
-    if (!PgpRead::encrypted(m_pgpSource)) return showReading(PgpRead::read(m_pgpSource, m_sender));
+    if (!PgpRead::isEncrypted(m_pgpSource)) return showReading(PgpRead::read(m_pgpSource, m_sender));
     // Nothing from the web while it decrypts either.
     m_decrypted = true;
     m_body = QStringLiteral("<p><i>%1</i></p>").arg(tr("Decrypting...").toHtmlEscaped());

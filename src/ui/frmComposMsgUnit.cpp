@@ -8,6 +8,7 @@
 #include "accounts/DefaultAccount.h"
 #include "compose/ComposeRules.h"
 #include "compose/DraftStore.h"
+#include "crypto/Autocrypt.h"
 #include "crypto/PgpChoices.h"
 #include "folders/MessageFiles.h"
 #include "frmAdrsBookUnit.h"
@@ -209,6 +210,8 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     // Every change of To or Cc counts, typed or set by the program.
     connect(edtTo, &QLineEdit::textChanged, this, [this] { MsgModified = true; });
     connect(edtCc, &QLineEdit::textChanged, this, [this] { MsgModified = true; });
+    connect(edtTo, &QLineEdit::editingFinished, this, &TfrmComposMsg::showKeySources);
+    connect(edtCc, &QLineEdit::editingFinished, this, &TfrmComposMsg::showKeySources);
     connect(AdvGlassButton7, &QToolButton::clicked, edtTo, &QLineEdit::clear);
     connect(AdvGlassButton8, &QToolButton::clicked, edtCc, &QLineEdit::clear);
     connect(AdvGlassButton3, &QPushButton::clicked, this, [this] { pickAddresses(1); });
@@ -345,6 +348,7 @@ void TfrmComposMsg::buildFormatBar(QWidget* bar)
             if (!m_filling) MsgModified = true;
         });
     }
+    connect(btnEncrypt, &QToolButton::toggled, this, &TfrmComposMsg::showKeySources);
     addKeys(this, btnSign, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     addKeys(this, btnEncrypt, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
 
@@ -416,6 +420,7 @@ void TfrmComposMsg::fillFromStart()
 {
     const ComposeStart& s = m_start;
     if (s.kind == ComposeStart::Kind::New || s.kind == ComposeStart::Kind::Draft) return;
+    if (s.encrypt) setEncryptByDefault(true);
     m_inReplyTo = s.inReplyTo;
     m_references = s.references;
     if (s.kind != ComposeStart::Kind::Mailto) {
@@ -862,21 +867,52 @@ void TfrmComposMsg::AdvGlassButton5Click()
     });
 }
 
+QHash<QString, QByteArray> TfrmComposMsg::peerKeys(const QString& to, const QString& cc)
+{
+    pgp::PeerKeys keys;
+    guarded(m_session->view(), [&] {
+        if (const auto db = m_session->dm().Account->database())
+            keys = Autocrypt::keysFor(*db, pgp::recipientAddresses(to, cc));
+    });
+    return keys;
+}
+
+void TfrmComposMsg::showKeySources()
+{
+    const QString plain = tr("Encrypt this message to every recipient's OpenPGP key");
+    const quint64 check = ++m_keyCheck;
+    if (!btnEncrypt->isChecked()) return btnEncrypt->setToolTip(plain);
+    const QString to = edtTo->text(), cc = edtCc->text();
+    whenDone(this, QtConcurrent::run([to, cc, peers = peerKeys(to, cc)] {
+                 return pgp::autocryptNote(pgp::recipientKeys(to, cc, peers));
+             }),
+             [this, check, plain](const QString& note) {
+                 if (check != m_keyCheck) return;
+                 btnEncrypt->setToolTip(note.isEmpty() ? plain : plain + u'\n' + note);
+                 // Said where it is seen, too: the user did not choose that key.
+                 if (!note.isEmpty()) sbCompose->showMessage(note);
+             });
+}
+
 void TfrmComposMsg::checkRecipientKeys(const ComposedMessage& message)
 {
     if (!message.encrypt) return sendMessage(message);
     // The keyring is asked off the window thread; a second Send meanwhile does nothing.
     m_sendReading = true;
     const QString to = message.to, cc = message.cc;
-    whenDone(this, QtConcurrent::run([to, cc] { return pgp::recipientsWithoutKey(to, cc); }),
-             [this, message](const QStringList& missing) {
+    whenDone(this, QtConcurrent::run([to, cc, peers = peerKeys(to, cc)] {
+                 return pgp::recipientKeys(to, cc, peers);
+             }),
+             [this, message](const pgp::RecipientKeys& keys) {
                  m_sendReading = false;
-                 if (missing.isEmpty()) return sendMessage(message);
-                 auto* ask = new QMessageBox(
-                     QMessageBox::Question, tr("Send Message"),
+                 if (keys.missing.isEmpty()) return sendMessage(message);
+                 QString text =
                      tr("There is no usable OpenPGP key for: %1. The message cannot be encrypted to them.")
-                         .arg(missing.join(QStringLiteral(", "))),
-                     QMessageBox::NoButton, this);
+                         .arg(keys.missing.join(QStringLiteral(", ")));
+                 const QString note = pgp::autocryptNote(keys);
+                 if (!note.isEmpty()) text += u'\n' + note;
+                 auto* ask = new QMessageBox(QMessageBox::Question, tr("Send Message"), text,
+                                             QMessageBox::NoButton, this);
                  QPushButton* plain = ask->addButton(tr("Send unencrypted"), QMessageBox::AcceptRole);
                  ask->addButton(QMessageBox::Cancel);
                  ask->setDefaultButton(QMessageBox::Cancel);

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -160,6 +161,11 @@ class TfrmComposMsg : public QDialog
     // Encrypt is on: recipients without a key are named, and the message goes unencrypted only when the
     // user says so.
     void checkRecipientKeys(const ComposedMessage& message);
+    // The recipients' Autocrypt keys from the data file (read here, on the window's thread).
+    QHash<QString, QByteArray> peerKeys(const QString& to, const QString& cc);
+    // Encrypt's tooltip names the recipients whose keys came from Autocrypt.
+    void showKeySources();
+    quint64 m_keyCheck = 0; // the latest tooltip check: an older one's answer is dropped
     void applySenderDefaults();
     bool m_encryptByDefault = false;
     // The Sign and Encrypt toggles a reopened draft was saved with: they stand for the account's defaults.

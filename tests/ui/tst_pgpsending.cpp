@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "core/crypto/GpgHome.h"
 #include "core/mail/MailServer.h"
+#include "core/mail/PythonReader.h"
+#include "crypto/Autocrypt.h"
 #include "crypto/PgpKeys.h"
 #include "store/MessageRows.h"
 
@@ -33,11 +35,13 @@ class TestPgpWindows : public QObject
     GpgHome home;      // made last: the keyring the tests read
     QString ownKey;
 
-    // The test server's account as the one row, with the OpenPGP columns given.
-    std::function<void(Tdm&)> account(const QString& key, bool sign, bool encrypt)
+    // The test server's account as the one row, with the OpenPGP columns given; address: another address of
+    // the same mailbox.
+    std::function<void(Tdm&)> account(const QString& key, bool sign, bool encrypt, QString address = {})
     {
-        return [this, key, sign, encrypt](Tdm& dm) {
-            addAccount(dm.Account, server.address, kDefaultAccountType, server.password);
+        if (address.isEmpty()) address = server.address;
+        return [this, key, sign, encrypt, address](Tdm& dm) {
+            addAccount(dm.Account, address, kDefaultAccountType, server.password);
             dm.Account->first();
             dm.Account->edit();
             dm.Account->setValue(QStringLiteral("Username"), server.user);
@@ -68,6 +72,25 @@ class TestPgpWindows : public QObject
     void draft_keepsItsToggles();
     void send_encrypted_data();
     void send_encrypted();
+    void exchange_throughAutocrypt();
+
+  private:
+    // A composer opened by Reply (kind 0), Reply to All (1) or Forward (2) on win's Inbox row, loaded.
+    TfrmComposMsg* replyTo(Window& win, int row, int kind)
+    {
+        win.click(Tdm::pgInbox, row);
+        win.w->replyToRow(kind, win.store.dm->Inbox);
+        TfrmComposMsg* c = win.w->composers->frmComposMsg;
+        if (!c || !QTest::qWaitFor([c] { return c->isVisible(); }, 10000)) return nullptr;
+        if (!QTest::qWaitFor(
+                [c] {
+                    return evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString() ==
+                           QLatin1String("on");
+                },
+                10000))
+            return nullptr;
+        return c;
+    }
 };
 
 void TestPgpWindows::accountEditor_listsTheAddressKeyAndKeepsTheChoices()
@@ -282,6 +305,125 @@ void TestPgpWindows::send_encrypted()
     const bool encrypted = arrives == QLatin1String("encrypted");
     QCOMPARE(raw.contains("Content-Type: multipart/encrypted"), encrypted);
     QCOMPARE(raw.contains("the secret words"), !encrypted);
+}
+
+// Two accounts that never imported each other's key: A's signed mail carries its Autocrypt header, B's reply
+// is encrypted to that key, A reads it decrypted, and A's reply to it starts encrypted.
+void TestPgpWindows::exchange_throughAutocrypt()
+{
+    const QString addressA = qEnvironmentVariable("QV_MAIL_ADDRESS2");
+    QVERIFY(!addressA.isEmpty());
+    QTemporaryDir homeA(QStringLiteral("/tmp/qvgpg-XXXXXX"));
+    const auto inHome = [](const QTemporaryDir& d) { qputenv("GNUPGHOME", QFile::encodeName(d.path())); };
+    const auto backHome = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("gpgconf"), {QStringLiteral("--homedir"), homeA.path(),
+                                                      QStringLiteral("--kill"), QStringLiteral("gpg-agent")});
+        inHome(home);
+    });
+    inHome(homeA);
+    const QString keyA = makeKey(addressA);
+    QVERIFY(!keyA.isEmpty());
+    MailAccount serverA = server.account(2);
+    serverA.EmailAddress = addressA;
+    QStringList questions;
+    const auto noQuestions = [&questions](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) questions << box->text();
+        QTimer::singleShot(0, d, &QDialog::reject);
+    };
+    const auto sendFrom = [](Window& win, TfrmComposMsg* c, const QString& text) {
+        c->wbEdt->AppendHtml(QStringLiteral("<p>%1</p>").arg(text));
+        QTRY_VERIFY(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML")).toString().contains(text));
+        c->AdvGlassButton5->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!win.w->session->runs().sending() && !c->isVisible(), 30000);
+    };
+    {
+        // A writes to B, signed.
+        Window a(account(keyA, true, false, addressA));
+        a.w->session->setAccount(serverA);
+        a.watch.answer = noQuestions;
+        QPointer<TfrmComposMsg> c = new TfrmComposMsg(a.w->session, newMessageStart(), a.w.get());
+        c->setAttribute(Qt::WA_DeleteOnClose);
+        c->show();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluated(c->wbEdt, QStringLiteral("document.designMode")).toString(),
+                                  QStringLiteral("on"), 10000);
+        QVERIFY(c->btnSign->isChecked() && !c->btnEncrypt->isChecked());
+        c->edtTo->setText(server.address);
+        c->edtSubject->setText(QStringLiteral("hello B"));
+        sendFrom(a, c, QStringLiteral("signed words from A"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
+    }
+    inHome(home);
+    QVERIFY(pgp::encryptionKeys({addressA}).fingerprints.isEmpty()); // B's keyring never knew A
+    {
+        Window b(account(ownKey, false, false));
+        b.w->session->setAccount(server.account(2));
+        b.watch.answer = noQuestions;
+        QVERIFY(receiveNow(b.w->session));
+        server.clear();
+        QCOMPARE(b.store.dm->Inbox->recordCount(), 1);
+        const auto peer = Autocrypt::autocryptKeyFor(*b.store.dm->Inbox->database(), addressA);
+        QVERIFY(peer && peer->fingerprint == keyA);
+        // Signed, not encrypted: the reply starts as the account says (plain).
+        TfrmComposMsg* c = replyTo(b, 0, 0);
+        QVERIFY(c);
+        QVERIFY(!c->btnEncrypt->isChecked());
+        c->btnEncrypt->click();
+        // The key is found, and named as Autocrypt's.
+        QTRY_VERIFY_WITH_TIMEOUT(c->btnEncrypt->toolTip().contains(QStringLiteral("Autocrypt")), 20000);
+        QVERIFY2(c->btnEncrypt->toolTip().contains(addressA), qPrintable(c->btnEncrypt->toolTip()));
+        QVERIFY(c->sbCompose->currentMessage().contains(addressA));
+        const QString shots = qEnvironmentVariable("QV_SHOT_DIR");
+        if (!shots.isEmpty()) c->grab().save(shots + QStringLiteral("/pgp-autocrypt-reply.png"));
+        sendFrom(b, c, QStringLiteral("encrypted answer from B"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(u'|')));
+    }
+    // What went out: strict MIME, encrypted, and A's key opens it.
+    QFile f(server.messageFiles().first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const PythonReading outer = readWithPython(raw);
+    QVERIFY2(outer.error.isEmpty(), qPrintable(outer.error));
+    QCOMPARE(outer.defects, QJsonArray());
+    QVERIFY(outer.headers.value(QStringLiteral("content-type"))
+                .toString()
+                .startsWith(QStringLiteral("multipart/encrypted")));
+    QVERIFY(!raw.contains("encrypted answer"));
+    {
+        QProcess decrypt;
+        decrypt.start(QStringLiteral("gpg"),
+                      {QStringLiteral("--batch"), QStringLiteral("--homedir"), homeA.path(),
+                       QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")});
+        decrypt.write(raw.mid(raw.indexOf("-----BEGIN PGP MESSAGE")));
+        decrypt.closeWriteChannel();
+        QVERIFY(decrypt.waitForFinished(-1));
+        const QByteArray said = decrypt.readAllStandardError();
+        QVERIFY2(said.contains("[GNUPG:] DECRYPTION_OKAY"), said.constData());
+        QVERIFY(decrypt.readAllStandardOutput().replace("=\r\n", "").contains("encrypted answer from B"));
+    }
+    inHome(homeA);
+    {
+        // A reads it decrypted, and each answer to it starts encrypted.
+        Window a(account(keyA, true, false, addressA));
+        a.w->session->setAccount(serverA);
+        a.watch.answer = noQuestions;
+        QVERIFY(receiveNow(a.w->session));
+        QCOMPARE(a.store.dm->Inbox->recordCount(), 1);
+        QSignalSpy loaded(a.w->preview->wbMain, &HtmlView::documentComplete);
+        a.click(Tdm::pgInbox, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            documentHtml(a.w->preview->wbMain).contains(QStringLiteral("encrypted answer from B")), 20000);
+        QVERIFY(a.w->preview->lblPgpEncryption->isVisible());
+        for (int kind = 0; kind < 3; ++kind) {
+            TfrmComposMsg* c = replyTo(a, 0, kind);
+            QVERIFY(c);
+            QVERIFY2(c->btnEncrypt->isChecked(), qPrintable(QString::number(kind)));
+            QVERIFY(c->btnSign->isChecked());
+            c->CloseAllowed = true;
+            c->close();
+            QTRY_VERIFY(!c->isVisible());
+        }
+    }
 }
 
 QV_GUI_TEST_MAIN(TestPgpWindows)

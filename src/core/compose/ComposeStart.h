@@ -24,6 +24,7 @@ struct ComposeStart
     QString note;            // a line for the composer's status bar, or empty
     QString inReplyTo;       // a reply's or forward's threading headers, from the original ("<id>")
     QString references;      // "<id> <id> ..."
+    bool encrypt = false;    // Encrypt starts on (a reply to encrypted mail), whatever the account's default
 
     bool fromDraft() const { return kind == Kind::Draft; }
 };

@@ -2,6 +2,7 @@
 
 #include "compose/InlineImages.h"
 #include "compose/Recipients.h"
+#include "crypto/PgpRead.h"
 #include "folders/MessageFiles.h"
 #include "html/PrintHeader.h"
 #include "mail/MessageIds.h"
@@ -103,6 +104,12 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
             QStringLiteral("</div>");
     }
     return r;
+}
+
+bool replyEncrypts(SqliteDb& db, const MessageRow& row)
+{
+    if (row.ran.isNull() || !PgpRead::keepsSources(db)) return false;
+    return PgpRead::isEncrypted(PgpRead::keptSource(db, row.ran.toLongLong()));
 }
 
 } // namespace qv

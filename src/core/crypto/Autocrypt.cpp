@@ -179,6 +179,17 @@ std::optional<Peer> autocryptKeyFor(SqliteDb& db, const QString& addr)
     return p;
 }
 
+QHash<QString, QByteArray> keysFor(SqliteDb& db, const QStringList& addresses)
+{
+    QHash<QString, QByteArray> keys;
+    for (const QString& address : addresses) {
+        // One record per address: the last key the peer sent, or a gossiped one while the peer sent none.
+        const std::optional<Peer> p = autocryptKeyFor(db, address);
+        if (p && !p->keyData.isEmpty()) keys.insert(p->addr, p->keyData);
+    }
+    return keys;
+}
+
 bool importKey(const QByteArray& keyData, QString* why)
 {
     Context c;

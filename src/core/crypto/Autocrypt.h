@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -49,6 +50,10 @@ struct Peer
 };
 // The key Autocrypt gave for addr; the sending side shows a key found this way as such. Throws StoreError.
 std::optional<Peer> autocryptKeyFor(SqliteDb& db, const QString& addr);
+
+// The Autocrypt keys of those addresses that have a record, by lower-case address: what the sending side
+// falls back on when the keyring has no key. Throws StoreError.
+QHash<QString, QByteArray> keysFor(SqliteDb& db, const QStringList& addresses);
 
 // The fingerprint of the first key in keyData; empty when it holds none.
 QString fingerprintOf(const QByteArray& keyData);

@@ -47,14 +47,29 @@ SendChoice composerDefaults(const MailAccount& account)
     return SendChoice{keyed && account.PgpSignByDefault, keyed && account.PgpEncryptWhenAble};
 }
 
-QStringList recipientsWithoutKey(const QString& to, const QString& cc)
+QStringList recipientAddresses(const QString& to, const QString& cc)
 {
     OutgoingMessage m;
     m.ToAddr = to;
     m.CcAddr = cc;
-    const QStringList addresses = m.recipientAddresses();
+    return m.recipientAddresses();
+}
+
+RecipientKeys recipientKeys(const QString& to, const QString& cc, const PeerKeys& peers)
+{
+    const QStringList addresses = recipientAddresses(to, cc);
     if (addresses.isEmpty()) return {};
-    return encryptionKeys(addresses).missing;
+    return encryptionKeys(addresses, peers);
+}
+
+QString autocryptNote(const RecipientKeys& keys)
+{
+    if (keys.fromAutocrypt.isEmpty()) return {};
+    QStringList named;
+    for (const PeerKey& p : keys.fromAutocrypt)
+        named << QStringLiteral("%1 (%2)").arg(p.address, p.fingerprint.right(16));
+    return QCoreApplication::translate("PgpChoices", "Key found through Autocrypt, not in your keyring: %1")
+        .arg(named.join(QStringLiteral(", ")));
 }
 
 } // namespace qv::pgp

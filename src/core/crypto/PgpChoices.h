@@ -35,8 +35,12 @@ QString keyLabel(const KeyInfo& key);
 // The composer's Sign and Encrypt toggles for a message from account, before the user touches them.
 SendChoice composerDefaults(const MailAccount& account);
 
-// The recipients of To and Cc (read as the send job reads them) for whom the keyring holds no usable key.
-QStringList recipientsWithoutKey(const QString& to, const QString& cc);
+// The recipients' addresses of To and Cc, read as the send job reads them.
+QStringList recipientAddresses(const QString& to, const QString& cc);
+// Their keys as the send job finds them: the keyring's, else the Autocrypt key peers holds; and who has none.
+RecipientKeys recipientKeys(const QString& to, const QString& cc, const PeerKeys& peers);
+// One line naming the recipients whose keys came from Autocrypt (not the keyring); empty when none did.
+QString autocryptNote(const RecipientKeys& keys);
 
 } // namespace pgp
 } // namespace qv

@@ -162,7 +162,28 @@ KeyInfo signingKey(const QString& fingerprint, const QString& address)
     return {};
 }
 
-RecipientKeys encryptionKeys(const QStringList& addresses)
+QString encryptionKeyIn(const QByteArray& keyData)
+{
+    KeyringSession gpg;
+    gpgme_data_t data = nullptr;
+    if (!gpg.ok() || keyData.isEmpty() ||
+        gpgme_data_new_from_mem(&data, keyData.constData(), size_t(keyData.size()), 0) != 0)
+        return {};
+    QString fpr;
+    if (gpgme_op_keylist_from_data_start(gpg.get(), data, 0) == 0) {
+        gpgme_key_t key = nullptr;
+        if (gpgme_op_keylist_next(gpg.get(), &key) == 0 && key) {
+            // A key read from data carries no validity of the keyring: its own flags and subkeys decide.
+            if (keyUsable(key) && hasSubkeyFor(key, false) && key->fpr) fpr = QString::fromLatin1(key->fpr);
+            gpgme_key_unref(key);
+        }
+        gpgme_op_keylist_end(gpg.get());
+    }
+    gpgme_data_release(data);
+    return fpr;
+}
+
+RecipientKeys encryptionKeys(const QStringList& addresses, const PeerKeys& peers)
 {
     RecipientKeys out;
     KeyringSession gpg;
@@ -175,7 +196,12 @@ RecipientKeys encryptionKeys(const QStringList& addresses)
                     found << infoOf(key, QString());
             });
         if (found.isEmpty()) {
-            out.missing << address;
+            const QByteArray keyData = peers.value(address.trimmed().toLower());
+            const QString fpr = encryptionKeyIn(keyData);
+            if (fpr.isEmpty())
+                out.missing << address;
+            else
+                out.fromAutocrypt << PeerKey{address, fpr, keyData};
             continue;
         }
         std::sort(found.begin(), found.end(),

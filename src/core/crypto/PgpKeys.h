@@ -3,6 +3,7 @@
 #include "mail/MailResult.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,14 +48,30 @@ QList<KeyInfo> signingKeys(const QString& address);
 // The key of that fingerprint when it still can sign for address; empty fingerprint when not.
 KeyInfo signingKey(const QString& fingerprint, const QString& address);
 
-// The public keys that can encrypt to each address (one per address: the newest usable one) and the addresses
-// that have none.
+// Keys received through Autocrypt, by lower-case address: never in the keyring, only encrypted to.
+using PeerKeys = QHash<QString, QByteArray>;
+
+// A recipient's key that Autocrypt gave (the keyring had none): shown as such, encrypted to from keyData.
+struct PeerKey
+{
+    QString address;
+    QString fingerprint;
+    QByteArray keyData;
+};
+
+// The public keys that can encrypt to each address (one per address: the newest usable one of the keyring,
+// else the usable key peers holds for it) and the addresses that have neither.
 struct RecipientKeys
 {
-    QStringList fingerprints;
+    QStringList fingerprints; // of the keyring
+    QList<PeerKey> fromAutocrypt;
     QStringList missing;
 };
-RecipientKeys encryptionKeys(const QStringList& addresses);
+RecipientKeys encryptionKeys(const QStringList& addresses, const PeerKeys& peers = {});
+
+// The fingerprint of keyData's first key when that key can encrypt now (not expired, revoked or disabled);
+// empty when not.
+QString encryptionKeyIn(const QByteArray& keyData);
 
 // A new key for address: an ed25519 signing key with a cv25519 encryption subkey, the address (with name,
 // when given) as user id. GnuPG asks for the passphrase through gpg-agent's pinentry; it never passes through

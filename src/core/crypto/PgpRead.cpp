@@ -272,8 +272,9 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     return r;
 }
 
-bool encrypted(const QByteArray& source)
+bool isEncrypted(const QByteArray& source)
 {
+    if (source.isEmpty()) return false;
     GPtr<GMimeParser> parser;
     GPtr<GMimeStream> stream;
     GPtr<GMimeObject> top(parseEntity(source, parser, stream));

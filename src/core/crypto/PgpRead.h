@@ -46,8 +46,9 @@ struct Reading
 // Checks and decrypts source, a message kept as it came (TMessage::SignedOrEncryptedSource); fromAddr is
 // the address its From names.
 Reading read(const QByteArray& source, const QString& fromAddr);
-// Whether read(source) decrypts: it may then wait on the user's gpg-agent for a passphrase.
-bool encrypted(const QByteArray& source);
+// Whether source is one encrypted message: its whole body one multipart/encrypted part, the only kind read
+// decrypts (and so may wait on the user's gpg-agent for a passphrase). Nothing is decrypted to tell.
+bool isEncrypted(const QByteArray& source);
 
 // The one-line words of the bar above a message.
 QString signatureText(const Reading& r);

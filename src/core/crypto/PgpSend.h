@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/MailAccount.h"
+#include "crypto/PgpKeys.h"
 #include "mail/MailResult.h"
 
 #include <QByteArray>
@@ -26,9 +27,11 @@ QByteArray autocryptHeader(const QString& address, const QByteArray& keydata, bo
 
 // Makes message (built, its Message-ID fixed) what goes out: signed and/or encrypted as PGP/MIME (RFC 3156)
 // with the whole body inside, to every recipient and the sender's own key, with the Autocrypt header of the
-// account's key. The message is frozen: toMime() gives these bytes, and the Sent copy on a server is made of
-// them too. Any failure is one sentence and leaves nothing to send.
-MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account, const SendChoice& choice);
+// account's key. A recipient without a key in the keyring is encrypted to the key peers (Autocrypt) holds
+// for them, which stays out of the keyring. The message is frozen: toMime() gives these bytes, and the Sent
+// copy on a server is made of them too. Any failure is one sentence and leaves nothing to send.
+MailResult protectOutgoing(OutgoingMessage& message, const MailAccount& account, const SendChoice& choice,
+                           const PeerKeys& peers = {});
 
 } // namespace pgp
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "compose/DraftStore.h"
 #include "compose/InlineImages.h"
 #include "compose/SentStore.h"
+#include "crypto/Autocrypt.h"
 #include "crypto/PgpSend.h"
 #include "folders/MessageFiles.h"
 #include "runs/LogOn.h"
@@ -66,7 +67,7 @@ MailResult buildOutgoingMessage(const ComposedMessage& m, bool draft, OutgoingMe
 namespace {
 
 // Everything that reads the disk or parses HTML, on a worker thread.
-SendJob::Built buildMessage(const ComposedMessage& m)
+SendJob::Built buildMessage(const ComposedMessage& m, const pgp::PeerKeys& peers)
 {
     SendJob::Built b;
     b.result = buildOutgoingMessage(m, false, b.message);
@@ -74,7 +75,7 @@ SendJob::Built buildMessage(const ComposedMessage& m)
     b.message.MessageId = m.messageId;
     // Signed or encrypted here, once: what is sent is exactly what was signed, and a failure sends nothing.
     if (m.sign || m.encrypt || !m.sender.PgpKey.isEmpty())
-        b.result = pgp::protectOutgoing(b.message, m.sender, pgp::SendChoice{m.sign, m.encrypt});
+        b.result = pgp::protectOutgoing(b.message, m.sender, pgp::SendChoice{m.sign, m.encrypt}, peers);
     return b;
 }
 
@@ -95,6 +96,14 @@ void SendJob::start()
     m_sent = false;
     try {
         holdForSending(m_dm, m_message);
+        // The data file is read here, on its own thread; the keys travel to the build.
+        m_peers.clear();
+        if (m_message.encrypt && m_dm.Account && m_dm.Account->database()) {
+            OutgoingMessage to;
+            to.ToAddr = m_message.to;
+            to.CcAddr = m_message.cc;
+            m_peers = Autocrypt::keysFor(*m_dm.Account->database(), to.recipientAddresses());
+        }
     } catch (const StoreError& e) {
         m_running = false;
         const MailResult why = MailResult::failure(
@@ -128,7 +137,9 @@ void SendJob::build()
 {
     emit progress(Stage::Building);
     // Each run starts from a message of its own: nothing of an earlier one travels along.
-    whenDone(this, QtConcurrent::run(waitingWorkPool(), [m = m_message] { return buildMessage(m); }),
+    whenDone(this,
+             QtConcurrent::run(waitingWorkPool(),
+                               [m = m_message, peers = m_peers] { return buildMessage(m, peers); }),
              [this](Built built) {
                  if (m_cancelled)
                      return refuse(MailResult::failure(

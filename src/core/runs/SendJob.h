@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compose/Composition.h"
+#include "crypto/PgpKeys.h"
 #include "mail/TSMTP.h"
 #include "runs/MailJob.h"
 #include "store/dmUnit.h"
@@ -56,6 +57,7 @@ class SendJob : public MailJob
     void finish(const MailResult& error);
 
     Tdm& m_dm;
+    pgp::PeerKeys m_peers; // the recipients' Autocrypt keys, read when the message was held
     ComposedMessage m_message;
     std::shared_ptr<TSMTP> m_smtp;
     QByteArray m_source; // what went out, when signed or encrypted

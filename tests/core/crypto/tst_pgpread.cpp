@@ -143,6 +143,8 @@ class TestPgpRead : public QObject
         const PgpRead::Reading r = PgpRead::read(source, m->FromAddr());
         QCOMPARE(r.signature, signature);
         QCOMPARE(r.encryption, encryption);
+        // An answer to it starts encrypted exactly when it came encrypted, read or not.
+        QCOMPARE(PgpRead::isEncrypted(source), encryption != Encryption::None);
         if (encryption != Encryption::None) {
             QCOMPARE(r.html.contains(QString::fromUtf8(kSecret)), secretShown);
             // The decrypted part's body, not its header block shown as text.
@@ -217,6 +219,7 @@ class TestPgpRead : public QObject
         const PgpRead::Reading r = PgpRead::read(
             m->SignedOrEncryptedSource().isEmpty() ? raw : m->SignedOrEncryptedSource(), m->FromAddr());
         QCOMPARE(r.encryption, Encryption::None);
+        QVERIFY(!PgpRead::isEncrypted(raw));
         QVERIFY(r.html.isEmpty());
         QVERIFY(!m->BodyText().contains(QString::fromUtf8(kSecret)));
     }
