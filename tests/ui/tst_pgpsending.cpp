@@ -313,15 +313,9 @@ void TestPgpWindows::exchange_throughAutocrypt()
 {
     const QString addressA = qEnvironmentVariable("QV_MAIL_ADDRESS2");
     QVERIFY(!addressA.isEmpty());
-    QTemporaryDir homeA(QStringLiteral("/tmp/qvgpg-XXXXXX"));
-    const auto inHome = [](const QTemporaryDir& d) { qputenv("GNUPGHOME", QFile::encodeName(d.path())); };
-    const auto backHome = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("gpgconf"), {QStringLiteral("--homedir"), homeA.path(),
-                                                      QStringLiteral("--kill"), QStringLiteral("gpg-agent")});
-        inHome(home);
-    });
-    inHome(homeA);
-    const QString keyA = makeKey(addressA);
+    GpgHome homeA; // A's own keyring, which B never reads
+    const auto backHome = qScopeGuard([&] { home.use(); });
+    const QString keyA = homeA.makeKey(QStringLiteral("A"), addressA);
     QVERIFY(!keyA.isEmpty());
     MailAccount serverA = server.account(2);
     serverA.EmailAddress = addressA;
@@ -352,7 +346,7 @@ void TestPgpWindows::exchange_throughAutocrypt()
         sendFrom(a, c, QStringLiteral("signed words from A"));
         QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
     }
-    inHome(home);
+    home.use();
     QVERIFY(pgp::encryptionKeys({addressA}).fingerprints.isEmpty()); // B's keyring never knew A
     {
         Window b(account(ownKey, false, false));
@@ -390,18 +384,13 @@ void TestPgpWindows::exchange_throughAutocrypt()
                 .startsWith(QStringLiteral("multipart/encrypted")));
     QVERIFY(!raw.contains("encrypted answer"));
     {
-        QProcess decrypt;
-        decrypt.start(QStringLiteral("gpg"),
-                      {QStringLiteral("--batch"), QStringLiteral("--homedir"), homeA.path(),
-                       QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")});
-        decrypt.write(raw.mid(raw.indexOf("-----BEGIN PGP MESSAGE")));
-        decrypt.closeWriteChannel();
-        QVERIFY(decrypt.waitForFinished(-1));
-        const QByteArray said = decrypt.readAllStandardError();
-        QVERIFY2(said.contains("[GNUPG:] DECRYPTION_OKAY"), said.constData());
-        QVERIFY(decrypt.readAllStandardOutput().replace("=\r\n", "").contains("encrypted answer from B"));
+        GpgRun decrypt =
+            homeA.run({QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")},
+                      raw.mid(raw.indexOf("-----BEGIN PGP MESSAGE")));
+        QVERIFY2(decrypt.err.contains("[GNUPG:] DECRYPTION_OKAY"), decrypt.err.constData());
+        QVERIFY(decrypt.out.replace("=\r\n", "").contains("encrypted answer from B"));
     }
-    inHome(homeA);
+    homeA.use();
     {
         // A reads it decrypted, and each answer to it starts encrypted.
         Window a(account(keyA, true, false, addressA));

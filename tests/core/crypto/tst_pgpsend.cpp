@@ -399,91 +399,92 @@ void TestPgpSend::sent_notFiledWithoutWhatWentOut()
     QVERIFY(!delivered().isEmpty());
     QCOMPARE(store.dm->Sent->recordCount(), 0);
     QCOMPARE(store.dm->Drafts->recordCount(), 1);
-    void TestPgpSend::autocryptKey_encryptsWithoutImport_data()
-    {
-        QTest::addColumn<QString>("fakedTime"); // when the peer's key was made; empty: now
-        QTest::addColumn<QString>("expiry");
-        QTest::addColumn<bool>("usable");
-        QTest::newRow("peer's key") << QString() << QStringLiteral("never") << true;
-        // Expired since: no key at all, so nothing goes out.
-        QTest::newRow("expired key") << QStringLiteral("20200101T000000") << QStringLiteral("1d") << false;
+}
+
+void TestPgpSend::autocryptKey_encryptsWithoutImport_data()
+{
+    QTest::addColumn<QString>("fakedTime"); // when the peer's key was made; empty: now
+    QTest::addColumn<QString>("expiry");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("peer's key") << QString() << QStringLiteral("never") << true;
+    // Expired since: no key at all, so nothing goes out.
+    QTest::newRow("expired key") << QStringLiteral("20200101T000000") << QStringLiteral("1d") << false;
+}
+
+void TestPgpSend::autocryptKey_encryptsWithoutImport()
+{
+    QFETCH(QString, fakedTime);
+    QFETCH(QString, expiry);
+    QFETCH(bool, usable);
+    // The peer's keyring is not the user's: only the Autocrypt header joins the two.
+    GpgHome peerHome;
+    home.use();
+    const QString peer = qEnvironmentVariable("QV_MAIL_ADDRESS2"); // the same mailbox, another address
+    QStringList inPeerHome;
+    if (!fakedTime.isEmpty()) inPeerHome << QStringLiteral("--faked-system-time") << fakedTime;
+    QVERIFY(peerHome
+                .run(inPeerHome + QStringList{QStringLiteral("--quick-gen-key"), peer,
+                                              QStringLiteral("future-default"), QStringLiteral("default"),
+                                              expiry})
+                .ok);
+    const QByteArray keydata = peerHome.run({QStringLiteral("--export"), peer}).out;
+    QVERIFY(!keydata.isEmpty());
+
+    Store store;
+    SqliteDb& db = *store.dm->Account->database();
+    Autocrypt::update(
+        db, peer, QDateTime::currentDateTimeUtc().addDays(-1),
+        {QStringLiteral("addr=%1; keydata=%2").arg(peer, QString::fromLatin1(keydata.toBase64()))});
+    QVERIFY(Autocrypt::autocryptKeyFor(db, peer));
+
+    // The composer's check and the send job find the same key, and name it as Autocrypt's.
+    const pgp::RecipientKeys keys = pgp::recipientKeys(peer, QString(), Autocrypt::keysFor(db, {peer}));
+    QCOMPARE(keys.missing.isEmpty(), usable);
+    QCOMPARE(pgp::autocryptNote(keys).contains(peer), usable);
+
+    ComposedMessage m = richMessage(true, true);
+    m.to = peer;
+    SendJob job(*store.dm, m);
+    const RunResult r = runToEnd(job);
+    // Never imported: the user's keyring knows nothing of the peer afterwards.
+    QVERIFY(!home.run({QStringLiteral("--list-keys"), peer}).ok);
+    if (!usable) {
+        QCOMPARE(r.count, 0);
+        QVERIFY2(r.error.text.contains(peer), qPrintable(r.error.text));
+        QCOMPARE(server.waiting(), 0);
+        return;
     }
+    QVERIFY2(r.count == 1, qPrintable(r.error.text));
+    const QByteArray raw = delivered();
+    const PythonReading outer = readWithPython(raw);
+    QVERIFY2(outer.error.isEmpty(), qPrintable(outer.error));
+    QCOMPARE(outer.defects, QJsonArray());
+    QVERIFY(outer.headers.value(QStringLiteral("content-type"))
+                .toString()
+                .startsWith(QStringLiteral("multipart/encrypted")));
+    const QList<QByteArray> parts = twoParts(raw);
+    QCOMPARE(parts.size(), 2);
+    QVERIFY(parts[0].contains("Version: 1"));
+    const QByteArray cipher = parts[1].mid(parts[1].indexOf("-----BEGIN PGP MESSAGE"));
+    // The peer reads it with their own key (and knows the sender's); the sender reads the Sent copy with
+    // theirs. The signature is good for both.
+    QVERIFY(
+        peerHome.run({QStringLiteral("--import")}, home.run({QStringLiteral("--export"), ownKey}).out).ok);
+    const GpgRun byPeer = peerHome.run(
+        {QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")}, cipher);
+    QVERIFY2(byPeer.ok && byPeer.err.contains("[GNUPG:] GOODSIG"), byPeer.err.constData());
+    const GpgRun bySender =
+        home.run({QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")}, cipher);
+    QVERIFY2(bySender.ok && bySender.err.contains("[GNUPG:] GOODSIG"), bySender.err.constData());
+    QCOMPARE(bySender.out, byPeer.out);
+    const PythonReading body = readWithPython(byPeer.out);
+    QVERIFY2(body.error.isEmpty(), qPrintable(body.error));
+    QCOMPARE(body.defects, QJsonArray());
+    bool html = false;
+    for (const QJsonValue& t : body.textParts)
+        html = html || t[QStringLiteral("text")].toString().contains(QStringLiteral("Grüße, secret text"));
+    QVERIFY(html);
+}
 
-    void TestPgpSend::autocryptKey_encryptsWithoutImport()
-    {
-        QFETCH(QString, fakedTime);
-        QFETCH(QString, expiry);
-        QFETCH(bool, usable);
-        // The peer's keyring is not the user's: only the Autocrypt header joins the two.
-        GpgHome peerHome;
-        home.use();
-        const QString peer = qEnvironmentVariable("QV_MAIL_ADDRESS2"); // the same mailbox, another address
-        QStringList inPeerHome;
-        if (!fakedTime.isEmpty()) inPeerHome << QStringLiteral("--faked-system-time") << fakedTime;
-        QVERIFY(peerHome
-                    .run(inPeerHome + QStringList{QStringLiteral("--quick-gen-key"), peer,
-                                                  QStringLiteral("future-default"), QStringLiteral("default"),
-                                                  expiry})
-                    .ok);
-        const QByteArray keydata = peerHome.run({QStringLiteral("--export"), peer}).out;
-        QVERIFY(!keydata.isEmpty());
-
-        Store store;
-        SqliteDb& db = *store.dm->Account->database();
-        Autocrypt::update(
-            db, peer, QDateTime::currentDateTimeUtc().addDays(-1),
-            {QStringLiteral("addr=%1; keydata=%2").arg(peer, QString::fromLatin1(keydata.toBase64()))});
-        QVERIFY(Autocrypt::autocryptKeyFor(db, peer));
-
-        // The composer's check and the send job find the same key, and name it as Autocrypt's.
-        const pgp::RecipientKeys keys = pgp::recipientKeys(peer, QString(), Autocrypt::keysFor(db, {peer}));
-        QCOMPARE(keys.missing.isEmpty(), usable);
-        QCOMPARE(pgp::autocryptNote(keys).contains(peer), usable);
-
-        ComposedMessage m = richMessage(true, true);
-        m.to = peer;
-        SendJob job(*store.dm, m);
-        const RunResult r = runToEnd(job);
-        // Never imported: the user's keyring knows nothing of the peer afterwards.
-        QVERIFY(!home.run({QStringLiteral("--list-keys"), peer}).ok);
-        if (!usable) {
-            QCOMPARE(r.count, 0);
-            QVERIFY2(r.error.text.contains(peer), qPrintable(r.error.text));
-            QCOMPARE(server.waiting(), 0);
-            return;
-        }
-        QVERIFY2(r.count == 1, qPrintable(r.error.text));
-        const QByteArray raw = delivered();
-        const PythonReading outer = readWithPython(raw);
-        QVERIFY2(outer.error.isEmpty(), qPrintable(outer.error));
-        QCOMPARE(outer.defects, QJsonArray());
-        QVERIFY(outer.headers.value(QStringLiteral("content-type"))
-                    .toString()
-                    .startsWith(QStringLiteral("multipart/encrypted")));
-        const QList<QByteArray> parts = twoParts(raw);
-        QCOMPARE(parts.size(), 2);
-        QVERIFY(parts[0].contains("Version: 1"));
-        const QByteArray cipher = parts[1].mid(parts[1].indexOf("-----BEGIN PGP MESSAGE"));
-        // The peer reads it with their own key (and knows the sender's); the sender reads the Sent copy with
-        // theirs. The signature is good for both.
-        QVERIFY(peerHome.run({QStringLiteral("--import")}, home.run({QStringLiteral("--export"), ownKey}).out)
-                    .ok);
-        const GpgRun byPeer = peerHome.run(
-            {QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")}, cipher);
-        QVERIFY2(byPeer.ok && byPeer.err.contains("[GNUPG:] GOODSIG"), byPeer.err.constData());
-        const GpgRun bySender = home.run(
-            {QStringLiteral("--status-fd"), QStringLiteral("2"), QStringLiteral("--decrypt")}, cipher);
-        QVERIFY2(bySender.ok && bySender.err.contains("[GNUPG:] GOODSIG"), bySender.err.constData());
-        QCOMPARE(bySender.out, byPeer.out);
-        const PythonReading body = readWithPython(byPeer.out);
-        QVERIFY2(body.error.isEmpty(), qPrintable(body.error));
-        QCOMPARE(body.defects, QJsonArray());
-        bool html = false;
-        for (const QJsonValue& t : body.textParts)
-            html =
-                html || t[QStringLiteral("text")].toString().contains(QStringLiteral("Grüße, secret text"));
-        QVERIFY(html);
-    }
-
-    QV_TEST_MAIN(TestPgpSend)
+QV_TEST_MAIN(TestPgpSend)
 #include "tst_pgpsend.moc"
