@@ -763,6 +763,10 @@
         <source>%1 %2 (made %3)</source>
         <translation>%1 %2 (أُنشئ في %3)</translation>
     </message>
+    <message>
+        <source>Key found through Autocrypt, not in your keyring: %1</source>
+        <translation>مفتاح عُثر عليه عبر Autocrypt، وليس في حلقة مفاتيحك: %1</translation>
+    </message>
 </context>
 <context>
     <name>PgpKeys</name>
@@ -1706,6 +1710,14 @@ Open it?</source>
     <message>
         <source>No program here opens web links: %1</source>
         <translation>لا يوجد هنا برنامج يفتح روابط الويب: %1</translation>
+    </message>
+    <message>
+        <source>Decrypting...</source>
+        <translation>جارٍ فك التشفير…</translation>
+    </message>
+    <message>
+        <source>Encrypted: decrypting...</source>
+        <translation>مشفرة: جارٍ فك التشفير…</translation>
     </message>
 </context>
 <context>

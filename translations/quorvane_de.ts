@@ -751,6 +751,10 @@
         <source>%1 %2 (made %3)</source>
         <translation>%1 %2 (erstellt am %3)</translation>
     </message>
+    <message>
+        <source>Key found through Autocrypt, not in your keyring: %1</source>
+        <translation>Schlüssel über Autocrypt gefunden, nicht in Ihrem Schlüsselbund: %1</translation>
+    </message>
 </context>
 <context>
     <name>PgpKeys</name>
@@ -1666,6 +1670,14 @@ Trotzdem öffnen?</translation>
     <message>
         <source>No program here opens web links: %1</source>
         <translation>Kein Programm auf diesem Rechner öffnet Weblinks: %1</translation>
+    </message>
+    <message>
+        <source>Decrypting...</source>
+        <translation>Wird entschlüsselt …</translation>
+    </message>
+    <message>
+        <source>Encrypted: decrypting...</source>
+        <translation>Verschlüsselt: wird entschlüsselt …</translation>
     </message>
 </context>
 <context>
