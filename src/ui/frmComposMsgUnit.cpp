@@ -619,20 +619,22 @@ QString TfrmComposMsg::storedSignature()
 void TfrmComposMsg::timerSetFormatTimer()
 {
     timerSetFormat->stop();
+    // A reopened draft holds its signature already.
+    if (!m_draftMode) {
+        if (Settings::addSignature())
+            guarded(m_session->view(), [&] {
+                Dataset* app = m_session->dm().AppData;
+                if (!app->active() || app->isEmpty()) return;
+                app->first();
+                const QVariant signature = app->value(QStringLiteral("Signature"));
+                if (!signature.isNull()) wbEdt->AppendHtml(signatureHtml(signature.toString()));
+            });
+        // The caret above a quote and the signature, so typing never runs onto them (a command finds none
+        // and goes to the end); the font set next is then what is typed there.
+        wbEdt->caretToStart();
+    }
     wbEdt->execCommand(QStringLiteral("fontname"), QStringLiteral("Arial"));
     wbEdt->execCommand(QStringLiteral("fontsize"), 4);
-    // A reopened draft holds its signature already.
-    if (m_draftMode || !Settings::addSignature()) return;
-    guarded(m_session->view(), [&] {
-        Dataset* app = m_session->dm().AppData;
-        if (!app->active() || app->isEmpty()) return;
-        app->first();
-        const QVariant signature = app->value(QStringLiteral("Signature"));
-        if (signature.isNull()) return;
-        // The caret above it, so typing never runs onto it.
-        wbEdt->AppendHtml(signatureHtml(signature.toString()));
-        wbEdt->caretToStart();
-    });
 }
 
 void TfrmComposMsg::timerAppendTimer()

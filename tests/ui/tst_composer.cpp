@@ -147,6 +147,8 @@ class TestComposer : public QObject
     void dontSave_closesLaterWithDraftsUnchanged();
     void reopenDraft_bringsBackOnlyTheUsersOwnFiles();
     void reply_keepsItsThreadThroughItsDraft();
+    void reply_typingGoesAboveTheQuote_data();
+    void reply_typingGoesAboveTheQuote();
     void reply_data();
     void reply();
     void reply_quotesWithOwnPicturesRemoteBlocked();
@@ -795,6 +797,57 @@ void TestComposer::reopenDraft_bringsBackOnlyTheUsersOwnFiles()
     QCOMPARE(c.insertedPictures(), QStringList{logo});
     QVERIFY2(c.sbCompose->currentMessage().contains(QStringLiteral("id_rsa")),
              qPrintable(c.sbCompose->currentMessage()));
+    c.CloseAllowed = true;
+}
+
+void TestComposer::reply_typingGoesAboveTheQuote_data()
+{
+    QTest::addColumn<bool>("signature");
+    QTest::newRow("without a signature") << false;
+    QTest::newRow("with a signature") << true;
+}
+
+// What the user types first in an answer goes above the quoted message, in the composer's own font, whether
+// or not a signature was added: the caret did not start at the end of the quote.
+void TestComposer::reply_typingGoesAboveTheQuote()
+{
+    QFETCH(bool, signature);
+    Settings::setAddSignature(signature);
+    const auto reset = qScopeGuard([] { Settings::setAddSignature(false); });
+    Window win([](Tdm& dm) {
+        dm.AppData->first();
+        dm.AppData->edit();
+        dm.AppData->setValue(QStringLiteral("Signature"), QStringLiteral("Ann Walker"));
+        dm.AppData->post();
+        MessageRows::insert(*dm.Inbox,
+                            {{QStringLiteral("Number"), 1},
+                             {QStringLiteral("Subject"), QStringLiteral("Lunch")},
+                             {QStringLiteral("FromEmailAddress"), QStringLiteral("bo@example.com")},
+                             {QStringLiteral("Msg"), QStringLiteral("<p>Quoted words</p>")}});
+    });
+    Dataset* inbox = win.store.dm->Inbox;
+    inbox->first();
+    TfrmComposMsg c(win.w->session, replyStart(MessageRow::read(*inbox), ReplyKind::Reply, tempFolder()));
+    // The composer's format second comes once the quote is in and nothing was clicked, as when a user waits:
+    // held here so the test does not hang on how fast the page loads.
+    c.timerSetFormat->stop();
+    c.show();
+    waitReady(c);
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(c).contains(QStringLiteral("Quoted words")), 5000);
+    evaluated(c.wbEdt, QStringLiteral("window.getSelection().removeAllRanges()"));
+    c.timerSetFormatTimer();
+    if (signature) QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(c).contains(QStringLiteral("Ann Walker")), 5000);
+    QTest::keyClicks(inputOf(c.wbEdt), QStringLiteral("Typed first"));
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(c).contains(QStringLiteral("Typed first")), 20000);
+    const QString html = bodyHtml(c);
+    QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Quoted words")),
+             qPrintable(html));
+    const QString typed = QStringLiteral(
+        "(function () { var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT); var n;"
+        " while ((n = w.nextNode())) if (n.data.indexOf('Typed first') >= 0)"
+        " return getComputedStyle(n.parentNode).fontFamily; return ''; })()");
+    QVERIFY2(evaluated(c.wbEdt, typed).toString().contains(QStringLiteral("Arial")),
+             qPrintable(evaluated(c.wbEdt, typed).toString()));
     c.CloseAllowed = true;
 }
 
