@@ -295,6 +295,10 @@ QLineEdit* headerField(QWidget* parent)
     e->setReadOnly(true);
     e->setFrame(false);
     e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Each value reads in its own direction but lines up with the others where the window's lines start: a
+    // line edit alone aligns by its text, so an address in an Arabic window stood apart at the far side.
+    e->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                    (e->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     return e;
 }
 

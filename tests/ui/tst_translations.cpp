@@ -46,6 +46,8 @@ class TestTranslations : public QObject
     void quoteHeader_writtenInTheUsersLanguage_data();
     void quoteHeader_writtenInTheUsersLanguage();
     void reply_quoteReadsInItsOwnDirection_data();
+    void preview_headerValuesLineUpWithTheWindow_data();
+    void preview_headerValuesLineUpWithTheWindow();
     void reply_quoteReadsInItsOwnDirection();
 };
 
@@ -500,6 +502,58 @@ void TestTranslations::reply_quoteReadsInItsOwnDirection()
                               quoted, 10000);
     QCOMPARE(evaluated(composer.wbEdt, QStringLiteral("getComputedStyle(%1).direction").arg(last)).toString(),
              direction);
+}
+
+void TestTranslations::preview_headerValuesLineUpWithTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name"); // the sender's
+    QTest::addColumn<bool>("fromTheRight");
+    QTest::newRow("ar, a Latin name") << "ar"
+                                      << "Anna" << true;
+    QTest::newRow("ar, an Arabic name") << "ar"
+                                        << "سارة" << true;
+    QTest::newRow("de, an Arabic name") << "de"
+                                        << "سارة" << false;
+    QTest::newRow("de, a Latin name") << "de"
+                                      << "Anna" << false;
+}
+
+// The values of the preview's header (From, To) start where the window's lines do, whichever direction each
+// value reads in: the header stays one column.
+void TestTranslations::preview_headerValuesLineUpWithTheWindow()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    QFETCH(bool, fromTheRight);
+    installTranslations(language);
+    const auto reset = qScopeGuard([] { removeTranslations(); });
+    Window win([&](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("sara@example.com"), QStringLiteral("header"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("FromName"), name);
+        dm.Inbox->setValue(QStringLiteral("ToEmailAddress"), QStringLiteral("me@example.com"));
+        dm.Inbox->post();
+    });
+    win.click(Tdm::pgInbox, 0);
+    for (QLineEdit* field : {win.w->preview->lblFrom, win.w->preview->lblTo}) {
+        QTRY_VERIFY(field->text().contains(u'@'));
+        // Where the text's ends lie: the one nearer the window's side touches it.
+        const auto caretAt = [field](int position) {
+            field->setCursorPosition(position);
+            return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int start = caretAt(0);
+        const int end = caretAt(int(field->text().size()));
+        const int margin = field->width() / 8;
+        QVERIFY2(fromTheRight ? std::max(start, end) > field->width() - margin
+                              : std::min(start, end) < margin,
+                 qPrintable(QStringLiteral("%1: %2..%3 of %4")
+                                .arg(field->text())
+                                .arg(start)
+                                .arg(end)
+                                .arg(field->width())));
+    }
 }
 
 QV_GUI_TEST_MAIN(TestTranslations)
