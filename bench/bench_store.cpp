@@ -141,8 +141,10 @@ int openOnce(const QString& folder)
         std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
         return 1;
     }
+    // Where a cold open goes: the data module (schema, fixed rows) or the list (its count, ends and screen).
+    const double moduleMs = ms(t);
     OpenInbox open(dm);
-    std::printf("open_first_screen_ms=%.3f\n", ms(t));
+    std::printf("open_first_screen_ms=%.3f\nopen_module_ms=%.3f\n", ms(t), moduleMs);
     return 0;
 }
 

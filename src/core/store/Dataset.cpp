@@ -135,6 +135,19 @@ std::optional<std::pair<QString, bool>> Dataset::orderColumn() const
                           m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
 }
 
+std::optional<qint64> Dataset::storedCount() const
+{
+    // Kept for a whole folder only: a condition (an account's rows, the marked ones) is counted from rows.
+    if (!m_countsKept || !whereClause().isEmpty()) return std::nullopt;
+    Statement& st = statementFor(QStringLiteral("count:"),
+                                 QStringLiteral("SELECT Rows FROM FolderCounts WHERE Folder = ?1"));
+    st.bind(1, m_table);
+    std::optional<qint64> rows;
+    if (st.step()) rows = st.columnInt64(0);
+    st.reset();
+    return rows;
+}
+
 std::optional<qint64> Dataset::locateByIndex(const QString& column, const QString& key) const
 {
     // ASCII keys only: the index folds A-Z alone. Rows holding the two characters that fold to ASCII
@@ -308,6 +321,7 @@ void Dataset::open()
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns[i].first.toLower(), i);
+    m_countsKept = m_db->hasTable(QStringLiteral("FolderCounts"));
     m_rows.clear();
     m_rowsRead = false;
     m_cur = -1;

@@ -442,6 +442,7 @@ void RowWindow::removeAt(int index)
 
 int RowWindow::countRows() const
 {
+    if (const auto stored = m_query.storedCount()) return int(*stored);
     const QString sql =
         QStringLiteral("SELECT count(*) FROM ") + m_query.quotedTable() + m_query.whereClause();
     Statement& st = m_query.statementFor(sql, sql);

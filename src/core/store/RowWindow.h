@@ -37,6 +37,8 @@ class RowWindow
         virtual std::optional<std::pair<QString, bool>> orderKey() const = 0;
         // The single column the query's own order sorts by and whether descending; nothing for another order.
         virtual std::optional<std::pair<QString, bool>> orderColumn() const = 0;
+        // The row count the file keeps for exactly the query's rows, or nothing when it keeps none.
+        virtual std::optional<qint64> storedCount() const = 0;
         virtual Statement& statementFor(const QString& key, const QString& sql) const = 0;
         // The value of an order expression for one row, by rowid.
         virtual Statement& orderValueStatement(const QString& expression) const = 0;

@@ -343,6 +343,27 @@ QString serverFolderTables()
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
+// The rows of each folder, kept by triggers in the transaction of every insert and delete: a folder opens
+// on this count instead of walking the whole of an index, which takes seconds' worth of reads off a cold
+// disk at a million rows. Counted from the rows when made, so an older file starts right.
+QString folderCounts()
+{
+    QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS FolderCounts (Folder TEXT NOT NULL PRIMARY KEY, Rows INTEGER NOT NULL) "
+        "WITHOUT ROWID;\n");
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+        sql +=
+            QStringLiteral(
+                "INSERT OR REPLACE INTO FolderCounts (Folder, Rows) VALUES ('%1', (SELECT count(*) FROM "
+                "%1));\n"
+                "CREATE TRIGGER IF NOT EXISTS %1_count_ai AFTER INSERT ON %1 BEGIN UPDATE FolderCounts SET "
+                "Rows = Rows + 1 WHERE Folder = '%1'; END;\n"
+                "CREATE TRIGGER IF NOT EXISTS %1_count_ad AFTER DELETE ON %1 BEGIN UPDATE FolderCounts SET "
+                "Rows = Rows - 1 WHERE Folder = '%1'; END;\n")
+                .arg(QLatin1String(t));
+    return sql;
+}
+
 // Signed or encrypted mail: each such received message as it came (Ran: its row's), so its signature is
 // checked and its body decrypted each time it is shown (the decrypted text is never kept); and what the
 // Autocrypt headers of incoming mail said about each sender's key.
@@ -381,7 +402,8 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
                .arg(QLatin1String(kAccountKeepColumns), QLatin1String(kAccountIncomingColumns),
                     QLatin1String(kAccountPgpColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
-           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables() + QLatin1String(kPgpTables);
+           QLatin1String(kServerTables) + accountIndexes() + serverFolderTables() +
+           QLatin1String(kPgpTables) + folderCounts();
     return sql;
 }
 
@@ -575,6 +597,8 @@ static void migrateServerSteps(SqliteDb& db, int version)
     if (version < 26) db.exec(QLatin1String(kPgpTables));
     // 26 -> 27: a draft keeps its Sign and Encrypt toggles.
     if (version < 27) addMissingColumns(db, QStringLiteral("Drafts"), kDraftPgpColumns);
+    // 27 -> 28: each folder's row count kept as rows come and go.
+    if (version < 28) db.exec(folderCounts());
 }
 
 void migrateDataFile(SqliteDb& db, DataFileKind kind)

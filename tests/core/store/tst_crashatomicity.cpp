@@ -98,6 +98,8 @@ class TestCrashAtomicity : public QObject
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything_data();
     void indexing_killed_leavesASoundIndexAndSearchFindsEverything();
     void exit_mailWorkersEndBeforeOpenSslCleansUp();
+    void folderCounts_followEveryChange_data();
+    void folderCounts_followEveryChange();
 };
 
 void TestCrashAtomicity::folderMove_killed_leavesOneSoundFolderInUse_data()
@@ -402,6 +404,74 @@ void TestCrashAtomicity::exit_mailWorkersEndBeforeOpenSslCleansUp()
     const QByteArray said = child.readAllStandardError();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, said.constData());
+}
+
+void TestCrashAtomicity::folderCounts_followEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"add one", "add many together", "delete one", "move to Trash",
+                               "move on the server's word", "empty Trash", "roll back", "kill a writer"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The row count a folder opens on is the one its rows make after any change, a writer killed mid-way among
+// them: the list shows every row and no blank one.
+void TestCrashAtomicity::folderCounts_followEveryChange()
+{
+    QFETCH(QString, change);
+    Store s;
+    // Longer than the list reads whole, so it opens on the count.
+    QList<QVariantHash> rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows << QVariantHash{{QStringLiteral("Number"), i},
+                             {QStringLiteral("Subject"), QStringLiteral("m%1").arg(i)}};
+    MessageRows::insertMany(*s.dm->Inbox, rows);
+    MessageRows::insertMany(*s.dm->Trash, rows.mid(0, 3));
+    s.dm->Inbox->requery();
+    auto db = s.dm->Inbox->database();
+    const qint64 newest = s.dm->Inbox->currentRowId();
+    if (change == QLatin1String("add one")) {
+        MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), 9000}});
+    } else if (change == QLatin1String("add many together")) {
+        MessageRows::insertMany(*s.dm->Sent, rows.mid(0, 40));
+    } else if (change == QLatin1String("delete one")) {
+        MessageRows::remove(*s.dm->Inbox, newest);
+    } else if (change == QLatin1String("move to Trash")) {
+        MessageRows::move(*s.dm->Inbox, newest, *s.dm->Trash);
+    } else if (change == QLatin1String("move on the server's word")) {
+        Transaction tx(db);
+        QVERIFY(MessageRows::moveRowWithin(*db, QStringLiteral("Inbox"), newest, QStringLiteral("Spam"),
+                                           QString()) != 0);
+        tx.commit();
+    } else if (change == QLatin1String("empty Trash")) {
+        MessageRows::clear(*s.dm->Trash);
+    } else if (change == QLatin1String("roll back")) {
+        Transaction tx(db);
+        db->exec(QStringLiteral("INSERT INTO Inbox (Number) VALUES (9001); DELETE FROM Trash"));
+    } else if (change == QLatin1String("kill a writer")) {
+        s.dm->makeDurable();
+        s.dm.reset();
+        QVERIFY(runChild({QStringLiteral("write"), QStringLiteral("100000")}, QString(), 40));
+        s.dm = std::make_unique<Tdm>();
+        QVERIFY2(s.dm->DataModuleCreate(), qPrintable(s.dm->lastError()));
+        db = s.dm->Inbox->database();
+    }
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+        const QString table = QLatin1String(t);
+        Statement st = db->prepare(QStringLiteral("SELECT count(*), (SELECT Rows FROM FolderCounts WHERE "
+                                                  "Folder = ?1) FROM %1")
+                                       .arg(table));
+        st.bind(1, table);
+        QVERIFY(st.step());
+        const qint64 counted = st.columnInt64(0);
+        QCOMPARE(st.columnInt64(1), counted);
+        st.reset();
+        Dataset q(table, QStringLiteral("Select * from %1\nOrder by Number DESC").arg(table));
+        q.setConnectionString(s.dm->mainFilePath());
+        q.open();
+        QCOMPARE(q.recordCount(), int(counted));
+        if (counted > 0) QVERIFY(q.rowIdAt(int(counted) - 1) != 0);
+    }
 }
 
 QV_TEST_MAIN(TestCrashAtomicity)

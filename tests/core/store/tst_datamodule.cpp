@@ -383,6 +383,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before the OpenPGP settings of accounts") << 24 << "";
     QTest::newRow("before signed mail was kept as it came") << 25 << "";
     QTest::newRow("before drafts kept their OpenPGP toggles") << 26 << "";
+    QTest::newRow("before folders kept their row counts") << 27 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -412,6 +413,12 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 28) {
+            before += QStringLiteral("DROP TABLE FolderCounts; ");
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP TRIGGER %1_count_ai; DROP TRIGGER %1_count_ad; ")
+                              .arg(QLatin1String(t));
+        }
         if (version < 27)
             before += QStringLiteral("ALTER TABLE Drafts DROP COLUMN PgpSign; ALTER TABLE Drafts DROP COLUMN "
                                      "PgpEncrypt; ");
@@ -526,6 +533,24 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     dm.Search->first();
     QCOMPARE(dm.Search->value(QStringLiteral("Msg")).toString(),
              QStringLiteral("<p>Quarterly <b>figures</b></p>"));
+    // Each folder's kept count starts at the rows it had and follows the rows that come after.
+    addMessage(dm.Inbox, QStringLiteral("b@x"), QStringLiteral("after"));
+    Statement counts = dm.Inbox->database()->prepare(QStringLiteral(
+        "SELECT Folder, Rows, (SELECT count(*) FROM Inbox), (SELECT count(*) FROM Drafts), (SELECT count(*) "
+        "FROM Sent), (SELECT count(*) FROM Spam), (SELECT count(*) FROM Trash) FROM FolderCounts"));
+    QStringList kept, counted;
+    const QStringList folders{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
+                              QStringLiteral("Spam"), QStringLiteral("Trash")};
+    while (counts.step()) {
+        const QString folder = counts.column(0).toString();
+        kept << QStringLiteral("%1 %2").arg(folder).arg(counts.columnInt64(1));
+        counted << QStringLiteral("%1 %2").arg(folder).arg(counts.columnInt64(2 + folders.indexOf(folder)));
+    }
+    counts.reset();
+    kept.sort();
+    counted.sort();
+    QCOMPARE(kept, counted);
+    QVERIFY(kept.contains(QStringLiteral("Inbox 2")) && kept.contains(QStringLiteral("Sent 1")));
 }
 
 QV_TEST_MAIN(TestDataModule)

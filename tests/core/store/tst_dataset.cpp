@@ -3,6 +3,8 @@
 #include "store/MessageRows.h"
 
 #include <QSignalSpy>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -30,6 +32,7 @@ class TestDataset : public QObject
     void longList_followsChangesOutsideTheRowsRead();
     void longList_locateLandsOnTheRowAfterChanges_data();
     void longList_locateLandsOnTheRowAfterChanges();
+    void longFolder_opensWithoutWalkingAnIndex();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -544,6 +547,42 @@ void TestDataset::longList_locateLandsOnTheRowAfterChanges()
     for (int i = 0; i < q.recordCount(); ++i)
         got << q.rowIdAt(i);
     QCOMPARE(got, expected);
+}
+
+// Opening a long folder to its first screen reads its two ends and that screen, never a whole index: cold,
+// at a million rows, counting through one took most of the open. Pages read by the connection, fewer than a
+// count of the folder alone reads.
+void TestDataset::longFolder_opensWithoutWalkingAnIndex()
+{
+    Store s;
+    auto db = s.dm->Inbox->database();
+    // Left for the search indexer, as received mail is: the fill stays quick.
+    db->exec(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES ('Inbox', 0)"));
+    fillLongInbox(*s.dm, 100000);
+    auto pagesRead = [&db](const std::function<void()>& work) {
+        db->exec(QStringLiteral("PRAGMA shrink_memory"));
+        int now = 0, high = 0;
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+        work();
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+        return now;
+    };
+    int rows = 0;
+    const int opening = pagesRead([&] {
+        Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
+        q.setConnectionString(s.dm->mainFilePath());
+        q.open();
+        rows = q.recordCount();
+        for (int i = 0; i < 60; ++i)
+            q.readRows({QStringLiteral("Subject")}, i, 1);
+    });
+    const int counting = pagesRead([&] {
+        Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM Inbox"));
+        QVERIFY(st.step());
+        QCOMPARE(st.columnInt64(0), qint64(rows));
+    });
+    QVERIFY2(opening < counting / 2,
+             qPrintable(QStringLiteral("open read %1 pages, a count %2").arg(opening).arg(counting)));
 }
 
 #include "tst_dataset.moc"
