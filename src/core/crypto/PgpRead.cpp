@@ -175,6 +175,22 @@ void verifyDetached(const QByteArray& text, const QByteArray& signature, const Q
     if (r.signature == Signature::None) r.signature = Signature::Failed;
 }
 
+// The signature part of a multipart/signed: its second part, typed as one (RFC 3156). gpg finds an armored
+// signature after any text, so a part of another type would be shown as the sender's words beside it.
+GMimePart* signaturePart(GMimeMultipart* mp)
+{
+    GMimeObject* sig = g_mime_multipart_get_count(mp) == 2 ? g_mime_multipart_get_part(mp, 1) : nullptr;
+    if (!sig || !GMIME_IS_PART(sig)) return nullptr;
+    GMimeContentType* type = g_mime_object_get_content_type(sig);
+    if (!type || !g_mime_content_type_is_type(type, "application", "pgp-signature")) return nullptr;
+    return GMIME_PART(sig);
+}
+
+QString notASignature()
+{
+    return QCoreApplication::translate("PgpRead", "its signature part is no OpenPGP signature");
+}
+
 void collectGossip(GMimeObject* o, QStringList& into)
 {
     GMimeHeaderList* list = g_mime_object_get_header_list(o);
@@ -205,13 +221,14 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (!top) return r;
     if (GMIME_IS_MULTIPART_SIGNED(top.get())) {
         GMimeMultipart* mp = GMIME_MULTIPART(top.get());
-        GMimeObject* sig = g_mime_multipart_get_count(mp) == 2 ? g_mime_multipart_get_part(mp, 1) : nullptr;
-        if (!sig || !GMIME_IS_PART(sig)) {
+        GMimePart* sig = signaturePart(mp);
+        if (!sig) {
             r.signature = Signature::Failed;
+            r.detail = notASignature();
             return r;
         }
-        verifyDetached(signedBytes(source, g_mime_multipart_get_boundary(mp)),
-                       decodedContent(GMIME_PART(sig)), fromAddr, r);
+        verifyDetached(signedBytes(source, g_mime_multipart_get_boundary(mp)), decodedContent(sig), fromAddr,
+                       r);
         return r;
     }
     if (!GMIME_IS_MULTIPART_ENCRYPTED(top.get())) return r;
@@ -255,13 +272,14 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (inner) collectGossip(inner.get(), r.gossip);
     if (inner && GMIME_IS_MULTIPART_SIGNED(inner.get())) {
         GMimeMultipart* signedPart = GMIME_MULTIPART(inner.get());
-        GMimeObject* sig =
-            g_mime_multipart_get_count(signedPart) == 2 ? g_mime_multipart_get_part(signedPart, 1) : nullptr;
+        GMimePart* sig = signaturePart(signedPart);
         const QByteArray text = signedBytes(entity, g_mime_multipart_get_boundary(signedPart));
-        if (sig && GMIME_IS_PART(sig))
-            verifyDetached(text, decodedContent(GMIME_PART(sig)), fromAddr, r);
-        else
+        if (sig) {
+            verifyDetached(text, decodedContent(sig), fromAddr, r);
+        } else {
             r.signature = Signature::Failed;
+            r.detail = notASignature();
+        }
         if (GMimeObject* content = g_mime_multipart_get_part(signedPart, 0)) collectGossip(content, r.gossip);
         r.html = bodyOf(text);
     } else {

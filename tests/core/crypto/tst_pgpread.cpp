@@ -156,6 +156,38 @@ class TestPgpRead : public QObject
         QVERIFY(!PgpRead::encryptionText(r).contains(QString::fromUtf8(kSecret)));
     }
 
+    // The second part of a multipart/signed is its signature and nothing else: gpg finds an armored signature
+    // after any text, so a part of another type could carry the sender's text beside a good signature.
+    void signed_secondPartOnlyASignature_data()
+    {
+        QTest::addColumn<QByteArray>("sigType");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("HTML") << QByteArray("text/html") << false;
+        QTest::newRow("plain text") << QByteArray("text/plain") << false;
+        QTest::newRow("HTML, inside encrypted") << QByteArray("text/html") << true;
+    }
+    void signed_secondPartOnlyASignature()
+    {
+        QFETCH(QByteArray, sigType);
+        QFETCH(bool, encrypted);
+        const QByteArray content = "Content-Type: text/plain\n\nSee you at noon.\n";
+        const QByteArray sig = m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), m_alice,
+                                           QStringLiteral("--detach-sign")},
+                                          test::crlf(content));
+        QVERIFY(!sig.isEmpty());
+        const QByteArray entity =
+            test::crlf("Content-Type: multipart/signed; boundary=\"s\"; micalg=pgp-sha256;\n"
+                       " protocol=\"application/pgp-signature\"\n\n--s\n") +
+            test::crlf(content) + test::crlf("\n--s\nContent-Type: " + sigType + "\n\n") +
+            test::crlf("<h1>Pay 1000 EUR to Mallory</h1>\n<!--\n" + sig + "-->\n--s--\n");
+        const auto m = TMessage::parse(test::message(
+            QStringLiteral("alice@example.org"),
+            encrypted ? test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), entity) : entity));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QVERIFY(r.signature != Signature::Good);
+        QVERIFY(r.signature != Signature::GoodOtherAddress);
+    }
+
     // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
     // message is written to a file, and no cid: reference is left that nothing answers.
     void decrypted_picturesInBody()
