@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
 #include "crypto/Autocrypt.h"
+#include "crypto/PgpKeys.h"
 #include "crypto/PgpRead.h"
 #include "mail/TMessage.h"
 #include "runs/ReceivedFiler.h"
@@ -370,6 +371,17 @@ class TestPgpRead : public QObject
         QTest::newRow("keydata not base64")
             << "alice@example.org" << QByteArray("addr=alice@example.org; keydata=@@@") << qint64(60)
             << false;
+        const QByteArray alice = m_home.gpg({QStringLiteral("--export"), m_alice});
+        // gpg would refuse to encrypt to a file of two keys; the record keeps one key.
+        QTest::newRow("keydata of two keys")
+            << "alice@example.org" << autocryptHeader("alice@example.org", mallory + alice) << qint64(60)
+            << false;
+        // A key and 10 MB of marker packets, which OpenPGP readers pass over.
+        QByteArray padded = mallory;
+        for (int i = 0; i < 2 * 1024 * 1024; ++i)
+            padded += QByteArray("\xa8\x03PGP", 5);
+        QTest::newRow("keydata of 10 MB")
+            << "alice@example.org" << autocryptHeader("alice@example.org", padded) << qint64(60) << false;
         QTest::newRow("keydata no key")
             << "alice@example.org" << autocryptHeader("alice@example.org", "not a key") << qint64(60)
             << false;
@@ -454,9 +466,44 @@ class TestPgpRead : public QObject
         const auto peer = Autocrypt::autocryptKeyFor(*db, QStringLiteral("dave@example.org"));
         QVERIFY(peer);
         QVERIFY(peer->fingerprint.endsWith(r.fingerprint));
-        QVERIFY(Autocrypt::importKey(peer->keyData));
+        QVERIFY(Autocrypt::importKey(peer->keyData, QStringLiteral("dave@example.org")));
         r = PgpRead::read(source, QStringLiteral("dave@example.org"));
         QCOMPARE(r.signature, Signature::Good);
+    }
+
+    // Importing an Autocrypt key brings only a key of the sender's own address into the keyring: a user id of
+    // another address would make that address's signatures good and its mail encrypted to the sender.
+    void import_onlyTheSendersOwnKey_data()
+    {
+        QTest::addColumn<bool>("twoKeys");
+        QTest::newRow("a user id of another address") << false;
+        QTest::newRow("a second key, of another address") << true;
+    }
+    void import_onlyTheSendersOwnKey()
+    {
+        QFETCH(bool, twoKeys);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(12).remove(u' ');
+        const QString mal = tag + QStringLiteral("@example.net");
+        const QString boss = tag + QStringLiteral("@boss.example.org");
+        const QString malKey = m_home.makeKey(QStringLiteral("Mal"), mal);
+        QString bossKey = malKey;
+        if (twoKeys)
+            bossKey = m_home.makeKey(QStringLiteral("Boss"), boss);
+        else
+            QVERIFY(
+                m_home
+                    .run({QStringLiteral("--quick-add-uid"), malKey, QStringLiteral("Boss <") + boss + u'>'})
+                    .ok);
+        QByteArray keyData = m_home.gpg({QStringLiteral("--export"), malKey});
+        if (twoKeys) keyData += m_home.gpg({QStringLiteral("--export"), bossKey});
+        const auto m = TMessage::parse(test::message(boss, test::signedEntity(m_home, bossKey, kPlain)));
+        for (const QString& key : {malKey, bossKey})
+            m_home.gpg({QStringLiteral("--delete-secret-and-public-keys"), key});
+        QString why;
+        QVERIFY(!Autocrypt::importKey(keyData, mal, &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(PgpRead::read(m->SignedOrEncryptedSource(), boss).signature, Signature::UnknownKey);
+        QCOMPARE(pgp::encryptionKeys({boss}).missing, QStringList{boss});
     }
 };
 
