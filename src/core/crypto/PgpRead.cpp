@@ -25,7 +25,11 @@ struct Context
     Context()
     {
         initGpgme();
-        if (gpgme_new(&ctx) == 0) gpgme_set_protocol(ctx, GPGME_PROTOCOL_OpenPGP);
+        if (gpgme_new(&ctx) != 0) return;
+        gpgme_set_protocol(ctx, GPGME_PROTOCOL_OpenPGP);
+        // Reading stays off the network (no key server, whatever gpg.conf says): a fetch would tell the
+        // sender that and when the message was read.
+        gpgme_set_offline(ctx, 1);
     }
     ~Context()
     {

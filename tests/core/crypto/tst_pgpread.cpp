@@ -8,8 +8,11 @@
 #include "runs/ReceivedFiler.h"
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
+#include "ui/Canary.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QtConcurrent>
 
 using namespace qv;
 using PgpRead::Encryption;
@@ -187,6 +190,45 @@ class TestPgpRead : public QObject
         const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
         QVERIFY(r.signature != Signature::Good);
         QVERIFY(r.signature != Signature::GoodOtherAddress);
+    }
+
+    // Reading a message signed by an unknown key asks no key server, whatever the user's gpg.conf says:
+    // the request would tell the sender that and when the message was read.
+    void read_asksNoKeyServer_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("signed") << false;
+        QTest::newRow("signed and encrypted") << true;
+    }
+    void read_asksNoKeyServer()
+    {
+        QFETCH(bool, encrypted);
+        const QString erin = m_home.makeKey(QStringLiteral("Erin"), QStringLiteral("erin@example.org"));
+        const QByteArray entity = encrypted ? test::encryptedEntity(m_home, QStringLiteral("bob@example.org"),
+                                                                    test::crlf(kPlain), erin)
+                                            : test::signedEntity(m_home, erin, kPlain);
+        QVERIFY(!entity.isEmpty());
+        m_home.gpg({QStringLiteral("--delete-secret-and-public-keys"), erin});
+        const auto m = TMessage::parse(test::message(QStringLiteral("erin@example.org"), entity));
+        test::Canary keyServer;
+        const QString conf = m_home.path() + QStringLiteral("/gpg.conf");
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("auto-key-retrieve\nkeyserver hkp://127.0.0.1:" + keyServer.port() + "\n");
+        f.close();
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(conf);
+            QProcess::execute(QStringLiteral("gpgconf"),
+                              {QStringLiteral("--homedir"), m_home.path(), QStringLiteral("--kill"),
+                               QStringLiteral("dirmngr")});
+        });
+        // On a thread of its own, as the preview reads: the key server here answers from this one.
+        QFuture<PgpRead::Reading> reading = QtConcurrent::run([source = m->SignedOrEncryptedSource()] {
+            return PgpRead::read(source, QStringLiteral("erin@example.org"));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 120000);
+        QCOMPARE(reading.result().signature, Signature::UnknownKey);
+        QVERIFY2(keyServer.requests.isEmpty(), qPrintable(keyServer.requests.join(u'|')));
     }
 
     // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
