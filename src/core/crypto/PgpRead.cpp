@@ -5,6 +5,7 @@
 #include "store/SqliteDb.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstring>
 #include <gpgme.h>
 #include <mutex>
@@ -57,6 +58,35 @@ struct Data
         QByteArray out(bytes, qsizetype(length));
         gpgme_free(bytes);
         return out;
+    }
+};
+
+// What decrypting may give at most: anyone can encrypt to the user, and a small compressed message can
+// unpack to gigabytes.
+constexpr qsizetype kMaxDecrypted = 128 * 1024 * 1024;
+
+// Decrypted bytes, held in memory up to kMaxDecrypted; more fails the decryption.
+struct CappedOutput
+{
+    QByteArray bytes;
+    bool tooLarge = false;
+    gpgme_data_cbs cbs{nullptr,
+                       [](void* handle, const void* buffer, size_t size) -> ssize_t {
+                           auto* self = static_cast<CappedOutput*>(handle);
+                           if (size > size_t(kMaxDecrypted - self->bytes.size())) {
+                               self->tooLarge = true;
+                               errno = EFBIG;
+                               return -1;
+                           }
+                           self->bytes.append(static_cast<const char*>(buffer), qsizetype(size));
+                           return ssize_t(size);
+                       },
+                       nullptr, nullptr};
+    gpgme_data_t d = nullptr;
+    CappedOutput() { gpgme_data_new_from_cbs(&d, &cbs, this); }
+    ~CappedOutput()
+    {
+        if (d) gpgme_data_release(d);
     }
 };
 
@@ -242,7 +272,8 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (!payload || !GMIME_IS_PART(payload)) return r;
     Context c;
     if (!c.ctx) return r;
-    Data cipher(decodedContent(GMIME_PART(payload))), plain;
+    Data cipher(decodedContent(GMIME_PART(payload)));
+    CappedOutput plain;
     // gpg names a missing MDC (and AEAD) in a status line only; the result's flag covers legacy ciphers.
     bool unprotected = false;
     gpgme_set_ctx_flag(c.ctx, "full-status", "1");
@@ -264,11 +295,16 @@ Reading read(const QByteArray& source, const QString& fromAddr)
         r.encryption = Encryption::NoIntegrity;
         return r;
     }
+    if (plain.tooLarge) {
+        r.detail = QCoreApplication::translate("PgpRead", "it is larger than %1 MB decrypted")
+                       .arg(kMaxDecrypted / (1024 * 1024));
+        return r;
+    }
     if (err) {
         r.detail = gpgText(err);
         return r;
     }
-    const QByteArray entity = plain.take();
+    const QByteArray entity = plain.bytes;
     r.encryption = Encryption::Decrypted;
     GPtr<GMimeParser> innerParser;
     GPtr<GMimeStream> innerStream;

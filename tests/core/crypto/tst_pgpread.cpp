@@ -231,6 +231,32 @@ class TestPgpRead : public QObject
         QVERIFY2(keyServer.requests.isEmpty(), qPrintable(keyServer.requests.join(u'|')));
     }
 
+    // Anyone may encrypt to the user: a small message that decompresses to far more than any mail is
+    // refused, not held in memory whole.
+    void decrypted_compressionBombRefused()
+    {
+        const QByteArray entity = "Content-Type: text/plain\r\n\r\n" + QByteArray(192 * 1024 * 1024, 'A');
+        const QByteArray cipher =
+            m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always"),
+                        QStringLiteral("--recipient"), QStringLiteral("bob@example.org"),
+                        QStringLiteral("--compress-algo"), QStringLiteral("zlib"), QStringLiteral("-z"),
+                        QStringLiteral("9"), QStringLiteral("--encrypt")},
+                       entity);
+        QVERIFY(!cipher.isEmpty() && cipher.size() < 2 * 1024 * 1024);
+        const QByteArray raw =
+            test::message(QStringLiteral("alice@example.org"),
+                          test::crlf("Content-Type: multipart/encrypted; boundary=\"e\";\n "
+                                     "protocol=\"application/pgp-encrypted\"\n\n"
+                                     "--e\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n\n--e\n"
+                                     "Content-Type: application/octet-stream\n\n") +
+                              cipher + test::crlf("\n--e--\n"));
+        const PgpRead::Reading r = PgpRead::read(TMessage::parse(raw)->SignedOrEncryptedSource(),
+                                                 QStringLiteral("alice@example.org"));
+        QCOMPARE(r.encryption, Encryption::Failed);
+        QVERIFY(r.html.isEmpty());
+        QVERIFY(!r.detail.isEmpty());
+    }
+
     // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
     // message is written to a file, and no cid: reference is left that nothing answers.
     void decrypted_picturesInBody()
