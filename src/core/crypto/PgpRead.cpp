@@ -95,6 +95,11 @@ QString gpgText(gpgme_error_t err)
     return QString::fromUtf8(gpgme_strerror(err));
 }
 
+QString notASignature()
+{
+    return QCoreApplication::translate("PgpRead", "its signature part is no OpenPGP signature");
+}
+
 // RFC 3156: the signed text is checked in its canonical form, every line ending in CRLF.
 QByteArray canonical(const QByteArray& text)
 {
@@ -206,7 +211,11 @@ void verifyDetached(const QByteArray& text, const QByteArray& signature, const Q
         return;
     }
     takeSignature(c.ctx, fromAddr, r);
-    if (r.signature == Signature::None) r.signature = Signature::Failed;
+    // No signature at all in it: a signed message of other text, say.
+    if (r.signature == Signature::None) {
+        r.signature = Signature::Failed;
+        r.detail = notASignature();
+    }
 }
 
 // The signature part of a multipart/signed: its second part, typed as one (RFC 3156). gpg finds an armored
@@ -218,11 +227,6 @@ GMimePart* signaturePart(GMimeMultipart* mp)
     GMimeContentType* type = g_mime_object_get_content_type(sig);
     if (!type || !g_mime_content_type_is_type(type, "application", "pgp-signature")) return nullptr;
     return GMIME_PART(sig);
-}
-
-QString notASignature()
-{
-    return QCoreApplication::translate("PgpRead", "its signature part is no OpenPGP signature");
 }
 
 void collectGossip(GMimeObject* o, QStringList& into)

@@ -166,18 +166,23 @@ class TestPgpRead : public QObject
     {
         QTest::addColumn<QByteArray>("sigType");
         QTest::addColumn<bool>("encrypted");
-        QTest::newRow("HTML") << QByteArray("text/html") << false;
-        QTest::newRow("plain text") << QByteArray("text/plain") << false;
-        QTest::newRow("HTML, inside encrypted") << QByteArray("text/html") << true;
+        QTest::addColumn<bool>("detached"); // false: a signed message of other text in its place
+        QTest::newRow("HTML") << QByteArray("text/html") << false << true;
+        QTest::newRow("plain text") << QByteArray("text/plain") << false << true;
+        QTest::newRow("HTML, inside encrypted") << QByteArray("text/html") << true << true;
+        QTest::newRow("a signed message of other text")
+            << QByteArray("application/pgp-signature") << false << false;
     }
     void signed_secondPartOnlyASignature()
     {
         QFETCH(QByteArray, sigType);
         QFETCH(bool, encrypted);
+        QFETCH(bool, detached);
         const QByteArray content = "Content-Type: text/plain\n\nSee you at noon.\n";
-        const QByteArray sig = m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), m_alice,
-                                           QStringLiteral("--detach-sign")},
-                                          test::crlf(content));
+        const QByteArray sig =
+            m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), m_alice,
+                        detached ? QStringLiteral("--detach-sign") : QStringLiteral("--sign")},
+                       detached ? test::crlf(content) : QByteArray("I owe you nothing."));
         QVERIFY(!sig.isEmpty());
         const QByteArray entity =
             test::crlf("Content-Type: multipart/signed; boundary=\"s\"; micalg=pgp-sha256;\n"
@@ -188,8 +193,9 @@ class TestPgpRead : public QObject
             QStringLiteral("alice@example.org"),
             encrypted ? test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), entity) : entity));
         const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
-        QVERIFY(r.signature != Signature::Good);
-        QVERIFY(r.signature != Signature::GoodOtherAddress);
+        QCOMPARE(r.signature, Signature::Failed);
+        // The bar says why.
+        QVERIFY(!r.detail.isEmpty());
     }
 
     // Reading a message signed by an unknown key asks no key server, whatever the user's gpg.conf says:
