@@ -423,7 +423,7 @@ void PreviewPane::importAutocryptKey()
     try {
         const auto peer = Autocrypt::autocryptKeyFor(*m_senderStore->database(), m_sender);
         QString why;
-        if (!peer || !Autocrypt::importKey(peer->keyData, &why)) {
+        if (!peer || !Autocrypt::importKey(peer->keyData, m_sender, &why)) {
             m_report(tr("The key could not be imported: %1").arg(why));
             return;
         }

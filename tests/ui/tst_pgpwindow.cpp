@@ -123,8 +123,16 @@ class TestPgpWindow : public QObject
         QVERIFY(!alice.isEmpty());
         const QString from = QStringLiteral("Alice <alice@example.org>");
         const QByteArray plain = "Content-Type: text/plain; charset=utf-8\n\nHello Bob.\n";
-        const QByteArray html =
-            "Content-Type: text/html; charset=utf-8\n\n<p>" + kSecret + "</p>" + img + "\n";
+        // Every other way HTML asks the web, and a picture part typed SVG that asks it from a frame.
+        const QByteArray web = "http://127.0.0.1:" + canary.port();
+        const QByteArray html = "Content-Type: text/html; charset=utf-8\n\n<p>" + kSecret + "</p>" + img +
+                                "<link rel=\"stylesheet\" href=\"" + web +
+                                "/css\"><div style=\"background:url(" + web +
+                                "/bg)\">x</div><meta http-equiv=\"refresh\" content=\"0;url=" + web +
+                                "/refresh\"><iframe src=\"cid:svg@example.org\"></iframe>\n";
+        const QByteArray svg = "\n--r\nContent-Type: image/svg+xml\nContent-ID: <svg@example.org>\n\n"
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"" +
+                               web + "/svg\" width=\"9\" height=\"9\"/></svg>";
         QByteArray bad = signedEntity(home, alice, plain);
         bad.replace("Hello", "Jello");
         // With a picture of its own, which shows as in plain mail.
@@ -133,7 +141,8 @@ class TestPgpWindow : public QObject
             "<img src=\"cid:pic@example.org\">\n--r\nContent-Type: image/png\nContent-ID: <pic@example.org>\n"
             "Content-Transfer-Encoding: "
             "base64\n\niVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
-            "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==\n--r--\n";
+            "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==" +
+            svg + "\n--r--\n";
         const QByteArray enc = encryptedEntity(home, QStringLiteral("bob@example.org"), crlf(related), alice);
         server.deliver(message(from, signedEntity(home, alice, plain), {}, "good"));
         server.deliver(message(from, bad, {}, "bad"));

@@ -3,6 +3,8 @@
 #include "store/Schema.h"
 #include "store/SqliteDb.h"
 
+#include <QCoreApplication>
+#include <functional>
 #include <gpgme.h>
 #include <mutex>
 
@@ -25,6 +27,30 @@ struct Context
     }
 };
 
+// Keydata is one small key; a larger one would only fill the data file.
+constexpr qsizetype kMaxKeyData = 256 * 1024;
+
+// Calls each for every key in keyData; the number of keys.
+int forEachKey(const QByteArray& keyData, const std::function<void(gpgme_key_t)>& each)
+{
+    Context c;
+    if (!c.ctx) return 0;
+    gpgme_data_t d = nullptr;
+    if (gpgme_data_new_from_mem(&d, keyData.constData(), size_t(keyData.size()), 0) != 0) return 0;
+    int count = 0;
+    if (gpgme_op_keylist_from_data_start(c.ctx, d, 0) == 0) {
+        gpgme_key_t key = nullptr;
+        while (gpgme_op_keylist_next(c.ctx, &key) == 0 && key) {
+            ++count;
+            each(key);
+            gpgme_key_unref(key);
+        }
+        gpgme_op_keylist_end(c.ctx);
+    }
+    gpgme_data_release(d);
+    return count;
+}
+
 } // namespace
 
 std::optional<Header> parse(const QString& value)
@@ -45,6 +71,7 @@ std::optional<Header> parse(const QString& value)
         } else if (name == QLatin1String("keydata")) {
             QByteArray base64 = v.toLatin1();
             base64.replace(' ', "").replace('\t', "").replace('\r', "").replace('\n', "");
+            if (base64.size() > kMaxKeyData / 3 * 4 + 4) return std::nullopt;
             const auto decoded =
                 QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded) return std::nullopt;
@@ -61,21 +88,11 @@ std::optional<Header> parse(const QString& value)
 
 QString fingerprintOf(const QByteArray& keyData)
 {
-    Context c;
-    if (!c.ctx) return {};
-    gpgme_data_t d = nullptr;
-    if (gpgme_data_new_from_mem(&d, keyData.constData(), size_t(keyData.size()), 0) != 0) return {};
+    // One key: gpg refuses to encrypt to a file of more.
     QString fpr;
-    if (gpgme_op_keylist_from_data_start(c.ctx, d, 0) == 0) {
-        gpgme_key_t key = nullptr;
-        if (gpgme_op_keylist_next(c.ctx, &key) == 0 && key) {
-            fpr = QString::fromLatin1(key->fpr ? key->fpr : "");
-            gpgme_key_unref(key);
-        }
-        gpgme_op_keylist_end(c.ctx);
-    }
-    gpgme_data_release(d);
-    return fpr;
+    const int count =
+        forEachKey(keyData, [&fpr](gpgme_key_t key) { fpr = QString::fromLatin1(key->fpr ? key->fpr : ""); });
+    return count == 1 ? fpr : QString();
 }
 
 void update(SqliteDb& db, const QString& fromAddr, const QDateTime& date, const QStringList& headers)
@@ -190,8 +207,22 @@ QHash<QString, QByteArray> keysFor(SqliteDb& db, const QStringList& addresses)
     return keys;
 }
 
-bool importKey(const QByteArray& keyData, QString* why)
+bool importKey(const QByteArray& keyData, const QString& addr, QString* why)
 {
+    // Its user ids become the keyring's word for whose signatures are good and to whom mail is encrypted:
+    // one key, of the address that sent it and of no other.
+    bool own = false, other = false;
+    const int count = forEachKey(keyData, [&](gpgme_key_t key) {
+        for (gpgme_user_id_t uid = key->uids; uid; uid = uid->next) {
+            if (!uid->email || !*uid->email) continue;
+            const bool same = QString::fromUtf8(uid->email).compare(addr.trimmed(), Qt::CaseInsensitive) == 0;
+            (same ? own : other) = true;
+        }
+    });
+    if (count != 1 || !own || other) {
+        if (why) *why = QCoreApplication::translate("Autocrypt", "it is not one key of %1 alone").arg(addr);
+        return false;
+    }
     Context c;
     gpgme_data_t d = nullptr;
     if (!c.ctx || gpgme_data_new_from_mem(&d, keyData.constData(), size_t(keyData.size()), 0) != 0)

@@ -57,8 +57,9 @@ QHash<QString, QByteArray> keysFor(SqliteDb& db, const QStringList& addresses);
 
 // The fingerprint of the first key in keyData; empty when it holds none.
 QString fingerprintOf(const QByteArray& keyData);
-// Imports keyData into the user's keyring; false with gpg's words in why when it could not.
-bool importKey(const QByteArray& keyData, QString* why = nullptr);
+// Imports keyData, the Autocrypt key of addr, into the user's keyring: only one key whose user ids name addr
+// and no other address. False with the reason in why when it was not imported.
+bool importKey(const QByteArray& keyData, const QString& addr, QString* why = nullptr);
 
 } // namespace Autocrypt
 } // namespace qv

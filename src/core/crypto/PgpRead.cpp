@@ -5,6 +5,7 @@
 #include "store/SqliteDb.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstring>
 #include <gpgme.h>
 #include <mutex>
@@ -25,7 +26,11 @@ struct Context
     Context()
     {
         initGpgme();
-        if (gpgme_new(&ctx) == 0) gpgme_set_protocol(ctx, GPGME_PROTOCOL_OpenPGP);
+        if (gpgme_new(&ctx) != 0) return;
+        gpgme_set_protocol(ctx, GPGME_PROTOCOL_OpenPGP);
+        // Reading stays off the network (no key server, whatever gpg.conf says): a fetch would tell the
+        // sender that and when the message was read.
+        gpgme_set_offline(ctx, 1);
     }
     ~Context()
     {
@@ -56,9 +61,43 @@ struct Data
     }
 };
 
+// What decrypting may give at most: anyone can encrypt to the user, and a small compressed message can
+// unpack to gigabytes.
+constexpr qsizetype kMaxDecrypted = 128 * 1024 * 1024;
+
+// Decrypted bytes, held in memory up to kMaxDecrypted; more fails the decryption.
+struct CappedOutput
+{
+    QByteArray bytes;
+    bool tooLarge = false;
+    gpgme_data_cbs cbs{nullptr,
+                       [](void* handle, const void* buffer, size_t size) -> ssize_t {
+                           auto* self = static_cast<CappedOutput*>(handle);
+                           if (size > size_t(kMaxDecrypted - self->bytes.size())) {
+                               self->tooLarge = true;
+                               errno = EFBIG;
+                               return -1;
+                           }
+                           self->bytes.append(static_cast<const char*>(buffer), qsizetype(size));
+                           return ssize_t(size);
+                       },
+                       nullptr, nullptr};
+    gpgme_data_t d = nullptr;
+    CappedOutput() { gpgme_data_new_from_cbs(&d, &cbs, this); }
+    ~CappedOutput()
+    {
+        if (d) gpgme_data_release(d);
+    }
+};
+
 QString gpgText(gpgme_error_t err)
 {
     return QString::fromUtf8(gpgme_strerror(err));
+}
+
+QString notASignature()
+{
+    return QCoreApplication::translate("PgpRead", "its signature part is no OpenPGP signature");
 }
 
 // RFC 3156: the signed text is checked in its canonical form, every line ending in CRLF.
@@ -172,7 +211,22 @@ void verifyDetached(const QByteArray& text, const QByteArray& signature, const Q
         return;
     }
     takeSignature(c.ctx, fromAddr, r);
-    if (r.signature == Signature::None) r.signature = Signature::Failed;
+    // No signature at all in it: a signed message of other text, say.
+    if (r.signature == Signature::None) {
+        r.signature = Signature::Failed;
+        r.detail = notASignature();
+    }
+}
+
+// The signature part of a multipart/signed: its second part, typed as one (RFC 3156). gpg finds an armored
+// signature after any text, so a part of another type would be shown as the sender's words beside it.
+GMimePart* signaturePart(GMimeMultipart* mp)
+{
+    GMimeObject* sig = g_mime_multipart_get_count(mp) == 2 ? g_mime_multipart_get_part(mp, 1) : nullptr;
+    if (!sig || !GMIME_IS_PART(sig)) return nullptr;
+    GMimeContentType* type = g_mime_object_get_content_type(sig);
+    if (!type || !g_mime_content_type_is_type(type, "application", "pgp-signature")) return nullptr;
+    return GMIME_PART(sig);
 }
 
 void collectGossip(GMimeObject* o, QStringList& into)
@@ -205,13 +259,14 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (!top) return r;
     if (GMIME_IS_MULTIPART_SIGNED(top.get())) {
         GMimeMultipart* mp = GMIME_MULTIPART(top.get());
-        GMimeObject* sig = g_mime_multipart_get_count(mp) == 2 ? g_mime_multipart_get_part(mp, 1) : nullptr;
-        if (!sig || !GMIME_IS_PART(sig)) {
+        GMimePart* sig = signaturePart(mp);
+        if (!sig) {
             r.signature = Signature::Failed;
+            r.detail = notASignature();
             return r;
         }
-        verifyDetached(signedBytes(source, g_mime_multipart_get_boundary(mp)),
-                       decodedContent(GMIME_PART(sig)), fromAddr, r);
+        verifyDetached(signedBytes(source, g_mime_multipart_get_boundary(mp)), decodedContent(sig), fromAddr,
+                       r);
         return r;
     }
     if (!GMIME_IS_MULTIPART_ENCRYPTED(top.get())) return r;
@@ -221,7 +276,8 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (!payload || !GMIME_IS_PART(payload)) return r;
     Context c;
     if (!c.ctx) return r;
-    Data cipher(decodedContent(GMIME_PART(payload))), plain;
+    Data cipher(decodedContent(GMIME_PART(payload)));
+    CappedOutput plain;
     // gpg names a missing MDC (and AEAD) in a status line only; the result's flag covers legacy ciphers.
     bool unprotected = false;
     gpgme_set_ctx_flag(c.ctx, "full-status", "1");
@@ -243,11 +299,16 @@ Reading read(const QByteArray& source, const QString& fromAddr)
         r.encryption = Encryption::NoIntegrity;
         return r;
     }
+    if (plain.tooLarge) {
+        r.detail = QCoreApplication::translate("PgpRead", "it is larger than %1 MB decrypted")
+                       .arg(kMaxDecrypted / (1024 * 1024));
+        return r;
+    }
     if (err) {
         r.detail = gpgText(err);
         return r;
     }
-    const QByteArray entity = plain.take();
+    const QByteArray entity = plain.bytes;
     r.encryption = Encryption::Decrypted;
     GPtr<GMimeParser> innerParser;
     GPtr<GMimeStream> innerStream;
@@ -255,13 +316,14 @@ Reading read(const QByteArray& source, const QString& fromAddr)
     if (inner) collectGossip(inner.get(), r.gossip);
     if (inner && GMIME_IS_MULTIPART_SIGNED(inner.get())) {
         GMimeMultipart* signedPart = GMIME_MULTIPART(inner.get());
-        GMimeObject* sig =
-            g_mime_multipart_get_count(signedPart) == 2 ? g_mime_multipart_get_part(signedPart, 1) : nullptr;
+        GMimePart* sig = signaturePart(signedPart);
         const QByteArray text = signedBytes(entity, g_mime_multipart_get_boundary(signedPart));
-        if (sig && GMIME_IS_PART(sig))
-            verifyDetached(text, decodedContent(GMIME_PART(sig)), fromAddr, r);
-        else
+        if (sig) {
+            verifyDetached(text, decodedContent(sig), fromAddr, r);
+        } else {
             r.signature = Signature::Failed;
+            r.detail = notASignature();
+        }
         if (GMimeObject* content = g_mime_multipart_get_part(signedPart, 0)) collectGossip(content, r.gossip);
         r.html = bodyOf(text);
     } else {

@@ -2,13 +2,17 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
 #include "crypto/Autocrypt.h"
+#include "crypto/PgpKeys.h"
 #include "crypto/PgpRead.h"
 #include "mail/TMessage.h"
 #include "runs/ReceivedFiler.h"
 #include "store/DataFolder.h"
 #include "store/SqliteDb.h"
+#include "ui/Canary.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QtConcurrent>
 
 using namespace qv;
 using PgpRead::Encryption;
@@ -154,6 +158,109 @@ class TestPgpRead : public QObject
         }
         if (signature == Signature::Good) QVERIFY(PgpRead::signatureText(r).contains(u"alice@example.org"));
         QVERIFY(!PgpRead::encryptionText(r).contains(QString::fromUtf8(kSecret)));
+    }
+
+    // The second part of a multipart/signed is its signature and nothing else: gpg finds an armored signature
+    // after any text, so a part of another type could carry the sender's text beside a good signature.
+    void signed_secondPartOnlyASignature_data()
+    {
+        QTest::addColumn<QByteArray>("sigType");
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<bool>("detached"); // false: a signed message of other text in its place
+        QTest::newRow("HTML") << QByteArray("text/html") << false << true;
+        QTest::newRow("plain text") << QByteArray("text/plain") << false << true;
+        QTest::newRow("HTML, inside encrypted") << QByteArray("text/html") << true << true;
+        QTest::newRow("a signed message of other text")
+            << QByteArray("application/pgp-signature") << false << false;
+    }
+    void signed_secondPartOnlyASignature()
+    {
+        QFETCH(QByteArray, sigType);
+        QFETCH(bool, encrypted);
+        QFETCH(bool, detached);
+        const QByteArray content = "Content-Type: text/plain\n\nSee you at noon.\n";
+        const QByteArray sig =
+            m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), m_alice,
+                        detached ? QStringLiteral("--detach-sign") : QStringLiteral("--sign")},
+                       detached ? test::crlf(content) : QByteArray("I owe you nothing."));
+        QVERIFY(!sig.isEmpty());
+        const QByteArray entity =
+            test::crlf("Content-Type: multipart/signed; boundary=\"s\"; micalg=pgp-sha256;\n"
+                       " protocol=\"application/pgp-signature\"\n\n--s\n") +
+            test::crlf(content) + test::crlf("\n--s\nContent-Type: " + sigType + "\n\n") +
+            test::crlf("<h1>Pay 1000 EUR to Mallory</h1>\n<!--\n" + sig + "-->\n--s--\n");
+        const auto m = TMessage::parse(test::message(
+            QStringLiteral("alice@example.org"),
+            encrypted ? test::encryptedEntity(m_home, QStringLiteral("bob@example.org"), entity) : entity));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QCOMPARE(r.signature, Signature::Failed);
+        // The bar says why.
+        QVERIFY(!r.detail.isEmpty());
+    }
+
+    // Reading a message signed by an unknown key asks no key server, whatever the user's gpg.conf says:
+    // the request would tell the sender that and when the message was read.
+    void read_asksNoKeyServer_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("signed") << false;
+        QTest::newRow("signed and encrypted") << true;
+    }
+    void read_asksNoKeyServer()
+    {
+        QFETCH(bool, encrypted);
+        const QString erin = m_home.makeKey(QStringLiteral("Erin"), QStringLiteral("erin@example.org"));
+        const QByteArray entity = encrypted ? test::encryptedEntity(m_home, QStringLiteral("bob@example.org"),
+                                                                    test::crlf(kPlain), erin)
+                                            : test::signedEntity(m_home, erin, kPlain);
+        QVERIFY(!entity.isEmpty());
+        m_home.gpg({QStringLiteral("--delete-secret-and-public-keys"), erin});
+        const auto m = TMessage::parse(test::message(QStringLiteral("erin@example.org"), entity));
+        test::Canary keyServer;
+        const QString conf = m_home.path() + QStringLiteral("/gpg.conf");
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("auto-key-retrieve\nkeyserver hkp://127.0.0.1:" + keyServer.port() + "\n");
+        f.close();
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(conf);
+            QProcess::execute(QStringLiteral("gpgconf"),
+                              {QStringLiteral("--homedir"), m_home.path(), QStringLiteral("--kill"),
+                               QStringLiteral("dirmngr")});
+        });
+        // On a thread of its own, as the preview reads: the key server here answers from this one.
+        QFuture<PgpRead::Reading> reading = QtConcurrent::run([source = m->SignedOrEncryptedSource()] {
+            return PgpRead::read(source, QStringLiteral("erin@example.org"));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 120000);
+        QCOMPARE(reading.result().signature, Signature::UnknownKey);
+        QVERIFY2(keyServer.requests.isEmpty(), qPrintable(keyServer.requests.join(u'|')));
+    }
+
+    // Anyone may encrypt to the user: a small message that decompresses to far more than any mail is
+    // refused, not held in memory whole.
+    void decrypted_compressionBombRefused()
+    {
+        const QByteArray entity = "Content-Type: text/plain\r\n\r\n" + QByteArray(192 * 1024 * 1024, 'A');
+        const QByteArray cipher =
+            m_home.gpg({QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always"),
+                        QStringLiteral("--recipient"), QStringLiteral("bob@example.org"),
+                        QStringLiteral("--compress-algo"), QStringLiteral("zlib"), QStringLiteral("-z"),
+                        QStringLiteral("9"), QStringLiteral("--encrypt")},
+                       entity);
+        QVERIFY(!cipher.isEmpty() && cipher.size() < 2 * 1024 * 1024);
+        const QByteArray raw =
+            test::message(QStringLiteral("alice@example.org"),
+                          test::crlf("Content-Type: multipart/encrypted; boundary=\"e\";\n "
+                                     "protocol=\"application/pgp-encrypted\"\n\n"
+                                     "--e\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n\n--e\n"
+                                     "Content-Type: application/octet-stream\n\n") +
+                              cipher + test::crlf("\n--e--\n"));
+        const PgpRead::Reading r = PgpRead::read(TMessage::parse(raw)->SignedOrEncryptedSource(),
+                                                 QStringLiteral("alice@example.org"));
+        QCOMPARE(r.encryption, Encryption::Failed);
+        QVERIFY(r.html.isEmpty());
+        QVERIFY(!r.detail.isEmpty());
     }
 
     // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
@@ -338,6 +445,17 @@ class TestPgpRead : public QObject
         QTest::newRow("keydata not base64")
             << "alice@example.org" << QByteArray("addr=alice@example.org; keydata=@@@") << qint64(60)
             << false;
+        const QByteArray alice = m_home.gpg({QStringLiteral("--export"), m_alice});
+        // gpg would refuse to encrypt to a file of two keys; the record keeps one key.
+        QTest::newRow("keydata of two keys")
+            << "alice@example.org" << autocryptHeader("alice@example.org", mallory + alice) << qint64(60)
+            << false;
+        // A key and 10 MB of marker packets, which OpenPGP readers pass over.
+        QByteArray padded = mallory;
+        for (int i = 0; i < 2 * 1024 * 1024; ++i)
+            padded += QByteArray("\xa8\x03PGP", 5);
+        QTest::newRow("keydata of 10 MB")
+            << "alice@example.org" << autocryptHeader("alice@example.org", padded) << qint64(60) << false;
         QTest::newRow("keydata no key")
             << "alice@example.org" << autocryptHeader("alice@example.org", "not a key") << qint64(60)
             << false;
@@ -422,9 +540,44 @@ class TestPgpRead : public QObject
         const auto peer = Autocrypt::autocryptKeyFor(*db, QStringLiteral("dave@example.org"));
         QVERIFY(peer);
         QVERIFY(peer->fingerprint.endsWith(r.fingerprint));
-        QVERIFY(Autocrypt::importKey(peer->keyData));
+        QVERIFY(Autocrypt::importKey(peer->keyData, QStringLiteral("dave@example.org")));
         r = PgpRead::read(source, QStringLiteral("dave@example.org"));
         QCOMPARE(r.signature, Signature::Good);
+    }
+
+    // Importing an Autocrypt key brings only a key of the sender's own address into the keyring: a user id of
+    // another address would make that address's signatures good and its mail encrypted to the sender.
+    void import_onlyTheSendersOwnKey_data()
+    {
+        QTest::addColumn<bool>("twoKeys");
+        QTest::newRow("a user id of another address") << false;
+        QTest::newRow("a second key, of another address") << true;
+    }
+    void import_onlyTheSendersOwnKey()
+    {
+        QFETCH(bool, twoKeys);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(12).remove(u' ');
+        const QString mal = tag + QStringLiteral("@example.net");
+        const QString boss = tag + QStringLiteral("@boss.example.org");
+        const QString malKey = m_home.makeKey(QStringLiteral("Mal"), mal);
+        QString bossKey = malKey;
+        if (twoKeys)
+            bossKey = m_home.makeKey(QStringLiteral("Boss"), boss);
+        else
+            QVERIFY(
+                m_home
+                    .run({QStringLiteral("--quick-add-uid"), malKey, QStringLiteral("Boss <") + boss + u'>'})
+                    .ok);
+        QByteArray keyData = m_home.gpg({QStringLiteral("--export"), malKey});
+        if (twoKeys) keyData += m_home.gpg({QStringLiteral("--export"), bossKey});
+        const auto m = TMessage::parse(test::message(boss, test::signedEntity(m_home, bossKey, kPlain)));
+        for (const QString& key : {malKey, bossKey})
+            m_home.gpg({QStringLiteral("--delete-secret-and-public-keys"), key});
+        QString why;
+        QVERIFY(!Autocrypt::importKey(keyData, mal, &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(PgpRead::read(m->SignedOrEncryptedSource(), boss).signature, Signature::UnknownKey);
+        QCOMPARE(pgp::encryptionKeys({boss}).missing, QStringList{boss});
     }
 };
 
