@@ -268,6 +268,7 @@ class TestImapReplay : public QObject
     void connectionLost_commandDoneOnceOnTheNextRun();
     void refusedMove_whereTheMessageIsCheckedAfter_data();
     void refusedMove_whereTheMessageIsCheckedAfter();
+    void manyMovesWithNowhereToGo_laterCommandsStillHold();
 };
 
 void TestImapReplay::command_reachesTheServer_data()
@@ -676,6 +677,46 @@ void TestImapReplay::refusedMove_whereTheMessageIsCheckedAfter()
     QCOMPARE(journalSize(), 0);
     QCOMPARE(placeOf(subject), place);
     if (!undone.isEmpty()) QCOMPARE(linesGiving(scripted, undone), 1);
+}
+
+// Select All, Delete on an account whose server lists no Trash (nor Junk), then more commands on those rows
+// before the replay: each move is given up and its row back in the Inbox, unless a later command decided
+// otherwise; the later commands reach the message where it stayed.
+void TestImapReplay::manyMovesWithNowhereToGo_laterCommandsStillHold()
+{
+    Tdm& dm = *s->dm;
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    Statement nowhere =
+        db()->prepare(QStringLiteral("DELETE FROM ImapMailboxes WHERE Role IN ('Trash', 'Spam')"));
+    nowhere.run();
+    for (const char* subject : {"kept", "purged", "back", "read"})
+        QVERIFY(serverMessage(QLatin1String(subject), QStringLiteral("INBOX"), dm.Inbox));
+    QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("read"), Dataset::NoOptions));
+    QVERIFY(commands.moveCurrent(Tdm::pgInbox, *dm.Spam));
+    dm.Spam->requery();
+    QVERIFY(dm.Spam->locate(QStringLiteral("Subject"), QStringLiteral("read"), Dataset::NoOptions));
+    commands.markRead(Tdm::pgSpam);
+    bool marked = false;
+    commands.toggleAllMarks(Tdm::pgInbox, [&marked] { marked = true; });
+    QVERIFY(QTest::qWaitFor([&marked] { return marked; }, 60000));
+    bool gone = false;
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, [&gone] { gone = true; }), 3);
+    QVERIFY(QTest::qWaitFor([&gone] { return gone; }, 60000));
+    dm.Trash->requery();
+    QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), QStringLiteral("purged"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgTrash, {}, true), 1);
+    QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), QStringLiteral("back"), Dataset::NoOptions));
+    QCOMPARE(commands.restoreCurrent(Tdm::pgTrash), int(Tdm::pgInbox));
+
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(), (QStringList{QStringLiteral("INBOX: back"), QStringLiteral("INBOX: kept"),
+                                         QStringLiteral("INBOX: read [seen]")}));
+    QCOMPARE(localPlaces(), (QStringList{QStringLiteral("Inbox: back @ INBOX/uid"),
+                                         QStringLiteral("Inbox: kept @ INBOX/uid"),
+                                         QStringLiteral("Inbox: read @ INBOX/uid")}));
 }
 
 QV_TEST_MAIN(TestImapReplay)
