@@ -85,6 +85,8 @@ void SearchBox::timerSearchTimer()
     // The results page shows with the first page of rows found (or at the end, when there is none).
     auto shown = std::make_shared<bool>(false);
     auto show = [this, shown, results](bool ended) {
+        // Set aside for a server folder: that folder has the page, the results wait in their table.
+        if (m_session.serverFolderShown()) return;
         if (!*shown) {
             *shown = true;
             m_pager.setTabVisible(FolderPager::Search, true);
@@ -162,6 +164,9 @@ void SearchBox::setAside()
     timerWt4Search->stop();
     timerSearch->stop();
     m_aside = edtSearch->text();
+    // The wait shown for the results is not the folder's.
+    m_pager.endWait();
+    m_pager.pnNone->hide();
     const QSignalBlocker quiet(edtSearch);
     edtSearch->clear();
     btnCSrch->setVisible(false);

@@ -487,6 +487,21 @@ void TestFolderList::openedServerFolder_searchBoxEmptyThenSearchBroughtBack()
     w.btnCSrch->trigger();
     QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Inbox));
     QVERIFY(!w.opMain->isTabVisible(FolderPager::Search));
+
+    // A scan under way when the server folder opens: its end (nothing found) does not cover the folder.
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("INBOX"), imapNode));
+    QTest::keyClicks(w.edtSearch, QStringLiteral("nowhere-to-be-found"));
+    QTest::keyClick(w.edtSearch, Qt::Key_Return);
+    QVERIFY(w.search->searchJob);
+    imapNode = itemNamed(tree, server.address + QStringLiteral(" (IMAP)"));
+    tree->setCurrentItem(itemNamed(tree, QStringLiteral("Projects"), imapNode));
+    QTRY_VERIFY(!w.search->searchJob);
+    win.settle();
+    QCOMPARE(w.opMain->currentIndex(), int(FolderPager::Search));
+    QCOMPARE(w.opMain->tabText(FolderPager::Search), QStringLiteral("Projects"));
+    QCOMPARE(w.models[FolderPager::Search]->rowCount(), 1);
+    QVERIFY(w.opMain->pnNone->isHidden());
 }
 
 QV_GUI_TEST_MAIN(TestFolderList)

@@ -224,9 +224,40 @@ class Replayer
                 QCoreApplication::translate("ImapReplay", "the server has no folder to move it to"));
         const MailAnswer<ImapCopied> moved = m_imap.Move({uid}, e.target);
         if (!moved.ok())
-            return moved.result.kind == MailResult::Kind::Refused ? stayed(moved.result.text)
+            return moved.result.kind == MailResult::Kind::Refused ? refusedMove(e, id, uid, moved)
                                                                   : failed(moved.result);
         return placedAt(e.target, moved.value.uidValidity, moved.value.uidOf(uid));
+    }
+
+    // A NO is not always the whole truth: the message may have left anyway, or the fallback's COPY have made
+    // a second one before its \Deleted was refused. Where it is, by its UID, decides.
+    Step refusedMove(const Entry& e, const QString& id, quint32 uid, const MailAnswer<ImapCopied>& moved)
+    {
+        const auto info = m_imap.FetchInfo(uid, uid);
+        if (!info.ok()) return failed(info.result);
+        bool there = false;
+        for (const ImapMessageInfo& i : info.value)
+            there = there || i.uid == uid;
+        if (!there) {
+            quint32 validity = 0;
+            quint32 at = 0;
+            if (auto stop = find(e.target, id, validity, at)) return *stop;
+            if (at) return placedAt(e.target, validity, at);
+            return dropped(
+                QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
+                    .arg(e.mailbox));
+        }
+        if (const quint32 copy = moved.value.uidOf(uid)) {
+            quint32 validity = 0;
+            const MailResult s = select(e.target, validity);
+            if (!s.ok()) return failed(s);
+            if (validity == moved.value.uidValidity) {
+                MailResult r = m_imap.StoreFlags({copy}, {QStringLiteral("\\Deleted")}, true);
+                if (r.ok()) r = m_imap.Expunge({copy});
+                if (!r.ok() && r.kind != MailResult::Kind::Refused) return failed(r);
+            }
+        }
+        return stayed(moved.result.text);
     }
 
     Step expunge(const Entry& e)

@@ -162,6 +162,15 @@ bool wholeRanInUse(SqliteDb& db, int ran)
     return used;
 }
 
+// A file name is its Ran and the part's name: "12photo.jpg" may be Ran 1's "2photo.jpg" or Ran 12's
+// "photo.jpg". A name a row in use may own stays.
+bool longerRanInUse(SqliteDb& db, const QString& file, qsizetype from)
+{
+    for (qsizetype n = from + 1; n <= file.size() && n <= 9 && file.at(n - 1).isDigit(); ++n)
+        if (MessageRows::ranInUse(db, file.left(n).toInt())) return true;
+    return false;
+}
+
 } // namespace
 
 void removeImportLeftovers(SqliteDb& db, const QString& folder)
@@ -191,7 +200,8 @@ void removeImportLeftovers(SqliteDb& db, const QString& folder)
                 };
                 const QByteArray path = QFile::encodeName(downloads.filePath(file));
                 if (file.startsWith(prefix) && !file.contains(u'/') && file != prefix &&
-                    ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    !longerRanInUse(db, file, prefix.size()) && ::lstat(path.constData(), &st) == 0 &&
+                    S_ISREG(st.st_mode))
                     ::unlink(path.constData());
             }
             const QString pictures = temp.filePath(prefix);

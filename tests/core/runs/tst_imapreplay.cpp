@@ -266,6 +266,9 @@ class TestImapReplay : public QObject
     void killedMidReplay_eachCommandOnce();
     void connectionLost_commandDoneOnceOnTheNextRun_data();
     void connectionLost_commandDoneOnceOnTheNextRun();
+    void refusedMove_whereTheMessageIsCheckedAfter_data();
+    void refusedMove_whereTheMessageIsCheckedAfter();
+    void manyMovesWithNowhereToGo_laterCommandsStillHold();
 };
 
 void TestImapReplay::command_reachesTheServer_data()
@@ -591,6 +594,129 @@ void TestImapReplay::connectionLost_commandDoneOnceOnTheNextRun()
     QCOMPARE(journalSize(), 0);
     QCOMPARE(placeOf(subject), place);
     QCOMPARE(given, times);
+}
+
+void TestImapReplay::refusedMove_whereTheMessageIsCheckedAfter_data()
+{
+    QTest::addColumn<QString>("capabilities");
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("givenUp");
+    QTest::addColumn<QByteArray>("undone"); // a command given once to take back what was done (empty: none)
+
+    const QStringList inbox{"C: 2 SELECT", "S: * 1 EXISTS", "S: * OK [UIDVALIDITY 7] ok",
+                            "S: 2 OK [READ-WRITE] selected"};
+    const QStringList found{"C: 3 UID FETCH 5", "S: * 1 FETCH (UID 5 FLAGS ())", "S: 3 OK done"};
+    const QStringList trash{"S: * 1 EXISTS", "S: * OK [UIDVALIDITY 11] ok", "S: 6 OK [READ-WRITE] selected"};
+    // The server's NO is not the whole truth: the message left INBOX, so it is in Trash, and the row with it.
+    QTest::newRow("NO to MOVE, yet moved")
+        << "UIDPLUS MOVE"
+        << inbox + found +
+               QStringList{"C: 4 UID MOVE 5", "S: 4 NO [SERVERBUG] internal error", "C: 5 UID FETCH 5",
+                           "S: 5 OK done", "C: 6 SELECT"} +
+               trash + QStringList{"C: 7 UID SEARCH", "S: * SEARCH 8", "S: 7 OK done"}
+        << "Trash: Trash/8" << false << QByteArray();
+    QTest::newRow("NO to MOVE, not moved")
+        << "UIDPLUS MOVE"
+        << inbox + found +
+               QStringList{"C: 4 UID MOVE 5", "S: 4 NO [OVERQUOTA] full", "C: 5 UID FETCH 5",
+                           "S: * 1 FETCH (UID 5 FLAGS ())", "S: 5 OK done"}
+        << "Inbox: INBOX/5" << true << QByteArray();
+    // Without MOVE the copy made before the refused \Deleted would be a second message on the server.
+    QTest::newRow("COPY done, \\Deleted refused") << "UIDPLUS"
+                                                  << inbox + found +
+                                                         QStringList{"C: 4 UID COPY 5",
+                                                                     "S: 4 OK [COPYUID 11 5 8] copied",
+                                                                     "C: 5 UID STORE 5",
+                                                                     "S: 5 NO [NOPERM] read-only",
+                                                                     "C: 6 UID FETCH 5",
+                                                                     "S: * 1 FETCH (UID 5 FLAGS ())",
+                                                                     "S: 6 OK done",
+                                                                     "C: 7 SELECT",
+                                                                     "S: * 1 EXISTS",
+                                                                     "S: * OK [UIDVALIDITY 11] ok",
+                                                                     "S: 7 OK [READ-WRITE] selected",
+                                                                     "C: 8 UID STORE 8",
+                                                                     "S: 8 OK stored",
+                                                                     "C: 9 UID EXPUNGE 8",
+                                                                     "S: 9 OK expunged"}
+                                                  << "Inbox: INBOX/5" << true << QByteArray("UID EXPUNGE 8");
+}
+
+// A move the server answers with NO: where the message is, checked by its UID, decides where the row goes;
+// a copy the fallback made is taken back. Each message once on the server, its row naming that place.
+void TestImapReplay::refusedMove_whereTheMessageIsCheckedAfter()
+{
+    QFETCH(QString, capabilities);
+    QFETCH(QStringList, script);
+    QFETCH(QString, place);
+    QFETCH(bool, givenUp);
+    QFETCH(QByteArray, undone);
+    Tdm& dm = *s->dm;
+    const QString subject = QStringLiteral("contested");
+    const qint64 id = MessageRows::insert(
+        *dm.Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*dm.Inbox)},
+                    {QStringLiteral("Subject"), subject},
+                    {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                    {QStringLiteral("Ran"), ++ran},
+                    {QStringLiteral("MessageId"), QStringLiteral("<contested@quorvane.test>")},
+                    {QStringLiteral("AccountId"), account},
+                    {QStringLiteral("Mailbox"), QStringLiteral("INBOX")},
+                    {QStringLiteral("UidValidity"), 7},
+                    {QStringLiteral("Uid"), 5},
+                    {QStringLiteral("Select"), false}});
+    dm.Inbox->locateRowId(id);
+    MarkState marks;
+    FolderCommands(dm, marks).deleteMessages(Tdm::pgInbox);
+
+    ScriptedServer scripted(scriptedSession(capabilities, script));
+    const ImapReplay::Outcome out = replayOn(scripted);
+    QVERIFY2(scripted.unexpected.isEmpty(), scripted.unexpected.join('|').constData());
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(out.dropped.size(), givenUp ? 1 : 0);
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(placeOf(subject), place);
+    if (!undone.isEmpty()) QCOMPARE(linesGiving(scripted, undone), 1);
+}
+
+// Select All, Delete on an account whose server lists no Trash (nor Junk), then more commands on those rows
+// before the replay: each move is given up and its row back in the Inbox, unless a later command decided
+// otherwise; the later commands reach the message where it stayed.
+void TestImapReplay::manyMovesWithNowhereToGo_laterCommandsStillHold()
+{
+    Tdm& dm = *s->dm;
+    MarkState marks;
+    FolderCommands commands(dm, marks);
+    Statement nowhere =
+        db()->prepare(QStringLiteral("DELETE FROM ImapMailboxes WHERE Role IN ('Trash', 'Spam')"));
+    nowhere.run();
+    for (const char* subject : {"kept", "purged", "back", "read"})
+        QVERIFY(serverMessage(QLatin1String(subject), QStringLiteral("INBOX"), dm.Inbox));
+    QVERIFY(dm.Inbox->locate(QStringLiteral("Subject"), QStringLiteral("read"), Dataset::NoOptions));
+    QVERIFY(commands.moveCurrent(Tdm::pgInbox, *dm.Spam));
+    dm.Spam->requery();
+    QVERIFY(dm.Spam->locate(QStringLiteral("Subject"), QStringLiteral("read"), Dataset::NoOptions));
+    commands.markRead(Tdm::pgSpam);
+    bool marked = false;
+    commands.toggleAllMarks(Tdm::pgInbox, [&marked] { marked = true; });
+    QVERIFY(QTest::qWaitFor([&marked] { return marked; }, 60000));
+    bool gone = false;
+    QCOMPARE(commands.deleteMessages(Tdm::pgInbox, [&gone] { gone = true; }), 3);
+    QVERIFY(QTest::qWaitFor([&gone] { return gone; }, 60000));
+    dm.Trash->requery();
+    QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), QStringLiteral("purged"), Dataset::NoOptions));
+    QCOMPARE(commands.deleteMessages(Tdm::pgTrash, {}, true), 1);
+    QVERIFY(dm.Trash->locate(QStringLiteral("Subject"), QStringLiteral("back"), Dataset::NoOptions));
+    QCOMPARE(commands.restoreCurrent(Tdm::pgTrash), int(Tdm::pgInbox));
+
+    const ImapReplay::Outcome out = replay();
+    QVERIFY2(out.result.ok(), qPrintable(out.result.text));
+    QCOMPARE(journalSize(), 0);
+    QCOMPARE(serverState(), (QStringList{QStringLiteral("INBOX: back"), QStringLiteral("INBOX: kept"),
+                                         QStringLiteral("INBOX: read [seen]")}));
+    QCOMPARE(localPlaces(), (QStringList{QStringLiteral("Inbox: back @ INBOX/uid"),
+                                         QStringLiteral("Inbox: kept @ INBOX/uid"),
+                                         QStringLiteral("Inbox: read @ INBOX/uid")}));
 }
 
 QV_TEST_MAIN(TestImapReplay)

@@ -6,6 +6,7 @@
 #include "folders/MailExchange.h"
 #include "mail/MimeSupport.h"
 #include "runs/ReceiveJob.h"
+#include "store/DataFolder.h"
 #include "store/DataFolderLock.h"
 #include "store/DataFolderMove.h"
 #include "store/FileCopy.h"
@@ -136,6 +137,8 @@ class TestOneWriter : public QObject
     void exchange_withAFileInUse_refused_data();
     void exchange_withAFileInUse_refused();
     void leftovers_removedAtStart_copiesMadePrivate();
+    void fetchFileList_removesNothingItDidNotWrite_data();
+    void fetchFileList_removesNothingItDidNotWrite();
     void foreignFile_withAnInbox_notTouched();
     void fullOrReadOnlyDisk_saidAsSuch_data();
     void fullOrReadOnlyDisk_saidAsSuch();
@@ -384,6 +387,65 @@ void TestOneWriter::leftovers_removedAtStart_copiesMadePrivate()
     for (const QString& name : QDir(out.path()).entryList(QDir::Files))
         QVERIFY2(modeOf(out.filePath(name)) == 0600 && !name.endsWith(QLatin1String("-journal")),
                  qPrintable(name));
+}
+
+void TestOneWriter::fetchFileList_removesNothingItDidNotWrite_data()
+{
+    QTest::addColumn<QString>("listed"); // the name in the list of a killed fetch of Ran 1
+    QTest::addColumn<QString>(
+        "planted"); // what is there: file, link (to a file outside), row (Ran 12's file)
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("its own file") << "1left.bin"
+                                  << "file" << false;
+    QTest::newRow("up the tree") << "../victim.txt"
+                                 << "file" << true;
+    QTest::newRow("absolute path") << "@victim.txt"
+                                   << "file" << true;
+    QTest::newRow("a link planted in the downloads") << "1link"
+                                                     << "link" << true;
+    // "12photo.jpg" may be Ran 1's "2photo.jpg" or Ran 12's "photo.jpg": a whole row's file is never taken.
+    QTest::newRow("another row's file") << "12photo.jpg"
+                                        << "row" << true;
+}
+
+// The file list of a fetch killed half-way names the files to take away at the next start: only files of its
+// own row, right in the downloads folder, go; whatever else the list names stays.
+void TestOneWriter::fetchFileList_removesNothingItDidNotWrite()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, planted);
+    QFETCH(bool, kept);
+    QTemporaryDir outside;
+    Store s;
+    const QString data = s.dm->DataFolder;
+    const QDir downloads(downloadsFolder());
+    QVERIFY(downloads.mkpath(QStringLiteral(".")));
+    MessageRows::insert(*s.dm->Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*s.dm->Inbox)},
+                                       {QStringLiteral("Subject"), QStringLiteral("whole")},
+                                       {QStringLiteral("Ran"), 12},
+                                       {QStringLiteral("AttName"), QStringLiteral("photo.jpg")}});
+    s.dm.reset();
+    QString victim = downloads.filePath(listed);
+    if (listed.startsWith(u'@')) {
+        victim = outside.filePath(listed.mid(1));
+        listed = victim;
+    } else if (planted == QLatin1String("link")) {
+        victim = outside.filePath(QStringLiteral("victim.txt"));
+        QVERIFY(QFile::link(victim, downloads.filePath(listed)));
+    }
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("not the fetch's");
+    v.close();
+    QFile list(data + fetchJournalName(999999, 1));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("1\t" + listed.toUtf8() + '\n');
+    list.close();
+
+    Tdm dm;
+    QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+    QCOMPARE(QFile::exists(victim), kept);
+    QVERIFY(!list.exists());
 }
 
 // A database of someone else's that happens to hold an Inbox table is refused before anything is written to
