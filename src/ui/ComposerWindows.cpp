@@ -1,5 +1,7 @@
 #include "ComposerWindows.h"
 
+#include "PreviewPane.h"
+
 #include "StoreGuard.h"
 #include "accounts/DefaultAccount.h"
 #include "compose/Reply.h"
@@ -41,7 +43,7 @@ void ComposerWindows::open(const ComposeStart& start)
     show();
 }
 
-void ComposerWindows::reply(Dataset* t, int kind)
+void ComposerWindows::reply(Dataset* t, int kind, const PreviewPane* shownIn)
 {
     std::optional<ComposeStart> r;
     guarded(m_session->view(), [&] {
@@ -50,7 +52,8 @@ void ComposerWindows::reply(Dataset* t, int kind)
         QStringList own = accountAddresses(m_session->dm().Account);
         own << m_session->account().EmailAddress;
         const MessageRow row = MessageRow::read(*t);
-        r = replyStart(row, ReplyKind(kind), tempFolder(), own, downloadsFolder());
+        const PgpRead::Reading* shown = shownIn ? shownIn->shownDecrypted(row.folder, row.rowId) : nullptr;
+        r = replyStart(row, ReplyKind(kind), tempFolder(), own, downloadsFolder(), shown);
         r->encrypt = t->database() && replyEncrypts(*t->database(), row);
     });
     if (r) open(*r);

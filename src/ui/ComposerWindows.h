@@ -13,6 +13,7 @@ class QWidget;
 namespace qv {
 
 class Dataset;
+class PreviewPane;
 class Session;
 class TfrmComposMsg;
 
@@ -36,7 +37,8 @@ class ComposerWindows : public QObject
     // A fresh composer started as start says, shown window-modal (or queued while another is busy).
     void open(const ComposeStart& start);
     // Reply, Reply to All or Forward on the table's current row (nothing without a table or on an empty one).
-    void reply(Dataset* table, int kind);
+    // shownIn: the pane that shows it; a message it shows decrypted is quoted as shown.
+    void reply(Dataset* table, int kind, const PreviewPane* shownIn = nullptr);
     // The Drafts table's current row, reopened.
     void openDraft(Dataset* drafts);
     // Send was pressed in the composer: Back to Email returns to that one while nothing replaced it.

@@ -128,12 +128,16 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     void btnZoomClick() { preview->resetZoom(); }
     void btnZoomInClick(QToolButton* sender);
     // Print (mode 2) or Print Preview (mode 1) of the current row of table (the active one when null).
-    void printRow(Dataset* table, int mode)
+    // shownIn: the pane the user read it in (a decrypted message prints and quotes what that pane showed).
+    void printRow(Dataset* table, int mode, PreviewPane* shownIn = nullptr)
     {
-        if (Dataset* t = table ? table : commandTable()) preview->print(*t, mode == 1);
+        if (Dataset* t = table ? table : commandTable()) (shownIn ? shownIn : preview)->print(*t, mode == 1);
     }
     // Reply (0), Reply to All (1) or Forward (2) on the current row of table.
-    void replyToRow(int kind, Dataset* table) { composers->reply(table, kind); }
+    void replyToRow(int kind, Dataset* table, const PreviewPane* shownIn = nullptr)
+    {
+        composers->reply(table, kind, shownIn ? shownIn : preview);
+    }
     void btnPrintClick() { printRow(nullptr, 2); }
     void btnPrintPClick() { printRow(nullptr, 1); }
     // The commands on a list's rows.

@@ -9,6 +9,7 @@
 #include "folders/PreviewRules.h"
 #include "html/HtmlSource.h"
 #include "html/PrintHeader.h"
+#include "mail/MimeSupport.h"
 #include "runs/Worker.h"
 #include "store/DataFolder.h"
 #include "store/Dataset.h"
@@ -248,6 +249,8 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     // lives in this pane's memory only.
     m_pgpSource.clear();
     m_decrypted = false;
+    m_reading.reset();
+    m_attachmentsWanted = attachments;
     m_recipients = (m.msgTo.toString() + u'\n' + m.msgCc.toString()).split(u'\n', Qt::SkipEmptyParts);
     if (rest.isEmpty() && t.database()) m_pgpSource = PgpRead::keptSource(*t.database(), m.ran.toLongLong());
     showPgpState();
@@ -295,7 +298,8 @@ void PreviewPane::showRow(const Dataset& t, int page, bool attachments)
     mnuAtt->clear();
     m_attachmentRan.clear();
     pnMsg->hide();
-    if (!attachments) return;
+    // An encrypted message's files are the ciphertext: its own come with its decryption.
+    if (!attachments || m_decrypted) return;
     if (page == Tdm::pgSent || page == Tdm::pgDrafts) {
         // A written message: the files it was sent or saved with, where they still are.
         const QStringList files = MessageFiles::attachedFiles(m.attFiles.toString()).kept;
@@ -382,8 +386,15 @@ void PreviewPane::showReading(const PgpRead::Reading& r)
 {
     m_decrypted = r.encryption == PgpRead::Encryption::Decrypted;
     m_body = m_rowBody;
+    m_reading.reset();
     if (m_decrypted) {
+        m_reading = r;
         m_body = r.html;
+        if (!r.subject.isEmpty()) {
+            lblSubject->setText(r.subject);
+            lblSubject->setCursorPosition(0);
+        }
+        buildDecryptedMenu();
         if (!r.gossip.isEmpty() && m_senderStore && m_senderStore->database()) {
             try {
                 Autocrypt::gossip(*m_senderStore->database(), r.gossip, m_recipients);
@@ -490,6 +501,8 @@ void PreviewPane::clear()
     m_remoteShown = false;
     m_pgpSource.clear();
     m_decrypted = false;
+    m_reading.reset();
+    m_attachmentsWanted = false;
     ++m_pgpReading;
     pnPgp->hide();
     pnRemote->hide();
@@ -543,30 +556,57 @@ void PreviewPane::buildWrittenMenu(const QStringList& files)
     }
 }
 
+void PreviewPane::buildDecryptedMenu()
+{
+    mnuAtt->clear();
+    m_attachmentRan.clear();
+    if (!m_attachmentsWanted || !m_reading || m_reading->attachments.isEmpty()) return;
+    for (int k = 0; k < m_reading->attachments.size(); ++k) {
+        const QString name = safeFileName(m_reading->attachments[k].FileName(), QStringLiteral("attachment"));
+        QAction* item = mnuAtt->addAction(name);
+        item->setProperty("decrypted", k + 1);
+        connect(item, &QAction::triggered, this, [this, item] { saveAttachment(item); });
+    }
+    pnMsg->show();
+}
+
 void PreviewPane::saveAttachment(QAction* item, const QString& chosenFolder)
 {
     // What to save is fixed now: while the folder is asked for, another message may rebuild the menu.
     const QString name = item->text();
     const QString written = item->property("file").toString();
     const QString ran = m_attachmentRan;
-    if (!chosenFolder.isEmpty()) return saveFile(name, written, ran, chosenFolder);
+    std::optional<TAttachment> decrypted;
+    if (const int at = item->property("decrypted").toInt(); at > 0) {
+        if (!m_reading || at > m_reading->attachments.size()) return;
+        decrypted = m_reading->attachments[at - 1];
+    }
+    if (!chosenFolder.isEmpty()) return saveFile(name, written, ran, chosenFolder, decrypted);
     // A dialog without a loop of its own: a hand-over or a timer meanwhile is answered as usual.
     auto* dialog = new QFileDialog(this, tr("Select Directory"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran] {
-        if (!dialog->selectedFiles().isEmpty()) saveFile(name, written, ran, dialog->selectedFiles().first());
+    connect(dialog, &QFileDialog::accepted, this, [this, dialog, name, written, ran, decrypted] {
+        if (!dialog->selectedFiles().isEmpty())
+            saveFile(name, written, ran, dialog->selectedFiles().first(), decrypted);
     });
     dialog->open();
 }
 
 void PreviewPane::saveFile(const QString& name, const QString& written, const QString& ran,
-                           const QString& folder)
+                           const QString& folder, const std::optional<TAttachment>& decrypted)
 {
     QString why;
-    const QString saved = written.isEmpty() ? copyAttachment(downloadsFolder(), ran, name, folder, &why)
-                                            : copyWrittenAttachment(written, folder, &why);
+    QString saved;
+    if (decrypted) {
+        // Decrypted only into the file the user asked for; an existing file is never replaced.
+        const QString file = decrypted->SaveFile(folder, QString(), &why);
+        if (!file.isEmpty()) saved = QDir(folder).filePath(file);
+    } else {
+        saved = written.isEmpty() ? copyAttachment(downloadsFolder(), ran, name, folder, &why)
+                                  : copyWrittenAttachment(written, folder, &why);
+    }
     if (saved.isEmpty()) {
         m_report(tr("The attachment \"%1\" could not be saved: %2.").arg(name, why));
         return;
@@ -590,13 +630,16 @@ void PreviewPane::print(const Dataset& t, bool preview)
     if (preview) QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         const MessageRow m = MessageRow::read(t);
+        // A message shown decrypted prints as shown: its row keeps none of that text.
+        const PgpRead::Reading* shown = shownDecrypted(m.folder, m.rowId);
+        const QString body = shown ? shown->html : m.body.toString();
+        const QVariant subject = shown && !shown->subject.isEmpty() ? QVariant(shown->subject) : m.subject;
         m_printHtml = QStringLiteral("<br><hr>") +
-                      printHeader(m.fromName, m.fromAddress, m.dateText, m.toAddress, m.subject) +
-                      m.body.toString();
+                      printHeader(m.fromName, m.fromAddress, m.dateText, m.toAddress, subject) + body;
         // The page reads as the preview does: mail that declares no direction takes the program's.
-        m_printView->setPageDirection(pageDirection(m.body.toString(), layoutDirection()),
+        m_printView->setPageDirection(pageDirection(body, layoutDirection()),
                                       layoutDirection() == Qt::RightToLeft &&
-                                          declaredDirection(m.body.toString()).isEmpty());
+                                          declaredDirection(body).isEmpty());
         m_printView->navigateBlank(MessageFiles::imagesFolder(tempFolder(), m.ran));
         m_printPreview = preview;
         m_printTimer->start();

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QLabel;
@@ -101,6 +102,13 @@ class PreviewPane : public QWidget
     void loadRemotePictures(bool always);
     // The shown message's sender is no longer allowed: the message again, blocked.
     void stopRemoteForSender();
+    // The reading of that row when the pane shows it decrypted, else null: what the user saw of it.
+    const PgpRead::Reading* shownDecrypted(const QString& table, qint64 rowId) const
+    {
+        return shows(table, rowId) && m_reading ? &*m_reading : nullptr;
+    }
+    // What the last print or print preview gave the printer.
+    QString printedHtml() const { return m_printHtml; }
     // Reads of signed or encrypted mail still running on a worker, the shown message's or one left since.
     int pgpReadsRunning() const { return m_pgpReadsRunning; }
 
@@ -121,22 +129,27 @@ class PreviewPane : public QWidget
     void followLink(const QUrl& url, LinkAction action);
     void buildAttachmentMenu(const QString& names, int count);
     void buildWrittenMenu(const QStringList& files);
-    // Saves attachment name (of the message with ran, or the written file) into folder and opens it.
-    void saveFile(const QString& name, const QString& written, const QString& ran, const QString& folder);
+    void buildDecryptedMenu();
+    // Saves attachment name (of the message with ran, or the written file, or the decrypted one) into
+    // folder and opens it.
+    void saveFile(const QString& name, const QString& written, const QString& ran, const QString& folder,
+                  const std::optional<TAttachment>& decrypted = std::nullopt);
 
     std::function<void(const QString&)> m_report;
     QTimer* m_bodyTimer;
     QString m_body;
-    QString m_bodyFolder;                  // the shown message's own folder of inline parts
-    QStringList m_bodyFiles;               // and the pictures its writer put into it
-    QString m_sender;                      // its sender's address, for "Always for this sender"
-    QPointer<const Dataset> m_senderStore; // whose data file keeps that choice (never held open)
-    bool m_remoteShown = false;            // its pictures from the web are let in
-    QByteArray m_pgpSource;                // a signed or encrypted message as it came
-    QStringList m_recipients;              // its own To and Cc, whose gossiped keys it may carry
-    bool m_decrypted = false;              // the body shown was decrypted: nothing from the web, ever
-    QString m_rowBody;                     // the row's own body, shown when decryption fails
-    quint64 m_pgpReading = 0;              // which read of the pane's is the shown message's
+    QString m_bodyFolder;                      // the shown message's own folder of inline parts
+    QStringList m_bodyFiles;                   // and the pictures its writer put into it
+    QString m_sender;                          // its sender's address, for "Always for this sender"
+    QPointer<const Dataset> m_senderStore;     // whose data file keeps that choice (never held open)
+    bool m_remoteShown = false;                // its pictures from the web are let in
+    QByteArray m_pgpSource;                    // a signed or encrypted message as it came
+    QStringList m_recipients;                  // its own To and Cc, whose gossiped keys it may carry
+    bool m_decrypted = false;                  // the body shown was decrypted: nothing from the web, ever
+    std::optional<PgpRead::Reading> m_reading; // and what decrypting it gave, in memory only
+    bool m_attachmentsWanted = false;          // the bar offers the shown message's attachments
+    QString m_rowBody;                         // the row's own body, shown when decryption fails
+    quint64 m_pgpReading = 0;                  // which read of the pane's is the shown message's
     int m_pgpReadsRunning = 0;
     QLabel* m_remoteIcon;     // the bar's: refused, or let in for the sender
     bool m_bodyWaits = false; // showRow ran before the pane showed

@@ -93,14 +93,14 @@ TfrmShwEml::TfrmShwEml(Session* session, TfrmMain* main, int page, qint64 rowId)
     connect(btnNoSpamAdrs, &QToolButton::clicked, this, &TfrmShwEml::btnNoSpamAdrsClick);
     // Print and reply are the main window's own commands, on this window's message.
     connect(btnPrint, &QToolButton::clicked, this, [this] {
-        if (select()) m_main->printRow(m_session->pageTable(m_page), 2);
+        if (select()) m_main->printRow(m_session->pageTable(m_page), 2, preview);
     });
     connect(btnPrintP, &QToolButton::clicked, this, [this] {
-        if (select()) m_main->printRow(m_session->pageTable(m_page), 1);
+        if (select()) m_main->printRow(m_session->pageTable(m_page), 1, preview);
     });
     for (const auto& [button, kind] : {std::pair{btnR, 0}, std::pair{btnR2A, 1}, std::pair{btnF, 2}})
         connect(button, &QToolButton::clicked, this, [this, kind = kind] {
-            if (select()) m_main->replyToRow(kind, m_session->pageTable(m_page));
+            if (select()) m_main->replyToRow(kind, m_session->pageTable(m_page), preview);
         });
     // The main window's keys for Reply to All, while this window offers it.
     auto* replyAll = hiddenAction(this, QStringLiteral("AltA1"), QKeySequence(Qt::ALT | Qt::Key_R), [this] {

@@ -6,8 +6,10 @@
 #include "core/mail/PythonReader.h"
 #include "crypto/Autocrypt.h"
 #include "crypto/PgpKeys.h"
+#include "store/DataFolder.h"
 #include "store/MessageRows.h"
 
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStyleOption>
@@ -17,6 +19,18 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
+
+// The files under folder whose bytes hold text.
+QStringList filesHolding(const QString& folder, const QByteArray& text)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text)) out << f.fileName();
+    }
+    return out;
+}
 
 QString rowText(Dataset* a, const char* column)
 {
@@ -73,6 +87,7 @@ class TestPgpWindows : public QObject
     void send_encrypted_data();
     void send_encrypted();
     void exchange_throughAutocrypt();
+    void decryptedMail_quotedSavedAndPrintedAsShown();
 
   private:
     // A composer opened by Reply (kind 0), Reply to All (1) or Forward (2) on win's Inbox row, loaded.
@@ -413,6 +428,111 @@ void TestPgpWindows::exchange_throughAutocrypt()
             QTRY_VERIFY(!c->isVisible());
         }
     }
+}
+
+// A message read decrypted, its Subject protected (the outer one "..."), with a picture and an attachment
+// inside the encryption: the preview shows the real subject and offers the decrypted attachment (written only
+// where the user saves it); Reply, Reply to All and Forward quote what was shown, picture and all, and the
+// reply goes out encrypted with it; Print prints it. No decrypted byte is left in temp or downloads.
+void TestPgpWindows::decryptedMail_quotedSavedAndPrintedAsShown()
+{
+    const QByteArray secret = "the vault opens at dawn";
+    const QByteArray png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+    const QString subject = QStringLiteral("Grüße from the vault");
+    const QByteArray entity = crlf("Content-Type: multipart/mixed; boundary=\"m\"; protected-headers=\"v1\"\n"
+                                   "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe_from_the_vault?=\n\n"
+                                   "--m\nContent-Type: multipart/related; "
+                                   "boundary=\"r\"\n\n--r\nContent-Type: text/html; charset=utf-8\n\n"
+                                   "<p>" +
+                                   secret +
+                                   "</p><img src=\"cid:pic@example.org\">\n--r\nContent-Type: image/png\n"
+                                   "Content-ID: <pic@example.org>\nContent-Transfer-Encoding: base64\n\n" +
+                                   png +
+                                   "\n--r--\n"
+                                   "--m\nContent-Type: text/plain; name=\"plan.txt\"\nContent-Disposition: "
+                                   "attachment; filename=\"plan.txt\"\n"
+                                   "Content-Transfer-Encoding: base64\n\n" +
+                                   secret.toBase64() + "\n--m--\n");
+    server.deliver(message(QStringLiteral("Alice <alice@example.org>"),
+                           encryptedEntity(home, server.address, entity, ownKey), {}, "..."));
+    Window b(account(ownKey, false, false));
+    b.w->session->setAccount(server.account(2));
+    b.watch.answer = [](QDialog* d) { QTimer::singleShot(0, d, &QDialog::reject); };
+    QVERIFY(receiveNow(b.w->session));
+    server.clear();
+    PreviewPane* pane = b.w->preview;
+    b.click(Tdm::pgInbox, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(pane->wbMain).contains(QString::fromUtf8(secret)), 20000);
+
+    // The list keeps the outer subject; the header shows the protected one.
+    QCOMPARE(b.w->models[Tdm::pgInbox]->rowValue(0, QStringLiteral("Subject")).toString(),
+             QStringLiteral("..."));
+    QCOMPARE(pane->lblSubject->text(), subject);
+    // The decrypted message's attachment, never the ciphertext.
+    QVERIFY(pane->pnMsg->isVisible());
+    QStringList offered;
+    for (QAction* a : pane->mnuAtt->actions())
+        offered << a->text();
+    QCOMPARE(offered, QStringList{QStringLiteral("plan.txt")});
+    QCOMPARE(filesHolding(tempFolder(), secret), QStringList());
+    QCOMPARE(filesHolding(downloadsFolder(), secret), QStringList());
+    QTemporaryDir chosen;
+    pane->saveAttachment(pane->mnuAtt->actions().first(), chosen.path());
+    QFile saved(chosen.filePath(QStringLiteral("plan.txt")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), secret);
+
+    // Print: what was shown, under the real subject.
+    b.w->printRow(nullptr, 2);
+    QVERIFY(pane->printedHtml().contains(QString::fromUtf8(secret)));
+    QVERIFY(pane->printedHtml().contains(subject.toHtmlEscaped()));
+
+    const QString shots = qEnvironmentVariable("QV_SHOT_DIR");
+    if (!shots.isEmpty()) b.w->grab().save(shots + QStringLiteral("/pgp-decrypted-attachments.png"));
+    for (int kind : {2, 1, 0}) {
+        TfrmComposMsg* c = replyTo(b, 0, kind);
+        QVERIFY(c);
+        QVERIFY(c->btnEncrypt->isChecked());
+        QCOMPARE(c->edtSubject->text(),
+                 (kind == 2 ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + subject);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML"))
+                                     .toString()
+                                     .contains(QString::fromUtf8(secret)),
+                                 10000);
+        // The picture travels in the quote, shown as in the message.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluated(c->wbEdt,
+                      QStringLiteral("Array.from(document.images).filter(i => "
+                                     "i.src.startsWith('data:image/png') && i.naturalWidth == 1).length"))
+                .toInt(),
+            1, 10000);
+        // Neither the ciphertext nor a decrypted copy is attached to a forward.
+        QCOMPARE(c->lbAttachments->count(), 0);
+        if (kind != 0) {
+            c->CloseAllowed = true;
+            c->close();
+            QTRY_VERIFY(!c->isVisible());
+            continue;
+        }
+        if (!shots.isEmpty()) c->grab().save(shots + QStringLiteral("/pgp-decrypted-reply.png"));
+        c->edtTo->setText(server.address);
+        c->AdvGlassButton5->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!b.w->session->runs().sending() && !c->isVisible(), 30000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 1, 30000);
+    QFile f(server.messageFiles().first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    QVERIFY(raw.contains("Content-Type: multipart/encrypted"));
+    QVERIFY(!raw.contains(secret));
+    GpgRun decrypt = home.run({QStringLiteral("--decrypt")}, raw.mid(raw.indexOf("-----BEGIN PGP MESSAGE")));
+    const QByteArray inner = decrypt.out.replace("=\r\n", "").replace("=3D", "=");
+    QVERIFY2(inner.contains(secret), inner.left(2000).constData());
+    QVERIFY(inner.contains("data:image/png;base64," + png.left(40)));
+    // Nothing decrypted was left behind once the composers closed.
+    QCOMPARE(filesHolding(tempFolder(), secret), QStringList());
+    QCOMPARE(filesHolding(downloadsFolder(), secret), QStringList());
 }
 
 QV_GUI_TEST_MAIN(TestPgpWindows)

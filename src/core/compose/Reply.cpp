@@ -38,7 +38,8 @@ QString fieldText(const QStringList& entries)
 } // namespace
 
 ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& tempFolder,
-                        const QStringList& ownAddresses, const QString& downloadsFolder)
+                        const QStringList& ownAddresses, const QString& downloadsFolder,
+                        const PgpRead::Reading* shown)
 {
     auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
     ComposeStart r;
@@ -60,7 +61,12 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
         r.to = fieldText(all.to);
         r.cc = fieldText(all.cc);
     }
-    if (kind == ReplyKind::Forward) {
+    const bool decrypted = shown && shown->encryption == PgpRead::Encryption::Decrypted;
+    if (kind == ReplyKind::Forward && decrypted && !shown->attachments.isEmpty())
+        r.note =
+            QCoreApplication::translate("Reply", "The attachments of the encrypted message are not "
+                                                 "forwarded: save them from the message and attach them.");
+    if (kind == ReplyKind::Forward && !decrypted) {
         // A written message names its files itself; a received one's lie in downloads.
         const QString written = text(m.attFiles);
         if (!written.trimmed().isEmpty())
@@ -73,13 +79,18 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
     const ThreadHeaders thread = replyThread(text(m.messageId), text(m.references), text(m.inReplyTo));
     r.inReplyTo = thread.inReplyTo;
     r.references = thread.references;
+    // What the user read: the protected subject stands for the outer one, which may be "..." alone.
+    const QVariant subject = decrypted && !shown->subject.isEmpty() ? QVariant(shown->subject) : m.subject;
     r.subject =
-        (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text(m.subject);
+        (kind == ReplyKind::Forward ? QStringLiteral("Fw: ") : QStringLiteral("Re: ")) + text(subject);
     r.caption = QCoreApplication::translate("Reply", "%1 - Message").arg(r.subject);
     // Only the message's own images folder, and of its pictures only what it could have carried.
-    r.quotedFolder = MessageFiles::imagesFolder(tempFolder, m.ran);
-    if (!m.pictures.isNull()) r.pictures = MessageFiles::pictures(text(m.pictures), tempFolder);
-    if (!m.body.isNull()) {
+    // A decrypted message's pictures are in its body; its row's folder holds nothing of it.
+    if (!decrypted) r.quotedFolder = MessageFiles::imagesFolder(tempFolder, m.ran);
+    if (!m.pictures.isNull() && !decrypted) r.pictures = MessageFiles::pictures(text(m.pictures), tempFolder);
+    // Of an encrypted message, only what was shown decrypted: never the row's stand-in for the ciphertext.
+    const QVariant body = decrypted ? QVariant(shown->html) : m.body;
+    if (!body.isNull()) {
         // The quote goes out under the user's name: nothing of it runs, loads or reads a file but the
         // message's own pictures, which travel with it.
         const LocalImages own{r.pictures, r.quotedFolder};
@@ -96,11 +107,11 @@ ComposeStart replyStart(const MessageRow& m, ReplyKind kind, const QString& temp
             QStringLiteral("<br><hr>") +
             quoteHeader(m.fromName, m.fromAddress, m.dateText,
                         ownRecipients ? QVariant(entries(m.msgTo).join(QStringLiteral("; "))) : m.toAddress,
-                        m.subject,
+                        subject,
                         ownRecipients ? QVariant(entries(m.msgCc).join(QStringLiteral("; "))) : m.cc) +
             // The quote reads in its own direction, not the reply's: an English mail quoted in an Arabic
             // reply would otherwise end its sentences on the wrong side.
-            QStringLiteral("<div dir=\"auto\">") + safeQuote(m.body.toString(), ownPicture) +
+            QStringLiteral("<div dir=\"auto\">") + safeQuote(body.toString(), ownPicture) +
             QStringLiteral("</div>");
     }
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compose/ComposeStart.h"
+#include "crypto/PgpRead.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,13 @@ enum class ReplyKind { Reply, ReplyToAll, Forward };
 // shown decrypted), whose text should not go back out in the clear. Throws StoreError.
 bool replyEncrypts(SqliteDb& db, const MessageRow& row);
 
+// shown: the reading of row the user saw decrypted, or null. Then the quote is its decrypted body (its
+// pictures inside it as data: URLs, nothing written to a file), the subject its protected one where it has
+// one, and a Forward attaches nothing: the row's files are the ciphertext, and the decrypted attachments are
+// saved by the user from the preview and attached by hand (a copy in temp would outlive the composer, and
+// Encrypt may be turned off before it is sent).
 ComposeStart replyStart(const MessageRow& row, ReplyKind kind, const QString& tempFolder,
-                        const QStringList& ownAddresses = {}, const QString& downloadsFolder = {});
+                        const QStringList& ownAddresses = {}, const QString& downloadsFolder = {},
+                        const PgpRead::Reading* shown = nullptr);
 
 } // namespace qv

@@ -239,13 +239,74 @@ void collectGossip(GMimeObject* o, QStringList& into)
     }
 }
 
-// The shown body of a decrypted entity, as HTML; its embedded pictures are in it, not written anywhere.
-QString bodyOf(const QByteArray& entity)
+// The index of content's legacy display part (a text/rfc822-headers part marked protected-headers "v1",
+// the headers for readers that know nothing of them), or -1.
+int legacyDisplayAt(GMimeObject* content)
 {
+    if (!content || !GMIME_IS_MULTIPART(content)) return -1;
+    GMimeMultipart* mp = GMIME_MULTIPART(content);
+    for (int i = 0; i < g_mime_multipart_get_count(mp); ++i) {
+        GMimeObject* part = g_mime_multipart_get_part(mp, i);
+        GMimeContentType* ct = g_mime_object_get_content_type(part);
+        const char* v = ct ? g_mime_content_type_get_parameter(ct, "protected-headers") : nullptr;
+        if (ct && g_mime_content_type_is_type(ct, "text", "rfc822-headers") && v &&
+            g_ascii_strcasecmp(v, "v1") == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The Subject content protects, when its writer marked its headers as the message's own (protected-headers
+// "v1"): on the part itself, or on a text/rfc822-headers part just inside it (the legacy display part).
+QString protectedSubject(GMimeObject* content)
+{
+    auto marked = [](GMimeObject* o) {
+        GMimeContentType* ct = g_mime_object_get_content_type(o);
+        const char* v = ct ? g_mime_content_type_get_parameter(ct, "protected-headers") : nullptr;
+        return v && g_ascii_strcasecmp(v, "v1") == 0;
+    };
+    auto subjectOf = [](GMimeObject* o) {
+        const char* raw = g_mime_object_get_header(o, "Subject");
+        if (!raw) return QString();
+        char* decoded = g_mime_utils_header_decode_text(nullptr, raw);
+        const QString subject = QString::fromUtf8(decoded ? decoded : raw).simplified();
+        g_free(decoded);
+        return subject;
+    };
+    if (!content) return {};
+    if (marked(content) && g_mime_object_get_header(content, "Subject")) return subjectOf(content);
+    const int legacy = legacyDisplayAt(content);
+    if (legacy < 0) return {};
+    GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(content), legacy);
+    // Its body is a header block: parsed as one, nothing of it shown as markup.
+    const QByteArray block = GMIME_IS_PART(part) ? decodedContent(GMIME_PART(part)) : QByteArray();
+    GPtr<GMimeParser> parser;
+    GPtr<GMimeStream> stream;
+    GPtr<GMimeObject> headers(parseEntity(block + "\r\n", parser, stream));
+    return headers ? subjectOf(headers.get()) : QString();
+}
+
+// The shown body of a decrypted entity as HTML, its embedded pictures in it and its attachments in memory:
+// nothing of it is written anywhere.
+void takeBody(const QByteArray& entity, Reading& r)
+{
+    // The legacy display part is for readers that show no protected headers: ours shows them above.
+    QByteArray shown = entity;
+    GPtr<GMimeParser> parser;
+    GPtr<GMimeStream> stream;
+    GPtr<GMimeObject> top(parseEntity(entity, parser, stream));
+    if (const int legacy = legacyDisplayAt(top.get()); legacy >= 0) {
+        GPtr<GMimeObject> removed(g_mime_multipart_remove_at(GMIME_MULTIPART(top.get()), legacy));
+        GPtr<GMimeStream> out(g_mime_stream_mem_new());
+        g_mime_object_write_to_stream(top.get(), nullptr, out.get());
+        GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+        shown = QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+    }
     // A MIME entity has no header of a message's own: the parser would take it for no message at all.
-    const auto m = TMessage::parse("MIME-Version: 1.0\r\n" + entity);
-    if (!m) return {};
-    return m->GetBodyWithInlineObjects();
+    const auto m = TMessage::parse("MIME-Version: 1.0\r\n" + shown);
+    if (!m) return;
+    r.html = m->GetBodyWithInlineObjects();
+    r.attachments = m->Attachments();
 }
 
 } // namespace
@@ -324,12 +385,16 @@ Reading read(const QByteArray& source, const QString& fromAddr)
             r.signature = Signature::Failed;
             r.detail = notASignature();
         }
-        if (GMimeObject* content = g_mime_multipart_get_part(signedPart, 0)) collectGossip(content, r.gossip);
-        r.html = bodyOf(text);
+        if (GMimeObject* content = g_mime_multipart_get_part(signedPart, 0)) {
+            collectGossip(content, r.gossip);
+            r.subject = protectedSubject(content);
+        }
+        takeBody(text, r);
     } else {
         // Signed and encrypted in one (RFC 3156 6.2).
         takeSignature(c.ctx, fromAddr, r);
-        r.html = bodyOf(entity);
+        r.subject = protectedSubject(inner.get());
+        takeBody(entity, r);
     }
     return r;
 }

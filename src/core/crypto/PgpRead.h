@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mail/TMessage.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -39,6 +42,10 @@ struct Reading
     QString detail;      // gpg's words for a failure
     // A decrypted body as HTML, for the preview's memory only: never stored, never logged.
     QString html;
+    // The decrypted message's own attachments (never the ciphertext), in memory until the user saves one.
+    QList<TAttachment> attachments;
+    // The Subject the encrypted part protects (protected headers, "v1"); empty when it carries none.
+    QString subject;
     // Autocrypt-Gossip header values of the decrypted part.
     QStringList gossip;
 };

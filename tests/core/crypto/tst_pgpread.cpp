@@ -263,6 +263,70 @@ class TestPgpRead : public QObject
         QVERIFY(!r.detail.isEmpty());
     }
 
+    // Protected headers as neomutt writes them: the Subject inside the encrypted part, marked as the
+    // message's own (on the part, or in a legacy display part); the decrypted message's attachments, in
+    // memory.
+    void decrypted_subjectAndAttachments_data()
+    {
+        QTest::addColumn<QByteArray>("entity");
+        QTest::addColumn<bool>("signedInside");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QStringList>("attachments");
+        const QByteArray parts =
+            "--m\nContent-Type: text/html; charset=utf-8\n\n<p>" + kSecret +
+            "</p>\n--m\nContent-Type: text/plain; name=\"plan.txt\"\nContent-Disposition: attachment; "
+            "filename=\"plan.txt\"\nContent-Transfer-Encoding: base64\n\n" +
+            kSecret.toBase64() + "\n--m--\n";
+        const QByteArray marked =
+            "Content-Type: multipart/mixed; boundary=\"m\"; protected-headers=\"v1\"\nSubject: "
+            "=?utf-8?q?Gr=C3=BC=C3=9Fe_from_the_vault?=\nFrom: alice@example.org\n\n" +
+            parts;
+        QTest::newRow("protected on the part") << marked << false << QStringLiteral("Grüße from the vault")
+                                               << QStringList{QStringLiteral("plan.txt")};
+        QTest::newRow("protected on the part, signed inside")
+            << marked << true << QStringLiteral("Grüße from the vault")
+            << QStringList{QStringLiteral("plan.txt")};
+        QTest::newRow("legacy display part")
+            << QByteArray("Content-Type: multipart/mixed; boundary=\"m\"\n\n--m\nContent-Type: "
+                          "text/rfc822-headers; protected-headers=\"v1\"\nContent-Disposition: inline\n\n"
+                          "Subject: The real one\n\n" +
+                          parts)
+            << false << QStringLiteral("The real one") << QStringList{QStringLiteral("plan.txt")};
+        // A Subject no writer marked as the message's own is any part's header, not the message's.
+        QTest::newRow("Subject not marked")
+            << QByteArray("Content-Type: multipart/mixed; boundary=\"m\"\nSubject: Not mine\n\n" + parts)
+            << false << QString() << QStringList{QStringLiteral("plan.txt")};
+        QTest::newRow("no attachment") << QByteArray(kPlain) << false << QString() << QStringList();
+    }
+    void decrypted_subjectAndAttachments()
+    {
+        QFETCH(QByteArray, entity);
+        QFETCH(bool, signedInside);
+        QFETCH(QString, subject);
+        QFETCH(QStringList, attachments);
+        const QByteArray inner =
+            signedInside ? test::signedEntity(m_home, m_alice, test::crlf(entity)) : test::crlf(entity);
+        const auto m =
+            TMessage::parse(test::message(QStringLiteral("Alice <alice@example.org>"),
+                                          test::encryptedEntity(m_home, QStringLiteral("bob@example.org"),
+                                                                inner, signedInside ? QString() : m_alice),
+                                          {}, "..."));
+        QCOMPARE(m->Subject(), QStringLiteral("..."));
+        const PgpRead::Reading r = PgpRead::read(m->SignedOrEncryptedSource(), m->FromAddr());
+        QCOMPARE(r.encryption, Encryption::Decrypted);
+        QCOMPARE(r.signature, Signature::Good);
+        QCOMPARE(r.subject, subject);
+        QVERIFY(r.html.contains(QString::fromUtf8(kSecret)));
+        // The header blocks are read as headers, never shown as the body.
+        QVERIFY(!r.html.contains(u"Subject:"));
+        QStringList names;
+        for (const TAttachment& a : r.attachments) {
+            names << a.FileName();
+            QCOMPARE(a.content(), kSecret);
+        }
+        QCOMPARE(names, attachments);
+    }
+
     // The pictures of decrypted HTML mail are in its shown body, held in memory: nothing of the decrypted
     // message is written to a file, and no cid: reference is left that nothing answers.
     void decrypted_picturesInBody()
