@@ -36,8 +36,9 @@ void UnreadCount::update()
     m_timer->stop();
     int unread = 0;
     guarded(m_view, [&] {
+        // Counted once: on a large Inbox each count reads the unread rows' index.
         if (m_dm.Inbox->active()) unread = MessageRows::unreadCount(*m_dm.Inbox);
-        m_tray.setToolTip(unreadTip(*m_dm.Inbox));
+        m_tray.setToolTip(unreadTip(unread));
     });
     m_window.setWindowTitle(titleFor(unread));
     m_pager.showUnread(unread);

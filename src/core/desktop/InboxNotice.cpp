@@ -25,7 +25,11 @@ std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived)
 
 QString unreadTip(const Dataset& inbox)
 {
-    const int unread = inbox.active() ? MessageRows::unreadCount(inbox) : 0;
+    return unreadTip(inbox.active() ? MessageRows::unreadCount(inbox) : 0);
+}
+
+QString unreadTip(int unread)
+{
     return unread == 0
                ? QStringLiteral("Quorvane")
                : QCoreApplication::translate("InboxNotice", "Quorvane: %1 unread in the Inbox").arg(unread);

@@ -15,5 +15,7 @@ std::optional<NewMailNotice> inboxNotice(const Dataset& inbox, int arrived);
 
 // The tray's tip: the program's name, and the Inbox's unread count when there is any. The store may throw.
 QString unreadTip(const Dataset& inbox);
+// The same for an unread count already taken.
+QString unreadTip(int unread);
 
 } // namespace qv

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -36,6 +37,9 @@ namespace {
 constexpr int kMaxBatch = 64;
 constexpr qint64 kPendingBytes = 16 * 1024 * 1024;
 constexpr qint64 kHeldBytes = 2 * kPendingBytes;
+// The window thread shows a batch's rows for this long at most before it paints and answers again: on a
+// loaded machine it gets a share of a core, and a whole batch shown at once is a long wait.
+constexpr qint64 kShowSliceNs = 8 * 1000 * 1000;
 // Counted for a message whose size the server did not list.
 constexpr qint64 kUnlistedSize = 256 * 1024;
 
@@ -592,16 +596,21 @@ void ReceiveJob::fileMore()
                                    lowerThreadPriority();
                                    return filer->file(batch);
                                }),
-             [this](const ReceivedFiler::Filed& f) {
-                 m_filing = false;
-                 filed(f);
-             });
+             [this](const ReceivedFiler::Filed& f) { filed(f); });
 }
 
-void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
+void ReceiveJob::filed(const ReceivedFiler::Filed& filed, int from)
 {
-    m_feed->release(std::exchange(m_filingCount, 0), std::exchange(m_filingBytes, 0));
-    for (const ReceivedFiler::Stored& stored : filed.stored) {
+    if (from == 0) m_feed->release(std::exchange(m_filingCount, 0), std::exchange(m_filingBytes, 0));
+    QElapsedTimer slice;
+    slice.start();
+    for (qsizetype i = from; i < filed.stored.size(); ++i) {
+        if (i > from && slice.nsecsElapsed() > kShowSliceNs) {
+            // The batch stays the one under way (m_filing) until its last row is shown.
+            QTimer::singleShot(0, this, [this, filed, i] { this->filed(filed, int(i)); });
+            return;
+        }
+        const ReceivedFiler::Stored& stored = filed.stored.at(i);
         Dataset* folder = stored.spam ? m_dm.Spam : m_dm.Inbox;
         try {
             // By identity: the row the user has selected stays selected.
@@ -614,6 +623,7 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed)
         emit messageStored(stored.spam ? Tdm::pgSpam : Tdm::pgInbox);
         emit progress(Stage::Stored, stored.index, m_count);
     }
+    m_filing = false;
     for (const int index : filed.known)
         if (m_keep.removesOnceStored(index)) m_storedNumbers << index;
     m_written << filed.written;

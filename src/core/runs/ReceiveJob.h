@@ -84,7 +84,8 @@ class ReceiveJob : public MailJob
     void arrived(const Arrival& arrival);
     void fetchEnded(bool connected);
     void fileMore();
-    void filed(const ReceivedFiler::Filed& filed);
+    // Shows the batch's rows from the one at from on, a slice per turn of the event loop.
+    void filed(const ReceivedFiler::Filed& filed, int from = 0);
     void drain();
     void makeDurable();
     void deleteStored();
