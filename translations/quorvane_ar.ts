@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>Autocrypt</name>
+    <message>
+        <source>it is not one key of %1 alone</source>
+        <translation>ليس مفتاحًا واحدًا يخص %1 وحده</translation>
+    </message>
+</context>
+<context>
     <name>CarriedFiles</name>
     <message>
         <source>a file of a message could not be written: %1</source>
@@ -797,6 +804,14 @@
         <source>Encrypted messages are not searched: their text is kept only encrypted.</source>
         <translation>لا يُبحث في الرسائل المشفرة: يُحفظ نصها مشفرًا فقط.</translation>
     </message>
+    <message>
+        <source>its signature part is no OpenPGP signature</source>
+        <translation>جزء التوقيع فيها ليس توقيع OpenPGP</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB decrypted</source>
+        <translation>حجمها بعد فك التشفير أكبر من %1 ميغابايت</translation>
+    </message>
 </context>
 <context>
     <name>PgpSend</name>
@@ -985,6 +1000,10 @@
     <message>
         <source>%1 - Message</source>
         <translation>%1 - رسالة</translation>
+    </message>
+    <message>
+        <source>The attachments of the encrypted message are not forwarded: save them from the message and attach them.</source>
+        <translation>لا تُعاد توجيه مرفقات الرسالة المشفرة: احفظها من الرسالة ثم أرفقها.</translation>
     </message>
 </context>
 <context>

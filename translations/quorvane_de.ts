@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>Autocrypt</name>
+    <message>
+        <source>it is not one key of %1 alone</source>
+        <translation>es ist nicht genau ein Schlüssel allein von %1</translation>
+    </message>
+</context>
+<context>
     <name>CarriedFiles</name>
     <message>
         <source>a file of a message could not be written: %1</source>
@@ -785,6 +792,14 @@
         <source>Encrypted messages are not searched: their text is kept only encrypted.</source>
         <translation>Verschlüsselte Nachrichten werden nicht durchsucht: Ihr Text wird nur verschlüsselt aufbewahrt.</translation>
     </message>
+    <message>
+        <source>its signature part is no OpenPGP signature</source>
+        <translation>ihr Signaturteil ist keine OpenPGP-Signatur</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB decrypted</source>
+        <translation>sie ist entschlüsselt größer als %1 MB</translation>
+    </message>
 </context>
 <context>
     <name>PgpSend</name>
@@ -953,6 +968,10 @@
     <message>
         <source>%1 - Message</source>
         <translation>%1 – Nachricht</translation>
+    </message>
+    <message>
+        <source>The attachments of the encrypted message are not forwarded: save them from the message and attach them.</source>
+        <translation>Die Anhänge der verschlüsselten Nachricht werden nicht weitergeleitet: Speichern Sie sie aus der Nachricht und hängen Sie sie an.</translation>
     </message>
 </context>
 <context>
