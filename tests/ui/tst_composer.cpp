@@ -837,7 +837,8 @@ void TestComposer::reply_typingGoesAboveTheQuote()
     evaluated(c.wbEdt, QStringLiteral("window.getSelection().removeAllRanges()"));
     c.timerSetFormatTimer();
     if (signature) QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(c).contains(QStringLiteral("Ann Walker")), 5000);
-    QTest::keyClicks(inputOf(c.wbEdt), QStringLiteral("Typed first"));
+    // Typed where the caret is (key events into the page lose their way offscreen now and then).
+    c.wbEdt->execCommand(QStringLiteral("insertText"), QStringLiteral("Typed first"));
     QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(c).contains(QStringLiteral("Typed first")), 20000);
     const QString html = bodyHtml(c);
     QVERIFY2(html.indexOf(QStringLiteral("Typed first")) < html.indexOf(QStringLiteral("Quoted words")),

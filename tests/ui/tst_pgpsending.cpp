@@ -339,11 +339,12 @@ void TestPgpWindows::exchange_throughAutocrypt()
         if (auto* box = qobject_cast<QMessageBox*>(d)) questions << box->text();
         QTimer::singleShot(0, d, &QDialog::reject);
     };
-    const auto sendFrom = [](Window& win, TfrmComposMsg* c, const QString& text) {
+    // The composer closes itself once sent, and may be gone by the time it is looked at.
+    const auto sendFrom = [](Window& win, QPointer<TfrmComposMsg> c, const QString& text) {
         c->wbEdt->AppendHtml(QStringLiteral("<p>%1</p>").arg(text));
         QTRY_VERIFY(evaluated(c->wbEdt, QStringLiteral("document.body.innerHTML")).toString().contains(text));
         c->AdvGlassButton5->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!win.w->session->runs().sending() && !c->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!win.w->session->runs().sending() && (!c || !c->isVisible()), 30000);
     };
     {
         // A writes to B, signed.
