@@ -185,6 +185,28 @@ class Replayer
         return std::nullopt;
     }
 
+    // Marks uid \Deleted and expunges it alone, in the selected mailbox.
+    MailResult removeUid(quint32 uid)
+    {
+        MailResult r = m_imap.StoreFlags({uid}, {QStringLiteral("\\Deleted")}, true);
+        if (r.ok()) r = m_imap.Expunge({uid});
+        return r;
+    }
+
+    // A message no longer where the entry found it: moved to the target already (by an earlier replay that
+    // stopped before it recorded it, or by a server that said NO and moved it anyway), else given up.
+    Step movedOrGone(const Entry& e, const QString& messageId)
+    {
+        quint32 validity = 0;
+        quint32 uid = 0;
+        if (!e.target.isEmpty())
+            if (auto stop = find(e.target, messageId, validity, uid)) return *stop;
+        if (uid) return placedAt(e.target, validity, uid);
+        return dropped(
+            QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
+                .arg(e.mailbox));
+    }
+
     QString messageIdOf(const Entry& e)
     {
         if (!e.messageId.isEmpty()) return e.messageId;
@@ -209,16 +231,7 @@ class Replayer
         const QString id = messageIdOf(e);
         quint32 uid = 0;
         if (auto stop = locate(e, id, uid)) return *stop;
-        if (!uid) {
-            // Moved already (by an earlier replay that stopped before it recorded it)?
-            quint32 validity = 0;
-            if (!e.target.isEmpty())
-                if (auto stop = find(e.target, id, validity, uid)) return *stop;
-            if (uid) return placedAt(e.target, validity, uid);
-            return dropped(
-                QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
-                    .arg(e.mailbox));
-        }
+        if (!uid) return movedOrGone(e, id);
         if (e.target.isEmpty())
             return stayed(
                 QCoreApplication::translate("ImapReplay", "the server has no folder to move it to"));
@@ -238,22 +251,13 @@ class Replayer
         bool there = false;
         for (const ImapMessageInfo& i : info.value)
             there = there || i.uid == uid;
-        if (!there) {
-            quint32 validity = 0;
-            quint32 at = 0;
-            if (auto stop = find(e.target, id, validity, at)) return *stop;
-            if (at) return placedAt(e.target, validity, at);
-            return dropped(
-                QCoreApplication::translate("ImapReplay", "the message is no longer in %1 on the server")
-                    .arg(e.mailbox));
-        }
+        if (!there) return movedOrGone(e, id);
         if (const quint32 copy = moved.value.uidOf(uid)) {
             quint32 validity = 0;
             const MailResult s = select(e.target, validity);
             if (!s.ok()) return failed(s);
             if (validity == moved.value.uidValidity) {
-                MailResult r = m_imap.StoreFlags({copy}, {QStringLiteral("\\Deleted")}, true);
-                if (r.ok()) r = m_imap.Expunge({copy});
+                const MailResult r = removeUid(copy);
                 if (!r.ok() && r.kind != MailResult::Kind::Refused) return failed(r);
             }
         }
@@ -265,8 +269,7 @@ class Replayer
         quint32 uid = 0;
         if (auto stop = locate(e, messageIdOf(e), uid)) return *stop;
         if (!uid) return {}; // gone already: what was asked
-        MailResult r = m_imap.StoreFlags({uid}, {QStringLiteral("\\Deleted")}, true);
-        if (r.ok()) r = m_imap.Expunge({uid});
+        const MailResult r = removeUid(uid);
         return r.ok() ? Step{} : failed(r);
     }
 
@@ -349,8 +352,7 @@ class Replayer
             const MailResult s = select(e.mailbox, was);
             if (!s.ok()) return failed(s);
             if (!e.validity || was == e.validity) {
-                MailResult r = m_imap.StoreFlags({e.uid}, {QStringLiteral("\\Deleted")}, true);
-                if (r.ok()) r = m_imap.Expunge({e.uid});
+                const MailResult r = removeUid(e.uid);
                 if (!r.ok()) return failed(r);
             }
         }
@@ -363,17 +365,6 @@ class Replayer
     QString m_selected;
     quint32 m_validity = 0;
 };
-
-// The folder table of an account's mailbox, by the role the account's folder list gives it.
-QString tableOf(SqliteDb& db, qint64 account, const QString& mailbox)
-{
-    Statement st =
-        db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
-    st.bind(1, account).bind(2, mailbox);
-    const QString role = st.step() ? st.column(0).toString() : QString();
-    st.reset();
-    return role.isEmpty() ? QStringLiteral("ServerFolders") : role;
-}
 
 // A move the server did not make leaves the row in the folder the user put it in while it names the
 // message's old place: a sync would show the message twice, or emptying that folder would delete it from the
@@ -389,7 +380,8 @@ void putBack(SqliteDb& db, qint64 account, const Entry& e)
     const bool movedAgain = later.step();
     later.reset();
     if (movedAgain) return;
-    const QString table = tableOf(db, account, e.mailbox);
+    const QString table =
+        MessageRows::mailboxTable(db, account, e.mailbox).value_or(QStringLiteral("ServerFolders"));
     if (table == row->table) return;
     if (table == QLatin1String("ServerFolders")) openMailbox(db, account, e.mailbox);
     MessageRows::moveRowWithin(db, row->table, row->rowId, table, e.target);

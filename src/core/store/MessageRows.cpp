@@ -236,9 +236,6 @@ int setAllMarks(Dataset& t, bool marked)
     return changed;
 }
 
-namespace {
-
-// Copies a row between two tables of one file, the columns both keep, with extra columns set to values.
 qint64 copyWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
                   const QList<QPair<QString, QVariant>>& extra)
 {
@@ -270,7 +267,15 @@ qint64 copyWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString
     return db.changes() == 1 ? db.lastInsertRowId() : 0;
 }
 
-} // namespace
+std::optional<QString> mailboxTable(SqliteDb& db, qint64 accountId, const QString& mailbox)
+{
+    Statement listed =
+        db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
+    listed.bind(1, accountId).bind(2, mailbox);
+    if (!listed.step()) return std::nullopt;
+    const QVariant role = listed.column(0);
+    return role.isNull() ? QStringLiteral("ServerFolders") : role.toString();
+}
 
 qint64 moveRowWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
                      const QString& originMailbox)
@@ -297,15 +302,8 @@ Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId)
     QString mailbox = read.column(1).toString();
     read.reset();
     // Where that mailbox's rows are kept, by what the account's folder list says of it now.
-    Statement listed =
-        db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
-    listed.bind(1, account).bind(2, mailbox);
     Restored out;
-    if (listed.step()) {
-        const QString role = listed.column(0).toString();
-        out.table = listed.column(0).isNull() ? QStringLiteral("ServerFolders") : role;
-    }
-    listed.reset();
+    out.table = mailboxTable(db, account, mailbox).value_or(QString());
     // Only a folder a message goes back to; INBOX is there on every server.
     static const QStringList kBack{QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Sent"),
                                    QStringLiteral("Spam"), QStringLiteral("ServerFolders")};

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVariantHash>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -84,6 +85,13 @@ Restored restoreToOriginMailbox(SqliteDb& db, qint64 trashRowId);
 // the row is gone.
 qint64 moveRowWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
                      const QString& originMailbox);
+// Copies a row between two folder tables of one file, the columns both keep, with extra columns set to
+// values, inside the caller's transaction. The new rowid, or 0 when the row is gone.
+qint64 copyWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,
+                  const QList<QPair<QString, QVariant>>& extra);
+// The folder table an account's mailbox is kept in, by the role its folder list gives it (ServerFolders for
+// one without); none when the account does not list it.
+std::optional<QString> mailboxTable(SqliteDb& db, qint64 accountId, const QString& mailbox);
 
 } // namespace MessageRows
 

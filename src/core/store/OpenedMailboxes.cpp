@@ -75,29 +75,18 @@ namespace {
 // Inside the caller's transaction.
 qint64 moveOne(SqliteDb& db, qint64 rowId, const QString& folder)
 {
-    QStringList targetCols;
-    for (const auto& c : db.tableColumns(folder))
-        targetCols << c.first;
-    QStringList cols = MessageRows::carriedColumns();
-    for (const QString& c : recipientColumns() + threadColumns() + QStringList{messageDateColumn()} +
-                                serverColumns() + QStringList{QStringLiteral("MessageId")})
-        if (targetCols.contains(c)) cols << c;
-    QStringList names, values;
-    for (const QString& c : std::as_const(cols)) {
-        names << quoteIdentifier(c);
-        values << MessageRows::carriedValue(c);
-    }
+    Statement read = db.prepare(QStringLiteral("SELECT Mailbox FROM ServerFolders WHERE rowid = ?1"));
+    read.bind(1, rowId);
+    if (!read.step()) return 0;
+    const QVariant mailbox = read.column(0);
+    read.reset();
     // Restore takes a Trash row back to the mailbox it names; the row's own Mailbox becomes Trash's.
-    const bool origin = targetCols.contains(QStringLiteral("OriginMailbox"));
-    Statement copy =
-        db.prepare(QStringLiteral("INSERT INTO %1 (%2,\"Select\"%3) SELECT %4,0%5 FROM "
-                                  "ServerFolders WHERE rowid = ?1")
-                       .arg(quoteIdentifier(folder), names.join(u','),
-                            origin ? QStringLiteral(",Origin,OriginMailbox") : QString(), values.join(u','),
-                            origin ? QStringLiteral(",'ServerFolders',Mailbox") : QString()));
-    copy.bind(1, rowId).run();
-    if (db.changes() != 1) return 0;
-    const qint64 id = db.lastInsertRowId();
+    QList<QPair<QString, QVariant>> extra;
+    if (folder == QLatin1String("Trash"))
+        extra = {{QStringLiteral("Origin"), QStringLiteral("ServerFolders")},
+                 {QStringLiteral("OriginMailbox"), mailbox}};
+    const qint64 id = MessageRows::copyWithin(db, QStringLiteral("ServerFolders"), rowId, folder, extra);
+    if (!id) return 0;
     ServerJournal::recordMove(db, QStringLiteral("ServerFolders"), rowId, folder);
     Statement gone = db.prepare(QStringLiteral("DELETE FROM ServerFolders WHERE rowid = ?1"));
     gone.bind(1, rowId).run();
