@@ -1,7 +1,8 @@
 // Opens the main window on the data folder of the settings and searches its Inbox from the search box, the
 // way a user does. Prints what the process's threads spent on the processor while the box waits after the
 // last key (wait_cpu_ms), and after a typed search has ended (after_cpu_ms, the idle that follows), and the
-// time from Enter to the first and to the last results shown (enter_ms, enter_all_ms).
+// time from Enter to the first and to the last results shown (enter_ms, enter_all_ms). Beside each: which
+// threads (of this process and its children) ran, and for the idle after, in which second.
 #include "BenchSupport.h"
 #include "EngineSetup.h"
 
