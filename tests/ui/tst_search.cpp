@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -24,6 +25,8 @@ class TestSearchWindows : public QObject
     void search_noMatchSaysSo();
     void search_enterSearchesAtOnce();
     void search_waitShownRepaintsSeldom();
+    void search_runsAtTheWindowsPriority_data();
+    void search_runsAtTheWindowsPriority();
     void search_endsWhenAnotherFolderIsChosen();
     void search_fillsTheResultsInPagesWhileTheWindowAnswers();
     void search_aNewKeystrokeLeavesOnlyTheNewTextsRows();
@@ -188,6 +191,41 @@ void TestSearchWindows::search_waitShownRepaintsSeldom()
     paints.n = 0;
     QTest::qWait(500);
     QCOMPARE(paints.n, 0);
+}
+
+void TestSearchWindows::search_runsAtTheWindowsPriority_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<bool>("behind");
+    // The user waits for a search; other bulk work gives way to the window.
+    QTest::newRow("search") << true << false;
+    QTest::newRow("bulk") << false << true;
+}
+
+void TestSearchWindows::search_runsAtTheWindowsPriority()
+{
+    QFETCH(bool, search);
+    QFETCH(bool, behind);
+    Window win([](Tdm&) {});
+    FolderCommands* folders = win.w->session->folders();
+    const int window = ::getpriority(PRIO_PROCESS, 0);
+    auto worker = std::make_shared<std::atomic<int>>(window - 100);
+    auto work = [worker](BulkJob&) { *worker = ::getpriority(PRIO_PROCESS, 0); };
+    // Twice: a worker thread taken again keeps what the first job set.
+    for (int round = 0; round < 2; ++round) {
+        *worker = window - 100;
+        bool ended = false;
+        auto done = [&ended](const QString&) { ended = true; };
+        if (search)
+            folders->startSearch(work, done);
+        else
+            folders->startBulk(work, done);
+        QTRY_VERIFY(ended);
+        if (behind)
+            QVERIFY2(*worker > window, qPrintable(QString::number(*worker)));
+        else
+            QCOMPARE(worker->load(), window);
+    }
 }
 
 void TestSearchWindows::search_noMatchSaysSo()

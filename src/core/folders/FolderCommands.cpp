@@ -81,16 +81,17 @@ std::shared_ptr<BulkJob> FolderCommands::startBulk(BulkWork work, BulkDone done)
 
 std::shared_ptr<BulkJob> FolderCommands::startSearch(BulkWork work, BulkDone done)
 {
-    return start(m_searchWorker, std::move(work), std::move(done));
+    // The user waits for the results: at a lower priority a busy machine left the scan a tenth of a core.
+    return start(m_searchWorker, std::move(work), std::move(done), false);
 }
 
-std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork work, BulkDone done)
+std::shared_ptr<BulkJob> FolderCommands::start(QThreadPool& worker, BulkWork work, BulkDone done, bool low)
 {
     auto job = std::make_shared<BulkJob>(this, [this](int n, int total) { emit bulkProgress(n, total); });
     job->setDataFile(m_dm.mainFilePath());
     m_jobs.append(job);
-    worker.start([this, job, work = std::move(work), done = std::move(done)]() mutable {
-        lowerThreadPriority();
+    worker.start([this, job, low, work = std::move(work), done = std::move(done)]() mutable {
+        if (low) lowerThreadPriority();
         QString error;
         if (!job->cancelled()) {
             try {

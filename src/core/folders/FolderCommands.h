@@ -131,7 +131,8 @@ class FolderCommands : public QObject
     QList<std::shared_ptr<BulkJob>> m_jobs;
     int m_markJobs = 0;
     qint64 m_keptUnread = 0; // marked unread by the user, not read by following it
-    std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done);
+    // low: the work runs behind the window and whatever else the machine runs (no one waits for it).
+    std::shared_ptr<BulkJob> start(QThreadPool& worker, BulkWork work, BulkDone done, bool low = true);
     // Index work stops at its next check; every waiter runs once no worker works.
     void whenIdle(std::function<void()> then);
     void takeEnd();
