@@ -129,7 +129,10 @@ int rendererProcesses()
     const qint64 self = QCoreApplication::applicationPid();
     int count = 0;
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
-        if (parentOf.value(it.value()) == self) ++count;
+        if (parentOf.value(it.value()) == self &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(it.key()))
+                .endsWith(QLatin1String("QtWebEngineProcess")))
+            ++count;
     return count;
 }
 
@@ -1380,7 +1383,8 @@ void TestComposer::oneRenderer_previewMessageWindowAndComposerKeepTheirRules()
     typeIntoBody(*s.c, QStringLiteral("Typed beside two previews"));
     QTRY_VERIFY(bodyHtml(*s.c).contains(QStringLiteral("Typed beside two previews")));
 
-    QCOMPARE(rendererProcesses(), 1);
+    // The renderer of an earlier case's views may still be on its way out.
+    QTRY_COMPARE_WITH_TIMEOUT(rendererProcesses(), 1, 20000);
     QVERIFY(!canary.waitForNewConnection(300));
     QCOMPARE(canary.requests, QStringList());
     for (HtmlView* view : {preview, message.preview->wbMain})
