@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     if (qEnvironmentVariableIsSet("QV_PROBE_FIRST_PAINT")) {
         // Start-up benchmark: print when the Inbox list has painted, then again once the preview's browser
-        // engine has loaded its first document, and leave.
+        // engine has loaded its first document, and leave (unless told to stay).
         struct Probe : QObject
         {
             using QObject::QObject;
@@ -160,7 +160,9 @@ int main(int argc, char* argv[])
                                .arg(qMax(probe->longest, probe->clock.elapsed() - probe->last))));
             std::printf("engine\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, [] { QApplication::quit(); });
+            // "stay": the memory benchmark reads the program at rest, and ends it itself.
+            if (qgetenv("QV_PROBE_FIRST_PAINT") != "stay")
+                QTimer::singleShot(0, [] { QApplication::quit(); });
         });
     }
     QObject::connect(

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
@@ -48,18 +49,21 @@ void askProgramFor(const QString& file, QObject* context, std::function<void(boo
 {
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (query.isEmpty()) return then(true);
-    auto* p = new QProcess(context);
-    auto answer = [p, then = std::move(then), answered = false](bool has) mutable {
+    // Not context's child: one still running when context goes would end in context's destructor and answer
+    // into a window half gone.
+    auto* p = new QProcess;
+    auto answer = [p, alive = QPointer<QObject>(context), then = std::move(then),
+                   answered = false](bool has) mutable {
         if (answered) return;
         answered = true;
         p->deleteLater();
-        then(has);
+        if (alive) then(has);
     };
     auto shared = std::make_shared<decltype(answer)>(std::move(answer));
-    QObject::connect(p, &QProcess::finished, context, [p, shared](int, QProcess::ExitStatus status) {
+    QObject::connect(p, &QProcess::finished, p, [p, shared](int, QProcess::ExitStatus status) {
         (*shared)(status != QProcess::NormalExit || !p->readAllStandardOutput().trimmed().isEmpty());
     });
-    QObject::connect(p, &QProcess::errorOccurred, context, [shared](QProcess::ProcessError e) {
+    QObject::connect(p, &QProcess::errorOccurred, p, [shared](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) (*shared)(true);
     });
     // A query that hangs counts as one that could not be asked.

@@ -1,3 +1,4 @@
+#include "Canary.h"
 #include "FileSizeDelegate.h"
 #include "HtmlViewRead.h"
 #include "MainWindowFixture.h"
@@ -17,6 +18,7 @@
 #include "store/MessageRows.h"
 #include "store/Settings.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -112,6 +114,28 @@ void addAccounts(Tdm& dm)
     dm.Account->post();
 }
 
+// The browser engine's renderers: children of the zygotes this process started (the engine's helpers keep
+// the zygote's command line).
+int rendererProcesses()
+{
+    QHash<qint64, qint64> parentOf;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1) parentOf.insert(entry.toLongLong(), rest.at(1).toLongLong());
+    }
+    const qint64 self = QCoreApplication::applicationPid();
+    int count = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
+        if (parentOf.value(it.value()) == self &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(it.key()))
+                .endsWith(QLatin1String("QtWebEngineProcess")))
+            ++count;
+    return count;
+}
+
 } // namespace
 
 class TestComposer : public QObject
@@ -160,6 +184,7 @@ class TestComposer : public QObject
     void sendFailure_theRunHasEndedWhileTheErrorWindowShows();
     void sendFailure_cancelKeepsTheMessageInDrafts_data();
     void sendFailure_cancelKeepsTheMessageInDrafts();
+    void oneRenderer_previewMessageWindowAndComposerKeepTheirRules();
 };
 
 void TestComposer::newMessage_opensEmptyInDesignMode()
@@ -1332,4 +1357,40 @@ void TestComposer::sendFailure_cancelKeepsTheMessageInDrafts()
 }
 
 QV_GUI_TEST_MAIN(TestComposer)
+// The preview, a message window and a composer share one renderer process; each view keeps its own rules in
+// it: the previews load nothing remote, the composer still takes what is typed.
+void TestComposer::oneRenderer_previewMessageWindowAndComposerKeepTheirRules()
+{
+    Canary canary;
+    QVERIFY(canary.isListening());
+    const QString body =
+        QStringLiteral("<p>pictured</p><img id=\"remote\" src=\"http://127.0.0.1:%1/r.png\">")
+            .arg(canary.serverPort());
+    Composing s([&body](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("ann@example.com"), QStringLiteral("remote picture"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("Msg"), body);
+        dm.Inbox->post();
+    });
+    s.win.click(Tdm::pgInbox, 0);
+    HtmlView* preview = s.win.w->preview->wbMain;
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(preview).contains(QStringLiteral("<p>pictured</p>")), 20000);
+    TfrmShwEml message(s.win.w->session, s.win.w.get(), Tdm::pgInbox, s.win.store.dm->Inbox->currentRowId());
+    message.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&message));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        documentHtml(message.preview->wbMain).contains(QStringLiteral("<p>pictured</p>")), 20000);
+    typeIntoBody(*s.c, QStringLiteral("Typed beside two previews"));
+    QTRY_VERIFY(bodyHtml(*s.c).contains(QStringLiteral("Typed beside two previews")));
+
+    // The renderer of an earlier case's views may still be on its way out.
+    QTRY_COMPARE_WITH_TIMEOUT(rendererProcesses(), 1, 20000);
+    QVERIFY(!canary.waitForNewConnection(300));
+    QCOMPARE(canary.requests, QStringList());
+    for (HtmlView* view : {preview, message.preview->wbMain})
+        QCOMPARE(evaluated(view, QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
+                 0);
+    s.c->CloseAllowed = true;
+}
+
 #include "tst_composer.moc"

@@ -135,6 +135,7 @@ class TestMainWindow : public QObject
     void selectAll_waitsVisiblyOnlyAboveThreeRows();
     void preview_marksReadAndShowsEachMessageOnce();
     void preview_attachmentBarAndMenu();
+    void preview_closedWhileTheDesktopIsAskedAboutASavedFile();
     void preview_followsTheCurrentRow_data();
     void preview_followsTheCurrentRow();
     void preview_writtenMessagesOfferTheirOwnFiles();
@@ -460,6 +461,41 @@ void TestMainWindow::preview_attachmentBarAndMenu()
     win.click(3, 0);
     QTRY_VERIFY(!win.w->preview->pnMsg->isVisible());
     QVERIFY(win.w->preview->mnuAtt->actions().isEmpty());
+}
+
+// The desktop's answer about a saved file's program comes after the window has gone: nothing is heard.
+void TestMainWindow::preview_closedWhileTheDesktopIsAskedAboutASavedFile()
+{
+    QTemporaryDir bin;
+    QFile slow(bin.filePath(QStringLiteral("xdg-mime")));
+    QVERIFY(slow.open(QIODevice::WriteOnly));
+    slow.write("#!/bin/sh\nsleep 2\necho viewer.desktop\n");
+    slow.close();
+    slow.setPermissions(slow.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+
+    auto win = std::make_unique<Window>([](Tdm& dm) {
+        addMessage(dm.Inbox, QStringLiteral("a@x"), QStringLiteral("with a file"));
+        dm.Inbox->edit();
+        dm.Inbox->setValue(QStringLiteral("AttCount"), 1);
+        dm.Inbox->setValue(QStringLiteral("AttName"), QStringLiteral("report.pdf"));
+        dm.Inbox->setValue(QStringLiteral("Ran"), 4343);
+        dm.Inbox->post();
+    });
+    win->click(0, 0);
+    QTRY_VERIFY(win->w->preview->pnMsg->isVisible());
+    QDir().mkpath(downloadsFolder());
+    QFile f(QDir(downloadsFolder()).filePath(QStringLiteral("4343report.pdf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    QTemporaryDir chosen;
+    win->w->preview->saveAttachment(win->w->preview->mnuAtt->actions().first(), chosen.path());
+    QVERIFY(QFile::exists(chosen.filePath(QStringLiteral("report.pdf"))));
+    win.reset();
+    QTest::qWait(2500);
 }
 
 void TestMainWindow::zoom_stepsThroughTheTable()
