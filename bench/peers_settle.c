@@ -1,12 +1,15 @@
-/* Watches the X screen until it settles: "peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H]".
+/* Watches the X screen until it settles: "peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [BEFORE]]".
  * Grabs the area over and over and prints settle_ms=<n>, the time from START_EPOCH (seconds since the epoch,
  * as `date +%s.%N` prints it) to the first grab of the picture that then stayed unchanged for QUIET_MS, and
- * frames=<n>. A screen that is still blank (one colour) never counts as settled. Exits 1 on timeout. */
+ * frames=<n>. A screen that is still blank (one colour) never counts as settled, nor does the picture BEFORE
+ * (a hash printed by "peers_settle hash X Y W H"): a window too busy to paint looks settled, and a list still
+ * empty after a click must not count as shown. Exits 1 on timeout. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 static double now(void)
@@ -37,12 +40,11 @@ static uint64_t hash(XImage* im, int* blank)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 8) {
-        fprintf(stderr, "usage: peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H]\n");
+    const int hashOnly = argc == 6 && strcmp(argv[1], "hash") == 0;
+    if (!hashOnly && argc != 4 && argc != 8 && argc != 9) {
+        fprintf(stderr, "usage: peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [BEFORE]] | hash X Y W H\n");
         return 2;
     }
-    const double start = atof(argv[1]);
-    const double quiet = atof(argv[2]) / 1000.0, timeout = atof(argv[3]) / 1000.0;
     Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "no display\n");
@@ -52,7 +54,17 @@ int main(int argc, char** argv)
     XWindowAttributes wa;
     XGetWindowAttributes(d, root, &wa);
     int x = 0, y = 0, w = wa.width, hgt = wa.height;
-    if (argc == 8) x = atoi(argv[4]), y = atoi(argv[5]), w = atoi(argv[6]), hgt = atoi(argv[7]);
+    if (hashOnly) {
+        XImage* im = XGetImage(d, root, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), AllPlanes, ZPixmap);
+        int blank = 1;
+        if (!im) return 1;
+        printf("%llu\n", (unsigned long long)hash(im, &blank));
+        return 0;
+    }
+    const double start = atof(argv[1]);
+    const double quiet = atof(argv[2]) / 1000.0, timeout = atof(argv[3]) / 1000.0;
+    if (argc >= 8) x = atoi(argv[4]), y = atoi(argv[5]), w = atoi(argv[6]), hgt = atoi(argv[7]);
+    const uint64_t before = argc == 9 ? strtoull(argv[8], NULL, 10) : 0;
     uint64_t last = 0;
     double since = -1;
     long frames = 0;
@@ -63,9 +75,9 @@ int main(int argc, char** argv)
         const uint64_t h = im ? hash(im, &blank) : 0;
         if (im) XDestroyImage(im);
         ++frames;
-        if (blank || h != last) {
+        if (blank || h != last || (before && h == before)) {
             last = h;
-            since = blank ? -1 : t;
+            since = blank || (before && h == before) ? -1 : t;
         } else if (since > 0 && t - since >= quiet) {
             printf("settle_ms=%.0f\nframes=%ld\n", (since - start) * 1000.0, frames);
             return 0;
