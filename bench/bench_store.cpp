@@ -1,4 +1,5 @@
 // Store benchmark: "generate FILE N" writes a data file with N Inbox messages;
+// (QV_BENCH_BODY_KB=a-b sets the size of the bodies);
 // "measure FOLDER KEY" opens the data module there and prints timings as name=value lines;
 // "locate FOLDER KEY" times the first locate after opening the Inbox; with QV_BENCH_COLD=1 the data file
 // is dropped from the page cache first ("open FOLDER" likewise times opening the Inbox to its first screen).
@@ -43,6 +44,13 @@ int generate(const QString& file, int n)
     createDataFileIfMissing(file, DataFileKind::Main);
     auto db = SqliteDb::shared(file);
     QRandomGenerator rng(42);
+    // QV_BENCH_BODY_KB=a-b: bodies of a to b KB (2-20 by default); a million of the default size make a
+    // file of about 16 GB.
+    int bodyFrom = 2048, bodySpread = 18 * 1024;
+    if (const QStringList kb = qEnvironmentVariable("QV_BENCH_BODY_KB").split(u'-'); kb.size() == 2) {
+        bodyFrom = qMax(64, int(kb[0].toDouble() * 1024));
+        bodySpread = qMax(1, int(kb[1].toDouble() * 1024) - bodyFrom);
+    }
     Statement st = db->prepare(
         QStringLiteral("INSERT INTO Inbox (Number, Ran, MessageId, FromName, FromEmailAddress, "
                        "ToEmailAddress, Subject, DateTimeStr,"
@@ -50,7 +58,7 @@ int generate(const QString& file, int n)
                        "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,0,?13,?14,?15)"));
     db->exec(QStringLiteral("BEGIN"));
     for (int i = 1; i <= n; ++i) {
-        const int size = 2048 + rng.bounded(18 * 1024);
+        const int size = bodyFrom + rng.bounded(bodySpread);
         const QString text = words(rng, size / 2);
         const bool att = i % 100 == 0;
         st.bind(1, i)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <limits>
 
 namespace qv {
 
@@ -146,6 +147,39 @@ std::optional<qint64> Dataset::storedCount() const
     if (st.step()) rows = st.columnInt64(0);
     st.reset();
     return rows;
+}
+
+std::optional<qint64> Dataset::storedBeyond(const QVariant& key, qint64 rowId, bool down) const
+{
+    // Kept for a whole folder listed by Number alone, every Number an integer (see ListBlocks).
+    if (!m_blocksKept || !whereClause().isEmpty() || key.typeId() != QMetaType::LongLong) return std::nullopt;
+    const auto page = pageKey();
+    if (!page || page->first != quoteIdentifier(QStringLiteral("Number"))) return std::nullopt;
+    constexpr qint64 kOther = std::numeric_limits<qint64>::min();
+    const qint64 n = key.toLongLong();
+    const qint64 block = n >> 12;
+    const qint64 lo = block * 4096;
+    // Blocks wholly beyond, then the Numbers beyond inside the row's own block, then its ties by rowid.
+    Statement& st = statementFor(
+        QStringLiteral("beyond:") + (down ? u'd' : u'u'),
+        QStringLiteral(
+            "SELECT (SELECT Rows FROM ListBlocks WHERE Folder = ?1 AND Block = ?6), (SELECT total(Rows) FROM "
+            "ListBlocks WHERE Folder = ?1 AND Block %1 ?2 AND Block > ?6), (SELECT count(*) FROM %2 WHERE "
+            "Number %1 ?3 AND Number >= ?4 AND Number <= ?5), (SELECT count(*) FROM %2 WHERE Number = ?3 AND "
+            "rowid %1 ?7)")
+            .arg(down ? QStringLiteral("<") : QStringLiteral(">"), quoteIdentifier(m_table)));
+    st.bind(1, m_table)
+        .bind(2, block)
+        .bind(3, n)
+        .bind(4, lo)
+        .bind(5, lo + 4095)
+        .bind(6, kOther)
+        .bind(7, rowId);
+    std::optional<qint64> out;
+    // Rows without an integer Number sort where no block says: counted from the rows instead.
+    if (st.step() && st.columnInt64(0) == 0) out = st.columnInt64(1) + st.columnInt64(2) + st.columnInt64(3);
+    st.reset();
+    return out;
 }
 
 std::optional<qint64> Dataset::locateByIndex(const QString& column, const QString& key) const
@@ -322,6 +356,14 @@ void Dataset::open()
     for (int i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns[i].first.toLower(), i);
     m_countsKept = m_db->hasTable(QStringLiteral("FolderCounts"));
+    {
+        // Only the folders whose triggers keep it (not the search results).
+        Statement kept =
+            m_db->prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
+        kept.bind(1, m_table + QStringLiteral("_blocks_ai"));
+        m_blocksKept = kept.step();
+        kept.reset();
+    }
     m_rows.clear();
     m_rowsRead = false;
     m_cur = -1;
@@ -468,8 +510,10 @@ void Dataset::relistKeeping(qint64 keepRowId, int fallbackIndex)
 
 std::optional<std::pair<QString, bool>> Dataset::pageKey() const
 {
-    // Sorted by a column, the list is read whole: a row that arrives finds its place by halving through it.
-    if (m_listOrder.key != ListOrder::Default) return std::nullopt;
+    // Sorted by a column, a page at a time through that column's index too (read whole, a million rows took
+    // seconds to show).
+    if (m_listOrder.key != ListOrder::Default)
+        return std::make_pair(sortExpression(m_listOrder.key), m_listOrder.descending);
     if (m_order.isEmpty()) return std::make_pair(QStringLiteral("rowid"), false);
     const auto column = orderColumn();
     if (!column) return std::nullopt;

@@ -164,6 +164,7 @@ class Dataset : public QObject, private RowWindow::Query
     std::optional<std::pair<QString, bool>> orderKey() const override;
     std::optional<std::pair<QString, bool>> orderColumn() const override;
     std::optional<qint64> storedCount() const override;
+    std::optional<qint64> storedBeyond(const QVariant& key, qint64 rowId, bool down) const override;
     Statement& statementFor(const QString& key, const QString& sql) const override;
     Statement& orderValueStatement(const QString& expression) const override;
     // A case-insensitive prefix locate through a NOCASE index of the column, when one exists and the key
@@ -189,6 +190,7 @@ class Dataset : public QObject, private RowWindow::Query
     RowWindow m_rows{*this};
     bool m_rowsRead = false;
     bool m_countsKept = false; // the file keeps each folder's row count
+    bool m_blocksKept = false; // and its rows by blocks of Number
     int m_cur = -1;
     qint64 m_curId = 0;
     bool m_eof = true;

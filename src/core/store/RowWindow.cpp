@@ -81,6 +81,12 @@ std::optional<int> RowWindow::placeOf(qint64 rowId) const
     const QVariant v = value.column(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
+    if (m_query.listSorted() && !allHeld()) {
+        // A long sorted list: counted near its ends only (a new row lands anywhere in a sorted column, and a
+        // whole count for each would read half its index); elsewhere the list is read again.
+        const int index = positionByCount(rowId, m_count + 1, rowId, false);
+        return index >= 0 && index <= m_count ? std::optional<int>(index) : std::nullopt;
+    }
     if (m_query.listSorted()) {
         // Halving through the snapshot, a row at a time: counting through a sorted column would read a large
         // part of its index for every row that arrives.
@@ -209,6 +215,8 @@ qint64 RowWindow::countBeside(qint64 anchor, const QVariant& key, bool forward, 
     const QString table = m_query.quotedTable();
     qint64 total = 0;
     const bool whole = cap < 0;
+    if (whole && !below)
+        if (const auto kept = m_query.storedBeyond(key, anchor, order->second == forward)) return *kept;
     if (whole) cap = std::numeric_limits<qint64>::max();
     for (const Segment& part : walk(order->first, order->second == forward, true, key.isNull())) {
         if (total >= cap) break;
@@ -229,7 +237,7 @@ qint64 RowWindow::countBeside(qint64 anchor, const QVariant& key, bool forward, 
     return total;
 }
 
-int RowWindow::positionByCount(qint64 rowId, int total, qint64 below) const
+int RowWindow::positionByCount(qint64 rowId, int total, qint64 below, bool whole) const
 {
     const auto order = m_query.pageKey();
     if (!order) return -1;
@@ -247,6 +255,7 @@ int RowWindow::positionByCount(qint64 rowId, int total, qint64 below) const
         return int(before);
     if (const qint64 after = countBeside(rowId, key, true, kPageRows, below); after < kPageRows)
         return int(qMax<qint64>(0, total - 1 - after));
+    if (!whole) return -2;
     // Counted against the row held at that end rather than the end itself: rows the list has not been told
     // of yet beyond it (new mail at the top) take no place in the list.
     const bool fromEnd = nearerTheEnd(key);

@@ -39,6 +39,9 @@ class RowWindow
         virtual std::optional<std::pair<QString, bool>> orderColumn() const = 0;
         // The row count the file keeps for exactly the query's rows, or nothing when it keeps none.
         virtual std::optional<qint64> storedCount() const = 0;
+        // How many rows of the query stand beyond a row with this page key towards smaller keys (down) or
+        // larger ones, from counts the file keeps; nothing when it keeps none for this list.
+        virtual std::optional<qint64> storedBeyond(const QVariant& key, qint64 rowId, bool down) const = 0;
         virtual Statement& statementFor(const QString& key, const QString& sql) const = 0;
         // The value of an order expression for one row, by rowid.
         virtual Statement& orderValueStatement(const QString& expression) const = 0;
@@ -104,8 +107,8 @@ class RowWindow
     // negative). below: only rows with a smaller rowid count (0: every row).
     qint64 countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below = 0) const;
     // Where a row of the query stands in a list of total rows, counted through the order's index from the
-    // nearer end; -1 when the query does not hold it.
-    int positionByCount(qint64 rowId, int total, qint64 below = 0) const;
+    // nearer end; -1 when the query does not hold it, -2 when not whole and it stands further in than a page.
+    int positionByCount(qint64 rowId, int total, qint64 below = 0, bool whole = true) const;
     // Where a row of the list stands, found by halving through the order instead of a table of positions.
     std::optional<int> searchSnapshot(qint64 rowId) const;
 

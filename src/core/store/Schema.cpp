@@ -364,6 +364,40 @@ QString folderCounts()
     return sql;
 }
 
+// How many rows of each folder hold a Number in each block of 4096 Numbers (non-integer ones under the
+// lowest block), kept by triggers like FolderCounts: where a row stands in the list is then a sum over a few
+// hundred blocks and a count inside one, not a walk over half a million index entries.
+QString listBlocks()
+{
+    const QString block = QStringLiteral(
+        "CASE WHEN typeof(%1.Number) = 'integer' THEN %1.Number >> 12 ELSE -9223372036854775808 END");
+    const QString add = QStringLiteral(
+        "INSERT INTO ListBlocks (Folder, Block, Rows) VALUES ('%1', %2, 1) ON CONFLICT (Folder, Block) DO "
+        "UPDATE SET Rows = Rows + 1;");
+    const QString take =
+        QStringLiteral("UPDATE ListBlocks SET Rows = Rows - 1 WHERE Folder = '%1' AND Block = %2;");
+    QString sql =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ListBlocks (Folder TEXT NOT NULL, Block INTEGER "
+                       "NOT NULL, Rows INTEGER NOT NULL, PRIMARY KEY (Folder, Block)) WITHOUT ROWID;\n");
+    for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"}) {
+        const QString table = QLatin1String(t);
+        const QString addNew = add.arg(table, block.arg(QStringLiteral("NEW")));
+        const QString takeOld = take.arg(table, block.arg(QStringLiteral("OLD")));
+        sql +=
+            QStringLiteral("DELETE FROM ListBlocks WHERE Folder = '%1';\n"
+                           "INSERT INTO ListBlocks (Folder, Block, Rows) SELECT '%1', %2, count(*) FROM %1 "
+                           "GROUP BY 2;\n")
+                .arg(table, block.arg(table));
+        sql +=
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_blocks_ai AFTER INSERT ON %1 BEGIN %2 END;\n"
+                           "CREATE TRIGGER IF NOT EXISTS %1_blocks_ad AFTER DELETE ON %1 BEGIN %3 END;\n"
+                           "CREATE TRIGGER IF NOT EXISTS %1_blocks_au AFTER UPDATE OF Number ON %1 BEGIN %3 "
+                           "%2 END;\n")
+                .arg(table, addNew, takeOld);
+    }
+    return sql;
+}
+
 // Signed or encrypted mail: each such received message as it came (Ran: its row's), so its signature is
 // checked and its body decrypted each time it is shown (the decrypted text is never kept); and what the
 // Autocrypt headers of incoming mail said about each sender's key.
@@ -403,7 +437,7 @@ CREATE TABLE StoreIdentity (Uuid TEXT);
                     QLatin1String(kAccountPgpColumns)) +
            receivedTable() + QLatin1String(kRemoteSendersTable) + QLatin1String(kReceivedHeadsTable) +
            QLatin1String(kServerTables) + accountIndexes() + serverFolderTables() +
-           QLatin1String(kPgpTables) + folderCounts();
+           QLatin1String(kPgpTables) + folderCounts() + listBlocks();
     return sql;
 }
 
@@ -599,6 +633,8 @@ static void migrateServerSteps(SqliteDb& db, int version)
     if (version < 27) addMissingColumns(db, QStringLiteral("Drafts"), kDraftPgpColumns);
     // 27 -> 28: each folder's row count kept as rows come and go.
     if (version < 28) db.exec(folderCounts());
+    // 28 -> 29: each folder's rows counted by blocks of their Number.
+    if (version < 29) db.exec(listBlocks());
 }
 
 void migrateDataFile(SqliteDb& db, DataFileKind kind)

@@ -13,7 +13,7 @@ enum class DataFileKind { Main, ImpExp };
 void createDataFileIfMissing(const QString& path, DataFileKind kind);
 
 // The version of the data files this build writes (PRAGMA user_version).
-constexpr int kSchemaVersion = 28;
+constexpr int kSchemaVersion = 29;
 
 // Brings an open data file to kSchemaVersion, one step per version, in one transaction. A file of a newer
 // version is refused (StoreError) and left as it is.

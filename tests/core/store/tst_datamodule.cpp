@@ -384,6 +384,7 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused_data()
     QTest::newRow("before signed mail was kept as it came") << 25 << "";
     QTest::newRow("before drafts kept their OpenPGP toggles") << 26 << "";
     QTest::newRow("before folders kept their row counts") << 27 << "";
+    QTest::newRow("before rows were counted by blocks of Number") << 28 << "";
     QTest::newRow("current") << kSchemaVersion << "";
     QTest::newRow("newer") << kSchemaVersion + 1 << "";
 }
@@ -413,6 +414,13 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         // Files of every version before it were made without the date the list sorts by.
         QString before;
+        if (version < 29) {
+            before += QStringLiteral("DROP TABLE ListBlocks; ");
+            for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
+                before += QStringLiteral("DROP TRIGGER %1_blocks_ai; DROP TRIGGER %1_blocks_ad; DROP TRIGGER "
+                                         "%1_blocks_au; ")
+                              .arg(QLatin1String(t));
+        }
         if (version < 28) {
             before += QStringLiteral("DROP TABLE FolderCounts; ");
             for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
@@ -551,6 +559,13 @@ void TestDataModule::schemaVersion_olderFileIsMigratedNewerIsRefused()
     counted.sort();
     QCOMPARE(kept, counted);
     QVERIFY(kept.contains(QStringLiteral("Inbox 2")) && kept.contains(QStringLiteral("Sent 1")));
+    // And by blocks of Number likewise.
+    Statement blocks = dm.Inbox->database()->prepare(QStringLiteral(
+        "SELECT (SELECT total(Rows) FROM ListBlocks WHERE Folder = 'Inbox'), (SELECT total(Rows) FROM "
+        "ListBlocks WHERE Folder = 'Sent')"));
+    QVERIFY(blocks.step());
+    QCOMPARE(blocks.columnInt64(0), 2);
+    QCOMPARE(blocks.columnInt64(1), 1);
 }
 
 QV_TEST_MAIN(TestDataModule)

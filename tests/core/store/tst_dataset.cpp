@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
+#include "store/ListOrder.h"
 #include "store/MessageRows.h"
 
 #include <QSignalSpy>
@@ -33,6 +34,10 @@ class TestDataset : public QObject
     void longList_locateLandsOnTheRowAfterChanges_data();
     void longList_locateLandsOnTheRowAfterChanges();
     void longFolder_opensWithoutWalkingAnIndex();
+    void longList_placesRowsByTheKeptBlocks_data();
+    void longList_placesRowsByTheKeptBlocks();
+    void longFolder_locatesAndSortsWithoutWalkingAnIndex_data();
+    void longFolder_locatesAndSortsWithoutWalkingAnIndex();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -333,13 +338,19 @@ void fillLongInbox(Tdm& dm, int rows)
 {
     auto db = dm.Inbox->database();
     Transaction tx(db);
-    Statement st = db->prepare(QStringLiteral(
-        "INSERT INTO Inbox (Number, FromEmailAddress, Subject, \"Select\") VALUES (?1, ?2, ?3, ?4)"));
+    Statement st = db->prepare(
+        QStringLiteral("INSERT INTO Inbox (Number, FromEmailAddress, Subject, \"Select\", FromName, MsgDate) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     for (int i = 1; i <= rows; ++i)
         st.bind(1, i % 700 == 0 ? QVariant() : QVariant(i / 2))
             .bind(2, QStringLiteral("sender%1@long.example").arg(i))
             .bind(3, QStringLiteral("row %1").arg(i))
             .bind(4, i % 3 == 0)
+            // Some senders named (a blank name sorts by the address), dates in no order and a few missing.
+            .bind(5, i % 5 == 0   ? QVariant(QStringLiteral("Name %1").arg(i % 97))
+                     : i % 7 == 0 ? QVariant(QStringLiteral("  "))
+                                  : QVariant())
+            .bind(6, i % 500 == 0 ? QVariant() : QVariant((qint64(i) * 7919) % 5003))
             .run();
     tx.commit();
 }
@@ -362,19 +373,32 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder_data()
     QTest::addColumn<bool>("marked");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QList<int>>("visits");
+    QTest::addColumn<int>("sortKey");
+    QTest::addColumn<bool>("sortDown");
     const QString newest = QStringLiteral("Select * from Inbox\nOrder by Number DESC");
     const QString newestOrder = QStringLiteral("Number DESC, rowid DESC");
+    // Sorted by a column, as the window's header sorts.
+    QTest::newRow("by sender") << newest << false
+                               << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid")
+                               << QList<int>{2600, 4999, 0} << int(ListOrder::Sender) << false;
+    QTest::newRow("by subject, down")
+        << newest << false << QStringLiteral("Subject COLLATE NOCASE DESC, rowid DESC")
+        << QList<int>{4999, 2500, 0} << int(ListOrder::Subject) << true;
+    QTest::newRow("by date, down, marked only")
+        << newest << true << QStringLiteral("MsgDate DESC, rowid DESC") << QList<int>{1000, 1666, 3}
+        << int(ListOrder::Date) << true;
     QTest::newRow("newest first, top down")
-        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999};
+        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999} << 0 << false;
     QTest::newRow("newest first, from the bottom")
-        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0};
+        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0} << 0 << false;
     QTest::newRow("newest first, the middle first")
-        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900};
+        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900} << 0 << false;
     QTest::newRow("oldest first") << QStringLiteral("Select * from Inbox\nOrder by Number") << false
-                                  << QStringLiteral("Number, rowid") << QList<int>{4999, 2500, 0};
+                                  << QStringLiteral("Number, rowid") << QList<int>{4999, 2500, 0} << 0
+                                  << false;
     QTest::newRow("by rowid") << QStringLiteral("Select * from Inbox") << false << QStringLiteral("rowid")
-                              << QList<int>{2500, 4999, 0};
-    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0};
+                              << QList<int>{2500, 4999, 0} << 0 << false;
+    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0} << 0 << false;
 }
 
 void TestDataset::longList_readInPagesKeepsTheWholeOrder()
@@ -383,6 +407,9 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
     QFETCH(bool, marked);
     QFETCH(QString, order);
     QFETCH(QList<int>, visits);
+    QFETCH(int, sortKey);
+    QFETCH(bool, sortDown);
+    const ListOrder sorted{ListOrder::Key(sortKey), sortDown};
     Store s;
     fillLongInbox(*s.dm, 5000);
     const QVector<qint64> expected =
@@ -393,6 +420,7 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
         Dataset q(QStringLiteral("Inbox"), design);
         q.setConnectionString(s.dm->mainFilePath());
         q.setFilterSelected(marked);
+        q.setListOrder(sorted);
         q.open();
         QCOMPARE(q.recordCount(), int(expected.size()));
         QCOMPARE(q.indexOfRowId(expected.at(at)), at);
@@ -407,6 +435,8 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
     q.setConnectionString(s.dm->mainFilePath());
     q.setFilterSelected(marked);
     q.open();
+    q.setRecNo(1);
+    q.setListOrder(sorted);
     for (int v : visits) {
         const int at = qMin(v, int(expected.size()) - 1);
         q.setRecNo(at + 1);
@@ -583,6 +613,137 @@ void TestDataset::longFolder_opensWithoutWalkingAnIndex()
     });
     QVERIFY2(opening < counting / 2,
              qPrintable(QStringLiteral("open read %1 pages, a count %2").arg(opening).arg(counting)));
+}
+
+void TestDataset::longList_placesRowsByTheKeptBlocks_data()
+{
+    // Numbers of the rows by fill index i, and what is done to the folder before the list is opened.
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("ties over several blocks") << QStringLiteral("(?1 / 2) * 5") << QString();
+    QTest::newRow("below zero") << QStringLiteral("?1 * 7 - 20000") << QString();
+    QTest::newRow("one block") << QStringLiteral("?1 % 1000") << QString();
+    QTest::newRow("rows renumbered into other blocks")
+        << QStringLiteral("?1 * 3") << QStringLiteral("renumber");
+    QTest::newRow("rows deleted") << QStringLiteral("?1 * 3") << QStringLiteral("delete");
+    QTest::newRow("a Number stored as text") << QStringLiteral("?1 * 3") << QStringLiteral("text");
+}
+
+// Where a row stands, worked out from the counts the file keeps per block of Numbers, is where the whole
+// order puts it, both ways round, after rows were renumbered or deleted; the kept counts stay those of the
+// rows.
+void TestDataset::longList_placesRowsByTheKeptBlocks()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, change);
+    Store s;
+    auto db = s.dm->Inbox->database();
+    {
+        Transaction tx(db);
+        Statement st =
+            db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (%1, 'r')").arg(numbers));
+        for (int i = 1; i <= 6000; ++i)
+            st.bind(1, i).run();
+        tx.commit();
+    }
+    if (change == QLatin1String("renumber"))
+        db->exec(QStringLiteral("UPDATE Inbox SET Number = Number + 9000 WHERE rowid % 4 = 0"));
+    if (change == QLatin1String("delete")) db->exec(QStringLiteral("DELETE FROM Inbox WHERE rowid % 3 = 0"));
+    if (change == QLatin1String("text"))
+        db->exec(QStringLiteral("UPDATE Inbox SET Number = 'x' || Number WHERE rowid = 3001"));
+    Statement kept = db->prepare(QStringLiteral(
+        "SELECT count(*) FROM (SELECT Block, Rows FROM ListBlocks WHERE Folder = 'Inbox' AND Rows > 0 EXCEPT "
+        "SELECT CASE WHEN typeof(Number) = 'integer' THEN Number >> 12 ELSE -9223372036854775808 END, "
+        "count(*) FROM Inbox GROUP BY 1)"));
+    QVERIFY(kept.step());
+    QCOMPARE(kept.columnInt64(0), 0);
+    for (const bool down : {true, false}) {
+        const QString dir = down ? QStringLiteral(" DESC") : QString();
+        const QVector<qint64> expected =
+            listedRowIds(*s.dm, QString(), QStringLiteral("Number%1, rowid%1").arg(dir));
+        for (const double at : {0.5, 0.3, 0.77, 0.49}) {
+            const int i = int(at * double(expected.size()));
+            Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number") + dir);
+            q.setConnectionString(s.dm->mainFilePath());
+            q.open();
+            QCOMPARE(q.recordCount(), int(expected.size()));
+            QCOMPARE(q.indexOfRowId(expected.at(i)), i);
+            QCOMPARE(q.rowIdAt(i + 300), expected.at(i + 300));
+        }
+    }
+}
+
+void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex_data()
+{
+    // The index the list is read through, and the share of a count through it the work stays under (a
+    // sort keeps the current row, counted from the start of a text column: up to half its index).
+    QTest::addColumn<int>("sortKey");
+    QTest::addColumn<bool>("sortDown");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("locate in the middle")
+        << int(ListOrder::Default) << false << QStringLiteral("Inbox_Number") << 50;
+    QTest::newRow("sorted by sender")
+        << int(ListOrder::Sender) << false << QStringLiteral("Inbox_From_sort") << 75;
+    QTest::newRow("sorted by subject, down")
+        << int(ListOrder::Subject) << true << QStringLiteral("Inbox_Subject_sort") << 75;
+    QTest::newRow("sorted by date, down")
+        << int(ListOrder::Date) << true << QStringLiteral("Inbox_MsgDate") << 75;
+}
+
+// A locate in the middle of a long folder, or a sort of it, to its first screen: the pages read stay fewer
+// than a count through the list's index reads (at a million rows, walking half an index took most of a
+// locate, and reading a sorted list whole took seconds).
+void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex()
+{
+    QFETCH(int, sortKey);
+    QFETCH(bool, sortDown);
+    QFETCH(QString, index);
+    QFETCH(int, percent);
+    Store s;
+    auto db = s.dm->Inbox->database();
+    db->exec(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES ('Inbox', 0)"));
+    {
+        Transaction tx(db);
+        Statement st = db->prepare(QStringLiteral(
+            "INSERT INTO Inbox (Number, FromEmailAddress, Subject, MsgDate) VALUES (?1, ?2, ?3, ?4)"));
+        for (int i = 1; i <= 100000; ++i)
+            st.bind(1, i)
+                .bind(2, QStringLiteral("sender%1@long.example").arg(i))
+                .bind(3, QStringLiteral("row %1").arg((qint64(i) * 7919) % 100003))
+                .bind(4, (qint64(i) * 104729) % 1000003)
+                .run();
+        tx.commit();
+    }
+    auto pagesRead = [&db](const std::function<void()>& work) {
+        db->exec(QStringLiteral("PRAGMA shrink_memory"));
+        int now = 0, high = 0;
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+        work();
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+        return now;
+    };
+    Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
+    q.setConnectionString(s.dm->mainFilePath());
+    q.open();
+    QCOMPARE(q.recordCount(), 100000);
+    const int work = pagesRead([&] {
+        if (sortKey == ListOrder::Default) {
+            QVERIFY(q.locate(QStringLiteral("FromEmailAddress"), QStringLiteral("SENDER50001@"),
+                             Dataset::CaseInsensitive | Dataset::PartialKey));
+            QCOMPARE(q.recNo(), 50000);
+        } else {
+            q.setListOrder({ListOrder::Key(sortKey), sortDown});
+        }
+        for (int i = 0; i < 60; ++i)
+            q.readRows({QStringLiteral("Subject")}, qMax(0, q.recNo() - 1) + i, 1);
+    });
+    const int counting = pagesRead([&] {
+        Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM Inbox INDEXED BY ") + index);
+        QVERIFY(st.step());
+    });
+    QVERIFY2(work < counting * percent / 100,
+             qPrintable(QStringLiteral("%1 pages read, a count %2").arg(work).arg(counting)));
 }
 
 #include "tst_dataset.moc"
