@@ -11,6 +11,15 @@
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
+
+// CPU time of the calling thread: the window thread's own work, whatever else the machine runs.
+static double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 int main(int argc, char** argv)
 {
@@ -50,17 +59,20 @@ int main(int argc, char** argv)
         tick.start();
         auto* run = new QElapsedTimer;
         run->start();
-        QObject::connect(&receiver, &qv::ReceiveJob::finished, &app, [&, run](const qv::RunResult& result) {
-            const double seconds = double(run->nsecsElapsed()) / 1e9;
-            delete run;
-            // One more tick closes the last gap.
-            QTimer::singleShot(5, [&, seconds, stored = result.count] {
-                measuring = false;
-                std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\n", stored, seconds,
-                            double(worst) / 1e6);
-                app.quit();
+        const double cpuStart = threadCpuMs();
+        QObject::connect(
+            &receiver, &qv::ReceiveJob::finished, &app, [&, run, cpuStart](const qv::RunResult& result) {
+                const double seconds = double(run->nsecsElapsed()) / 1e9;
+                delete run;
+                // One more tick closes the last gap.
+                const double cpu = threadCpuMs() - cpuStart;
+                QTimer::singleShot(5, [&, seconds, cpu, stored = result.count] {
+                    measuring = false;
+                    std::printf("stored=%d\nseconds=%.3f\nmax_stall_ms=%.1f\nwindow_cpu_ms=%.0f\n", stored,
+                                seconds, double(worst) / 1e6, cpu);
+                    app.quit();
+                });
             });
-        });
         receiver.start();
     });
     return app.exec();

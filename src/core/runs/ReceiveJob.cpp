@@ -604,24 +604,33 @@ void ReceiveJob::filed(const ReceivedFiler::Filed& filed, int from)
     if (from == 0) m_feed->release(std::exchange(m_filingCount, 0), std::exchange(m_filingBytes, 0));
     QElapsedTimer slice;
     slice.start();
-    for (qsizetype i = from; i < filed.stored.size(); ++i) {
-        if (i > from && slice.nsecsElapsed() > kShowSliceNs) {
-            // The batch stays the one under way (m_filing) until its last row is shown.
-            QTimer::singleShot(0, this, [this, filed, i] { this->filed(filed, int(i)); });
-            return;
+    {
+        // The lists hear of the slice's rows once, as it ends: one change of their shape, not one per row.
+        m_dm.Inbox->beginRows();
+        m_dm.Spam->beginRows();
+        const auto tell = qScopeGuard([this] {
+            m_dm.Inbox->endRows();
+            m_dm.Spam->endRows();
+        });
+        for (qsizetype i = from; i < filed.stored.size(); ++i) {
+            if (i > from && slice.nsecsElapsed() > kShowSliceNs) {
+                // The batch stays the one under way (m_filing) until its last row is shown.
+                QTimer::singleShot(0, this, [this, filed, i] { this->filed(filed, int(i)); });
+                return;
+            }
+            const ReceivedFiler::Stored& stored = filed.stored.at(i);
+            Dataset* folder = stored.spam ? m_dm.Spam : m_dm.Inbox;
+            try {
+                // By identity: the row the user has selected stays selected.
+                folder->rowInserted(stored.rowId);
+            } catch (const StoreError& e) {
+                fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
+            }
+            if (m_keep.removesOnceStored(stored.index)) m_storedNumbers << stored.index;
+            ++m_stored;
+            emit messageStored(stored.spam ? Tdm::pgSpam : Tdm::pgInbox);
+            emit progress(Stage::Stored, stored.index, m_count);
         }
-        const ReceivedFiler::Stored& stored = filed.stored.at(i);
-        Dataset* folder = stored.spam ? m_dm.Spam : m_dm.Inbox;
-        try {
-            // By identity: the row the user has selected stays selected.
-            folder->rowInserted(stored.rowId);
-        } catch (const StoreError& e) {
-            fail(MailResult::failure(MailResult::Kind::StoreFault, e.text()));
-        }
-        if (m_keep.removesOnceStored(stored.index)) m_storedNumbers << stored.index;
-        ++m_stored;
-        emit messageStored(stored.spam ? Tdm::pgSpam : Tdm::pgInbox);
-        emit progress(Stage::Stored, stored.index, m_count);
     }
     m_filing = false;
     for (const int index : filed.known)

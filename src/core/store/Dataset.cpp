@@ -246,8 +246,10 @@ void Dataset::rowInserted(qint64 rowId)
     }
     std::optional<int> place = m_rows.placeOf(rowId);
     // A read since it was stored (a sort, a move into this folder) lists it already, where it belongs.
-    if (place && m_rows.heldIndexOf(rowId) >= 0) place = -1;
+    if (place && m_rows.holds(rowId)) place = -1;
     if (!place) {
+        // The list is read again as a whole: it holds the rows of the batch so far too.
+        m_batched.clear();
         reloadAfter(Change::Inserted, currentRowId(), m_cur);
         return;
     }
@@ -263,12 +265,43 @@ void Dataset::rowInserted(qint64 rowId)
         else if (hadNone)
             moveTo(0);
         m_bof = m_eof = false;
-        emit rowInsertedAt(*place);
-        // An empty list has a current row now: those following the cursor look at it.
-        if (hadNone) emit afterScroll();
+        if (m_batching > 0) {
+            for (int& at : m_batched)
+                if (at >= *place) ++at;
+            m_batched << *place;
+            m_batchScrolled = m_batchScrolled || hadNone;
+        } else {
+            emit rowInsertedAt(*place);
+            // An empty list has a current row now: those following the cursor look at it.
+            if (hadNone) emit afterScroll();
+        }
+    }
+    if (m_batching > 0) {
+        m_batchPosted = true;
+        return;
     }
     emit afterInsert();
     emit afterPost();
+}
+
+void Dataset::beginRows()
+{
+    ++m_batching;
+}
+
+void Dataset::endRows()
+{
+    if (m_batching == 0 || --m_batching > 0) return;
+    QVector<int> at = std::exchange(m_batched, {});
+    const bool scrolled = std::exchange(m_batchScrolled, false);
+    const bool posted = std::exchange(m_batchPosted, false);
+    std::sort(at.begin(), at.end());
+    if (!at.isEmpty()) emit rowsInsertedAt(at);
+    if (scrolled) emit afterScroll();
+    if (posted) {
+        emit afterInsert();
+        emit afterPost();
+    }
 }
 
 void Dataset::forgetRow(qint64 rowId)

@@ -94,6 +94,10 @@ class Dataset : public QObject, private RowWindow::Query
     // without reading the list again; the current row stays. Any pending edit is dropped. Rows added together
     // are told in the order of their rowids.
     void rowInserted(qint64 rowId);
+    // Rows told by rowInserted() between these two reach the lists together when the last batch ends: one
+    // change of the list's shape for many rows, not one per row. Only rowInserted() may come in between.
+    void beginRows();
+    void endRows();
     // One row was removed or rewritten by identity: the snapshot follows without reading the list again.
     void forgetRow(qint64 rowId);
     void rowRewritten(qint64 rowId);
@@ -138,6 +142,8 @@ class Dataset : public QObject, private RowWindow::Query
     void rowsReset();
     void rowAppended(int index);
     void rowInsertedAt(int index);
+    // Rows added in one batch, at these positions (ascending) of the snapshot that holds them all.
+    void rowsInsertedAt(const QVector<int>& indexes);
     void rowRemoved(int index);
     void rowChanged(int index);
     // count rows joined the end of the snapshot, the first of them at index first.
@@ -199,6 +205,10 @@ class Dataset : public QObject, private RowWindow::Query
     FolderScope m_scope;
     ListOrder m_listOrder;
     State m_state = State::Inactive;
+    int m_batching = 0;     // beginRows() not yet ended
+    QVector<int> m_batched; // positions of the rows inserted in the batch, as the snapshot is now
+    bool m_batchScrolled = false;
+    bool m_batchPosted = false;
     mutable QHash<QString, QVariant> m_rowCache;       // columns of the current row read so far
     QHash<QString, QVariant> m_buffer;                 // columns written in Edit/Insert
     mutable std::map<QString, Statement> m_statements; // prepared per shape, dropped at close

@@ -54,6 +54,7 @@ DatasetModel::DatasetModel(Dataset* dataset, const QVector<ModelColumn>& columns
         // Among the rows the view has, or right after them when it had them all: a row insert, never a reset.
         if (index < m_loaded || (index == m_loaded && m_loaded == datasetCount() - 1)) insertOne(index);
     });
+    connect(dataset, &Dataset::rowsInsertedAt, this, &DatasetModel::insertMany);
     connect(dataset, &Dataset::rowRemoved, this, [this](int index) {
         dropCache();
         if (index < m_loaded) {
@@ -81,6 +82,33 @@ void DatasetModel::insertOne(int index)
     beginInsertRows({}, index, index);
     ++m_loaded;
     endInsertRows();
+    m_inserting = false;
+    emit shapeChanged();
+}
+
+void DatasetModel::insertMany(const QVector<int>& indexes)
+{
+    dropCache();
+    // As insertOne for each in turn: the j-th row stands at its place once the j before it are in, and joins
+    // the rows the view has when it falls among them, or when the view had every row.
+    const bool hadAll = m_loaded == datasetCount() - indexes.size();
+    QVector<std::pair<int, int>> runs; // first and last position of rows that follow each other
+    for (qsizetype j = 0; j < indexes.size(); ++j) {
+        const int at = indexes[j];
+        if (!hadAll && at >= m_loaded + j) break;
+        if (!runs.isEmpty() && runs.last().second == at - 1)
+            runs.last().second = at;
+        else
+            runs.append({at, at});
+    }
+    if (runs.isEmpty()) return;
+    m_inserting = true;
+    emit shapeChanging();
+    for (const auto& [first, last] : runs) {
+        beginInsertRows({}, first, last);
+        m_loaded += last - first + 1;
+        endInsertRows();
+    }
     m_inserting = false;
     emit shapeChanged();
 }

@@ -85,6 +85,8 @@ class DatasetModel : public QAbstractTableModel
 
   private:
     void insertOne(int index);
+    // Rows a batch added, at their positions in the dataset (ascending): one change of shape for them all.
+    void insertMany(const QVector<int>& indexes);
     bool m_inserting = false;
     void datasetReset();
     void resetFromDataset();

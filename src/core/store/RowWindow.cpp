@@ -401,21 +401,36 @@ bool RowWindow::allHeld() const
            (m_runs.size() == 1 && m_runs.begin()->first == 0 && m_runs.begin()->second.size() == m_count);
 }
 
-int RowWindow::heldIndexOf(qint64 rowId) const
+void RowWindow::holdPositions() const
 {
+    if (m_positionsStale) m_positions.clear();
+    m_positionsStale = false;
     if (m_positions.isEmpty())
         for (const auto& [start, ids] : m_runs)
             for (int i = 0; i < ids.size(); ++i)
                 m_positions.insert(ids[i], start + i);
+}
+
+int RowWindow::heldIndexOf(qint64 rowId) const
+{
+    holdPositions();
     return m_positions.value(rowId, -1);
+}
+
+bool RowWindow::holds(qint64 rowId) const
+{
+    if (m_positions.isEmpty()) holdPositions();
+    return m_positions.contains(rowId);
 }
 
 void RowWindow::insertAt(int index, qint64 rowId)
 {
-    if (index == m_count && !m_positions.isEmpty())
+    // Rows arriving one by one at the top of a sorted list would rebuild the table of a whole list each:
+    // the row joins it, and the positions are worked out again only when one is asked for.
+    if (!m_positions.isEmpty()) {
         m_positions.insert(rowId, index);
-    else
-        m_positions.clear();
+        if (index != m_count) m_positionsStale = true;
+    }
     std::map<int, QVector<qint64>> runs;
     bool placed = false;
     for (auto& [start, ids] : m_runs) {

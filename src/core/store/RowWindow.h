@@ -68,6 +68,8 @@ class RowWindow
     int positionOf(qint64 rowId) const;
     // The position of a row among those held, or -1.
     int heldIndexOf(qint64 rowId) const;
+    // Whether the row is among those held, without working out where.
+    bool holds(qint64 rowId) const;
     bool allHeld() const;
 
     // Where a row of the table stands in the query's order: its index, -1 when the query does not hold it,
@@ -116,6 +118,9 @@ class RowWindow
     int m_count = 0;                               // rows of the query
     mutable std::map<int, QVector<qint64>> m_runs; // identities read so far: first position -> run of rows
     mutable QHash<qint64, int> m_positions;        // of the rows held, built on first look-up
+    // m_positions names every row held, but rows inserted before the end have moved the ones after them.
+    mutable bool m_positionsStale = false;
+    void holdPositions() const;
 };
 
 } // namespace qv

@@ -56,6 +56,8 @@ class TestDatasetModel : public QObject
     void insertedRow_takesItsPlaceAsARowInsert();
     void insertedRow_announcedAfterARead_isNotListedTwice_data();
     void insertedRow_announcedAfterARead_isNotListedTwice();
+    void rowsToldTogether_standWhereAFreshReadPutsThem_data();
+    void rowsToldTogether_standWhereAFreshReadPutsThem();
 };
 
 void TestDatasetModel::rows_arriveInBatchesNewestFirst()
@@ -223,6 +225,78 @@ void TestDatasetModel::insertedRow_announcedAfterARead_isNotListedTwice()
     for (int i = 0; i < inbox->recordCount(); ++i)
         ids.insert(inbox->rowIdAt(i));
     QCOMPARE(ids.size(), 5);
+}
+
+void TestDatasetModel::rowsToldTogether_standWhereAFreshReadPutsThem_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("allShown"); // the view had fetched every row
+    QTest::newRow("by subject, every row shown") << int(ListOrder::Subject) << false << true;
+    QTest::newRow("by subject, the first batch shown") << int(ListOrder::Subject) << false << false;
+    QTest::newRow("by subject, the other way") << int(ListOrder::Subject) << true << true;
+    QTest::newRow("by sender, the first batch shown") << int(ListOrder::Sender) << true << false;
+    QTest::newRow("newest first") << int(ListOrder::Default) << false << true;
+}
+
+// A slice of a receive run tells the list of its rows together: rows that land in the middle, at both ends
+// and next to each other of a sorted list each stand where a fresh read of the store puts them, the view
+// changes shape once, and the highlighted row stays the same message.
+void TestDatasetModel::rowsToldTogether_standWhereAFreshReadPutsThem()
+{
+    QFETCH(int, key);
+    QFETCH(bool, descending);
+    QFETCH(bool, allShown);
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    SqliteDb& db = *inbox->database();
+    const auto write = [&](int n) {
+        Statement st = db.prepare(
+            QStringLiteral("INSERT INTO Inbox (Number, FromEmailAddress, Subject) VALUES (?1, ?2, ?2)"));
+        st.bind(1, n).bind(2, QStringLiteral("s%1").arg(n, 4, 10, QLatin1Char('0')));
+        st.step();
+        return db.lastInsertRowId();
+    };
+    db.exec(QStringLiteral("BEGIN"));
+    for (int n = 10; n < 4000; n += 10)
+        write(n);
+    db.exec(QStringLiteral("COMMIT"));
+    inbox->requery();
+    inbox->setListOrder(ListOrder{ListOrder::Key(key), descending});
+    DatasetModel model(inbox, kListColumns);
+    auto tester = std::make_unique<QAbstractItemModelTester>(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    while (allShown && model.canFetchMore({}))
+        model.fetchMore({});
+    inbox->setRecNo(120);
+    const qint64 current = inbox->currentRowId();
+    QSignalSpy shaped(&model, &DatasetModel::shapeChanged);
+
+    // Filed in this order (rising rowids), told in one batch.
+    QVector<qint64> ids;
+    for (int n : {3995, 5, 1205, 1201, 1202, 15, 4100, 1})
+        ids << write(n);
+    inbox->beginRows();
+    for (qint64 id : ids)
+        inbox->rowInserted(id);
+    QCOMPARE(shaped.size(), 0);
+    inbox->endRows();
+    QCOMPARE(shaped.size(), 1);
+    QCOMPARE(inbox->recordCount(), 399 + 8);
+    QCOMPARE(inbox->currentRowId(), current);
+    if (allShown) QCOMPARE(model.rowCount(), 399 + 8);
+
+    QStringList shown;
+    for (int i = 0; i < model.rowCount(); ++i)
+        shown << model.rowValue(i, QStringLiteral("Subject")).toString();
+    tester.reset(); // the list is read afresh below: a reset the model takes later
+    inbox->requery();
+    inbox->setListOrder(ListOrder{ListOrder::Key(key), descending});
+    DatasetModel fresh(inbox, kListColumns);
+    while (fresh.rowCount() < shown.size() && fresh.canFetchMore({}))
+        fresh.fetchMore({});
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown[i], fresh.rowValue(i, QStringLiteral("Subject")).toString());
 }
 
 QV_TEST_MAIN(TestDatasetModel)
