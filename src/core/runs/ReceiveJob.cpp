@@ -40,6 +40,25 @@ constexpr qint64 kHeldBytes = 2 * kPendingBytes;
 // The window thread shows a batch's rows for this long at most before it paints and answers again: on a
 // loaded machine it gets a share of a core, and a whole batch shown at once is a long wait.
 constexpr qint64 kShowSliceNs = 8 * 1000 * 1000;
+// How far the receive run's threads yield to the window's thread. A nice of 10 left them a tenth of a core
+// beside two busy processes of another program, and the run took several times as long.
+constexpr int kReceiveNice = 4;
+
+// The fetch loop's own threads, lowered by kReceiveNice only (the shared mail workers are lowered further,
+// and a thread's nice cannot come back up). Like the mail workers, they outlive the job: a loop waiting on a
+// silent server never holds up the window's thread.
+QThreadPool& fetchWorkers()
+{
+    static QThreadPool pool;
+    static const bool ready = [] {
+        pool.setMaxThreadCount(4);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    (void)ready;
+    return pool;
+}
+
 // Counted for a message whose size the server did not list.
 constexpr qint64 kUnlistedSize = 256 * 1024;
 
@@ -489,13 +508,14 @@ QList<int> ReceiveJob::toDelete() const
     return numbers;
 }
 
-// One loop on the mail worker fetches the messages in turn (RETR and parsing), handing each to this thread
+// One loop on a fetch worker fetches the messages in turn (RETR and parsing), handing each to this thread
 // without waiting for it: the connection stays busy while the filer works on what came before.
 void ReceiveJob::fetch(const QList<int>& numbers)
 {
     const auto pop3 = m_pop3;
     const auto feed = m_feed;
-    (void)onMailWorker([pop3, feed, numbers] {
+    (void)QtConcurrent::run(&fetchWorkers(), [pop3, feed, numbers] {
+        lowerThreadPriority(kReceiveNice);
         pop3->RetrieveMessages(
             numbers,
             // While the filer is behind, the replies already asked for are still read.
@@ -593,7 +613,7 @@ void ReceiveJob::fileMore()
     whenDone(this,
              QtConcurrent::run(&m_filingWorker,
                                [filer, batch] {
-                                   lowerThreadPriority();
+                                   lowerThreadPriority(kReceiveNice);
                                    return filer->file(batch);
                                }),
              [this](const ReceivedFiler::Filed& f) { filed(f); });
