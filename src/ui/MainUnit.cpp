@@ -618,8 +618,14 @@ void TfrmMain::openMailto(const QString& uri)
 void TfrmMain::messageStored(int folder)
 {
     if (folder == Tdm::pgInbox) ++m_newInInbox;
-    // Mail arrived on the page in view: its count and buttons follow.
-    if (folder == opMain->currentIndex()) RefreshFolderPage(folder);
+    // Mail arrived on the page in view: its count and buttons follow, once for the rows filed in one turn
+    // of the event loop (each refresh counts the page and sets its buttons again).
+    if (folder != opMain->currentIndex() || m_pageRefreshDue) return;
+    m_pageRefreshDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pageRefreshDue = false;
+        RefreshFolderPage(opMain->currentIndex());
+    });
 }
 
 void TfrmMain::askPassword()

@@ -253,7 +253,8 @@ class TfrmMain : public QMainWindow, public MailView, public MainToolbar
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    int m_newInInbox = 0; // filed in the Inbox by the receive run under way
+    int m_newInInbox = 0;          // filed in the Inbox by the receive run under way
+    bool m_pageRefreshDue = false; // rows filed together refresh the page in view once
     // A message box of this QMessageBox::Icon, shown without a loop of its own.
     void showBox(int icon, const QString& text);
 
