@@ -240,16 +240,32 @@ class FolderSearch
             m_db.prepare(QStringLiteral("SELECT rowid, Number FROM %1 WHERE Number IS NOT NULL ORDER BY "
                                         "Number DESC, rowid DESC LIMIT ?1")
                              .arg(m_folder));
+        // Strictly below the last Number read (a filter on rowid for every row cost more than the rest of the
+        // walk); the rows sharing that Number are read apart (m_tie).
         m_runs[1] =
-            m_db.prepare(QStringLiteral("SELECT rowid, Number FROM %1 WHERE Number <= ?2 AND (Number < ?2 "
-                                        "OR rowid < ?3) ORDER BY Number DESC, rowid DESC LIMIT ?1")
+            m_db.prepare(QStringLiteral("SELECT rowid, Number FROM %1 WHERE Number < ?2 ORDER BY Number "
+                                        "DESC, rowid DESC LIMIT ?1")
                              .arg(m_folder));
+        m_tie = m_db.prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE Number = ?1 AND rowid < ?2 ORDER BY rowid DESC")
+                .arg(m_folder));
         // Rows without a Number come last (SQLite's order puts null below everything).
         m_runs[2] = m_db.prepare(
             QStringLiteral(
                 "SELECT rowid, NULL FROM %1 WHERE Number IS NULL AND rowid < ?3 ORDER BY rowid DESC "
                 "LIMIT ?1")
                 .arg(m_folder));
+    }
+
+    // The rows below the last one read that share its Number.
+    void readTie()
+    {
+        m_tie.bind(1, m_lastNumber).bind(2, m_lastRow);
+        while (m_tie.step()) {
+            const qint64 id = m_tie.columnInt64(0);
+            if (id <= m_upto) m_order.push_back(id);
+        }
+        m_tie.reset();
     }
 
     // Whether rows of the folder's order remain. Read from its Number index alone a run at a time (reading
@@ -261,14 +277,16 @@ class FolderSearch
             if (m_walk > 2) return false;
             m_order.clear();
             m_at = 0;
+            if (m_walk == 1) readTie();
             Statement& st = m_runs[m_walk];
             st.bind(1, m_runSize);
-            if (m_walk > 0) st.bind(2, m_lastNumber).bind(3, m_lastRow);
+            if (m_walk == 1) st.bind(2, m_lastNumber);
+            if (m_walk == 2) st.bind(3, m_lastRow);
             qint64 read = 0;
             while (st.step()) {
-                ++read;
                 m_lastRow = st.columnInt64(0);
-                if (m_walk < 2) m_lastNumber = st.column(1);
+                // Only the last row of a full run is where the next one starts.
+                if (++read == m_runSize && m_walk < 2) m_lastNumber = st.column(1);
                 if (m_lastRow <= m_upto) m_order.push_back(m_lastRow);
             }
             st.reset();
@@ -469,6 +487,7 @@ class FolderSearch
     // The run of the folder's order being searched, and where the next one starts.
     std::vector<qint64> m_order;
     std::array<Statement, 3> m_runs;
+    Statement m_tie;
     size_t m_walk = 0;
     qint64 m_runSize = kOrderRunFirst;
     QVariant m_lastNumber;

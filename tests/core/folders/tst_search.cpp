@@ -121,7 +121,7 @@ void TestSearch::scan()
 
 namespace {
 
-// A folder of rows whose order has everything a walk of it must get right: Numbers shared by two rows, and
+// A folder of rows whose order has everything a walk of it must get right: Numbers shared by ten rows, and
 // rows without a Number (they come last). Subject holds "alpha" where the case says, "beta" elsewhere.
 constexpr int kWalkRows = 3000;
 constexpr int kUnnumbered = 10;
@@ -133,7 +133,7 @@ void fillWalkFolder(Dataset* inbox, const QString& which)
     Statement st =
         db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, Subject) VALUES (?1, ?2, ?3)"));
     for (int i = 1; i <= kWalkRows; ++i) {
-        const QVariant number = i <= kUnnumbered ? QVariant() : QVariant(i / 2);
+        const QVariant number = i <= kUnnumbered ? QVariant() : QVariant(i / 10);
         st.bind(1, number).bind(2, i).bind(3, which == QLatin1String("every") ? "alpha" : "beta").run();
     }
     if (which == QLatin1String("first and last")) {
