@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -20,6 +21,10 @@ namespace {
 constexpr int kFirstPage = 50;
 constexpr int kPage = 20000;
 constexpr qint64 kPageMs = 25;
+// Rows of the folder's order read in one statement: the first run about covers the first page, later ones
+// grow to this.
+constexpr qint64 kOrderRunFirst = 256;
+constexpr qint64 kOrderRunMax = 16384;
 // Rows handed to the rule in one statement.
 constexpr int kRun = 256;
 // Rows known to match added by one statement.
@@ -164,12 +169,12 @@ class FolderSearch
         // while this scan runs (the connection does other work after it).
         const Scoped mapped(m_db, QStringLiteral("PRAGMA mmap_size = 2147418112"),
                             QStringLiteral("PRAGMA mmap_size = 0"));
-        readOrder();
+        readStart();
         chooseIndexes();
         prepareAdd();
         int found = 0;
         int pageSize = kFirstPage;
-        while (m_at < m_order.size() && !stopped()) {
+        while (more() && !stopped()) {
             if (!m_direct && m_word && !m_certain) readKnown();
             if (stopped()) break;
             const QVector<qint64> added = fillPage(pageSize);
@@ -221,18 +226,78 @@ class FolderSearch
         m_earlier = 0;
     }
 
-    // The folder's order, read from its index alone (no row is read for it), and the rows its search indexes
-    // held then: those are there later too (the indexes follow every change of them); the rows above are
-    // read by the rule.
-    void readOrder()
+    // Where the walk of the folder's order starts: the rows its search indexes held then are there later too
+    // (the indexes follow every change of them); the rows above are read by the rule. Rows that arrive after
+    // this moment are not results of this search.
+    void readStart()
     {
         ReadView view(m_db);
         m_indexedUpto = SearchIndexer::indexedUpto(m_db, m_folderTable);
-        Statement st = m_db.prepare(
-            QStringLiteral("SELECT rowid FROM %1 ORDER BY Number DESC, rowid DESC").arg(m_folder));
-        while (st.step())
-            m_order.push_back(st.columnInt64(0));
+        Statement st = m_db.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(m_folder));
+        if (st.step()) m_upto = st.columnInt64(0);
         st.reset();
+        m_runs[0] =
+            m_db.prepare(QStringLiteral("SELECT rowid, Number FROM %1 WHERE Number IS NOT NULL ORDER BY "
+                                        "Number DESC, rowid DESC LIMIT ?1")
+                             .arg(m_folder));
+        // Strictly below the last Number read (a filter on rowid for every row cost more than the rest of the
+        // walk); the rows sharing that Number are read apart (m_tie).
+        m_runs[1] =
+            m_db.prepare(QStringLiteral("SELECT rowid, Number FROM %1 WHERE Number < ?2 ORDER BY Number "
+                                        "DESC, rowid DESC LIMIT ?1")
+                             .arg(m_folder));
+        m_tie = m_db.prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE Number = ?1 AND rowid < ?2 ORDER BY rowid DESC")
+                .arg(m_folder));
+        // Rows without a Number come last (SQLite's order puts null below everything).
+        m_runs[2] = m_db.prepare(
+            QStringLiteral(
+                "SELECT rowid, NULL FROM %1 WHERE Number IS NULL AND rowid < ?3 ORDER BY rowid DESC "
+                "LIMIT ?1")
+                .arg(m_folder));
+    }
+
+    // The rows below the last one read that share its Number.
+    void readTie()
+    {
+        m_tie.bind(1, m_lastNumber).bind(2, m_lastRow);
+        while (m_tie.step()) {
+            const qint64 id = m_tie.columnInt64(0);
+            if (id <= m_upto) m_order.push_back(id);
+        }
+        m_tie.reset();
+    }
+
+    // Whether rows of the folder's order remain. Read from its Number index alone a run at a time (reading
+    // all of a million rowids first kept the first page waiting), each run going on below the last row read:
+    // a row that arrives or goes meanwhile neither repeats nor moves another.
+    bool more()
+    {
+        while (m_at >= m_order.size()) {
+            if (m_walk > 2) return false;
+            m_order.clear();
+            m_at = 0;
+            if (m_walk == 1) readTie();
+            Statement& st = m_runs[m_walk];
+            st.bind(1, m_runSize);
+            if (m_walk == 1) st.bind(2, m_lastNumber);
+            if (m_walk == 2) st.bind(3, m_lastRow);
+            qint64 read = 0;
+            while (st.step()) {
+                m_lastRow = st.columnInt64(0);
+                // Only the last row of a full run is where the next one starts.
+                if (++read == m_runSize && m_walk < 2) m_lastNumber = st.column(1);
+                if (m_lastRow <= m_upto) m_order.push_back(m_lastRow);
+            }
+            st.reset();
+            if (m_walk == 0) m_walk = 1;
+            if (read < m_runSize) {
+                // This part of the order is done: the rows without a Number start from the top.
+                if (++m_walk == 2) m_lastRow = std::numeric_limits<qint64>::max();
+            }
+            m_runSize = qMin<qint64>(m_runSize * 4, kOrderRunMax);
+        }
+        return true;
     }
 
     // The newest rows are read directly first, so a word found often shows at once; after that, with three
@@ -281,7 +346,7 @@ class FolderSearch
         ask(m_certain, m_wordIndex, u'"' + m_text + u'"');
         m_version = dataVersion();
         if (m_certain->empty()) return;
-        m_rans.read(m_db, m_folder, m_order.size());
+        m_rans.read(m_db, m_folder, 0);
     }
 
     // A run of the folder's rows at a time, in that order: those the rule accepts, read as they are now,
@@ -315,7 +380,7 @@ class FolderSearch
         Transaction tx(m_db.shared_from_this());
         clearEarlier();
         if (m_certain) m_unchanged = m_unchanged && dataVersion() == m_version;
-        while (m_at < m_order.size() && added.size() < pageSize && clock.elapsed() < kPageMs && !stopped()) {
+        while (more() && added.size() < pageSize && clock.elapsed() < kPageMs && !stopped()) {
             QByteArray ids = "[";
             std::vector<const RowRan*> known;
             const int taken = takeRun(qMin(kRun, pageSize - int(added.size())), ids, known);
@@ -331,7 +396,7 @@ class FolderSearch
     int takeRun(int run, QByteArray& ids, std::vector<const RowRan*>& known)
     {
         int taken = 0;
-        for (; m_at < m_order.size() && taken < run && int(known.size()) < run; ++m_at) {
+        for (; more() && taken < run && int(known.size()) < run; ++m_at) {
             const qint64 id = m_order[m_at];
             const bool sure = holds(m_certain, id);
             if (sure && m_unchanged) {
@@ -419,7 +484,15 @@ class FolderSearch
     const QString m_text;
     const SearchSink& m_sink;
     qint64 m_earlier = 0;
+    // The run of the folder's order being searched, and where the next one starts.
     std::vector<qint64> m_order;
+    std::array<Statement, 3> m_runs;
+    Statement m_tie;
+    size_t m_walk = 0;
+    qint64 m_runSize = kOrderRunFirst;
+    QVariant m_lastNumber;
+    qint64 m_lastRow = 0;
+    qint64 m_upto = 0;
     qint64 m_indexedUpto = 0;
     QString m_index;
     bool m_indexed = false;

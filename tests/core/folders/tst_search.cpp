@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace qv;
 using namespace qv::test;
@@ -39,6 +40,9 @@ class TestSearch : public QObject
     void scan();
     void scan_keepsTheFoldersOrderAndWhatThePreviewNeeds();
     void scan_rowsAnotherConnectionChangesMeanwhileAreTakenAsTheyAreNow();
+    void scan_walksTheOrderAsTheStoreHasIt_data();
+    void scan_walksTheOrderAsTheStoreHasIt();
+    void scan_firstPageComesBeforeTheWholeOrderIsRead();
     void scan_shortTextBeyondTheFirstPage_data();
     void scan_shortTextBeyondTheFirstPage();
     void index_followsEveryChangeAndTakesTextLiterally();
@@ -113,6 +117,139 @@ void TestSearch::scan()
     add(t, {{QStringLiteral("Number"), 2}, {field, value}});
     QCOMPARE(SearchFolder(*s.dm, *t, query), found ? 1 : 0);
     QCOMPARE(s.dm->Search->recordCount(), found ? 1 : 0);
+}
+
+namespace {
+
+// A folder of rows whose order has everything a walk of it must get right: Numbers shared by ten rows, and
+// rows without a Number (they come last). Subject holds "alpha" where the case says, "beta" elsewhere.
+constexpr int kWalkRows = 3000;
+constexpr int kUnnumbered = 10;
+
+void fillWalkFolder(Dataset* inbox, const QString& which)
+{
+    auto db = inbox->database();
+    Transaction tx(db);
+    Statement st =
+        db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Ran, Subject) VALUES (?1, ?2, ?3)"));
+    for (int i = 1; i <= kWalkRows; ++i) {
+        const QVariant number = i <= kUnnumbered ? QVariant() : QVariant(i / 10);
+        st.bind(1, number).bind(2, i).bind(3, which == QLatin1String("every") ? "alpha" : "beta").run();
+    }
+    if (which == QLatin1String("first and last")) {
+        db->exec(QStringLiteral("UPDATE Inbox SET Subject = 'alpha' WHERE rowid IN (SELECT rowid FROM Inbox "
+                                "ORDER BY Number DESC, rowid DESC LIMIT 1) OR rowid = (SELECT min(rowid) "
+                                "FROM Inbox WHERE Number IS NULL)"));
+    }
+    tx.commit();
+}
+
+QVector<qint64> rowids(SqliteDb& db, const QString& sql, qint64 upto)
+{
+    QVector<qint64> out;
+    Statement st = db.prepare(sql);
+    st.bind(1, upto);
+    while (st.step())
+        out << st.columnInt64(0);
+    st.reset();
+    return out;
+}
+
+} // namespace
+
+// The folder's order is read a run at a time while results are written: the results are exactly the rows
+// that match, in the folder's order, each once, also when rows arrive or go between two runs (rows that
+// arrive after the search began are not its results; rows gone before their turn are not either).
+void TestSearch::scan_walksTheOrderAsTheStoreHasIt_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("in every row") << "every"
+                                  << "";
+    QTest::newRow("in none") << "none"
+                             << "";
+    QTest::newRow("in the first and last rows only") << "first and last"
+                                                     << "";
+    QTest::newRow("rows arrive below and above the walk") << "every"
+                                                          << "add";
+    QTest::newRow("rows go below the walk, the last match too") << "first and last"
+                                                                << "remove";
+    QTest::newRow("rows go below the walk, no match") << "none"
+                                                      << "remove";
+}
+
+void TestSearch::scan_walksTheOrderAsTheStoreHasIt()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, change);
+    Store s;
+    Dataset* inbox = s.dm->Inbox;
+    fillWalkFolder(inbox, which);
+    auto window = inbox->database();
+    const qint64 upto = rowids(*window, QStringLiteral("SELECT max(rowid) FROM Inbox WHERE ?1"), 1).first();
+    auto worker = SqliteDb::openWorker(window->path());
+    bool changed = false;
+    SearchSink sink;
+    // Asked first once the walk has read its first run, and again between runs.
+    sink.stop = [&] {
+        if (changed || change.isEmpty()) return false;
+        changed = true;
+        if (change == QLatin1String("add")) {
+            window->exec(
+                QStringLiteral("INSERT INTO Inbox (Number, Ran, Subject) VALUES (100000, 1, 'alpha'), "
+                               "(1, 2, 'alpha'), (NULL, 3, 'alpha')"));
+        } else {
+            window->exec(
+                QStringLiteral("DELETE FROM Inbox WHERE Number < 200 OR Number IS NULL AND rowid <> 3"));
+        }
+        return false;
+    };
+    const int found = searchInto(*worker, QStringLiteral("Inbox"), QStringLiteral("alpha"), sink);
+    QCOMPARE(changed, !change.isEmpty());
+    const QVector<qint64> expected = rowids(
+        *window,
+        QStringLiteral("SELECT rowid FROM Inbox WHERE Subject = 'alpha' AND rowid <= ?1 ORDER BY Number "
+                       "DESC, rowid DESC"),
+        upto);
+    const QVector<qint64> results =
+        rowids(*window, QStringLiteral("SELECT FolderRow FROM Search WHERE ?1 ORDER BY rowid"), 1);
+    QCOMPARE(results, expected);
+    QCOMPARE(found, int(expected.size()));
+}
+
+// The first page is written before the rest of the folder's order is read: counted in the statements' steps
+// on the search's connection, far fewer than one per row of the folder.
+void TestSearch::scan_firstPageComesBeforeTheWholeOrderIsRead()
+{
+    Store s;
+    constexpr int kRows = 20000;
+    {
+        auto db = s.dm->Inbox->database();
+        Transaction tx(db);
+        Statement st =
+            db->prepare(QStringLiteral("INSERT INTO Inbox (Number, Subject) VALUES (?1, 'alpha')"));
+        for (int i = 1; i <= kRows; ++i)
+            st.bind(1, i).run();
+        tx.commit();
+    }
+    auto worker = SqliteDb::openWorker(s.dm->Inbox->database()->path());
+    qint64 steps = 0;
+    sqlite3_progress_handler(
+        worker->handle(), 1,
+        [](void* n) {
+            ++*static_cast<qint64*>(n);
+            return 0;
+        },
+        &steps);
+    qint64 beforeFirstPage = -1;
+    SearchSink sink;
+    sink.page = [&](const QVector<qint64>&) {
+        if (beforeFirstPage < 0) beforeFirstPage = steps;
+    };
+    QCOMPARE(searchInto(*worker, QStringLiteral("Inbox"), QStringLiteral("alpha"), sink), kRows);
+    sqlite3_progress_handler(worker->handle(), 0, nullptr, nullptr);
+    QVERIFY(beforeFirstPage > 0);
+    QVERIFY2(beforeFirstPage < kRows, qPrintable(QString::number(beforeFirstPage)));
 }
 
 // The index only knows texts of three characters or more; a shorter one (in characters, not UTF-16 units) is
