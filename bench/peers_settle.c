@@ -3,8 +3,8 @@
  * Grabs the area over and over and prints settle_ms=<n>, the time from START_EPOCH (seconds since the epoch,
  * as `date +%s.%N` prints it) to the first grab of the picture that then stayed unchanged for QUIET_MS, and
  * frames=<n>. A screen that is still blank (one colour) never counts as settled, nor does any AVOID picture
- * (hashes printed by "peers_settle hash X Y W H"; 0 for none): a window too busy to paint looks settled, and a
- * list still empty after a click must not count as shown. With a guard, the area GX GY GW GH must also stay
+ * (hashes printed by "peers_settle hash X Y W H"; 0 for none): a window too busy to paint looks settled, and
+ * a list still empty after a click must not count as shown. With a guard, the area GX GY GW GH must also stay
  * blank meanwhile (the part of a status bar where "Building summary file..." is written and a short "Done" is
  * not). Exits 1 on timeout. PEERS_SETTLE_TRACE set: each change of the picture on stderr. */
 #include <X11/Xlib.h>
@@ -30,7 +30,8 @@ static uint64_t hash(XImage* im, int* blank)
     *blank = 1;
     for (int y = 0; y < im->height; y += 1) {
         const unsigned char* row = (const unsigned char*)im->data + (size_t)y * im->bytes_per_line;
-        for (int x = 0; x < im->bytes_per_line; ++x) h = (h ^ row[x]) * 1099511628211ull;
+        for (int x = 0; x < im->bytes_per_line; ++x)
+            h = (h ^ row[x]) * 1099511628211ull;
         if (*blank)
             for (int x = 0; x < im->width; x += 7)
                 if (XGetPixel(im, x, y) != first) {
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
     XGetWindowAttributes(d, root, &wa);
     int x = 0, y = 0, w = wa.width, hgt = wa.height;
     if (hashOnly) {
-        XImage* im = XGetImage(d, root, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), AllPlanes, ZPixmap);
+        XImage* im = XGetImage(d, root, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), AllPlanes,
+                               ZPixmap);
         int blank = 1;
         if (!im) return 1;
         printf("%llu\n", (unsigned long long)hash(im, &blank));
@@ -93,8 +95,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < avoids && shown; ++i)
             if (h == avoid[i]) shown = 0;
         if (shown && guarded) {
-            XImage* g = XGetImage(d, root, atoi(argv[9]), atoi(argv[10]), atoi(argv[11]), atoi(argv[12]), AllPlanes,
-                                  ZPixmap);
+            XImage* g = XGetImage(d, root, atoi(argv[9]), atoi(argv[10]), atoi(argv[11]), atoi(argv[12]),
+                                  AllPlanes, ZPixmap);
             int gblank = 1;
             if (g) hash(g, &gblank);
             if (!gblank) shown = 0;
