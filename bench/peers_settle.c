@@ -1,9 +1,12 @@
-/* Watches the X screen until it settles: "peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [BEFORE]]".
+/* Watches the X screen until it settles:
+ *   peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [AVOID[,AVOID...] [GX GY GW GH]]]
  * Grabs the area over and over and prints settle_ms=<n>, the time from START_EPOCH (seconds since the epoch,
  * as `date +%s.%N` prints it) to the first grab of the picture that then stayed unchanged for QUIET_MS, and
- * frames=<n>. A screen that is still blank (one colour) never counts as settled, nor does the picture BEFORE
- * (a hash printed by "peers_settle hash X Y W H"): a window too busy to paint looks settled, and a list still
- * empty after a click must not count as shown. Exits 1 on timeout. */
+ * frames=<n>. A screen that is still blank (one colour) never counts as settled, nor does any AVOID picture
+ * (hashes printed by "peers_settle hash X Y W H"; 0 for none): a window too busy to paint looks settled, and
+ * a list still empty after a click must not count as shown. With a guard, the area GX GY GW GH must also stay
+ * blank meanwhile (the part of a status bar where "Building summary file..." is written and a short "Done" is
+ * not). Exits 1 on timeout. PEERS_SETTLE_TRACE set: each change of the picture on stderr. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdint.h>
@@ -27,7 +30,8 @@ static uint64_t hash(XImage* im, int* blank)
     *blank = 1;
     for (int y = 0; y < im->height; y += 1) {
         const unsigned char* row = (const unsigned char*)im->data + (size_t)y * im->bytes_per_line;
-        for (int x = 0; x < im->bytes_per_line; ++x) h = (h ^ row[x]) * 1099511628211ull;
+        for (int x = 0; x < im->bytes_per_line; ++x)
+            h = (h ^ row[x]) * 1099511628211ull;
         if (*blank)
             for (int x = 0; x < im->width; x += 7)
                 if (XGetPixel(im, x, y) != first) {
@@ -41,8 +45,9 @@ static uint64_t hash(XImage* im, int* blank)
 int main(int argc, char** argv)
 {
     const int hashOnly = argc == 6 && strcmp(argv[1], "hash") == 0;
-    if (!hashOnly && argc != 4 && argc != 8 && argc != 9) {
-        fprintf(stderr, "usage: peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [BEFORE]] | hash X Y W H\n");
+    if (!hashOnly && argc != 4 && argc != 8 && argc != 9 && argc != 13) {
+        fprintf(stderr, "usage: peers_settle START_EPOCH QUIET_MS TIMEOUT_MS [X Y W H [AVOID[,AVOID...] "
+                        "[GX GY GW GH]]] | hash X Y W H\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -55,7 +60,8 @@ int main(int argc, char** argv)
     XGetWindowAttributes(d, root, &wa);
     int x = 0, y = 0, w = wa.width, hgt = wa.height;
     if (hashOnly) {
-        XImage* im = XGetImage(d, root, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), AllPlanes, ZPixmap);
+        XImage* im = XGetImage(d, root, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), AllPlanes,
+                               ZPixmap);
         int blank = 1;
         if (!im) return 1;
         printf("%llu\n", (unsigned long long)hash(im, &blank));
@@ -64,7 +70,17 @@ int main(int argc, char** argv)
     const double start = atof(argv[1]);
     const double quiet = atof(argv[2]) / 1000.0, timeout = atof(argv[3]) / 1000.0;
     if (argc >= 8) x = atoi(argv[4]), y = atoi(argv[5]), w = atoi(argv[6]), hgt = atoi(argv[7]);
-    const uint64_t before = argc == 9 ? strtoull(argv[8], NULL, 10) : 0;
+    uint64_t avoid[16];
+    int avoids = 0;
+    for (const char* p = argc >= 9 ? argv[8] : ""; *p && avoids < 16;) {
+        char* end;
+        const uint64_t a = strtoull(p, &end, 10);
+        if (end == p) break;
+        if (a) avoid[avoids++] = a;
+        p = *end == ',' ? end + 1 : end;
+    }
+    const int guarded = argc == 13;
+    const int trace = getenv("PEERS_SETTLE_TRACE") != NULL; /* each change, on stderr */
     uint64_t last = 0;
     double since = -1;
     long frames = 0;
@@ -75,9 +91,23 @@ int main(int argc, char** argv)
         const uint64_t h = im ? hash(im, &blank) : 0;
         if (im) XDestroyImage(im);
         ++frames;
-        if (blank || h != last || (before && h == before)) {
+        int shown = !blank;
+        for (int i = 0; i < avoids && shown; ++i)
+            if (h == avoid[i]) shown = 0;
+        if (shown && guarded) {
+            XImage* g = XGetImage(d, root, atoi(argv[9]), atoi(argv[10]), atoi(argv[11]), atoi(argv[12]),
+                                  AllPlanes, ZPixmap);
+            int gblank = 1;
+            if (g) hash(g, &gblank);
+            if (!gblank) shown = 0;
+            if (g) XDestroyImage(g);
+        }
+        if (!shown || h != last || since < 0) {
+            if (trace && (h != last || shown != (since >= 0)))
+                fprintf(stderr, "%.0f ms: %s %llu\n", (t - start) * 1000.0, shown ? "shown" : "not shown",
+                        (unsigned long long)h);
             last = h;
-            since = blank || (before && h == before) ? -1 : t;
+            since = shown ? t : -1;
         } else if (since > 0 && t - since >= quiet) {
             printf("settle_ms=%.0f\nframes=%ld\n", (since - start) * 1000.0, frames);
             return 0;
