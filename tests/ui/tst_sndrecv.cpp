@@ -165,16 +165,19 @@ void TestSendReceive::cancelAll_duringARunLeavesTheRestOnTheServer()
         server.deliver(
             MailServer::simpleMessage(QStringLiteral("a@example.com"), QStringLiteral("m%1").arg(i)));
     auto win = window();
-    int filed = 0;
-    // Filed rows only: the preview shows the first one, and marking it read is a post of its own.
-    connect(win->w->session->dm().Inbox, &Dataset::afterInsert, this, [&] {
-        if (++filed == 3) win->w->frmSndRecv->btnStop->click();
+    Dataset* inbox = win->w->session->dm().Inbox;
+    bool stopped = false;
+    // Rows filed together are told together: stopped once the list holds three or more.
+    connect(inbox, &Dataset::afterInsert, this, [&] {
+        if (stopped || inbox->recordCount() < 3) return;
+        stopped = true;
+        win->w->frmSndRecv->btnStop->click();
     });
     win->w->btnSndRecv->click();
-    QTRY_VERIFY_WITH_TIMEOUT(filed >= 3 && !win->w->session->runs().receiving(), 10000);
-    // What was fetched by then is filed; nothing more is fetched.
+    QTRY_VERIFY_WITH_TIMEOUT(stopped && !win->w->session->runs().receiving(), 10000);
+    // What was fetched by then is filed and gone from the server; nothing more is fetched.
+    const int filed = inbox->recordCount();
     QVERIFY2(filed < total, qPrintable(QString::number(filed)));
-    QCOMPARE(win->store.dm->Inbox->recordCount(), filed);
     QCOMPARE(server.waiting(), total - filed);
     win->w->session->check().stop(AutomaticCheck::Countdown::Receive);
 }

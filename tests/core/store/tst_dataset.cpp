@@ -365,6 +365,17 @@ QVector<qint64> listedRowIds(Tdm& dm, const QString& where, const QString& order
     return ids;
 }
 
+// The pages work reads from the file rather than the connection's cache (emptied first).
+int pagesRead(SqliteDb& db, const std::function<void()>& work)
+{
+    db.exec(QStringLiteral("PRAGMA shrink_memory"));
+    int now = 0, high = 0;
+    sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+    work();
+    sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+    return now;
+}
+
 } // namespace
 
 void TestDataset::longList_readInPagesKeepsTheWholeOrder_data()
@@ -589,16 +600,8 @@ void TestDataset::longFolder_opensWithoutWalkingAnIndex()
     // Left for the search indexer, as received mail is: the fill stays quick.
     db->exec(QStringLiteral("INSERT INTO SearchIndexed (Folder, Upto) VALUES ('Inbox', 0)"));
     fillLongInbox(*s.dm, 100000);
-    auto pagesRead = [&db](const std::function<void()>& work) {
-        db->exec(QStringLiteral("PRAGMA shrink_memory"));
-        int now = 0, high = 0;
-        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
-        work();
-        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
-        return now;
-    };
     int rows = 0;
-    const int opening = pagesRead([&] {
+    const int opening = pagesRead(*db, [&] {
         Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
         q.setConnectionString(s.dm->mainFilePath());
         q.open();
@@ -606,7 +609,7 @@ void TestDataset::longFolder_opensWithoutWalkingAnIndex()
         for (int i = 0; i < 60; ++i)
             q.readRows({QStringLiteral("Subject")}, i, 1);
     });
-    const int counting = pagesRead([&] {
+    const int counting = pagesRead(*db, [&] {
         Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM Inbox"));
         QVERIFY(st.step());
         QCOMPARE(st.columnInt64(0), qint64(rows));
@@ -715,19 +718,11 @@ void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex()
                 .run();
         tx.commit();
     }
-    auto pagesRead = [&db](const std::function<void()>& work) {
-        db->exec(QStringLiteral("PRAGMA shrink_memory"));
-        int now = 0, high = 0;
-        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
-        work();
-        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
-        return now;
-    };
     Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
     q.setConnectionString(s.dm->mainFilePath());
     q.open();
     QCOMPARE(q.recordCount(), 100000);
-    const int work = pagesRead([&] {
+    const int work = pagesRead(*db, [&] {
         if (sortKey == ListOrder::Default) {
             QVERIFY(q.locate(QStringLiteral("FromEmailAddress"), QStringLiteral("SENDER50001@"),
                              Dataset::CaseInsensitive | Dataset::PartialKey));
@@ -738,7 +733,7 @@ void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex()
         for (int i = 0; i < 60; ++i)
             q.readRows({QStringLiteral("Subject")}, qMax(0, q.recNo() - 1) + i, 1);
     });
-    const int counting = pagesRead([&] {
+    const int counting = pagesRead(*db, [&] {
         Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM Inbox INDEXED BY ") + index);
         QVERIFY(st.step());
     });

@@ -271,6 +271,12 @@ void TestDatasetModel::rowsToldTogether_standWhereAFreshReadPutsThem()
     inbox->setRecNo(120);
     const qint64 current = inbox->currentRowId();
     QSignalSpy shaped(&model, &DatasetModel::shapeChanged);
+    // Rows the view holds on to (the selection, the row under the mouse) stay on their messages: they move by
+    // the positions the batch reports, not by a fresh read.
+    QList<QPair<QPersistentModelIndex, QString>> held;
+    for (const int r : {0, 1, 60, 120, int(model.rowCount()) - 1})
+        held.append({QPersistentModelIndex(model.index(r, 3)),
+                     model.rowValue(r, QStringLiteral("Subject")).toString()});
 
     // Filed in this order (rising rowids), told in one batch.
     QVector<qint64> ids;
@@ -285,6 +291,10 @@ void TestDatasetModel::rowsToldTogether_standWhereAFreshReadPutsThem()
     QCOMPARE(inbox->recordCount(), 399 + 8);
     QCOMPARE(inbox->currentRowId(), current);
     if (allShown) QCOMPARE(model.rowCount(), 399 + 8);
+    for (const auto& [index, subject] : held) {
+        QVERIFY(index.isValid());
+        QCOMPARE(model.rowValue(index.row(), QStringLiteral("Subject")).toString(), subject);
+    }
 
     QStringList shown;
     for (int i = 0; i < model.rowCount(); ++i)
