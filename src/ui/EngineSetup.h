@@ -16,7 +16,7 @@ inline QByteArray browserEngineFlags(QByteArray own, bool softwareGraphics)
     if (!own.contains("--renderer-process-limit")) own += " --renderer-process-limit=1";
     // Without a graphics device the engine's GL is a software rasteriser anyway: drawing without it looks the
     // same and leaves its libraries and buffers unloaded.
-    if (softwareGraphics && !own.contains("-gpu")) own += " --disable-gpu";
+    if (softwareGraphics && !own.contains("--disable-gpu")) own += " --disable-gpu";
     return own.trimmed();
 }
 

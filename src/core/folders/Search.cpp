@@ -193,8 +193,9 @@ class FolderSearch
   private:
     bool stopped() const { return m_sink.stop && m_sink.stop(); }
 
-    // Earlier results go with the first page or once it is shown; new rows come after them in rowid order,
-    // and only those are handed on.
+    // Earlier results go once the first page is shown; new rows come after them in rowid order, and only
+    // those are handed on. (Emptied as a whole, the table would hand their rowids out again, to other
+    // messages, while a window may still hold one.)
     void readEarlier()
     {
         Statement st = m_db.prepare(QStringLiteral("SELECT max(rowid) FROM Search"));
@@ -210,19 +211,6 @@ class FolderSearch
         drop.bind(1, m_earlier);
         drop.run();
         tx.commit();
-        m_earlier = 0;
-    }
-
-    // While the table holds earlier results alone, they go with the first page, in its transaction: emptied
-    // as a whole, which frees their pages at once, where removing them by rowid took longer than the search.
-    void clearEarlier()
-    {
-        if (m_earlier <= 0) return;
-        Statement last = m_db.prepare(QStringLiteral("SELECT max(rowid) FROM Search"));
-        const bool alone = last.step() && last.columnInt64(0) == m_earlier;
-        last.reset();
-        if (!alone) return;
-        m_db.exec(QStringLiteral("DELETE FROM Search"));
         m_earlier = 0;
     }
 
@@ -378,7 +366,6 @@ class FolderSearch
         QElapsedTimer clock;
         clock.start();
         Transaction tx(m_db.shared_from_this());
-        clearEarlier();
         if (m_certain) m_unchanged = m_unchanged && dataVersion() == m_version;
         while (more() && added.size() < pageSize && clock.elapsed() < kPageMs && !stopped()) {
             QByteArray ids = "[";

@@ -273,8 +273,8 @@ std::optional<QString> mailboxTable(SqliteDb& db, qint64 accountId, const QStrin
         db.prepare(QStringLiteral("SELECT Role FROM ImapMailboxes WHERE AccountId = ?1 AND Name = ?2"));
     listed.bind(1, accountId).bind(2, mailbox);
     if (!listed.step()) return std::nullopt;
-    const QVariant role = listed.column(0);
-    return role.isNull() ? QStringLiteral("ServerFolders") : role.toString();
+    const QString role = listed.column(0).toString();
+    return role.isEmpty() ? QStringLiteral("ServerFolders") : role;
 }
 
 qint64 moveRowWithin(SqliteDb& db, const QString& from, qint64 rowId, const QString& to,

@@ -82,9 +82,10 @@ std::optional<int> RowWindow::placeOf(qint64 rowId) const
     value.reset();
     if (v.isNull()) return std::nullopt;
     if (m_query.listSorted() && !allHeld()) {
-        // A long sorted list: counted near its ends only (a new row lands anywhere in a sorted column, and a
-        // whole count for each would read half its index); elsewhere the list is read again.
-        const int index = positionByCount(rowId, m_count + 1, rowId, false);
+        // A long sorted list, not held whole: counted from the nearer end. Reading the list again instead
+        // would reset the view under the user's hands for each row that arrives, and count for the selection
+        // as well.
+        const int index = positionByCount(rowId, m_count + 1, rowId);
         return index >= 0 && index <= m_count ? std::optional<int>(index) : std::nullopt;
     }
     if (m_query.listSorted()) {
@@ -237,7 +238,7 @@ qint64 RowWindow::countBeside(qint64 anchor, const QVariant& key, bool forward, 
     return total;
 }
 
-int RowWindow::positionByCount(qint64 rowId, int total, qint64 below, bool whole) const
+int RowWindow::positionByCount(qint64 rowId, int total, qint64 below) const
 {
     const auto order = m_query.pageKey();
     if (!order) return -1;
@@ -255,7 +256,6 @@ int RowWindow::positionByCount(qint64 rowId, int total, qint64 below, bool whole
         return int(before);
     if (const qint64 after = countBeside(rowId, key, true, kPageRows, below); after < kPageRows)
         return int(qMax<qint64>(0, total - 1 - after));
-    if (!whole) return -2;
     // Counted against the row held at that end rather than the end itself: rows the list has not been told
     // of yet beyond it (new mail at the top) take no place in the list.
     const bool fromEnd = nearerTheEnd(key);

@@ -109,8 +109,8 @@ class RowWindow
     // negative). below: only rows with a smaller rowid count (0: every row).
     qint64 countBeside(qint64 anchor, const QVariant& key, bool forward, qint64 cap, qint64 below = 0) const;
     // Where a row of the query stands in a list of total rows, counted through the order's index from the
-    // nearer end; -1 when the query does not hold it, -2 when not whole and it stands further in than a page.
-    int positionByCount(qint64 rowId, int total, qint64 below = 0, bool whole = true) const;
+    // nearer end; -1 when the query does not hold it.
+    int positionByCount(qint64 rowId, int total, qint64 below = 0) const;
     // Where a row of the list stands, found by halving through the order instead of a table of positions.
     std::optional<int> searchSnapshot(qint64 rowId) const;
 

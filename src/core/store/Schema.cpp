@@ -371,9 +371,10 @@ QString listBlocks()
 {
     const QString block = QStringLiteral(
         "CASE WHEN typeof(%1.Number) = 'integer' THEN %1.Number >> 12 ELSE -9223372036854775808 END");
+    // No upsert in a trigger: SQLite before 3.24 (backup tools, older shells) could not open the file at all.
     const QString add = QStringLiteral(
-        "INSERT INTO ListBlocks (Folder, Block, Rows) VALUES ('%1', %2, 1) ON CONFLICT (Folder, Block) DO "
-        "UPDATE SET Rows = Rows + 1;");
+        "INSERT OR IGNORE INTO ListBlocks (Folder, Block, Rows) VALUES ('%1', %2, 0); UPDATE ListBlocks SET "
+        "Rows = Rows + 1 WHERE Folder = '%1' AND Block = %2;");
     const QString take =
         QStringLiteral("UPDATE ListBlocks SET Rows = Rows - 1 WHERE Folder = '%1' AND Block = %2;");
     QString sql =

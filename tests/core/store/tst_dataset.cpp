@@ -28,6 +28,8 @@ class TestDataset : public QObject
     void clearing_emptiesSearchOnly();
     void setTable_readsTheOtherImpExpTable();
     void closedQuery_refusesWork();
+    void longSortedList_rowArrivingInTheMiddleTakesItsPlace_data();
+    void longSortedList_rowArrivingInTheMiddleTakesItsPlace();
     void longList_readInPagesKeepsTheWholeOrder_data();
     void longList_readInPagesKeepsTheWholeOrder();
     void longList_followsChangesOutsideTheRowsRead();
@@ -460,6 +462,55 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
     q.last();
     QCOMPARE(q.currentRowId(), expected.last());
     QCOMPARE(q.indexOfRowId(expected.at(expected.size() / 3)), int(expected.size()) / 3);
+}
+
+void TestDataset::longSortedList_rowArrivingInTheMiddleTakesItsPlace_data()
+{
+    QTest::addColumn<int>("sortKey");
+    QTest::addColumn<bool>("sortDown");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("by sender") << int(ListOrder::Sender) << false
+                               << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid");
+    QTest::newRow("by subject, down")
+        << int(ListOrder::Subject) << true << QStringLiteral("Subject COLLATE NOCASE DESC, rowid DESC");
+    QTest::newRow("by date, down") << int(ListOrder::Date) << true
+                                   << QStringLiteral("MsgDate DESC, rowid DESC");
+}
+
+// New mail in a long list sorted by a column, landing far from both ends while the user has a row in the
+// middle selected: it takes its place in the list, which is not read again (that reset the view under the
+// user's hands for every arriving row).
+void TestDataset::longSortedList_rowArrivingInTheMiddleTakesItsPlace()
+{
+    QFETCH(int, sortKey);
+    QFETCH(bool, sortDown);
+    QFETCH(QString, order);
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    Dataset* inbox = s.dm->Inbox;
+    inbox->requery();
+    inbox->setListOrder(ListOrder{ListOrder::Key(sortKey), sortDown});
+    inbox->setRecNo(2501);
+    const qint64 selected = inbox->currentRowId();
+    // Keys copied from the row selected: the new row sorts right beside it.
+    auto db = inbox->database();
+    db->exec(QStringLiteral("INSERT INTO Inbox (Number, FromEmailAddress, FromName, Subject, MsgDate) SELECT "
+                            "9000, FromEmailAddress, FromName, Subject, MsgDate FROM Inbox WHERE rowid = %1")
+                 .arg(selected));
+    const qint64 added = db->lastInsertRowId();
+    const QVector<qint64> expected = listedRowIds(*s.dm, QString(), order);
+    QSignalSpy reset(inbox, &Dataset::rowsReset);
+    QSignalSpy inserted(inbox, &Dataset::rowInsertedAt);
+    inbox->rowInserted(added);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().first().toInt(), int(expected.indexOf(added)));
+    QCOMPARE(inbox->recordCount(), 5001);
+    QCOMPARE(inbox->currentRowId(), selected);
+    QVector<qint64> got;
+    for (int i = 0; i < inbox->recordCount(); ++i)
+        got << inbox->rowIdAt(i);
+    QCOMPARE(got, expected);
 }
 
 void TestDataset::longList_followsChangesOutsideTheRowsRead()
