@@ -81,6 +81,26 @@ class TestImapReplay : public QObject
 
     std::shared_ptr<SqliteDb> db() { return s->dm->Inbox->database(); }
 
+    // An Inbox row naming UID 5 of INBOX (UIDVALIDITY 7), deleted by the user: a move to Trash journaled.
+    void deleteServerRow(const QString& subject, const QString& messageId)
+    {
+        Tdm& dm = *s->dm;
+        const qint64 id =
+            MessageRows::insert(*dm.Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*dm.Inbox)},
+                                            {QStringLiteral("Subject"), subject},
+                                            {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
+                                            {QStringLiteral("Ran"), ++ran},
+                                            {QStringLiteral("MessageId"), messageId},
+                                            {QStringLiteral("AccountId"), account},
+                                            {QStringLiteral("Mailbox"), QStringLiteral("INBOX")},
+                                            {QStringLiteral("UidValidity"), 7},
+                                            {QStringLiteral("Uid"), 5},
+                                            {QStringLiteral("Select"), false}});
+        dm.Inbox->locateRowId(id);
+        MarkState marks;
+        FolderCommands(dm, marks).deleteMessages(Tdm::pgInbox);
+    }
+
     MailAccount sender() const
     {
         MailAccount a;
@@ -556,20 +576,7 @@ void TestImapReplay::connectionLost_commandDoneOnceOnTheNextRun()
     Tdm& dm = *s->dm;
     const QString subject = QStringLiteral("wire");
     if (command == QLatin1String("move")) {
-        const qint64 id = MessageRows::insert(
-            *dm.Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*dm.Inbox)},
-                        {QStringLiteral("Subject"), subject},
-                        {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
-                        {QStringLiteral("Ran"), ++ran},
-                        {QStringLiteral("MessageId"), QStringLiteral("<wire@quorvane.test>")},
-                        {QStringLiteral("AccountId"), account},
-                        {QStringLiteral("Mailbox"), QStringLiteral("INBOX")},
-                        {QStringLiteral("UidValidity"), 7},
-                        {QStringLiteral("Uid"), 5},
-                        {QStringLiteral("Select"), false}});
-        dm.Inbox->locateRowId(id);
-        MarkState marks;
-        FolderCommands(dm, marks).deleteMessages(Tdm::pgInbox);
+        deleteServerRow(subject, QStringLiteral("<wire@quorvane.test>"));
     } else {
         ComposedMessage m = draft(subject);
         m.messageId = QStringLiteral("<wire@quorvane.test>");
@@ -652,22 +659,8 @@ void TestImapReplay::refusedMove_whereTheMessageIsCheckedAfter()
     QFETCH(QString, place);
     QFETCH(bool, givenUp);
     QFETCH(QByteArray, undone);
-    Tdm& dm = *s->dm;
     const QString subject = QStringLiteral("contested");
-    const qint64 id = MessageRows::insert(
-        *dm.Inbox, {{QStringLiteral("Number"), MessageRows::nextNumber(*dm.Inbox)},
-                    {QStringLiteral("Subject"), subject},
-                    {QStringLiteral("Msg"), QStringLiteral("<p>x</p>")},
-                    {QStringLiteral("Ran"), ++ran},
-                    {QStringLiteral("MessageId"), QStringLiteral("<contested@quorvane.test>")},
-                    {QStringLiteral("AccountId"), account},
-                    {QStringLiteral("Mailbox"), QStringLiteral("INBOX")},
-                    {QStringLiteral("UidValidity"), 7},
-                    {QStringLiteral("Uid"), 5},
-                    {QStringLiteral("Select"), false}});
-    dm.Inbox->locateRowId(id);
-    MarkState marks;
-    FolderCommands(dm, marks).deleteMessages(Tdm::pgInbox);
+    deleteServerRow(subject, QStringLiteral("<contested@quorvane.test>"));
 
     ScriptedServer scripted(scriptedSession(capabilities, script));
     const ImapReplay::Outcome out = replayOn(scripted);
