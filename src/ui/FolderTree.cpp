@@ -3,6 +3,7 @@
 #include "StoreGuard.h"
 #include "runs/Session.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@ FolderTree::FolderTree(Session& session, QWidget* parent) : QWidget(parent), m_s
 {
     setObjectName(QStringLiteral("pnFolders"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 0, 0);
+    placeMargins(column);
     lblScope = new QLabel(this);
     lblScope->setObjectName(QStringLiteral("lblScope"));
     lblScope->setWordWrap(true);
@@ -105,6 +106,20 @@ void FolderTree::tvFoldersCurrentItemChanged(QTreeWidgetItem* item)
         emit folderChosen(e->page);
     }
     showCaption();
+}
+
+void FolderTree::placeMargins(QLayout* column)
+{
+    // Room at the window's edge, which is on the right in a right-to-left language: layouts do not mirror
+    // their margins.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    column->setContentsMargins(rtl ? 0 : 4, 4, rtl ? 4 : 0, 0);
+}
+
+void FolderTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && layout()) placeMargins(layout());
+    QWidget::changeEvent(event);
 }
 
 void FolderTree::pageShown(int page)

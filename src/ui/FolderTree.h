@@ -38,7 +38,11 @@ class FolderTree : public QWidget
     // A server folder was chosen: the window lists it on the results page.
     void serverFolderChosen(const qv::FolderEntry& entry);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void placeMargins(QLayout* column);
     void tvFoldersCurrentItemChanged(QTreeWidgetItem* item);
     void showCaption();
     Session& m_session;

@@ -116,6 +116,12 @@ void TestTranslations::windows_speakTheChosenLanguage()
     QCOMPARE(win.w->btnR->text(), reply);
     QCOMPARE(win.w->layoutDirection(), direction);
     QCOMPARE(win.itemCount(), items.first());
+    // The folder list's caption keeps room at the window's edge, on whichever side the language puts it.
+    QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+    const QLabel* caption = win.w->folders->lblScope;
+    const int left = caption->mapTo(win.w.get(), QPoint(0, 0)).x();
+    const int room = direction == Qt::LeftToRight ? left : win.w->width() - (left + caption->width());
+    QVERIFY2(room >= 2, qPrintable(QStringLiteral("%1 px").arg(room)));
     QCOMPARE((QStringList{TfrmMain::itemsText(0), TfrmMain::itemsText(1), TfrmMain::itemsText(3),
                           TfrmMain::itemsText(11)}),
              items);
