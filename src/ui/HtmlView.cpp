@@ -240,6 +240,13 @@ void HtmlView::caretToStart()
                              "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
 }
 
+void HtmlView::caretToEnd()
+{
+    runScript(QStringLiteral("(function(){var b=document.body;if(!b)return;var "
+                             "r=document.createRange();r.selectNodeContents(b);r.collapse(false);"
+                             "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
+}
+
 void HtmlView::evaluate(const QString& script, QObject* context, std::function<void(const QVariant&)> done)
 {
     start();

@@ -53,6 +53,8 @@ class HtmlView : public QWidget, private WebViewEvents
     void AppendHtml(const QString& html);
     // The caret at the start of the document (after what was appended so far).
     void caretToStart();
+    // The caret at the end of the document.
+    void caretToEnd();
     // The whole document's HTML, handed to done unless context is gone by then; ok is false when the engine
     // did not answer.
     void readDocumentHtml(QObject* context, std::function<void(bool ok, const QString& html)> done);

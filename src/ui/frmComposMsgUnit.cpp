@@ -668,6 +668,15 @@ void TfrmComposMsg::editorEnded()
     MsgModified = true;
     if (++m_editorEnds == 1) {
         reloadDesign(editableBody(m_keptHtml));
+        wbEdt->caretToEnd();
+        // The user was most likely typing there, at the end; the field the focus fell to is not where the
+        // text goes.
+        connect(
+            wbEdt, &HtmlView::documentComplete, this,
+            [this] {
+                if (AdvOfficePager1->currentIndex() == 0) wbEdt->setFocus();
+            },
+            Qt::SingleShotConnection);
         sbCompose->showMessage(
             m_keptHtml.isEmpty()
                 ? tr("The editor stopped and was started again; none of the text had been kept yet.")
