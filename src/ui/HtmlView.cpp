@@ -69,6 +69,20 @@ void paintPages(const WebPages& pages, QPrinter* printer)
 
 } // namespace
 
+// Answered once: by the engine, by the time limit, or by the renderer's end, whichever comes first.
+struct HtmlView::Evaluation
+{
+    QPointer<QObject> context;
+    std::function<void(const QVariant&)> done;
+    bool answered = false;
+    void answer(const QVariant& v)
+    {
+        if (answered) return;
+        answered = true;
+        if (context && done) done(v);
+    }
+};
+
 HtmlView::HtmlView(QWidget* parent, bool deferStart) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +102,7 @@ void HtmlView::start()
     startupTrace("engine start");
     WebEngine* engine = WebEngineLoader::engine();
     if (!engine) return showUnavailable();
-    m_engine = engine->createView(this, this);
+    m_engine = engine->createView(this, this, m_ownRenderer);
     QWidget* page = m_engine->widget();
     m_layout->addWidget(page);
     setFocusProxy(page);
@@ -127,6 +141,8 @@ void HtmlView::pageLoadStarted()
 
 void HtmlView::pageLoadFinished()
 {
+    // The load the renderer's end broke off: there is no document to work on.
+    if (m_ended) return;
     m_loaded = true;
     installLinkTracking();
     if (m_trackEdits) installEditTracking();
@@ -135,9 +151,26 @@ void HtmlView::pageLoadFinished()
     emit documentComplete();
 }
 
+void HtmlView::pageRendererEnded()
+{
+    m_loaded = false;
+    m_ended = true;
+    // Nothing queued can run, and nothing sent will be answered by the engine.
+    m_pending.clear();
+    const auto waiting = std::exchange(m_evaluations, {});
+    for (const std::weak_ptr<Evaluation>& e : waiting)
+        if (const auto call = e.lock()) call->answer(QVariant());
+    emit rendererEnded();
+}
+
 void HtmlView::remoteRefused()
 {
     if (!std::exchange(m_remoteRefused, true)) emit remotePicturesBlocked();
+}
+
+QStringList HtmlView::spellCheckLanguages() const
+{
+    return m_engine ? m_engine->spellCheckLanguages() : QStringList();
 }
 
 QStringList HtmlView::blockedRequests() const
@@ -149,7 +182,7 @@ void HtmlView::whenLoaded(std::function<void()> call)
 {
     if (m_loaded)
         call();
-    else if (!m_started || m_engine)
+    else if ((!m_started || m_engine) && !m_ended)
         m_pending.enqueue(std::move(call));
 }
 
@@ -173,6 +206,7 @@ void HtmlView::allowLocalFile(const QString& path)
 void HtmlView::navigateBlank(const QString& folder, bool allowFolder)
 {
     m_loaded = false;
+    m_ended = false;
     m_pending.clear();
     m_folder = allowFolder ? folder : QString();
     m_files.clear();
@@ -195,7 +229,8 @@ void HtmlView::setPageDirection(const QString& direction, bool ownText)
 
 void HtmlView::AppendHtml(const QString& html)
 {
-    runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);").arg(jsString(html)));
+    runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1); window.__qvChanged = true;")
+                  .arg(jsString(html)));
 }
 
 void HtmlView::caretToStart()
@@ -205,28 +240,27 @@ void HtmlView::caretToStart()
                              "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
 }
 
+void HtmlView::caretToEnd()
+{
+    runScript(QStringLiteral("(function(){var b=document.body;if(!b)return;var "
+                             "r=document.createRange();r.selectNodeContents(b);r.collapse(false);"
+                             "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})();"));
+}
+
 void HtmlView::evaluate(const QString& script, QObject* context, std::function<void(const QVariant&)> done)
 {
     start();
-    // Answered once: by the engine, or by the time limit, whichever comes first.
-    struct Call
-    {
-        QPointer<QObject> context;
-        std::function<void(const QVariant&)> done;
-        bool answered = false;
-        void answer(const QVariant& v)
-        {
-            if (answered) return;
-            answered = true;
-            if (context && done) done(v);
-        }
-    };
-    const auto call = std::make_shared<Call>(Call{context, std::move(done)});
-    if (!m_engine) {
+    const auto call = std::make_shared<Evaluation>(Evaluation{context, std::move(done)});
+    if (!m_engine || m_ended) {
         QMetaObject::invokeMethod(
             this, [call] { call->answer(QVariant()); }, Qt::QueuedConnection);
         return;
     }
+    m_evaluations.removeIf([](const std::weak_ptr<Evaluation>& e) {
+        const auto live = e.lock();
+        return !live || live->answered;
+    });
+    m_evaluations << call;
     QPointer<HtmlView> self(this);
     whenLoaded([self, call, script] {
         if (!self || call->answered) return; // timed out while queued: nobody wants the answer
@@ -242,6 +276,14 @@ void HtmlView::readDocumentHtml(QObject* context, std::function<void(bool, const
              [done = std::move(done)](const QVariant& html) { done(html.isValid(), html.toString()); });
 }
 
+void HtmlView::readChangedHtml(QObject* context, std::function<void(bool, const QString&)> done)
+{
+    evaluate(
+        QStringLiteral("(function () { if (!window.__qvChanged) return ''; window.__qvChanged = false;"
+                       " return document.documentElement ? document.documentElement.outerHTML : ''; })()"),
+        context, [done = std::move(done)](const QVariant& html) { done(html.isValid(), html.toString()); });
+}
+
 void HtmlView::trackEdits(bool on)
 {
     m_trackEdits = on;
@@ -251,8 +293,9 @@ void HtmlView::installEditTracking()
 {
     // The page's own scripts are off; our world still hears what the user types.
     m_engine->runScript(QStringLiteral(
-        "window.__qvEdited = false;"
-        "document.addEventListener('input', function () { window.__qvEdited = true; }, true);"));
+        "window.__qvEdited = false; window.__qvChanged = true;"
+        "document.addEventListener('input', function () { window.__qvEdited = window.__qvChanged = true; }, "
+        "true);"));
 }
 
 void HtmlView::installLinkTracking()

@@ -30,6 +30,8 @@ class HtmlView : public QWidget, private WebViewEvents
     explicit HtmlView(QWidget* parent = nullptr, bool deferStart = false);
     void start();
     bool started() const { return m_started; }
+    // Before start: the view runs in a renderer process of its own, which no other view's document can end.
+    void useOwnRenderer() { m_ownRenderer = true; }
     // Whether the engine shows the document (false before start, and when it could not be loaded).
     bool hasEngine() const { return m_engine != nullptr; }
     // A document is on its way: navigated to, and the engine has not finished loading it.
@@ -51,11 +53,18 @@ class HtmlView : public QWidget, private WebViewEvents
     void AppendHtml(const QString& html);
     // The caret at the start of the document (after what was appended so far).
     void caretToStart();
+    // The caret at the end of the document.
+    void caretToEnd();
     // The whole document's HTML, handed to done unless context is gone by then; ok is false when the engine
     // did not answer.
     void readDocumentHtml(QObject* context, std::function<void(bool ok, const QString& html)> done);
+    // The whole document's HTML when it changed since the last such read (typed into, edited or appended to;
+    // a fresh document counts as changed); empty html otherwise. Needs trackEdits.
+    void readChangedHtml(QObject* context, std::function<void(bool ok, const QString& html)> done);
     // Whether the user typed into the document since it loaded (or since markUnedited).
     void trackEdits(bool on);
+    // The languages the document's spelling is checked in (none: off, or no engine).
+    QStringList spellCheckLanguages() const;
     void edited(QObject* context, std::function<void(bool)> done);
     void markUnedited();
     void setDesignMode(bool on);
@@ -90,12 +99,16 @@ class HtmlView : public QWidget, private WebViewEvents
     void linkClicked(const QUrl& url, const QString& text);
     // A picture or style sheet from the web was refused in the document on display (once per document).
     void remotePicturesBlocked();
+    // The renderer showing the document ended: the document is gone, and what waited on it heard so already.
+    // The next navigateBlank shows a new one.
+    void rendererEnded();
 
   private:
     void pageLoadStarted() override;
     void pageLoadFinished() override;
     void linkRequested(const QUrl& url) override;
     void remoteRefused() override;
+    void pageRendererEnded() override;
     void showUnavailable();
     void whenLoaded(std::function<void()> call);
     void runScript(const QString& script);
@@ -115,6 +128,12 @@ class HtmlView : public QWidget, private WebViewEvents
     bool m_trackEdits = false;
     bool m_remoteRefused = false;
     QQueue<std::function<void()>> m_pending;
+    bool m_ownRenderer = false;
+    // The renderer ended and no document was asked for since.
+    bool m_ended = false;
+    // The evaluations sent and not answered yet.
+    struct Evaluation;
+    QList<std::weak_ptr<Evaluation>> m_evaluations;
 };
 
 QString ColorToHtml(const QColor& color);

@@ -18,16 +18,20 @@ class WebEngine
   public:
     virtual ~WebEngine() = default;
     // A view inside parent (its widget is parent's child); events are told on the window thread for as long
-    // as the view lives.
-    virtual std::unique_ptr<WebEngineView> createView(QWidget* parent, WebViewEvents* events) = 0;
+    // as the view lives. ownRenderer: the view runs in a renderer process of its own (a profile of its own,
+    // nothing written to disk), so that received mail that ends the shared renderer cannot take it along; the
+    // profile goes with the view.
+    virtual std::unique_ptr<WebEngineView> createView(QWidget* parent, WebViewEvents* events,
+                                                      bool ownRenderer) = 0;
     // Spell checking as the user types, in these languages (their dictionaries converted already); none: off.
+    // Every view hears it, those with a renderer of their own included.
     virtual void setSpellCheckLanguages(const QStringList& languages) = 0;
     virtual QStringList spellCheckLanguages() const = 0;
 };
 
 // Raised whenever this header changes in a way the module sees: a module built against another layout is
 // refused, never called.
-inline constexpr int kWebEngineInterface = 1;
+inline constexpr int kWebEngineInterface = 2;
 
 } // namespace qv
 

@@ -24,6 +24,9 @@ class WebViewEvents
     virtual void linkRequested(const QUrl& url) = 0;
     // A picture or style sheet from the web was refused.
     virtual void remoteRefused() = 0;
+    // The renderer process showing the document ended (it crashed or was killed): the document is gone, and
+    // scripts sent to it are never answered. The next load starts a new renderer.
+    virtual void pageRendererEnded() = 0;
 
   protected:
     ~WebViewEvents() = default;
@@ -53,6 +56,8 @@ class WebEngineView
     virtual void setFolder(const QString& folder) = 0;
     virtual void allowFile(const QString& path) = 0;
     virtual void setRemotePictures(bool allowed) = 0;
+    // The languages this view's spelling is checked in (none: off).
+    virtual QStringList spellCheckLanguages() const = 0;
     // The requests refused so far (the first hundred).
     virtual QStringList blockedRequests() const = 0;
     // Runs script in a world of our own, apart from the page's; done hears its result unless the view is

@@ -154,8 +154,12 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     AdvOfficePager12 = new QWidget;
     auto* design = new QVBoxLayout(AdvOfficePager11);
     design->setContentsMargins(0, 0, 0, 0);
-    wbEdt = new HtmlView(AdvOfficePager11);
+    // Received mail is hostile: one that ends the preview's renderer must not take the user's text with it.
+    wbEdt = new HtmlView(AdvOfficePager11, true);
+    wbEdt->useOwnRenderer();
+    wbEdt->start();
     wbEdt->trackEdits(true);
+    connect(wbEdt, &HtmlView::rendererEnded, this, &TfrmComposMsg::editorEnded);
     connect(wbEdt, &HtmlView::engineUnavailable, this,
             [this](const QString& text) { m_session->view().showError(text); });
     design->addWidget(wbEdt);
@@ -204,6 +208,10 @@ TfrmComposMsg::TfrmComposMsg(Session* session, const ComposeStart& start, QWidge
     timerExeDlgAttach = oneShot(200, &TfrmComposMsg::timerExeDlgAttachTimer);
     timerRefreshD = oneShot(50, &TfrmComposMsg::timerRefreshDTimer);
     timerClsTab = oneShot(500, &TfrmComposMsg::timerClsTabTimer);
+    // Read only when the text changed: a long reply is not read again while the user does nothing.
+    timerKeep = new QTimer(this);
+    timerKeep->setInterval(3000);
+    connect(timerKeep, &QTimer::timeout, this, &TfrmComposMsg::keepCopy);
 
     connect(AdvGlassButton5, &QPushButton::clicked, this, &TfrmComposMsg::AdvGlassButton5Click);
     connect(cbSender, &QComboBox::activated, this, &TfrmComposMsg::cbSenderSelect);
@@ -495,6 +503,7 @@ void TfrmComposMsg::fillFromDraft()
 void TfrmComposMsg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    timerKeep->start();
     if (!event->spontaneous()) FormShow();
 }
 
@@ -642,6 +651,61 @@ void TfrmComposMsg::timerAppendTimer()
     timerAppend->stop();
     wbEdt->AppendHtml(m_pendingHtml);
     wbEdt->setFocus();
+    keepCopy();
+}
+
+void TfrmComposMsg::keepCopy()
+{
+    wbEdt->readChangedHtml(this, [this](bool ok, const QString& html) {
+        if (ok && !html.isEmpty()) m_keptHtml = html;
+    });
+}
+
+void TfrmComposMsg::editorEnded()
+{
+    // Whatever was typed since the last copy is gone with the renderer; closing asks about a draft from now
+    // on, the edits that told so having gone too.
+    MsgModified = true;
+    if (++m_editorEnds == 1) {
+        reloadDesign(editableBody(m_keptHtml));
+        wbEdt->caretToEnd();
+        // The user was most likely typing there, at the end; the field the focus fell to is not where the
+        // text goes.
+        connect(
+            wbEdt, &HtmlView::documentComplete, this,
+            [this] {
+                if (AdvOfficePager1->currentIndex() == 0) wbEdt->setFocus();
+            },
+            Qt::SingleShotConnection);
+        sbCompose->showMessage(
+            m_keptHtml.isEmpty()
+                ? tr("The editor stopped and was started again; none of the text had been kept yet.")
+                : tr("The editor stopped and was started again; the text is back as it was a few seconds "
+                     "before."));
+        return;
+    }
+    // Ended again: the text goes where no renderer can take it.
+    m_filling = true;
+    aMemo->setText(readableSource(m_keptHtml));
+    m_filling = false;
+    // Going back to Design loads it into a new editor again.
+    CodeChanged = true;
+    {
+        const QSignalBlocker quiet(AdvOfficePager1);
+        AdvOfficePager1->setCurrentIndex(1);
+    }
+    sbCompose->showMessage(
+        tr("The editor stopped again; the text is on the Code page as it was a few seconds "
+           "before."));
+}
+
+void TfrmComposMsg::reloadDesign(const QString& body)
+{
+    wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder, !m_quotedFolder.isEmpty());
+    for (const QString& p : std::as_const(m_pictures))
+        wbEdt->allowLocalFile(p);
+    wbEdt->setDesignMode(true);
+    wbEdt->AppendHtml(body);
 }
 
 void TfrmComposMsg::formatCommand(const QString& command, const QVariant& value)
@@ -995,6 +1059,7 @@ void TfrmComposMsg::timerClsTabTimer()
 void TfrmComposMsg::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
+    timerKeep->stop();
     if (!event->spontaneous()) emit closed();
 }
 

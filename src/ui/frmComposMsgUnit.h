@@ -84,6 +84,12 @@ class TfrmComposMsg : public QDialog
     QTimer* timerExeDlgAttach;
     QTimer* timerRefreshD;
     QTimer* timerClsTab; // the prompt has gone: the close, half a second later
+    QTimer* timerKeep;   // while open: the text kept a copy of when it changed
+
+    // The copy of the document's HTML kept as the user edits: what the editor gets back when its renderer
+    // ends. keepCopy takes it now when the document changed since the last copy.
+    void keepCopy();
+    const QString& keptHtml() const { return m_keptHtml; }
 
     bool CloseAllowed = false;
     // A close is being decided (the text read, the draft prompt open) or on its way.
@@ -179,6 +185,12 @@ class TfrmComposMsg : public QDialog
     // Appended to the body by timerAppend.
     QString m_pendingHtml;
     void bodyTyped(std::function<void(bool)> done);
+    // The editor's renderer ended: the kept text back in a new one, or on the Code page when it ends again.
+    void editorEnded();
+    // A new editable document holding body (the <body> of a whole document).
+    void reloadDesign(const QString& body);
+    QString m_keptHtml;
+    int m_editorEnds = 0;
 
     Session* m_session;
     ComposeStart m_start;

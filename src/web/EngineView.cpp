@@ -7,16 +7,17 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTemporaryFile>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 namespace qv {
 
-EngineView::EngineView(QWidget* parent, WebViewEvents* events)
-    : QWebEngineView(parent), m_events(events), m_guard(new RequestGuard(this))
+EngineView::EngineView(QWidget* parent, WebViewEvents* events, QWebEngineProfile* ownProfile)
+    : QWebEngineView(parent), m_events(events), m_guard(new RequestGuard(this)), m_profile(ownProfile)
 {
     m_guard->remoteRefused = [this] { m_events->remoteRefused(); };
-    setPage(new LinkPage(this, false));
+    setPage(new LinkPage(ownProfile ? ownProfile : QWebEngineProfile::defaultProfile(), this, false));
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -29,11 +30,17 @@ EngineView::EngineView(QWidget* parent, WebViewEvents* events)
     page()->setUrlRequestInterceptor(m_guard);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_events->pageLoadStarted(); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) { m_events->pageLoadFinished(); });
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this] { m_events->pageRendererEnded(); });
 }
 
 EngineView::~EngineView()
 {
     page()->setUrlRequestInterceptor(nullptr);
+    if (!m_profile) return;
+    // A profile goes only after every page of it.
+    qDeleteAll(findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly));
+    delete m_profile;
 }
 
 void EngineView::loadHtml(const QString& html, const QUrl& base)
@@ -59,6 +66,12 @@ void EngineView::setRemotePictures(bool allowed)
 QStringList EngineView::blockedRequests() const
 {
     return m_guard->blocked();
+}
+
+QStringList EngineView::spellCheckLanguages() const
+{
+    const QWebEngineProfile* profile = page()->profile();
+    return profile->isSpellCheckEnabled() ? profile->spellCheckLanguages() : QStringList();
 }
 
 void EngineView::runScript(const QString& script, std::function<void(const QVariant&)> done)

@@ -4,6 +4,8 @@
 
 #include <QWebEngineView>
 
+class QWebEngineProfile;
+
 namespace qv {
 
 class RequestGuard;
@@ -13,7 +15,8 @@ class RequestGuard;
 class EngineView : public QWebEngineView, public WebEngineView
 {
   public:
-    EngineView(QWidget* parent, WebViewEvents* events);
+    // ownProfile: the view's own, deleted with it (after its pages); null: the default profile.
+    EngineView(QWidget* parent, WebViewEvents* events, QWebEngineProfile* ownProfile);
     ~EngineView() override;
 
     QWidget* widget() override { return this; }
@@ -22,6 +25,7 @@ class EngineView : public QWebEngineView, public WebEngineView
     void allowFile(const QString& path) override;
     void setRemotePictures(bool allowed) override;
     QStringList blockedRequests() const override;
+    QStringList spellCheckLanguages() const override;
     void runScript(const QString& script, std::function<void(const QVariant&)> done) override;
     void setZoom(double factor) override;
     double zoom() const override;
@@ -33,6 +37,7 @@ class EngineView : public QWebEngineView, public WebEngineView
   private:
     WebViewEvents* m_events;
     RequestGuard* m_guard;
+    QWebEngineProfile* m_profile;
 };
 
 } // namespace qv

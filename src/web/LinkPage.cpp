@@ -4,8 +4,8 @@
 
 namespace qv {
 
-LinkPage::LinkPage(EngineView* view, bool firstOnly)
-    : QWebEnginePage(view), m_view(view), m_firstOnly(firstOnly)
+LinkPage::LinkPage(QWebEngineProfile* profile, EngineView* view, bool firstOnly)
+    : QWebEnginePage(profile, view), m_view(view), m_firstOnly(firstOnly)
 {
 }
 
@@ -29,7 +29,7 @@ bool LinkPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
 
 QWebEnginePage* LinkPage::createWindow(WebWindowType)
 {
-    return m_firstOnly ? nullptr : new LinkPage(m_view, true);
+    return m_firstOnly ? nullptr : new LinkPage(profile(), m_view, true);
 }
 
 } // namespace qv

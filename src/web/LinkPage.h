@@ -13,7 +13,7 @@ class LinkPage : public QWebEnginePage
 {
   public:
     // firstOnly: the page that stands in for a new window; it only tells which link it was, once.
-    LinkPage(EngineView* view, bool firstOnly);
+    LinkPage(QWebEngineProfile* profile, EngineView* view, bool firstOnly);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

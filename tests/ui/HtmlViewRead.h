@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 // What a view answers, waited for here: a test reads a value in line. The view answers within its own
@@ -41,4 +42,21 @@ inline QString documentHtml(qv::HtmlView* view, bool* ok = nullptr)
         evaluated(view, QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
     if (ok) *ok = html.isValid();
     return html.toString();
+}
+
+// The process of the renderer that shows the view's document (0 when none runs).
+inline qint64 rendererPid(qv::HtmlView* view)
+{
+    for (QObject* o : view->findChildren<QObject*>())
+        if (o->inherits("QWebEnginePage"))
+            if (const qint64 pid = o->property("renderProcessPid").toLongLong(); pid > 0) return pid;
+    return 0;
+}
+
+// Ends the renderer of the view's document the way a crash does, and waits until the engine saw it end.
+inline bool endRenderer(qv::HtmlView* view)
+{
+    const qint64 pid = rendererPid(view);
+    if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0) return false;
+    return QTest::qWaitFor([&] { return rendererPid(view) != pid; }, 20000);
 }

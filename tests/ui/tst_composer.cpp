@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
@@ -185,6 +187,9 @@ class TestComposer : public QObject
     void sendFailure_cancelKeepsTheMessageInDrafts_data();
     void sendFailure_cancelKeepsTheMessageInDrafts();
     void oneRenderer_previewMessageWindowAndComposerKeepTheirRules();
+    void rendererEnds_previewsTakeNothingOfTheComposersText();
+    void rendererEnds_composersOwnPutsTheKeptTextBack();
+    void rendererEnds_aPendingReadIsAnsweredAtOnce();
 };
 
 void TestComposer::newMessage_opensEmptyInDesignMode()
@@ -369,6 +374,9 @@ void TestComposer::spellCheck_onWithADictionaryOffWithout()
     QVERIFY(SpellCheck::convertMissing().isEmpty());
     QVERIFY(SpellCheck::apply());
     QVERIFY(engine->spellCheckLanguages().isEmpty());
+    // A composer's editor runs apart from the other views, and hears the same.
+    auto before = std::make_unique<Composing>();
+    QVERIFY(before->c->wbEdt->spellCheckLanguages().isEmpty());
 
     auto write = [&](const QString& name, const QByteArray& text) {
         QFile f(hunspell.filePath(name));
@@ -384,6 +392,10 @@ void TestComposer::spellCheck_onWithADictionaryOffWithout()
     QVERIFY(SpellCheck::convertMissing().isEmpty());
     QVERIFY(SpellCheck::apply());
     QCOMPARE(engine->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
+    QCOMPARE(before->c->wbEdt->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
+    before.reset();
+    Composing later;
+    QCOMPARE(later.c->wbEdt->spellCheckLanguages(), QStringList{QStringLiteral("qv-TEST")});
 }
 
 void TestComposer::newCommand_opensTheAccountListWithoutAnSmtpServer()
@@ -1383,14 +1395,122 @@ void TestComposer::oneRenderer_previewMessageWindowAndComposerKeepTheirRules()
     typeIntoBody(*s.c, QStringLiteral("Typed beside two previews"));
     QTRY_VERIFY(bodyHtml(*s.c).contains(QStringLiteral("Typed beside two previews")));
 
-    // The renderer of an earlier case's views may still be on its way out.
-    QTRY_COMPARE_WITH_TIMEOUT(rendererProcesses(), 1, 20000);
+    // The renderer of an earlier case's views may still be on its way out. The preview and the message window
+    // share one; the composer has its own, which received mail cannot end.
+    QTRY_COMPARE_WITH_TIMEOUT(rendererProcesses(), 2, 20000);
+    QCOMPARE(rendererPid(preview), rendererPid(message.preview->wbMain));
+    QVERIFY(rendererPid(s.c->wbEdt) != rendererPid(preview));
     QVERIFY(!canary.waitForNewConnection(300));
     QCOMPARE(canary.requests, QStringList());
     for (HtmlView* view : {preview, message.preview->wbMain})
         QCOMPARE(evaluated(view, QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
                  0);
     s.c->CloseAllowed = true;
+}
+
+// Received mail that ends the renderer of the preview or of a message window takes nothing of what is typed
+// in the composer; the preview shows the next message as usual.
+void TestComposer::rendererEnds_previewsTakeNothingOfTheComposersText()
+{
+    Composing s([](Tdm& dm) {
+        for (const QString& text : {QStringLiteral("first body"), QStringLiteral("second body")}) {
+            addMessage(dm.Inbox, QStringLiteral("ann@example.com"), text);
+            dm.Inbox->edit();
+            dm.Inbox->setValue(QStringLiteral("Msg"), QStringLiteral("<p>%1</p>").arg(text));
+            dm.Inbox->post();
+        }
+    });
+    s.win.click(Tdm::pgInbox, 0);
+    HtmlView* preview = s.win.w->preview->wbMain;
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(preview).contains(QStringLiteral("body</p>")), 20000);
+    const QString shownFirst = documentHtml(preview);
+    TfrmShwEml message(s.win.w->session, s.win.w.get(), Tdm::pgInbox, s.win.store.dm->Inbox->currentRowId());
+    message.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&message));
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(message.preview->wbMain).contains(QStringLiteral("body</p>")),
+                             20000);
+    typeIntoBody(*s.c, QStringLiteral("Typed before the preview crashed"));
+
+    QSignalSpy composerEnded(s.c->wbEdt, &HtmlView::rendererEnded);
+    QVERIFY(endRenderer(preview));
+    QVERIFY(bodyHtml(*s.c).contains(QStringLiteral("Typed before the preview crashed")));
+    ComposedMessage m;
+    QVERIFY(readNow(*s.c, m));
+    QVERIFY2(m.html.contains(QStringLiteral("Typed before the preview crashed")), qPrintable(m.html));
+    QCOMPARE(composerEnded.count(), 0);
+
+    // The next message shows in the preview, the message window shows its next one.
+    s.win.click(Tdm::pgInbox, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(preview).contains(QStringLiteral("body</p>")) &&
+                                 documentHtml(preview) != shownFirst,
+                             20000);
+    message.preview->wbMain->navigateBlank();
+    message.preview->wbMain->AppendHtml(QStringLiteral("<p>after the crash</p>"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        documentHtml(message.preview->wbMain).contains(QStringLiteral("<p>after the crash</p>")), 20000);
+    s.c->CloseAllowed = true;
+}
+
+// The composer's own renderer ends: the text comes back as last kept, and the user is told. Ended again, the
+// text waits on the Code page, which no renderer holds. Either way it is what Send reads.
+void TestComposer::rendererEnds_composersOwnPutsTheKeptTextBack()
+{
+    Composing s;
+    typeIntoBody(*s.c, QStringLiteral("Kept while typing"));
+    // Kept a few seconds after the edit, with nothing asked of the window.
+    QTRY_VERIFY_WITH_TIMEOUT(s.c->keptHtml().contains(QStringLiteral("Kept while typing")), 20000);
+
+    QVERIFY(endRenderer(s.c->wbEdt));
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Kept while typing")), 20000);
+    QVERIFY(s.c->sbCompose->currentMessage().contains(QStringLiteral("started again")));
+    QCOMPARE(evaluated(s.c->wbEdt, QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+    ComposedMessage m;
+    QVERIFY(readNow(*s.c, m));
+    QVERIFY2(m.html.contains(QStringLiteral("Kept while typing")), qPrintable(m.html));
+
+    QVERIFY(endRenderer(s.c->wbEdt));
+    QTRY_COMPARE(s.c->AdvOfficePager1->currentIndex(), 1);
+    QVERIFY(s.c->aMemo->text().contains(QStringLiteral("Kept while typing")));
+    QVERIFY(s.c->sbCompose->currentMessage().contains(QStringLiteral("Code page")));
+    QVERIFY(readNow(*s.c, m));
+    QVERIFY2(m.html.contains(QStringLiteral("Kept while typing")), qPrintable(m.html));
+    // Closing asks about a draft: the edits that said so went with the renderer.
+    s.answer = TmsgSveDrafts::KeepWriting;
+    s.c->close();
+    QTRY_COMPARE(s.prompts, QStringList{QStringLiteral("qv::TmsgSveDrafts")});
+    s.c->CloseAllowed = true;
+}
+
+// A read waiting on a renderer that ends is answered then (ok false), not at the time limit; the view shows a
+// new document on its next navigation.
+void TestComposer::rendererEnds_aPendingReadIsAnsweredAtOnce()
+{
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(evaluated(&view, QStringLiteral("1 + 1")).toInt(), 2);
+    // The renderer busy: what is asked next waits in it.
+    view.evaluate(QStringLiteral("for (;;) {}"), &view, [](const QVariant&) {});
+    std::optional<bool> answered;
+    view.readDocumentHtml(&view, [&answered](bool ok, const QString&) { answered = ok; });
+    std::optional<std::optional<bool>> atTheEnd;
+    connect(&view, &HtmlView::rendererEnded, this, [&] { atTheEnd = answered; });
+    QVERIFY(endRenderer(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(atTheEnd.has_value(), 20000);
+    QCOMPARE(*atTheEnd, std::optional<bool>(false));
+    // Asked while no document stands: answered without waiting for one.
+    std::optional<bool> late;
+    view.readDocumentHtml(&view, [&late](bool ok, const QString&) { late = ok; });
+    QTRY_VERIFY(late.has_value());
+    QCOMPARE(*late, false);
+    // The next navigation shows a new document in a new renderer.
+    view.navigateBlank();
+    view.AppendHtml(QStringLiteral("<p>a new document</p>"));
+    bool ok = false;
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(&view, &ok).contains(QStringLiteral("<p>a new document</p>")),
+                             20000);
+    QVERIFY(ok);
 }
 
 #include "tst_composer.moc"
