@@ -625,6 +625,10 @@ Statement& Statement::bind(int index, const QVariant& value)
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == qMetaTypeId<StoredText>()) {
+        const QByteArray b = value.value<StoredText>().bytes;
+        rc = sqlite3_bind_text64(m_stmt, index, b.isNull() ? "" : b.constData(), sqlite3_uint64(b.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
@@ -721,6 +725,16 @@ QVariant Statement::column(int col) const
     default:
         return QVariant();
     }
+}
+
+QVariant Statement::columnKey(int col) const
+{
+    if (sqlite3_column_type(m_stmt, col) != SQLITE_TEXT) return column(col);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const QByteArray bytes(p, sqlite3_column_bytes(m_stmt, col));
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes) return QVariant(text);
+    return QVariant::fromValue(StoredText{bytes});
 }
 
 } // namespace qv

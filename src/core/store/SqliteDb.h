@@ -51,6 +51,14 @@ class StoreError : public std::runtime_error
 
 class SqliteDb;
 
+// A text value exactly as stored, when its bytes are no valid UTF-8 (another program wrote it): read back
+// through QString it would bind as other bytes, which sort elsewhere. Statement::columnKey gives it,
+// Statement::bind binds its bytes unchanged.
+struct StoredText
+{
+    QByteArray bytes;
+};
+
 // What a failed file operation (errno) means for the user: "the disk is full", "the disk is read-only", ...
 QString systemProblem(int err);
 
@@ -78,6 +86,8 @@ class Statement
     int columnCount() const;
     QString columnName(int col) const;
     QVariant column(int col) const;
+    // The same, but a text that is no valid UTF-8 comes as StoredText: for a value bound again as a key.
+    QVariant columnKey(int col) const;
     qint64 columnInt64(int col) const;
 
   private:
@@ -178,3 +188,5 @@ class Transaction
 };
 
 } // namespace qv
+
+Q_DECLARE_METATYPE(qv::StoredText)

@@ -388,30 +388,49 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder_data()
     QTest::addColumn<QList<int>>("visits");
     QTest::addColumn<int>("sortKey");
     QTest::addColumn<bool>("sortDown");
+    // Written over the filled rows first (as another program may): sort keys that are no valid UTF-8.
+    QTest::addColumn<QString>("foreign");
     const QString newest = QStringLiteral("Select * from Inbox\nOrder by Number DESC");
     const QString newestOrder = QStringLiteral("Number DESC, rowid DESC");
+    // Stray bytes in many rows, a few values shared by hundreds of rows, beside the blanks and NULLs.
+    const QString strayNames = QStringLiteral(
+        "UPDATE Inbox SET FromName = CAST('Name ' || (rowid % 3) || X'FF' AS TEXT) WHERE rowid % 4 = 1; "
+        "UPDATE Inbox SET FromName = CAST(X'C3' || (rowid % 5) AS TEXT) WHERE rowid % 4 = 3");
+    const QString straySubjects = QStringLiteral(
+        "UPDATE Inbox SET Subject = CAST('row ' || X'FEFF' || (rowid % 7) AS TEXT) WHERE rowid % 3 = 1");
     // Sorted by a column, as the window's header sorts.
     QTest::newRow("by sender") << newest << false
                                << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid")
-                               << QList<int>{2600, 4999, 0} << int(ListOrder::Sender) << false;
+                               << QList<int>{2600, 4999, 0} << int(ListOrder::Sender) << false << QString();
+    QTest::newRow("by sender, stray bytes")
+        << newest << false << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid")
+        << QList<int>{2600, 4999, 0, 1500} << int(ListOrder::Sender) << false << strayNames;
+    QTest::newRow("by sender, down, stray bytes")
+        << newest << false << sortExpression(ListOrder::Sender) + QStringLiteral(" DESC, rowid DESC")
+        << QList<int>{0, 4999, 2600} << int(ListOrder::Sender) << true << strayNames;
+    QTest::newRow("by subject, stray bytes")
+        << newest << false << QStringLiteral("Subject COLLATE NOCASE, rowid") << QList<int>{4999, 1200, 0}
+        << int(ListOrder::Subject) << false << straySubjects;
     QTest::newRow("by subject, down")
         << newest << false << QStringLiteral("Subject COLLATE NOCASE DESC, rowid DESC")
-        << QList<int>{4999, 2500, 0} << int(ListOrder::Subject) << true;
+        << QList<int>{4999, 2500, 0} << int(ListOrder::Subject) << true << QString();
     QTest::newRow("by date, down, marked only")
         << newest << true << QStringLiteral("MsgDate DESC, rowid DESC") << QList<int>{1000, 1666, 3}
-        << int(ListOrder::Date) << true;
+        << int(ListOrder::Date) << true << QString();
     QTest::newRow("newest first, top down")
-        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999} << 0 << false;
+        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999} << 0 << false << QString();
     QTest::newRow("newest first, from the bottom")
-        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0} << 0 << false;
+        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0} << 0 << false << QString();
     QTest::newRow("newest first, the middle first")
-        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900} << 0 << false;
+        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900} << 0 << false
+        << QString();
     QTest::newRow("oldest first") << QStringLiteral("Select * from Inbox\nOrder by Number") << false
                                   << QStringLiteral("Number, rowid") << QList<int>{4999, 2500, 0} << 0
-                                  << false;
+                                  << false << QString();
     QTest::newRow("by rowid") << QStringLiteral("Select * from Inbox") << false << QStringLiteral("rowid")
-                              << QList<int>{2500, 4999, 0} << 0 << false;
-    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0} << 0 << false;
+                              << QList<int>{2500, 4999, 0} << 0 << false << QString();
+    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0} << 0 << false
+                                 << QString();
 }
 
 void TestDataset::longList_readInPagesKeepsTheWholeOrder()
@@ -422,9 +441,11 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
     QFETCH(QList<int>, visits);
     QFETCH(int, sortKey);
     QFETCH(bool, sortDown);
+    QFETCH(QString, foreign);
     const ListOrder sorted{ListOrder::Key(sortKey), sortDown};
     Store s;
     fillLongInbox(*s.dm, 5000);
+    if (!foreign.isEmpty()) s.dm->Inbox->database()->exec(foreign);
     const QVector<qint64> expected =
         listedRowIds(*s.dm, marked ? QStringLiteral("WHERE \"Select\" = 1") : QString(), order);
 
@@ -439,8 +460,9 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
         QCOMPARE(q.indexOfRowId(expected.at(at)), at);
         QVERIFY(q.locateRowId(expected.at(at)));
         QCOMPARE(q.recNo(), at + 1);
-        QCOMPARE(q.value(QStringLiteral("Subject")).toString(),
-                 QStringLiteral("row %1").arg(expected.at(at)));
+        if (foreign.isEmpty())
+            QCOMPARE(q.value(QStringLiteral("Subject")).toString(),
+                     QStringLiteral("row %1").arg(expected.at(at)));
     }
 
     // Positions visited in any order give the rows the whole order has there.
