@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
 #include "runs/ReceivedFiler.h"
+#include "store/KeptCounts.h"
 #include "store/ListOrder.h"
 #include "store/MessageRows.h"
 
@@ -43,6 +44,7 @@ class TestDataset : public QObject
     void longFolder_locatesAndSortsWithoutWalkingAnIndex();
     void newMail_numbersAboveTheHighestNumber_data();
     void newMail_numbersAboveTheHighestNumber();
+    void keptCounts_rebuiltAfterAnotherProgramReplacesRows();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -332,74 +334,6 @@ void TestDataset::locatePrefix_sameRowWithOrWithoutTheSenderIndex()
     s.dm->Inbox->database()->exec(
         QStringLiteral("DROP INDEX Inbox_FromEmailAddress_nocase; DROP INDEX Inbox_FromEmailAddress_folds;"));
     QCOMPARE(locate(), found);
-}
-
-// Numbers another program wrote into a folder: new mail (the filer, and a single row as drafts and sent mail
-// take one) numbers above the highest numeric one, or is refused when no integer is left above it.
-void TestDataset::newMail_numbersAboveTheHighestNumber_data()
-{
-    QTest::addColumn<QString>("numbers"); // SQL values of the Numbers there
-    QTest::addColumn<qint64>("single");   // the Number one new row takes; 0: refused
-    QTest::addColumn<qint64>("pair");     // the first of two rows filed together; 0: refused
-    constexpr qint64 top = std::numeric_limits<qint64>::max();
-    QTest::newRow("a text Number") << "1, 2, 'abc'" << qint64(3) << qint64(3);
-    QTest::newRow("a real among integers") << "1, 7.5, 3" << qint64(8) << qint64(8);
-    QTest::newRow("a whole real on top") << "2, 4.0" << qint64(5) << qint64(5);
-    QTest::newRow("nulls, a blob, a numeric text") << "NULL, X'01', '9'" << qint64(10) << qint64(10);
-    QTest::newRow("text that looks numeric") << "5, ' 12x'" << qint64(6) << qint64(6);
-    QTest::newRow("negatives only") << "-9, -5" << qint64(-4) << qint64(-4);
-    QTest::newRow("empty") << "NULL" << qint64(1) << qint64(1);
-    QTest::newRow("two Numbers left") << "9223372036854775805" << top - 1 << top - 1;
-    QTest::newRow("one Number left") << "9223372036854775806, 'x'" << top << qint64(0);
-    QTest::newRow("the largest integer") << "9223372036854775807, 'x'" << qint64(0) << qint64(0);
-    QTest::newRow("a real beyond every integer") << "1, 1e19" << qint64(0) << qint64(0);
-    QTest::newRow("a real below every integer")
-        << "-1e300" << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min();
-}
-
-void TestDataset::newMail_numbersAboveTheHighestNumber()
-{
-    QFETCH(QString, numbers);
-    QFETCH(qint64, single);
-    QFETCH(qint64, pair);
-    Store s;
-    {
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(s.dm->mainFilePath()).constData(), &other), SQLITE_OK);
-        const QByteArray sql = "INSERT INTO Inbox (Number, Subject) SELECT column1, 'old' FROM (VALUES (" +
-                               numbers.toUtf8().replace(", ", "), (") + "))";
-        const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        QCOMPARE(rc, SQLITE_OK);
-    }
-    Dataset* inbox = s.dm->Inbox;
-    inbox->requery();
-    if (single == 0)
-        QVERIFY_THROWS_EXCEPTION(StoreError, MessageRows::nextNumber(*inbox));
-    else
-        QCOMPARE(MessageRows::nextNumber(*inbox), single);
-
-    auto db = inbox->database();
-    auto fileTwo = [&] {
-        Transaction tx(db);
-        const QVariantHash row{{QStringLiteral("Subject"), QStringLiteral("new")}};
-        const QList<qint64> ids = ReceivedFiler::insertRows(*db, QStringLiteral("Inbox"), {row, row});
-        tx.commit();
-        return ids;
-    };
-    if (pair == 0) {
-        QVERIFY_THROWS_EXCEPTION(StoreError, fileTwo());
-        return;
-    }
-    QList<qint64> got;
-    for (qint64 id : fileTwo()) {
-        Statement st = db->prepare(QStringLiteral("SELECT Number FROM Inbox WHERE rowid = ?1"));
-        st.bind(1, id);
-        QVERIFY(st.step());
-        QCOMPARE(st.column(0).typeId(), QMetaType::LongLong);
-        got << st.columnInt64(0);
-    }
-    QCOMPARE(got, (QList<qint64>{pair, pair + 1}));
 }
 
 QV_TEST_MAIN(TestDataset)
@@ -886,3 +820,119 @@ void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex()
 }
 
 #include "tst_dataset.moc"
+
+// Numbers another program wrote into a folder: new mail (the filer, and a single row as drafts and sent mail
+// take one) numbers above the highest numeric one, or is refused when no integer is left above it.
+void TestDataset::newMail_numbersAboveTheHighestNumber_data()
+{
+    QTest::addColumn<QString>("numbers"); // SQL values of the Numbers there
+    QTest::addColumn<qint64>("single");   // the Number one new row takes; 0: refused
+    QTest::addColumn<qint64>("pair");     // the first of two rows filed together; 0: refused
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    QTest::newRow("a text Number") << "1, 2, 'abc'" << qint64(3) << qint64(3);
+    QTest::newRow("a real among integers") << "1, 7.5, 3" << qint64(8) << qint64(8);
+    QTest::newRow("a whole real on top") << "2, 4.0" << qint64(5) << qint64(5);
+    QTest::newRow("nulls, a blob, a numeric text") << "NULL, X'01', '9'" << qint64(10) << qint64(10);
+    QTest::newRow("text that looks numeric") << "5, ' 12x'" << qint64(6) << qint64(6);
+    QTest::newRow("negatives only") << "-9, -5" << qint64(-4) << qint64(-4);
+    QTest::newRow("empty") << "NULL" << qint64(1) << qint64(1);
+    QTest::newRow("two Numbers left") << "9223372036854775805" << top - 1 << top - 1;
+    QTest::newRow("one Number left") << "9223372036854775806, 'x'" << top << qint64(0);
+    QTest::newRow("the largest integer") << "9223372036854775807, 'x'" << qint64(0) << qint64(0);
+    QTest::newRow("a real beyond every integer") << "1, 1e19" << qint64(0) << qint64(0);
+    QTest::newRow("a real below every integer")
+        << "-1e300" << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min();
+}
+
+void TestDataset::newMail_numbersAboveTheHighestNumber()
+{
+    QFETCH(QString, numbers);
+    QFETCH(qint64, single);
+    QFETCH(qint64, pair);
+    Store s;
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(s.dm->mainFilePath()).constData(), &other), SQLITE_OK);
+        const QByteArray sql = "INSERT INTO Inbox (Number, Subject) SELECT column1, 'old' FROM (VALUES (" +
+                               numbers.toUtf8().replace(", ", "), (") + "))";
+        const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    Dataset* inbox = s.dm->Inbox;
+    inbox->requery();
+    if (single == 0)
+        QVERIFY_THROWS_EXCEPTION(StoreError, MessageRows::nextNumber(*inbox));
+    else
+        QCOMPARE(MessageRows::nextNumber(*inbox), single);
+
+    auto db = inbox->database();
+    auto fileTwo = [&] {
+        Transaction tx(db);
+        const QVariantHash row{{QStringLiteral("Subject"), QStringLiteral("new")}};
+        const QList<qint64> ids = ReceivedFiler::insertRows(*db, QStringLiteral("Inbox"), {row, row});
+        tx.commit();
+        return ids;
+    };
+    if (pair == 0) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, fileTwo());
+        return;
+    }
+    QList<qint64> got;
+    for (qint64 id : fileTwo()) {
+        Statement st = db->prepare(QStringLiteral("SELECT Number FROM Inbox WHERE rowid = ?1"));
+        st.bind(1, id);
+        QVERIFY(st.step());
+        QCOMPARE(st.column(0).typeId(), QMetaType::LongLong);
+        got << st.columnInt64(0);
+    }
+    QCOMPARE(got, (QList<qint64>{pair, pair + 1}));
+}
+
+// Another program replaces rows (no delete trigger fires then): the kept counts disagree with the rows until
+// the check rebuilds them, and a long list then counts and places rows as the store's own order has them.
+void TestDataset::keptCounts_rebuiltAfterAnotherProgramReplacesRows()
+{
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(s.dm->mainFilePath()).constData(), &other), SQLITE_OK);
+        // Into other blocks of Number, into the same one, and to no Number at all.
+        const int rc =
+            sqlite3_exec(other,
+                         "INSERT OR REPLACE INTO Inbox (rowid, Number, Subject) VALUES (20, 9000, 'a'), "
+                         "(30, 5000, 'b'), (4000, 1200, 'c'), (4100, 'text', 'd'), (2000, 2400, 'e')",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    auto db = s.dm->Inbox->database();
+    QCOMPARE(KeptCounts::repair(*db), QStringList{QStringLiteral("Inbox")});
+
+    auto rows = [&](const QString& sql) {
+        Statement st = db->prepare(sql);
+        QList<QVariantList> out;
+        while (st.step())
+            out << QVariantList{st.column(0), st.column(1)};
+        return out;
+    };
+    QCOMPARE(rows(QStringLiteral("SELECT Folder, Rows FROM FolderCounts WHERE Folder = 'Inbox'")),
+             rows(QStringLiteral("SELECT 'Inbox', count(*) FROM Inbox")));
+    QCOMPARE(rows(QStringLiteral("SELECT Block, Rows FROM ListBlocks WHERE Folder = 'Inbox' AND Rows <> 0 "
+                                 "ORDER BY Block")),
+             rows(QStringLiteral("SELECT CASE WHEN typeof(Number) = 'integer' THEN Number >> 12 ELSE "
+                                 "-9223372036854775808 END, count(*) FROM Inbox GROUP BY 1 ORDER BY 1")));
+
+    const QVector<qint64> expected =
+        listedRowIds(*s.dm, QString(), QStringLiteral("Number DESC, rowid DESC"));
+    for (qint64 row : {qint64(2000), qint64(4000), qint64(2500), qint64(1700)}) {
+        Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
+        q.setConnectionString(s.dm->mainFilePath());
+        q.open();
+        QCOMPARE(q.recordCount(), int(expected.size()));
+        QCOMPARE(q.indexOfRowId(row), int(expected.indexOf(row)));
+    }
+    // Agreeing now: nothing more to rebuild.
+    QCOMPARE(KeptCounts::repair(*db), QStringList());
+}
