@@ -441,6 +441,32 @@ bool SqliteDb::hasTable(const QString& table)
     return found;
 }
 
+void SqliteDb::readKeptLists()
+{
+    QMutexLocker lock(&m_keptLock);
+    if (m_keptRead) return;
+    m_keepsCounts = hasTable(QStringLiteral("FolderCounts"));
+    Statement st = prepare(QStringLiteral(
+        "SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_blocks\\_ai' "
+        "ESCAPE '\\'"));
+    while (st.step())
+        m_blockTables << st.column(0).toString();
+    st.reset();
+    m_keptRead = true;
+}
+
+bool SqliteDb::keepsCounts()
+{
+    readKeptLists();
+    return m_keepsCounts;
+}
+
+bool SqliteDb::keepsBlocks(const QString& table)
+{
+    readKeptLists();
+    return m_blockTables.contains(table, Qt::CaseInsensitive);
+}
+
 QList<QPair<QString, QString>> SqliteDb::tableColumns(const QString& table)
 {
     QList<QPair<QString, QString>> cols;

@@ -133,6 +133,11 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     bool hasTable(const QString& table);
     // Column names and declared types of a table, in table order.
     QList<QPair<QString, QString>> tableColumns(const QString& table);
+    // Whether the file keeps its folders' row counts (FolderCounts), and the tables whose rows it keeps by
+    // blocks of Number (ListBlocks triggers; never the search results). Asked of the file once: the schema
+    // step made them before any list opens.
+    bool keepsCounts();
+    bool keepsBlocks(const QString& table);
 
     // Makes every committed write to the file at path durable on disk. Safe from any thread.
     static void syncFile(const QString& path);
@@ -154,6 +159,11 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     std::atomic<bool> m_checkpointing{false};
     QMutex m_idleLock;
     QHash<QString, sqlite3_stmt*> m_idle; // prepareCached's statements not in use, by their text
+    void readKeptLists();
+    QMutex m_keptLock;
+    bool m_keptRead = false;
+    bool m_keepsCounts = false;
+    QStringList m_blockTables;
 };
 
 QString quoteIdentifier(const QString& name);
