@@ -2,8 +2,6 @@
 
 #include "store/SqliteDb.h"
 
-#include <QMap>
-
 namespace qv::KeptCounts {
 
 namespace {
@@ -16,52 +14,21 @@ QString blockOf(const QString& table)
         .arg(table);
 }
 
-// Rows per block as kept (blocks kept at zero rows left out), and the folder's kept total (-1: none).
-QMap<qint64, qint64> keptBlocks(SqliteDb& db, const QString& table, qint64& total)
-{
-    Statement count = db.prepare(QStringLiteral("SELECT Rows FROM FolderCounts WHERE Folder = ?1"));
-    count.bind(1, table);
-    total = count.step() ? count.columnInt64(0) : -1;
-    count.reset();
-    QMap<qint64, qint64> blocks;
-    Statement st =
-        db.prepare(QStringLiteral("SELECT Block, Rows FROM ListBlocks WHERE Folder = ?1 AND Rows <> 0"));
-    st.bind(1, table);
-    while (st.step())
-        blocks.insert(st.columnInt64(0), st.columnInt64(1));
-    st.reset();
-    return blocks;
-}
-
-// The same counted from the rows: one walk over the Number index.
-QMap<qint64, qint64> countedBlocks(SqliteDb& db, const QString& table)
-{
-    QMap<qint64, qint64> blocks;
-    Statement st = db.prepare(
-        QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY 1").arg(blockOf(table), quoteIdentifier(table)));
-    while (st.step())
-        blocks.insert(st.columnInt64(0), st.columnInt64(1));
-    st.reset();
-    return blocks;
-}
-
 bool agrees(SqliteDb& db, const QString& table)
 {
-    // One read snapshot: the kept counts and the rows as of the same commit; no write lock taken.
-    db.exec(QStringLiteral("BEGIN DEFERRED"));
-    try {
-        qint64 total = 0;
-        const QMap<qint64, qint64> kept = keptBlocks(db, table, total);
-        const QMap<qint64, qint64> counted = countedBlocks(db, table);
-        db.exec(QStringLiteral("COMMIT"));
-        qint64 rows = 0;
-        for (qint64 n : counted)
-            rows += n;
-        return kept == counted && total == rows;
-    } catch (...) {
-        db.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    // Totals only: a replaced row always leaves them one over, and count(*) walks the smallest index (tens
+    // of ms at a million rows) where counting by blocks needs a sort of the whole Number index (seconds).
+    // One statement: the kept counts and the rows as of the same commit, no write lock taken.
+    Statement st =
+        db.prepare(QStringLiteral("SELECT (SELECT Rows FROM FolderCounts WHERE Folder = ?1), (SELECT "
+                                  "total(Rows) FROM ListBlocks WHERE Folder = ?1), (SELECT count(*) FROM %1)")
+                       .arg(quoteIdentifier(table)));
+    st.bind(1, table);
+    const bool read = st.step();
+    const bool same = read && !st.column(0).isNull() && st.columnInt64(0) == st.columnInt64(2) &&
+                      st.column(1).toDouble() == double(st.columnInt64(2));
+    st.reset();
+    return same;
 }
 
 void rebuild(SqliteDb& db, const QString& table)
