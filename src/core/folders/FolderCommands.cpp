@@ -3,6 +3,7 @@
 #include "folders/ActionButtons.h"
 #include "folders/SearchIndexer.h"
 #include "store/BackgroundThread.h"
+#include "store/KeptCounts.h"
 #include "store/MessageRows.h"
 #include "store/Schema.h"
 #include "store/ServerJournal.h"
@@ -152,23 +153,37 @@ void FolderCommands::indexInBackground()
     auto db = m_dm.Inbox ? m_dm.Inbox->database() : nullptr;
     // One under way and one after it see every row filed before the later one starts.
     if (!db || m_indexTasks.load() >= 2) return;
+    const bool check = !std::exchange(m_countsChecked, true);
     try {
-        if (!SearchIndexer::pending(*db)) return;
+        if (!check && !SearchIndexer::pending(*db)) return;
     } catch (const StoreError&) {
         return;
     }
     ++m_indexTasks;
-    m_indexWorker.start([this, path = m_dm.mainFilePath()] {
+    m_indexWorker.start([this, check, path = m_dm.mainFilePath()] {
         lowerThreadPriority();
+        QStringList rebuilt;
         try {
             auto worker = SqliteDb::openWorker(path);
-            SearchIndexer::catchUp(*worker, {[this] { return m_indexStop.load(); }, {}});
+            const auto stop = [this] { return m_indexStop.load(); };
+            if (check) rebuilt = KeptCounts::repair(*worker, stop);
+            if (!check || SearchIndexer::pending(*worker)) SearchIndexer::catchUp(*worker, {stop, {}});
         } catch (const StoreError&) {
             // The rows stay waiting, found by the rule meanwhile; the next start tries again.
         }
+        if (!rebuilt.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, rebuilt] { relist(rebuilt); }, Qt::QueuedConnection);
         --m_indexTasks;
         QMetaObject::invokeMethod(this, &FolderCommands::takeEnd, Qt::QueuedConnection);
     });
+}
+
+void FolderCommands::relist(const QStringList& tables)
+{
+    for (Dataset* t : {m_dm.Inbox, m_dm.Drafts, m_dm.Sent, m_dm.Spam, m_dm.Trash})
+        if (t && t->active() && t->state() == Dataset::State::Browse && tables.contains(t->tableName()))
+            t->reloadAfter(Dataset::Change::Updated, t->currentRowId(), t->recNo() - 1);
 }
 
 Dataset* FolderCommands::tableOf(int page) const

@@ -106,7 +106,9 @@ class FolderCommands : public QObject
 
     // The search indexes take in the rows that wait for them (mail a run filed), on a worker of their own at
     // a lower priority, after the work queued there; a command never waits for it (busy() stays as it is).
-    // Nothing is started when no row waits.
+    // Nothing is started when no row waits. The first call of a session also has the folders' kept counts
+    // checked against their rows there (another program may have written the file), and the lists of those
+    // rebuilt read again.
     void indexInBackground();
 
     // Holds the folders for work that is not a command of its own (moving the data files): busy() is true at
@@ -142,6 +144,9 @@ class FolderCommands : public QObject
     QThreadPool m_indexWorker;
     std::atomic<bool> m_indexStop{false};
     std::atomic<int> m_indexTasks{0}; // queued or under way on m_indexWorker
+    bool m_countsChecked = false;
+    // The lists of folders whose kept counts were rebuilt, read again where they stand.
+    void relist(const QStringList& tables);
 };
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "mail/MimeSupport.h"
 #include "runs/JunkRule.h"
 #include "store/DataFolder.h"
+#include "store/MessageRows.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>
@@ -210,9 +211,7 @@ QList<qint64> ReceivedFiler::insertRows(SqliteDb& d, const QString& folder, QLis
     qint64 next = top.step() ? top.columnInt64(0) + 1 : 1;
     top.reset();
     // Above the folder's highest order key: after deletions the row count lies among the kept rows.
-    Statement high = d.prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) FROM %1").arg(table));
-    qint64 number = high.step() ? high.columnInt64(0) : 0;
-    high.reset();
+    qint64 number = MessageRows::numbersAbove(d, table, rows.size()) - 1;
     const bool keepsSources = PgpRead::keepsSources(d);
     for (QVariantHash& row : rows) {
         row.insert(QStringLiteral("Number"), ++number);

@@ -388,15 +388,9 @@ void Dataset::open()
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i)
         m_columnIndex.insert(m_columns[i].first.toLower(), i);
-    m_countsKept = m_db->hasTable(QStringLiteral("FolderCounts"));
-    {
-        // Only the folders whose triggers keep it (not the search results).
-        Statement kept =
-            m_db->prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
-        kept.bind(1, m_table + QStringLiteral("_blocks_ai"));
-        m_blocksKept = kept.step();
-        kept.reset();
-    }
+    m_countsKept = m_db->keepsCounts();
+    // Only the folders whose triggers keep it (not the search results).
+    m_blocksKept = m_db->keepsBlocks(m_table);
     m_rows.clear();
     m_rowsRead = false;
     m_cur = -1;

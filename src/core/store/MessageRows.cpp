@@ -9,7 +9,9 @@
 
 #include <optional>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace qv::MessageRows {
 
@@ -486,11 +488,36 @@ QVector<QVariantList> markedRows(const Dataset& t, const QStringList& fields)
 
 qint64 nextNumber(const Dataset& t)
 {
-    Statement st =
-        dbOf(t)->prepareCached(QStringLiteral("SELECT coalesce(max(Number), 0) + 1 FROM %1").arg(table(t)));
-    const qint64 next = st.step() ? st.columnInt64(0) : 1;
+    return numbersAbove(*dbOf(t), table(t));
+}
+
+qint64 numbersAbove(SqliteDb& db, const QString& quotedTable, qint64 count)
+{
+    // Below the smallest text only numbers remain (NULLs and blobs never compare less): one step down the
+    // Number index from there.
+    Statement st = db.prepareCached(
+        QStringLiteral("SELECT Number FROM %1 WHERE Number < '' ORDER BY Number DESC LIMIT 1")
+            .arg(quotedTable));
+    const QVariant high = st.step() ? st.column(0) : QVariant();
     st.reset();
-    return next;
+    constexpr qint64 kTop = std::numeric_limits<qint64>::max();
+    qint64 first = 1;
+    bool fits = true;
+    if (high.typeId() == QMetaType::LongLong) {
+        fits = high.toLongLong() < kTop;
+        if (fits) first = high.toLongLong() + 1;
+    } else if (high.typeId() == QMetaType::Double) {
+        const double d = std::floor(high.toDouble());
+        // 2^63 and above cannot be an integer; below -2^63 every integer is above it.
+        fits = d < 9223372036854775808.0;
+        if (fits && d >= -9223372036854775808.0) first = qint64(d) + 1;
+        if (fits && d < -9223372036854775808.0) first = std::numeric_limits<qint64>::min();
+    }
+    if (!fits || count < 1 || first > kTop - (count - 1))
+        throw StoreError(QCoreApplication::translate(
+            "MessageRows", "The folder's message numbers are used up: new messages cannot be numbered above "
+                           "the highest one."));
+    return first;
 }
 
 void update(Dataset& t, qint64 rowId, const QVariantHash& values, const std::function<void()>& alongside)

@@ -47,6 +47,10 @@ QVector<QVariantList> markedRows(const Dataset& table, const QStringList& fields
 // The Number a new row of the folder takes: one above the highest there, never the row count, which lies
 // among the kept rows once some were deleted.
 qint64 nextNumber(const Dataset& table);
+// The first of count Numbers in a row above the highest numeric Number of a folder table (quoted): a text
+// Number another program wrote sorts above every number and is passed over, a real one counts rounded down.
+// Throws StoreError when they would pass the largest integer (never a wrap or a repeat).
+qint64 numbersAbove(SqliteDb& db, const QString& quotedTable, qint64 count = 1);
 // Writes several columns of one row in one statement; alongside runs in the same transaction.
 void update(Dataset& table, qint64 rowId, const QVariantHash& values,
             const std::function<void()>& alongside = {});

@@ -78,7 +78,7 @@ std::optional<int> RowWindow::placeOf(qint64 rowId) const
         value.reset();
         return -1;
     }
-    const QVariant v = value.column(0);
+    const QVariant v = value.columnKey(0);
     value.reset();
     if (v.isNull()) return std::nullopt;
     if (m_query.listSorted() && !allHeld()) {
@@ -173,7 +173,7 @@ QVector<qint64> RowWindow::readBeside(qint64 anchor, bool forward, int skip, int
         Statement& st = m_query.orderValueStatement(key->first);
         st.bind(1, anchor);
         const bool found = st.step();
-        if (found) value = st.column(0);
+        if (found) value = st.columnKey(0);
         st.reset();
         if (!found) return out;
     }
@@ -247,7 +247,7 @@ int RowWindow::positionByCount(qint64 rowId, int total, qint64 below) const
     Statement& st = m_query.statementFor(sql, sql);
     st.bind(1, rowId);
     const bool held = st.step();
-    const QVariant key = held ? st.column(0) : QVariant();
+    const QVariant key = held ? st.columnKey(0) : QVariant();
     st.reset();
     if (!held) return -1;
     // Counting walks the index entries passed. Near either end (new mail, the oldest mail) a count that stops
@@ -264,7 +264,7 @@ int RowWindow::positionByCount(qint64 rowId, int total, qint64 below) const
         Statement& value = m_query.orderValueStatement(order->first);
         value.bind(1, endRow);
         const bool found = value.step();
-        const QVariant endKey = found ? value.column(0) : QVariant();
+        const QVariant endKey = found ? value.columnKey(0) : QVariant();
         value.reset();
         if (found && endRow != rowId) passed -= countBeside(endRow, endKey, fromEnd, -1, below);
     }

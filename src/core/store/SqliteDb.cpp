@@ -441,6 +441,32 @@ bool SqliteDb::hasTable(const QString& table)
     return found;
 }
 
+void SqliteDb::readKeptLists()
+{
+    QMutexLocker lock(&m_keptLock);
+    if (m_keptRead) return;
+    m_keepsCounts = hasTable(QStringLiteral("FolderCounts"));
+    Statement st = prepare(QStringLiteral(
+        "SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_blocks\\_ai' "
+        "ESCAPE '\\'"));
+    while (st.step())
+        m_blockTables << st.column(0).toString();
+    st.reset();
+    m_keptRead = true;
+}
+
+bool SqliteDb::keepsCounts()
+{
+    readKeptLists();
+    return m_keepsCounts;
+}
+
+bool SqliteDb::keepsBlocks(const QString& table)
+{
+    readKeptLists();
+    return m_blockTables.contains(table, Qt::CaseInsensitive);
+}
+
 QList<QPair<QString, QString>> SqliteDb::tableColumns(const QString& table)
 {
     QList<QPair<QString, QString>> cols;
@@ -625,6 +651,10 @@ Statement& Statement::bind(int index, const QVariant& value)
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == qMetaTypeId<StoredText>()) {
+        const QByteArray b = value.value<StoredText>().bytes;
+        rc = sqlite3_bind_text64(m_stmt, index, b.isNull() ? "" : b.constData(), sqlite3_uint64(b.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
@@ -721,6 +751,16 @@ QVariant Statement::column(int col) const
     default:
         return QVariant();
     }
+}
+
+QVariant Statement::columnKey(int col) const
+{
+    if (sqlite3_column_type(m_stmt, col) != SQLITE_TEXT) return column(col);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const QByteArray bytes(p, sqlite3_column_bytes(m_stmt, col));
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes) return QVariant(text);
+    return QVariant::fromValue(StoredText{bytes});
 }
 
 } // namespace qv

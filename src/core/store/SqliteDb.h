@@ -51,6 +51,14 @@ class StoreError : public std::runtime_error
 
 class SqliteDb;
 
+// A text value exactly as stored, when its bytes are no valid UTF-8 (another program wrote it): read back
+// through QString it would bind as other bytes, which sort elsewhere. Statement::columnKey gives it,
+// Statement::bind binds its bytes unchanged.
+struct StoredText
+{
+    QByteArray bytes;
+};
+
 // What a failed file operation (errno) means for the user: "the disk is full", "the disk is read-only", ...
 QString systemProblem(int err);
 
@@ -78,6 +86,8 @@ class Statement
     int columnCount() const;
     QString columnName(int col) const;
     QVariant column(int col) const;
+    // The same, but a text that is no valid UTF-8 comes as StoredText: for a value bound again as a key.
+    QVariant columnKey(int col) const;
     qint64 columnInt64(int col) const;
 
   private:
@@ -123,6 +133,11 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     bool hasTable(const QString& table);
     // Column names and declared types of a table, in table order.
     QList<QPair<QString, QString>> tableColumns(const QString& table);
+    // Whether the file keeps its folders' row counts (FolderCounts), and the tables whose rows it keeps by
+    // blocks of Number (ListBlocks triggers; never the search results). Asked of the file once: the schema
+    // step made them before any list opens.
+    bool keepsCounts();
+    bool keepsBlocks(const QString& table);
 
     // Makes every committed write to the file at path durable on disk. Safe from any thread.
     static void syncFile(const QString& path);
@@ -144,6 +159,11 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     std::atomic<bool> m_checkpointing{false};
     QMutex m_idleLock;
     QHash<QString, sqlite3_stmt*> m_idle; // prepareCached's statements not in use, by their text
+    void readKeptLists();
+    QMutex m_keptLock;
+    bool m_keptRead = false;
+    bool m_keepsCounts = false;
+    QStringList m_blockTables;
 };
 
 QString quoteIdentifier(const QString& name);
@@ -178,3 +198,5 @@ class Transaction
 };
 
 } // namespace qv
+
+Q_DECLARE_METATYPE(qv::StoredText)

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 #include "core/store/StoreFixture.h"
+#include "runs/ReceivedFiler.h"
+#include "store/KeptCounts.h"
 #include "store/ListOrder.h"
 #include "store/MessageRows.h"
 
@@ -40,6 +42,9 @@ class TestDataset : public QObject
     void longList_placesRowsByTheKeptBlocks();
     void longFolder_locatesAndSortsWithoutWalkingAnIndex_data();
     void longFolder_locatesAndSortsWithoutWalkingAnIndex();
+    void newMail_numbersAboveTheHighestNumber_data();
+    void newMail_numbersAboveTheHighestNumber();
+    void keptCounts_rebuiltAfterAnotherProgramReplacesRows();
 };
 
 void TestDataset::folders_readNewestFirst()
@@ -388,30 +393,49 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder_data()
     QTest::addColumn<QList<int>>("visits");
     QTest::addColumn<int>("sortKey");
     QTest::addColumn<bool>("sortDown");
+    // Written over the filled rows first (as another program may): sort keys that are no valid UTF-8.
+    QTest::addColumn<QString>("foreign");
     const QString newest = QStringLiteral("Select * from Inbox\nOrder by Number DESC");
     const QString newestOrder = QStringLiteral("Number DESC, rowid DESC");
+    // Stray bytes in many rows, a few values shared by hundreds of rows, beside the blanks and NULLs.
+    const QString strayNames = QStringLiteral(
+        "UPDATE Inbox SET FromName = CAST('Name ' || (rowid % 3) || X'FF' AS TEXT) WHERE rowid % 4 = 1; "
+        "UPDATE Inbox SET FromName = CAST(X'C3' || (rowid % 5) AS TEXT) WHERE rowid % 4 = 3");
+    const QString straySubjects = QStringLiteral(
+        "UPDATE Inbox SET Subject = CAST('row ' || X'FEFF' || (rowid % 7) AS TEXT) WHERE rowid % 3 = 1");
     // Sorted by a column, as the window's header sorts.
     QTest::newRow("by sender") << newest << false
                                << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid")
-                               << QList<int>{2600, 4999, 0} << int(ListOrder::Sender) << false;
+                               << QList<int>{2600, 4999, 0} << int(ListOrder::Sender) << false << QString();
+    QTest::newRow("by sender, stray bytes")
+        << newest << false << sortExpression(ListOrder::Sender) + QStringLiteral(", rowid")
+        << QList<int>{2600, 4999, 0, 1500} << int(ListOrder::Sender) << false << strayNames;
+    QTest::newRow("by sender, down, stray bytes")
+        << newest << false << sortExpression(ListOrder::Sender) + QStringLiteral(" DESC, rowid DESC")
+        << QList<int>{0, 4999, 2600} << int(ListOrder::Sender) << true << strayNames;
+    QTest::newRow("by subject, stray bytes")
+        << newest << false << QStringLiteral("Subject COLLATE NOCASE, rowid") << QList<int>{4999, 1200, 0}
+        << int(ListOrder::Subject) << false << straySubjects;
     QTest::newRow("by subject, down")
         << newest << false << QStringLiteral("Subject COLLATE NOCASE DESC, rowid DESC")
-        << QList<int>{4999, 2500, 0} << int(ListOrder::Subject) << true;
+        << QList<int>{4999, 2500, 0} << int(ListOrder::Subject) << true << QString();
     QTest::newRow("by date, down, marked only")
         << newest << true << QStringLiteral("MsgDate DESC, rowid DESC") << QList<int>{1000, 1666, 3}
-        << int(ListOrder::Date) << true;
+        << int(ListOrder::Date) << true << QString();
     QTest::newRow("newest first, top down")
-        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999} << 0 << false;
+        << newest << false << newestOrder << QList<int>{0, 1500, 2999, 4999} << 0 << false << QString();
     QTest::newRow("newest first, from the bottom")
-        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0} << 0 << false;
+        << newest << false << newestOrder << QList<int>{4999, 4000, 2500, 12, 0} << 0 << false << QString();
     QTest::newRow("newest first, the middle first")
-        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900} << 0 << false;
+        << newest << false << newestOrder << QList<int>{2600, 2599, 2601, 100, 4900} << 0 << false
+        << QString();
     QTest::newRow("oldest first") << QStringLiteral("Select * from Inbox\nOrder by Number") << false
                                   << QStringLiteral("Number, rowid") << QList<int>{4999, 2500, 0} << 0
-                                  << false;
+                                  << false << QString();
     QTest::newRow("by rowid") << QStringLiteral("Select * from Inbox") << false << QStringLiteral("rowid")
-                              << QList<int>{2500, 4999, 0} << 0 << false;
-    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0} << 0 << false;
+                              << QList<int>{2500, 4999, 0} << 0 << false << QString();
+    QTest::newRow("marked only") << newest << true << newestOrder << QList<int>{1666, 800, 0} << 0 << false
+                                 << QString();
 }
 
 void TestDataset::longList_readInPagesKeepsTheWholeOrder()
@@ -422,9 +446,11 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
     QFETCH(QList<int>, visits);
     QFETCH(int, sortKey);
     QFETCH(bool, sortDown);
+    QFETCH(QString, foreign);
     const ListOrder sorted{ListOrder::Key(sortKey), sortDown};
     Store s;
     fillLongInbox(*s.dm, 5000);
+    if (!foreign.isEmpty()) s.dm->Inbox->database()->exec(foreign);
     const QVector<qint64> expected =
         listedRowIds(*s.dm, marked ? QStringLiteral("WHERE \"Select\" = 1") : QString(), order);
 
@@ -439,8 +465,9 @@ void TestDataset::longList_readInPagesKeepsTheWholeOrder()
         QCOMPARE(q.indexOfRowId(expected.at(at)), at);
         QVERIFY(q.locateRowId(expected.at(at)));
         QCOMPARE(q.recNo(), at + 1);
-        QCOMPARE(q.value(QStringLiteral("Subject")).toString(),
-                 QStringLiteral("row %1").arg(expected.at(at)));
+        if (foreign.isEmpty())
+            QCOMPARE(q.value(QStringLiteral("Subject")).toString(),
+                     QStringLiteral("row %1").arg(expected.at(at)));
     }
 
     // Positions visited in any order give the rows the whole order has there.
@@ -793,3 +820,119 @@ void TestDataset::longFolder_locatesAndSortsWithoutWalkingAnIndex()
 }
 
 #include "tst_dataset.moc"
+
+// Numbers another program wrote into a folder: new mail (the filer, and a single row as drafts and sent mail
+// take one) numbers above the highest numeric one, or is refused when no integer is left above it.
+void TestDataset::newMail_numbersAboveTheHighestNumber_data()
+{
+    QTest::addColumn<QString>("numbers"); // SQL values of the Numbers there
+    QTest::addColumn<qint64>("single");   // the Number one new row takes; 0: refused
+    QTest::addColumn<qint64>("pair");     // the first of two rows filed together; 0: refused
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    QTest::newRow("a text Number") << "1, 2, 'abc'" << qint64(3) << qint64(3);
+    QTest::newRow("a real among integers") << "1, 7.5, 3" << qint64(8) << qint64(8);
+    QTest::newRow("a whole real on top") << "2, 4.0" << qint64(5) << qint64(5);
+    QTest::newRow("nulls, a blob, a numeric text") << "NULL, X'01', '9'" << qint64(10) << qint64(10);
+    QTest::newRow("text that looks numeric") << "5, ' 12x'" << qint64(6) << qint64(6);
+    QTest::newRow("negatives only") << "-9, -5" << qint64(-4) << qint64(-4);
+    QTest::newRow("empty") << "NULL" << qint64(1) << qint64(1);
+    QTest::newRow("two Numbers left") << "9223372036854775805" << top - 1 << top - 1;
+    QTest::newRow("one Number left") << "9223372036854775806, 'x'" << top << qint64(0);
+    QTest::newRow("the largest integer") << "9223372036854775807, 'x'" << qint64(0) << qint64(0);
+    QTest::newRow("a real beyond every integer") << "1, 1e19" << qint64(0) << qint64(0);
+    QTest::newRow("a real below every integer")
+        << "-1e300" << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min();
+}
+
+void TestDataset::newMail_numbersAboveTheHighestNumber()
+{
+    QFETCH(QString, numbers);
+    QFETCH(qint64, single);
+    QFETCH(qint64, pair);
+    Store s;
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(s.dm->mainFilePath()).constData(), &other), SQLITE_OK);
+        const QByteArray sql = "INSERT INTO Inbox (Number, Subject) SELECT column1, 'old' FROM (VALUES (" +
+                               numbers.toUtf8().replace(", ", "), (") + "))";
+        const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    Dataset* inbox = s.dm->Inbox;
+    inbox->requery();
+    if (single == 0)
+        QVERIFY_THROWS_EXCEPTION(StoreError, MessageRows::nextNumber(*inbox));
+    else
+        QCOMPARE(MessageRows::nextNumber(*inbox), single);
+
+    auto db = inbox->database();
+    auto fileTwo = [&] {
+        Transaction tx(db);
+        const QVariantHash row{{QStringLiteral("Subject"), QStringLiteral("new")}};
+        const QList<qint64> ids = ReceivedFiler::insertRows(*db, QStringLiteral("Inbox"), {row, row});
+        tx.commit();
+        return ids;
+    };
+    if (pair == 0) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, fileTwo());
+        return;
+    }
+    QList<qint64> got;
+    for (qint64 id : fileTwo()) {
+        Statement st = db->prepare(QStringLiteral("SELECT Number FROM Inbox WHERE rowid = ?1"));
+        st.bind(1, id);
+        QVERIFY(st.step());
+        QCOMPARE(st.column(0).typeId(), QMetaType::LongLong);
+        got << st.columnInt64(0);
+    }
+    QCOMPARE(got, (QList<qint64>{pair, pair + 1}));
+}
+
+// Another program replaces rows (no delete trigger fires then): the kept counts disagree with the rows until
+// the check rebuilds them, and a long list then counts and places rows as the store's own order has them.
+void TestDataset::keptCounts_rebuiltAfterAnotherProgramReplacesRows()
+{
+    Store s;
+    fillLongInbox(*s.dm, 5000);
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(s.dm->mainFilePath()).constData(), &other), SQLITE_OK);
+        // Into other blocks of Number, into the same one, and to no Number at all.
+        const int rc =
+            sqlite3_exec(other,
+                         "INSERT OR REPLACE INTO Inbox (rowid, Number, Subject) VALUES (20, 9000, 'a'), "
+                         "(30, 5000, 'b'), (4000, 1200, 'c'), (4100, 'text', 'd'), (2000, 2400, 'e')",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    auto db = s.dm->Inbox->database();
+    QCOMPARE(KeptCounts::repair(*db), QStringList{QStringLiteral("Inbox")});
+
+    auto rows = [&](const QString& sql) {
+        Statement st = db->prepare(sql);
+        QList<QVariantList> out;
+        while (st.step())
+            out << QVariantList{st.column(0), st.column(1)};
+        return out;
+    };
+    QCOMPARE(rows(QStringLiteral("SELECT Folder, Rows FROM FolderCounts WHERE Folder = 'Inbox'")),
+             rows(QStringLiteral("SELECT 'Inbox', count(*) FROM Inbox")));
+    QCOMPARE(rows(QStringLiteral("SELECT Block, Rows FROM ListBlocks WHERE Folder = 'Inbox' AND Rows <> 0 "
+                                 "ORDER BY Block")),
+             rows(QStringLiteral("SELECT CASE WHEN typeof(Number) = 'integer' THEN Number >> 12 ELSE "
+                                 "-9223372036854775808 END, count(*) FROM Inbox GROUP BY 1 ORDER BY 1")));
+
+    const QVector<qint64> expected =
+        listedRowIds(*s.dm, QString(), QStringLiteral("Number DESC, rowid DESC"));
+    for (qint64 row : {qint64(2000), qint64(4000), qint64(2500), qint64(1700)}) {
+        Dataset q(QStringLiteral("Inbox"), QStringLiteral("Select * from Inbox\nOrder by Number DESC"));
+        q.setConnectionString(s.dm->mainFilePath());
+        q.open();
+        QCOMPARE(q.recordCount(), int(expected.size()));
+        QCOMPARE(q.indexOfRowId(row), int(expected.indexOf(row)));
+    }
+    // Agreeing now: nothing more to rebuild.
+    QCOMPARE(KeptCounts::repair(*db), QStringList());
+}
