@@ -154,12 +154,17 @@ QByteArray digestOfMessage(const QByteArray& head, int fd = -1)
         hash.addData("\n");
     }
     hash.addData("\n");
-    auto addRest = [&hash](QByteArray bytes) {
-        bytes.removeIf([](char c) { return c == '\r'; });
-        hash.addData(bytes);
+    // The CRs are stepped over where they stand, not copied out.
+    auto addRest = [&hash](QByteArrayView bytes) {
+        while (!bytes.isEmpty()) {
+            const void* cr = std::memchr(bytes.data(), '\r', size_t(bytes.size()));
+            const qsizetype n = cr ? static_cast<const char*>(cr) - bytes.data() : bytes.size();
+            hash.addData(bytes.first(n));
+            bytes = bytes.sliced(qMin(n + 1, bytes.size()));
+        }
     };
     if (fd < 0) {
-        if (at < head.size()) addRest(head.mid(at));
+        if (at < head.size()) addRest(QByteArrayView(head).sliced(at));
         return hash.result();
     }
     for (qint64 offset = at;;) {
@@ -292,8 +297,37 @@ QString decodedHeaderText(const QByteArray& repaired)
 
 QString plainAsHtml(const QString& text)
 {
-    return QStringLiteral("<div style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</div>");
+    // The same escapes as QString::toHtmlEscaped, appended a run at a time rather than a character at a time.
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 48);
+    out += QLatin1String("<div style=\"white-space: pre-wrap\">");
+    const auto* run = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = run + text.size();
+    for (const char16_t* p = run; p != end; ++p) {
+        QLatin1String escape;
+        switch (*p) {
+        case u'<':
+            escape = QLatin1String("&lt;");
+            break;
+        case u'>':
+            escape = QLatin1String("&gt;");
+            break;
+        case u'&':
+            escape = QLatin1String("&amp;");
+            break;
+        case u'"':
+            escape = QLatin1String("&quot;");
+            break;
+        default:
+            continue;
+        }
+        out.append(QStringView(run, p));
+        out += escape;
+        run = p + 1;
+    }
+    out.append(QStringView(run, end));
+    out += QLatin1String("</div>");
+    return out;
 }
 
 QString extensionFor(GMimeObject* o)

@@ -154,6 +154,10 @@ void TestMessage::brokenText_isCleanedForStoringAndShowing_data()
                                          "ne\tone\r\nline\x07"
                                          "two")
                                      << QStringLiteral("s") << QStringLiteral("line\tone\nlinetwo");
+    QTest::newRow("controls first and last") << QByteArray("\x02s\x7f")
+                                             << QByteArray("\x02on\x7f\x03"
+                                                           "e\x7f")
+                                             << QStringLiteral("s") << QStringLiteral("one");
 }
 
 void TestMessage::brokenText_isCleanedForStoringAndShowing()
