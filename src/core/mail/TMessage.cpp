@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include "text/HtmlParse.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -139,9 +140,33 @@ QByteArray readAt(int fd, qint64 offset, qint64 most)
 // rest of the message without its CRs: the same message gives the same digest in every session, however the
 // server ends its lines, and two messages sharing a header block (a sender's script, a server adding no
 // trace lines) do not. head is the whole message, or its start when fd holds all of it.
+// SHA-256 through OpenSSL, which uses the processor's hashing instructions: every received byte passes
+// through it, and the digests stored by earlier runs stay the same.
+class Sha256
+{
+  public:
+    Sha256() : m_ctx(EVP_MD_CTX_new()) { EVP_DigestInit_ex(m_ctx.get(), EVP_sha256(), nullptr); }
+    void addData(QByteArrayView bytes) { EVP_DigestUpdate(m_ctx.get(), bytes.data(), size_t(bytes.size())); }
+    QByteArray result()
+    {
+        QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(m_ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n);
+        out.truncate(n);
+        return out;
+    }
+
+  private:
+    struct Free
+    {
+        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    };
+    std::unique_ptr<EVP_MD_CTX, Free> m_ctx;
+};
+
 QByteArray digestOfMessage(const QByteArray& head, int fd = -1)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qsizetype at = 0;
     while (at < head.size()) {
         qsizetype end = head.indexOf('\n', at);
