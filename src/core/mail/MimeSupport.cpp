@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -48,6 +50,17 @@ QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
 {
     if (declaredCharset && *declaredCharset) {
         const char* charset = g_mime_charset_iconv_name(declaredCharset);
+        // Most mail is UTF-8 or ASCII: checked and read by Qt, not copied through iconv byte by byte. A
+        // leading BOM goes, as before; invalid bytes go to the fallback below, as iconv's error
+        // does.
+        if (qstricmp(charset, "UTF-8") == 0) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = utf8(bytes);
+            if (!utf8.hasError()) return text;
+        } else if (qstricmp(charset, "US-ASCII") == 0 &&
+                   std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            return QString::fromLatin1(bytes);
+        }
         gsize written = 0;
         GError* error = nullptr;
         GString_ converted(

@@ -71,6 +71,11 @@ void TestMessage::bodies_decodeToUnicode_data()
     QTest::newRow("declared utf-8, really latin-1") << "mislabelled-utf8.eml" << QStringLiteral("naïve café");
     QTest::newRow("unknown charset") << "unknown-charset.eml" << QStringLiteral("Résumé");
     QTest::newRow("koi8-r") << "koi8r.eml" << QStringLiteral("Привет");
+    QTest::newRow("utf-8 with a byte-order mark") << "utf8-bom.eml" << QStringLiteral("Grüße");
+    QTest::newRow("declared ascii, really utf-8")
+        << "declared-ascii-8bit.eml" << QStringLiteral("naïve café");
+    QTest::newRow("declared utf-8, encoded surrogate and overlong")
+        << "utf8-surrogate.eml" << QStringLiteral("bad \u00ED\u00A0\uFFFD surrogate, overlong \u00C0\u00AF");
 }
 
 void TestMessage::bodies_decodeToUnicode()
