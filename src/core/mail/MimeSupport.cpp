@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -48,6 +50,17 @@ QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
 {
     if (declaredCharset && *declaredCharset) {
         const char* charset = g_mime_charset_iconv_name(declaredCharset);
+        // Most mail is UTF-8 or ASCII: checked and read by Qt, not copied through iconv byte by byte. A
+        // leading BOM goes, as before; invalid bytes go to the fallback below, as iconv's error
+        // does.
+        if (qstricmp(charset, "UTF-8") == 0) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = utf8(bytes);
+            if (!utf8.hasError()) return text;
+        } else if (qstricmp(charset, "US-ASCII") == 0 &&
+                   std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            return QString::fromLatin1(bytes);
+        }
         gsize written = 0;
         GError* error = nullptr;
         GString_ converted(
@@ -64,20 +77,28 @@ QString textFromBytes(const QByteArray& bytes, const char* declaredCharset)
 
 QString cleanText(const QString& text)
 {
+    auto kept = [](char16_t u) {
+        return u >= 0xA0 || (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
+    };
+    const auto* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = begin + text.size();
+    const char16_t* p = begin;
+    while (p != end && kept(*p))
+        ++p;
+    // Nearly all text is clean: it is handed back as it is, shared, not copied a character at a time.
+    if (p == end) return text;
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\t' || u == u'\n' || u == u'\r') {
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            continue; // NUL and the other C0 controls never reach a row or the screen
-        } else if (u >= 0x80 && u < 0xA0) {
-            out += QChar(QChar::ReplacementCharacter); // bytes a fallback charset could not make sense of
-        } else {
-            out += c;
-        }
+    const char16_t* run = begin;
+    for (; p != end; ++p) {
+        if (kept(*p)) continue;
+        out.append(QStringView(run, p));
+        run = p + 1;
+        // NUL and the other C0 controls never reach a row or the screen; C1 are bytes a fallback charset
+        // could not make sense of.
+        if (*p >= 0x80) out += QChar(QChar::ReplacementCharacter);
     }
+    out.append(QStringView(run, end));
     return out;
 }
 

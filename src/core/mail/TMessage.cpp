@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include "text/HtmlParse.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -139,9 +140,33 @@ QByteArray readAt(int fd, qint64 offset, qint64 most)
 // rest of the message without its CRs: the same message gives the same digest in every session, however the
 // server ends its lines, and two messages sharing a header block (a sender's script, a server adding no
 // trace lines) do not. head is the whole message, or its start when fd holds all of it.
+// SHA-256 through OpenSSL, which uses the processor's hashing instructions: every received byte passes
+// through it, and the digests stored by earlier runs stay the same.
+class Sha256
+{
+  public:
+    Sha256() : m_ctx(EVP_MD_CTX_new()) { EVP_DigestInit_ex(m_ctx.get(), EVP_sha256(), nullptr); }
+    void addData(QByteArrayView bytes) { EVP_DigestUpdate(m_ctx.get(), bytes.data(), size_t(bytes.size())); }
+    QByteArray result()
+    {
+        QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(m_ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n);
+        out.truncate(n);
+        return out;
+    }
+
+  private:
+    struct Free
+    {
+        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    };
+    std::unique_ptr<EVP_MD_CTX, Free> m_ctx;
+};
+
 QByteArray digestOfMessage(const QByteArray& head, int fd = -1)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qsizetype at = 0;
     while (at < head.size()) {
         qsizetype end = head.indexOf('\n', at);
@@ -154,12 +179,17 @@ QByteArray digestOfMessage(const QByteArray& head, int fd = -1)
         hash.addData("\n");
     }
     hash.addData("\n");
-    auto addRest = [&hash](QByteArray bytes) {
-        bytes.removeIf([](char c) { return c == '\r'; });
-        hash.addData(bytes);
+    // The CRs are stepped over where they stand, not copied out.
+    auto addRest = [&hash](QByteArrayView bytes) {
+        while (!bytes.isEmpty()) {
+            const void* cr = std::memchr(bytes.data(), '\r', size_t(bytes.size()));
+            const qsizetype n = cr ? static_cast<const char*>(cr) - bytes.data() : bytes.size();
+            hash.addData(bytes.first(n));
+            bytes = bytes.sliced(qMin(n + 1, bytes.size()));
+        }
     };
     if (fd < 0) {
-        if (at < head.size()) addRest(head.mid(at));
+        if (at < head.size()) addRest(QByteArrayView(head).sliced(at));
         return hash.result();
     }
     for (qint64 offset = at;;) {
@@ -292,8 +322,37 @@ QString decodedHeaderText(const QByteArray& repaired)
 
 QString plainAsHtml(const QString& text)
 {
-    return QStringLiteral("<div style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</div>");
+    // The same escapes as QString::toHtmlEscaped, appended a run at a time rather than a character at a time.
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 48);
+    out += QLatin1String("<div style=\"white-space: pre-wrap\">");
+    const auto* run = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = run + text.size();
+    for (const char16_t* p = run; p != end; ++p) {
+        QLatin1String escape;
+        switch (*p) {
+        case u'<':
+            escape = QLatin1String("&lt;");
+            break;
+        case u'>':
+            escape = QLatin1String("&gt;");
+            break;
+        case u'&':
+            escape = QLatin1String("&amp;");
+            break;
+        case u'"':
+            escape = QLatin1String("&quot;");
+            break;
+        default:
+            continue;
+        }
+        out.append(QStringView(run, p));
+        out += escape;
+        run = p + 1;
+    }
+    out.append(QStringView(run, end));
+    out += QLatin1String("</div>");
+    return out;
 }
 
 QString extensionFor(GMimeObject* o)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QVariantHash>
+#include <utility>
 
 namespace qv {
 
@@ -32,6 +33,37 @@ void removeFiles(const QStringList& files)
     for (const QString& f : files)
         QFile::remove(f);
 }
+
+// A batch's reads (the sender lists, free Rans) in one snapshot: each read on its own takes and drops the
+// file's shared lock, a handful of system calls every time. Without one the reads go on one by one.
+class ReadSnapshot
+{
+  public:
+    explicit ReadSnapshot(SqliteDb& db) : m_db(db)
+    {
+        try {
+            m_db.exec(QStringLiteral("BEGIN"));
+            m_open = true;
+        } catch (const StoreError&) {
+        }
+    }
+    ~ReadSnapshot() { end(); }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    // Before anything is written: a write inside it could find the snapshot stale.
+    void end()
+    {
+        if (!std::exchange(m_open, false)) return;
+        try {
+            m_db.exec(QStringLiteral("COMMIT"));
+        } catch (const StoreError&) {
+        }
+    }
+
+  private:
+    SqliteDb& m_db;
+    bool m_open = false;
+};
 
 } // namespace
 
@@ -320,6 +352,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         return out;
     }
     QSet<int> rans;
+    ReadSnapshot snapshot(db());
     for (const Incoming& in : batch.messages) {
         Prepared p;
         p.index = in.index;
@@ -327,6 +360,8 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         p.listed = in.listed;
         p.digest = in.message->HeaderDigest();
         p.idRecorded = in.byHead && !in.uidl.isEmpty();
+        // Known by its header block, its id is recorded again.
+        if (in.byHead) snapshot.end();
         try {
             if (in.byHead && storedBefore(in)) {
                 out.known << in.index;
@@ -347,6 +382,7 @@ ReceivedFiler::Filed ReceivedFiler::file(const Batch& batch)
         rans.insert(p.row.values.value(QStringLiteral("Ran")).toInt());
         rows << std::move(p);
     }
+    snapshot.end();
     try {
         commit(rows);
     } catch (const StoreError& e) {

@@ -482,17 +482,19 @@ int SqliteDb::onCommit(void* self, sqlite3*, const char*, int pages)
 {
     auto* db = static_cast<SqliteDb*>(self);
     if (pages >= kCheckpointPages && !db->m_checkpointing.exchange(true)) {
-        const QString path = db->m_path;
-        std::shared_ptr<std::atomic<bool>> flag(db->shared_from_this(), &db->m_checkpointing);
-        (void)QtConcurrent::run(checkpointThread(), [path, flag] {
+        (void)QtConcurrent::run(checkpointThread(), [owner = db->shared_from_this()] {
             lowerThreadPriority();
             try {
                 QMutexLocker lock(&checkpointLock);
-                openExisting(path)->checkpoint(false);
+                // Kept while the committing connection lives: opening one reads the whole schema again, and a
+                // receive run checkpoints every thousand pages.
+                if (!owner->m_checkpointer) owner->m_checkpointer = openExisting(owner->m_path);
+                owner->m_checkpointer->checkpoint(false);
             } catch (const StoreError&) {
-                // The next commit tries again.
+                // The next commit tries again, on a connection of its own.
+                owner->m_checkpointer.reset();
             }
-            flag->store(false);
+            owner->m_checkpointing.store(false);
         });
     }
     return SQLITE_OK;

@@ -157,6 +157,8 @@ class SqliteDb : public std::enable_shared_from_this<SqliteDb>
     QString m_path;
     sqlite3* m_db = nullptr;
     std::atomic<bool> m_checkpointing{false};
+    // The connection this one's checkpoints run on, only while one runs (m_checkpointing); closed with it.
+    std::shared_ptr<SqliteDb> m_checkpointer;
     QMutex m_idleLock;
     QHash<QString, sqlite3_stmt*> m_idle; // prepareCached's statements not in use, by their text
     void readKeptLists();

@@ -2,6 +2,7 @@
 #include "mail/MimeSupport.h"
 #include "mail/TMessage.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ class TestMessage : public QObject
     void embeddedParts_areFoundByEscapedContentIds();
     void fromFile_readsAsFromMemory_data();
     void fromFile_readsAsFromMemory();
+    void headerDigest_isKeptAcrossRunsAndLineEnds_data();
+    void headerDigest_isKeptAcrossRunsAndLineEnds();
 };
 
 void TestMessage::bodies_decodeToUnicode_data()
@@ -68,6 +71,11 @@ void TestMessage::bodies_decodeToUnicode_data()
     QTest::newRow("declared utf-8, really latin-1") << "mislabelled-utf8.eml" << QStringLiteral("naïve café");
     QTest::newRow("unknown charset") << "unknown-charset.eml" << QStringLiteral("Résumé");
     QTest::newRow("koi8-r") << "koi8r.eml" << QStringLiteral("Привет");
+    QTest::newRow("utf-8 with a byte-order mark") << "utf8-bom.eml" << QStringLiteral("Grüße");
+    QTest::newRow("declared ascii, really utf-8")
+        << "declared-ascii-8bit.eml" << QStringLiteral("naïve café");
+    QTest::newRow("declared utf-8, encoded surrogate and overlong")
+        << "utf8-surrogate.eml" << QStringLiteral("bad \u00ED\u00A0\uFFFD surrogate, overlong \u00C0\u00AF");
 }
 
 void TestMessage::bodies_decodeToUnicode()
@@ -154,6 +162,10 @@ void TestMessage::brokenText_isCleanedForStoringAndShowing_data()
                                          "ne\tone\r\nline\x07"
                                          "two")
                                      << QStringLiteral("s") << QStringLiteral("line\tone\nlinetwo");
+    QTest::newRow("controls first and last") << QByteArray("\x02s\x7f")
+                                             << QByteArray("\x02on\x7f\x03"
+                                                           "e\x7f")
+                                             << QStringLiteral("s") << QStringLiteral("one");
 }
 
 void TestMessage::brokenText_isCleanedForStoringAndShowing()
@@ -501,4 +513,35 @@ void TestMessage::fromFile_readsAsFromMemory()
 }
 
 QV_TEST_MAIN(TestMessage)
+
+void TestMessage::headerDigest_isKeptAcrossRunsAndLineEnds_data()
+{
+    // Earlier runs stored these digests: a message left on the server is known by them, so their bytes never
+    // change. The digest is SHA-256 of the header lines ended by LF, a blank line, then the rest without CRs.
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QByteArray>("digested");
+    const QByteArray lf = "From: a@b\nSubject: s\n\nline one\nline two\n";
+    QTest::newRow("LF") << lf << lf;
+    QTest::newRow("CRLF") << QByteArray("From: a@b\r\nSubject: s\r\n\r\nline one\r\nline two\r\n") << lf;
+    QTest::newRow("stray CRs in the body, none at the end")
+        << QByteArray("From: a@b\r\nSubject: s\r\n\r\n\rline\r one\r\r\nline two\r")
+        << QByteArray("From: a@b\nSubject: s\n\nline one\nline two");
+    QTest::newRow("no body") << QByteArray("From: a@b\r\nSubject: s\r\n")
+                             << QByteArray("From: a@b\nSubject: s\n\n");
+}
+
+void TestMessage::headerDigest_isKeptAcrossRunsAndLineEnds()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QByteArray, digested);
+    const QByteArray digest = QCryptographicHash::hash(digested, QCryptographicHash::Sha256);
+    QCOMPARE(TMessage::parse(raw)->HeaderDigest().toHex(), digest.toHex());
+    QTemporaryDir dir;
+    QFile spool(dir.filePath(QStringLiteral("spool")));
+    QVERIFY(spool.open(QIODevice::ReadWrite));
+    QCOMPARE(spool.write(raw), raw.size());
+    QVERIFY(spool.flush());
+    QCOMPARE(TMessage::parseFile(spool.handle())->HeaderDigest().toHex(), digest.toHex());
+}
+
 #include "tst_message.moc"
