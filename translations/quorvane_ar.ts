@@ -653,6 +653,10 @@
         <source>The folder %1 is no longer on the server: the message went back to the Inbox.</source>
         <translation>لم يعد المجلد %1 موجودًا على الخادم: أُعيدت الرسالة إلى البريد الوارد.</translation>
     </message>
+    <message>
+        <source>The folder&apos;s message numbers are used up: new messages cannot be numbered above the highest one.</source>
+        <translation>نفدت أرقام الرسائل في المجلد: لا يمكن ترقيم الرسائل الجديدة بعد أعلى رقم.</translation>
+    </message>
 </context>
 <context>
     <name>MimeSupport</name>
@@ -2565,6 +2569,18 @@ Open it?</source>
     <message>
         <source>Send unencrypted</source>
         <translation>إرسال دون تشفير</translation>
+    </message>
+    <message>
+        <source>The editor stopped and was started again; none of the text had been kept yet.</source>
+        <translation>توقف المحرر وأُعيد تشغيله؛ لم يكن قد حُفظ شيء من النص بعد.</translation>
+    </message>
+    <message>
+        <source>The editor stopped and was started again; the text is back as it was a few seconds before.</source>
+        <translation>توقف المحرر وأُعيد تشغيله؛ عاد النص كما كان قبل بضع ثوانٍ.</translation>
+    </message>
+    <message>
+        <source>The editor stopped again; the text is on the Code page as it was a few seconds before.</source>
+        <translation>توقف المحرر مرة أخرى؛ النص في صفحة «الشيفرة» كما كان قبل بضع ثوانٍ.</translation>
     </message>
 </context>
 <context>

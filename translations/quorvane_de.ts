@@ -641,6 +641,10 @@
         <source>The folder %1 is no longer on the server: the message went back to the Inbox.</source>
         <translation>Der Ordner %1 ist nicht mehr auf dem Server: Die Nachricht wurde in den Posteingang zurückgelegt.</translation>
     </message>
+    <message>
+        <source>The folder&apos;s message numbers are used up: new messages cannot be numbered above the highest one.</source>
+        <translation>Die Nachrichtennummern des Ordners sind aufgebraucht: Neue Nachrichten können nicht über der höchsten nummeriert werden.</translation>
+    </message>
 </context>
 <context>
     <name>MimeSupport</name>
@@ -2525,6 +2529,18 @@ Trotzdem öffnen?</translation>
     <message>
         <source>Send unencrypted</source>
         <translation>Unverschlüsselt senden</translation>
+    </message>
+    <message>
+        <source>The editor stopped and was started again; none of the text had been kept yet.</source>
+        <translation>Der Editor wurde beendet und neu gestartet; vom Text war noch nichts gesichert.</translation>
+    </message>
+    <message>
+        <source>The editor stopped and was started again; the text is back as it was a few seconds before.</source>
+        <translation>Der Editor wurde beendet und neu gestartet; der Text ist wieder da, so wie er einige Sekunden zuvor war.</translation>
+    </message>
+    <message>
+        <source>The editor stopped again; the text is on the Code page as it was a few seconds before.</source>
+        <translation>Der Editor wurde erneut beendet; der Text steht auf der Seite „Quelltext“, so wie er einige Sekunden zuvor war.</translation>
     </message>
 </context>
 <context>
