@@ -77,7 +77,13 @@ int main(int argc, char** argv)
                 });
                 return;
             }
-            if (auto* box = qobject_cast<QMessageBox*>(d)) errors << box->text();
+            // What went through is told too ("N messages imported"): only a warning or an error fails it.
+            if (auto* box = qobject_cast<QMessageBox*>(d)) {
+                if (box->icon() == QMessageBox::Information)
+                    std::fprintf(stderr, "told: %s\n", qPrintable(box->text()));
+                else
+                    errors << box->text();
+            }
             QTimer::singleShot(0, d, &QDialog::reject);
         },
         qv::test::DialogWatch::of<QFileDialog, qv::TfrmAdrsBook, QMessageBox>());

@@ -2582,6 +2582,10 @@ Open it?</source>
         <source>The editor stopped again; the text is on the Code page as it was a few seconds before.</source>
         <translation>توقف المحرر مرة أخرى؛ النص في صفحة «الشيفرة» كما كان قبل بضع ثوانٍ.</translation>
     </message>
+    <message>
+        <source>The editor stopped; your text stays on the Code page and goes into a new editor when you return to Design.</source>
+        <translation>توقف المحرر؛ يبقى نصك في صفحة «الشيفرة» ويُنقل إلى محرر جديد عند العودة إلى «التصميم».</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>

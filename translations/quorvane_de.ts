@@ -2542,6 +2542,10 @@ Trotzdem öffnen?</translation>
         <source>The editor stopped again; the text is on the Code page as it was a few seconds before.</source>
         <translation>Der Editor wurde erneut beendet; der Text steht auf der Seite „Quelltext“, so wie er einige Sekunden zuvor war.</translation>
     </message>
+    <message>
+        <source>The editor stopped; your text stays on the Code page and goes into a new editor when you return to Design.</source>
+        <translation>Der Editor wurde beendet; Ihr Text bleibt auf der Seite „Quelltext“ und kommt in einen neuen Editor, wenn Sie zu „Gestaltung“ zurückkehren.</translation>
+    </message>
 </context>
 <context>
     <name>qv::TfrmLogin</name>

@@ -144,6 +144,7 @@ void HtmlView::pageLoadFinished()
     // The load the renderer's end broke off: there is no document to work on.
     if (m_ended) return;
     m_loaded = true;
+    m_changesRead = -1;
     installLinkTracking();
     if (m_trackEdits) installEditTracking();
     while (!m_pending.isEmpty())
@@ -229,7 +230,8 @@ void HtmlView::setPageDirection(const QString& direction, bool ownText)
 
 void HtmlView::AppendHtml(const QString& html)
 {
-    runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1); window.__qvChanged = true;")
+    runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1);"
+                             " window.__qvChanges = (window.__qvChanges || 0) + 1;")
                   .arg(jsString(html)));
 }
 
@@ -278,10 +280,20 @@ void HtmlView::readDocumentHtml(QObject* context, std::function<void(bool, const
 
 void HtmlView::readChangedHtml(QObject* context, std::function<void(bool, const QString&)> done)
 {
+    // The page counts its changes and we keep the count last read: a read whose answer never came (the
+    // renderer busy past the timeout) is asked again, where a flag cleared in the page would be lost.
+    QPointer<HtmlView> self(this);
     evaluate(
-        QStringLiteral("(function () { if (!window.__qvChanged) return ''; window.__qvChanged = false;"
-                       " return document.documentElement ? document.documentElement.outerHTML : ''; })()"),
-        context, [done = std::move(done)](const QVariant& html) { done(html.isValid(), html.toString()); });
+        QStringLiteral("(function () { var n = window.__qvChanges || 0; if (n === %1) return [n, ''];"
+                       " return [n, document.documentElement ? document.documentElement.outerHTML : '']; "
+                       "})()")
+            .arg(m_changesRead),
+        context, [self, done = std::move(done)](const QVariant& answer) {
+            const QVariantList pair = answer.toList();
+            if (!answer.isValid() || pair.size() != 2) return done(false, QString());
+            if (self) self->m_changesRead = pair.at(0).toInt();
+            done(true, pair.at(1).toString());
+        });
 }
 
 void HtmlView::trackEdits(bool on)
@@ -293,8 +305,8 @@ void HtmlView::installEditTracking()
 {
     // The page's own scripts are off; our world still hears what the user types.
     m_engine->runScript(QStringLiteral(
-        "window.__qvEdited = false; window.__qvChanged = true;"
-        "document.addEventListener('input', function () { window.__qvEdited = window.__qvChanged = true; }, "
+        "window.__qvEdited = false; window.__qvChanges = 1;"
+        "document.addEventListener('input', function () { window.__qvEdited = true; window.__qvChanges++; }, "
         "true);"));
 }
 

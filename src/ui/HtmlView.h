@@ -126,6 +126,8 @@ class HtmlView : public QWidget, private WebViewEvents
     QString m_folder;
     QStringList m_files;
     bool m_trackEdits = false;
+    // The page's change count when readChangedHtml last had an answer (-1: none yet for this document).
+    int m_changesRead = -1;
     bool m_remoteRefused = false;
     QQueue<std::function<void()>> m_pending;
     bool m_ownRenderer = false;

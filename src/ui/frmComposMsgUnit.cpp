@@ -447,10 +447,7 @@ void TfrmComposMsg::fillFromStart()
     edtSubject->setText(s.subject);
     if (!s.caption.isEmpty()) setWindowTitle(s.caption);
     if (!s.note.isEmpty()) sbCompose->showMessage(s.note);
-    if (!s.bodyHtml.isEmpty()) {
-        m_pendingHtml = s.bodyHtml;
-        timerAppend->start();
-    }
+    if (!s.bodyHtml.isEmpty()) pendBody(s.bodyHtml);
 }
 
 void TfrmComposMsg::fillFromDraft()
@@ -493,9 +490,8 @@ void TfrmComposMsg::fillFromDraft()
                              !m_quotedFolder.isEmpty());
         for (const QString& p : std::as_const(m_pictures))
             wbEdt->allowLocalFile(p);
-        m_pendingHtml = text("Msg");
         setWindowTitle(tr("%1 - Message").arg(text("Subject")));
-        timerAppend->start();
+        pendBody(text("Msg"));
         wbEdt->setDesignMode(true);
     });
 }
@@ -666,7 +662,24 @@ void TfrmComposMsg::editorEnded()
     // Whatever was typed since the last copy is gone with the renderer; closing asks about a draft from now
     // on, the edits that told so having gone too.
     MsgModified = true;
-    if (++m_editorEnds == 1) {
+    // What was about to go in is the copy already; it goes in once.
+    timerRefreshD->stop();
+    timerAppend->stop();
+    ++m_editorEnds;
+    if (AdvOfficePager1->currentIndex() == 1) {
+        // The Code page holds the newest text (a read the end broke off left it empty: the copy then).
+        if (aMemo->text().isEmpty() && !m_keptHtml.isEmpty()) {
+            m_filling = true;
+            aMemo->setText(readableSource(m_keptHtml));
+            m_filling = false;
+        }
+        // Going back to Design loads it into a new editor.
+        CodeChanged = true;
+        sbCompose->showMessage(tr("The editor stopped; your text stays on the Code page and goes into a new "
+                                  "editor when you return to Design."));
+        return;
+    }
+    if (m_editorEnds == 1) {
         reloadDesign(editableBody(m_keptHtml));
         wbEdt->caretToEnd();
         // The user was most likely typing there, at the end; the field the focus fell to is not where the
@@ -847,6 +860,8 @@ void TfrmComposMsg::AdvOfficePager1Change(int index)
             CodeChanged = false;
         });
     } else if (CodeChanged) {
+        // The newest text until the new editor gives its own: a renderer ending before then brings it back.
+        m_keptHtml = aMemo->text();
         wbEdt->setDesignMode(false);
         CodeChanged = false;
         wbEdt->navigateBlank(m_quotedFolder.isEmpty() ? tempFolder() : m_quotedFolder,
@@ -862,7 +877,14 @@ void TfrmComposMsg::timerRefreshDTimer()
     timerRefreshD->stop();
     wbEdt->setDesignMode(true);
     // The editor's own document has its head already: only the body goes back in.
-    m_pendingHtml = editableBody(aMemo->text());
+    pendBody(editableBody(aMemo->text()));
+}
+
+void TfrmComposMsg::pendBody(const QString& body)
+{
+    m_pendingHtml = body;
+    // The newest text until the editor gives its own.
+    m_keptHtml = body;
     timerAppend->start();
 }
 

@@ -189,6 +189,8 @@ class TfrmComposMsg : public QDialog
     void editorEnded();
     // A new editable document holding body (the <body> of a whole document).
     void reloadDesign(const QString& body);
+    // body goes into the editor shortly, and is the kept copy until the editor gives its own.
+    void pendBody(const QString& body);
     QString m_keptHtml;
     int m_editorEnds = 0;
 

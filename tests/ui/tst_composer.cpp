@@ -190,6 +190,8 @@ class TestComposer : public QObject
     void rendererEnds_previewsTakeNothingOfTheComposersText();
     void rendererEnds_composersOwnPutsTheKeptTextBack();
     void rendererEnds_aPendingReadIsAnsweredAtOnce();
+    void rendererEnds_theNewestTextStays_data();
+    void rendererEnds_theNewestTextStays();
 };
 
 void TestComposer::newMessage_opensEmptyInDesignMode()
@@ -1511,6 +1513,61 @@ void TestComposer::rendererEnds_aPendingReadIsAnsweredAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(&view, &ok).contains(QStringLiteral("<p>a new document</p>")),
                              20000);
     QVERIFY(ok);
+}
+
+// The newest text survives a renderer's end wherever it stands: on the Code page (typed there or only read
+// there, after an earlier end or not), or just loaded back from it into a new editor. It goes out once.
+void TestComposer::rendererEnds_theNewestTextStays_data()
+{
+    QTest::addColumn<int>("endsBefore");
+    QTest::addColumn<bool>("typedOnCode");
+    QTest::addColumn<bool>("backInDesign"); // ended right after returning from the Code page
+    QTest::newRow("on Code, typed there") << 0 << true << false;
+    QTest::newRow("on Code, typed there, ended before") << 1 << true << false;
+    QTest::newRow("on Code, only read") << 0 << false << false;
+    QTest::newRow("on Code, only read, ended before") << 1 << false << false;
+    QTest::newRow("just back in Design") << 0 << true << true;
+}
+
+void TestComposer::rendererEnds_theNewestTextStays()
+{
+    QFETCH(int, endsBefore);
+    QFETCH(bool, typedOnCode);
+    QFETCH(bool, backInDesign);
+    Composing s;
+    typeIntoBody(*s.c, QStringLiteral("Kept while typing"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.c->keptHtml().contains(QStringLiteral("Kept while typing")), 20000);
+    for (int i = 0; i < endsBefore; ++i) {
+        QVERIFY(endRenderer(s.c->wbEdt));
+        QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(QStringLiteral("Kept while typing")), 20000);
+    }
+    // The copy stays older than the text from here on.
+    s.c->timerKeep->stop();
+    typeIntoBody(*s.c, QStringLiteral(" typed after the copy"));
+    s.c->AdvOfficePager1->setCurrentIndex(1);
+    QTRY_VERIFY(s.c->aMemo->text().contains(QStringLiteral("typed after the copy")));
+    const QString written = QStringLiteral("Written on the Code page");
+    if (typedOnCode) {
+        QString source = s.c->aMemo->text();
+        QVERIFY(source.contains(QStringLiteral("</body>")));
+        s.c->aMemo->setText(
+            source.replace(QStringLiteral("</body>"), QStringLiteral("<p>%1</p></body>").arg(written)));
+    }
+    const QString expected = typedOnCode ? written : QStringLiteral("typed after the copy");
+    if (backInDesign) s.c->AdvOfficePager1->setCurrentIndex(0);
+    QVERIFY(endRenderer(s.c->wbEdt));
+    QTRY_VERIFY(s.c->sbCompose->currentMessage().contains(QStringLiteral("stopped")));
+    if (!backInDesign) {
+        QVERIFY(s.c->aMemo->text().contains(expected));
+        s.c->AdvOfficePager1->setCurrentIndex(0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(bodyHtml(*s.c).contains(expected), 20000);
+    // Nothing pending goes in a second time.
+    QTest::qWait(800);
+    ComposedMessage m;
+    QVERIFY(readNow(*s.c, m));
+    QCOMPARE(m.html.count(expected), 1);
+    s.c->CloseAllowed = true;
 }
 
 #include "tst_composer.moc"
