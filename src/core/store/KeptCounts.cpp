@@ -1,18 +1,11 @@
 #include "store/KeptCounts.h"
 
+#include "store/Schema.h"
 #include "store/SqliteDb.h"
 
 namespace qv::KeptCounts {
 
 namespace {
-
-// The block of a row, as the ListBlocks triggers place it.
-QString blockOf(const QString& table)
-{
-    return QStringLiteral(
-               "CASE WHEN typeof(%1.Number) = 'integer' THEN %1.Number >> 12 ELSE -9223372036854775808 END")
-        .arg(table);
-}
 
 bool agrees(SqliteDb& db, const QString& table)
 {
@@ -34,18 +27,7 @@ bool agrees(SqliteDb& db, const QString& table)
 void rebuild(SqliteDb& db, const QString& table)
 {
     Transaction tx(db.shared_from_this());
-    const QString quoted = quoteIdentifier(table);
-    Statement count = db.prepare(
-        QStringLiteral(
-            "INSERT OR REPLACE INTO FolderCounts (Folder, Rows) VALUES (?1, (SELECT count(*) FROM %1))")
-            .arg(quoted));
-    count.bind(1, table).run();
-    Statement drop = db.prepare(QStringLiteral("DELETE FROM ListBlocks WHERE Folder = ?1"));
-    drop.bind(1, table).run();
-    Statement fill = db.prepare(QStringLiteral("INSERT INTO ListBlocks (Folder, Block, Rows) SELECT ?1, %1, "
-                                               "count(*) FROM %2 GROUP BY 2")
-                                    .arg(blockOf(table), quoted));
-    fill.bind(1, table).run();
+    db.exec(recountFolder(table) + recountBlocks(table));
     tx.commit();
 }
 

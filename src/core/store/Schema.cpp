@@ -343,6 +343,10 @@ QString serverFolderTables()
 // Adds the columns of a "Name TYPE ..., ..." list that table lacks.
 void addMissingColumns(SqliteDb& db, const QString& table, const char* columns);
 
+// The block of a row (%1: the row) in ListBlocks.
+const char* const kBlockOf =
+    "CASE WHEN typeof(%1.Number) = 'integer' THEN %1.Number >> 12 ELSE -9223372036854775808 END";
+
 // The rows of each folder, kept by triggers in the transaction of every insert and delete: a folder opens
 // on this count instead of walking the whole of an index, which takes seconds' worth of reads off a cold
 // disk at a million rows. Counted from the rows when made, so an older file starts right.
@@ -353,9 +357,8 @@ QString folderCounts()
         "WITHOUT ROWID;\n");
     for (const char* t : {"Inbox", "Drafts", "Sent", "Spam", "Trash"})
         sql +=
+            recountFolder(QLatin1String(t)) +
             QStringLiteral(
-                "INSERT OR REPLACE INTO FolderCounts (Folder, Rows) VALUES ('%1', (SELECT count(*) FROM "
-                "%1));\n"
                 "CREATE TRIGGER IF NOT EXISTS %1_count_ai AFTER INSERT ON %1 BEGIN UPDATE FolderCounts SET "
                 "Rows = Rows + 1 WHERE Folder = '%1'; END;\n"
                 "CREATE TRIGGER IF NOT EXISTS %1_count_ad AFTER DELETE ON %1 BEGIN UPDATE FolderCounts SET "
@@ -369,8 +372,7 @@ QString folderCounts()
 // hundred blocks and a count inside one, not a walk over half a million index entries.
 QString listBlocks()
 {
-    const QString block = QStringLiteral(
-        "CASE WHEN typeof(%1.Number) = 'integer' THEN %1.Number >> 12 ELSE -9223372036854775808 END");
+    const QString block = QLatin1String(kBlockOf);
     // No upsert in a trigger: SQLite before 3.24 (backup tools, older shells) could not open the file at all.
     const QString add = QStringLiteral(
         "INSERT OR IGNORE INTO ListBlocks (Folder, Block, Rows) VALUES ('%1', %2, 0); UPDATE ListBlocks SET "
@@ -384,11 +386,7 @@ QString listBlocks()
         const QString table = QLatin1String(t);
         const QString addNew = add.arg(table, block.arg(QStringLiteral("NEW")));
         const QString takeOld = take.arg(table, block.arg(QStringLiteral("OLD")));
-        sql +=
-            QStringLiteral("DELETE FROM ListBlocks WHERE Folder = '%1';\n"
-                           "INSERT INTO ListBlocks (Folder, Block, Rows) SELECT '%1', %2, count(*) FROM %1 "
-                           "GROUP BY 2;\n")
-                .arg(table, block.arg(table));
+        sql += recountBlocks(table);
         sql +=
             QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_blocks_ai AFTER INSERT ON %1 BEGIN %2 END;\n"
                            "CREATE TRIGGER IF NOT EXISTS %1_blocks_ad AFTER DELETE ON %1 BEGIN %3 END;\n"
@@ -408,6 +406,26 @@ CREATE TABLE IF NOT EXISTS AutocryptPeers (Addr TEXT PRIMARY KEY, LastSeen INTEG
     AutocryptTimestamp INTEGER NOT NULL, KeyData BLOB NOT NULL, PreferEncrypt INTEGER NOT NULL DEFAULT 0,
     Fingerprint TEXT NOT NULL);
 )";
+
+} // namespace
+
+QString recountFolder(const QString& table)
+{
+    return QStringLiteral(
+               "INSERT OR REPLACE INTO FolderCounts (Folder, Rows) VALUES ('%1', (SELECT count(*) FROM "
+               "%1));\n")
+        .arg(table);
+}
+
+QString recountBlocks(const QString& table)
+{
+    return QStringLiteral("DELETE FROM ListBlocks WHERE Folder = '%1';\n"
+                          "INSERT INTO ListBlocks (Folder, Block, Rows) SELECT '%1', %2, count(*) FROM %1 "
+                          "GROUP BY 2;\n")
+        .arg(table, QLatin1String(kBlockOf).arg(table));
+}
+
+namespace {
 
 QString mainSchema()
 {

@@ -49,4 +49,9 @@ const QStringList& serverColumns();
 // The columns Search has after those: the folder and rowid of the message a result refers to.
 const QStringList& resultColumns();
 
+// The statements that count a folder's kept counts (FolderCounts, ListBlocks) again from its rows; table is
+// one of the five folder tables.
+QString recountFolder(const QString& table);
+QString recountBlocks(const QString& table);
+
 } // namespace qv
